@@ -1,0 +1,19 @@
+# Build switches and the warning/sanitizer policy shared by every target.
+option(QUORVEL_BUILD_TESTS "Build the tests" ON)
+option(QUORVEL_BUILD_BENCHMARKS "Build the benchmarks under bench/" OFF)
+option(QUORVEL_WERROR "Treat compiler warnings as errors" OFF)
+option(QUORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(QUORVEL_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(QUORVEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,55 @@
+# Test registration. Every test executable is one ctest entry with a label:
+#   unit         headless, QT_QPA_PLATFORM=offscreen
+#   integration  real processes on 127.0.0.1 (stand-in core, fake panel, helper), offscreen
+#   ui           Qt Quick Test offscreen; with PIXELS, a real X server (xvfb-run) and xcb
+set(QUORVEL_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+
+function(_quorvel_test_properties name label pixels)
+  if(pixels)
+    set(platform "QT_QPA_PLATFORM=xcb")
+  else()
+    set(platform "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${label}"
+    ENVIRONMENT "${platform};QT_QUICK_CONTROLS_STYLE=Material;${QUORVEL_SANITIZER_ENV}")
+endfunction()
+
+# quorvel_add_gtest(<name> LABEL <unit|integration|ui> [PIXELS] SOURCES ... [LIBS ...])
+function(quorvel_add_gtest name)
+  cmake_parse_arguments(ARG "PIXELS" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "quorvel_add_gtest(${name}): LABEL is required")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
+  if(NOT ARG_LIBS MATCHES "GTest::gtest_main|quorvel_test_main")
+    target_link_libraries(${name} PRIVATE quorvel_test_main)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  _quorvel_test_properties(${name} ${ARG_LABEL} "${ARG_PIXELS}")
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
+# quorvel_add_qml_test(<name> LABEL <label> DIR <folder with tst_*.qml> [LIBS ...] [MAIN <cpp>])
+# MAIN is a C++ file with QUICK_TEST_MAIN_WITH_SETUP when the test needs static QML
+# plugins imported; without it a plain quick_test_main is generated.
+function(quorvel_add_qml_test name)
+  cmake_parse_arguments(ARG "" "LABEL;DIR;MAIN" "LIBS" ${ARGN})
+  if(ARG_MAIN)
+    set(main "${ARG_MAIN}")
+  else()
+    set(main "${CMAKE_CURRENT_BINARY_DIR}/${name}_main.cpp")
+    file(WRITE "${main}" "#include <QtQuickTest>\nQUICK_TEST_MAIN(${name})\n")
+  endif()
+  add_executable(${name} ${main})
+  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIR}")
+  target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::Qml ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name} -input "${ARG_DIR}" -import "qrc:/")
+  _quorvel_test_properties(${name} ${ARG_LABEL} OFF)
+endfunction()
