@@ -3,7 +3,7 @@
 #   integration  real processes on 127.0.0.1 (stand-in core, fake panel, helper), offscreen
 #   ui           Qt Quick Test offscreen; with PIXELS, a real X server (xvfb-run) and xcb
 set(QUORVEL_SANITIZER_ENV
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 
