@@ -1,0 +1,58 @@
+#pragma once
+// Reading and writing the JSON messages on the core pipe: requests out, replies and
+// events in. Strict: a message that does not have the protocol's shape is refused.
+#include "enum/enums.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace quorvel::core {
+
+using json = nlohmann::ordered_json;
+using models::ActionMethod;
+using models::CoreEventType;
+using models::ResultType;
+
+class MessageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One incoming message: a reply matched by its id, or an event (empty id).
+struct CoreReply
+{
+    ActionMethod method = ActionMethod::message;
+    std::optional<json> data;
+    std::optional<std::string> id;
+    ResultType code = ResultType::success;
+
+    [[nodiscard]] bool isEvent() const { return id && id->empty(); }
+};
+
+struct CoreEventMessage
+{
+    CoreEventType type = CoreEventType::log;
+    json data;
+};
+
+[[nodiscard]] std::string methodName(ActionMethod method);
+[[nodiscard]] std::optional<ActionMethod> methodFromName(std::string_view name);
+
+// {"method", "data", "id"} in this order; absent data is written as null.
+[[nodiscard]] std::string encodeRequest(ActionMethod method, const std::optional<json> &data, const std::string &id);
+
+// Checks UTF-8 strictly (no overlong forms, surrogates or values past U+10FFFF).
+[[nodiscard]] bool isValidUtf8(QByteArrayView bytes);
+// Strict UTF-8, trimmed, one JSON object. Throws MessageError (or json errors).
+[[nodiscard]] json decodeMessageJson(QByteArrayView bytes);
+// Throws MessageError when the object is not a reply of the protocol.
+[[nodiscard]] CoreReply readReply(const json &object);
+// Throws MessageError when the event's type or data is not of the protocol.
+[[nodiscard]] CoreEventMessage readEvent(const json &data);
+
+} // namespace quorvel::core

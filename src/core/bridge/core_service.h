@@ -1,0 +1,130 @@
+#pragma once
+// Everything between the controller and the pipe: starts the core (as a child process
+// or through the privileged helper), sends each request as one JSON message, matches
+// replies to the waiting requests by id, hands events to the event manager and stops
+// the core again.
+#include "core/bridge/async.h"
+#include "core/bridge/core_event_manager.h"
+#include "core/bridge/core_message.h"
+#include "core/bridge/ipc_core_transport.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QFuture>
+#include <deque>
+#include <map>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <stdexcept>
+
+namespace quorvel::core {
+
+// The core could not be started or did not connect.
+class CoreStartError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The privileged helper as the core service uses it. Without one the client
+// always starts the core itself.
+class CoreHelperClient
+{
+public:
+    virtual ~CoreHelperClient() = default;
+    // True when the helper runs and answers with the expected core digest.
+    virtual QCoro::Task<bool> checkIsAdmin() = 0;
+    // True when the helper started the core with the pipe name.
+    virtual QCoro::Task<bool> startCoreByHelper(QString pipeName) = 0;
+    virtual QCoro::Task<void> stopCoreByHelper() = 0;
+};
+
+struct CoreServiceOptions
+{
+    QString pipeName;       // empty: the process's pipe name
+    QString corePath;       // empty: QuorvelCore next to the client executable
+    Millis connectWait{10'000};
+    Millis defaultTimeout{180'000};
+    Millis cleanupDelay{300};
+    // Bounds of the waits that are otherwise open-ended: the connection after a start
+    // and the disconnection after a shutdown.
+    Millis startWait{15'000};
+    Millis exitWait{5'000};
+    // Replies of at least this many characters are decoded in a background worker.
+    qsizetype backgroundDecodeSize = 51'200;
+};
+
+[[nodiscard]] QString defaultCorePath();
+
+class CoreService : public QObject
+{
+    Q_OBJECT
+public:
+    CoreService(CorelinkApi &api, CoreEventManager &events, CoreServiceOptions options = {},
+                TimerSource &timers = QtTimerSource::instance(), QObject *parent = nullptr);
+    ~CoreService() override;
+
+    void setHelper(CoreHelperClient *helper) { m_helper = helper; }
+    // A core started by the helper connects from this process id.
+    void expectHelperCore(qint64 pid) { m_transport.api().expectHelperPeerProcess(pid); }
+
+    [[nodiscard]] Signal completer() const { return m_transport.connectedSignal(); }
+    [[nodiscard]] bool isConnected() const { return m_transport.connectedSignal().isCompleted(); }
+
+    // Starts the core and returns once it has connected. Throws CoreStartError when
+    // the core cannot be started, exits before it connects or does not connect in time.
+    QCoro::Task<void> start();
+    // start(), then the empty text.
+    QCoro::Task<QString> preload();
+
+    // One request; no value when no reply comes within the time-out (default 180 s).
+    QCoro::Task<std::optional<CoreReply>> invoke(ActionMethod method, std::optional<json> data,
+                                                 std::optional<Millis> timeout = std::nullopt);
+    // The entry of every controller call: waits at most connectWait for the connection
+    // (no value and nothing sent when it does not come), then invoke().
+    QCoro::Task<std::optional<CoreReply>> callInvoke(ActionMethod method, std::optional<json> data,
+                                                     std::optional<Millis> timeout = std::nullopt);
+    // Sends the text once the core is connected.
+    void sendMessage(const QString &text);
+    void handleResult(const CoreReply &result);
+
+    QCoro::Task<bool> shutdown(bool waitForExit);
+    QCoro::Task<bool> destroy();
+
+    [[nodiscard]] IPCCoreTransport &transport() { return m_transport; }
+    [[nodiscard]] std::size_t pendingCount() const { return m_pending.size(); }
+    [[nodiscard]] bool hasProcess() const { return !m_process.isNull(); }
+    [[nodiscard]] const CoreServiceOptions &options() const { return m_options; }
+
+Q_SIGNALS:
+    // After every incoming message has been routed or dropped (tests wait on it).
+    void messageHandled();
+
+private:
+    struct Incoming
+    {
+        QByteArray bytes;
+        std::optional<QFuture<json>> decoding;
+    };
+    void initServer();
+    void onData(const QByteArray &payload);
+    void drainIncoming();
+    void routeDecoded(const json &message);
+    void sendCrashEvent(const QString &message);
+    void clearCompleter();
+    [[nodiscard]] std::string makeRequestId(ActionMethod method) const;
+    QCoro::Task<void> startChild(Signal connected);
+
+    CoreServiceOptions m_options;
+    TimerSource *m_timers;
+    CoreEventManager *m_events;
+    IPCCoreTransport m_transport;
+    CoreHelperClient *m_helper = nullptr;
+    Signal m_shutdownWaiter;
+    std::map<std::string, OneShot<CoreReply>> m_pending;
+    QPointer<QProcess> m_process;
+    std::deque<Incoming> m_incoming;
+};
+
+} // namespace quorvel::core

@@ -1,0 +1,34 @@
+#pragma once
+// The calls through which the transport drives the pipe server. The server reports
+// frames whose first byte gives their kind (see FrameKind); it hosts one server at a
+// time and lets only the expected core process stay connected.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace quorvel::core {
+
+enum class FrameKind : unsigned char { ready = 0, connected = 1, disconnected = 2, data = 3, error = 4 };
+
+using FrameSink = std::function<void(const QByteArray &frame)>;
+
+class CorelinkApi
+{
+public:
+    virtual ~CorelinkApi() = default;
+    // Stops any server it runs and starts one under `pipeName`; frames go to `sink`.
+    // Throws std::runtime_error when the server cannot be started.
+    virtual void restartIpcServer(const QString &pipeName, FrameSink sink) = 0;
+    // One call carries one message to the connected core.
+    virtual void sendIpcMessage(const QByteArray &message) = 0;
+    virtual void stopIpcServer() = 0;
+    // The process allowed to connect: the core the client started itself (same user).
+    virtual void expectPeerProcess(qint64 pid) = 0;
+    // A core started by the privileged helper: it may run as the administrator.
+    virtual void expectHelperPeerProcess(qint64 pid) = 0;
+    virtual void clearExpectedPeers() = 0;
+};
+
+[[nodiscard]] QByteArray makeFrame(FrameKind kind, const QByteArray &payload = {});
+
+} // namespace quorvel::core

@@ -1,0 +1,65 @@
+#include "core/bridge/frame_codec.h"
+
+#include <QtEndian>
+
+namespace quorvel::core {
+
+QByteArray encodeFrameHeader(std::uint32_t length)
+{
+    QByteArray header(kFrameHeaderSize, Qt::Uninitialized);
+    qToLittleEndian<quint32>(length, header.data());
+    return header;
+}
+
+QByteArray encodeFrame(QByteArrayView payload)
+{
+    QByteArray frame = encodeFrameHeader(static_cast<std::uint32_t>(payload.size()));
+    frame.append(payload.data(), payload.size());
+    return frame;
+}
+
+void FrameDecoder::feed(QByteArrayView bytes)
+{
+    if (m_failed || bytes.isEmpty())
+        return;
+    // Drop what has been consumed before growing, so the buffer stays bounded
+    // by one frame plus one read.
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    m_buffer.append(bytes.data(), bytes.size());
+}
+
+std::optional<QByteArray> FrameDecoder::next()
+{
+    if (m_failed || m_buffer.size() - m_pos < kFrameHeaderSize)
+        return std::nullopt;
+    const auto length = qFromLittleEndian<quint32>(m_buffer.constData() + m_pos);
+    if (length > m_max) {
+        m_failed = true;
+        m_rejected = length;
+        m_buffer.clear();
+        m_pos = 0;
+        return std::nullopt;
+    }
+    if (m_buffer.size() - m_pos - kFrameHeaderSize < static_cast<qsizetype>(length))
+        return std::nullopt;
+    QByteArray payload = m_buffer.mid(m_pos + kFrameHeaderSize, length);
+    m_pos += kFrameHeaderSize + length;
+    if (m_pos == m_buffer.size()) {
+        m_buffer.clear();
+        m_pos = 0;
+    }
+    return payload;
+}
+
+void FrameDecoder::reset()
+{
+    m_buffer.clear();
+    m_pos = 0;
+    m_failed = false;
+    m_rejected = 0;
+}
+
+} // namespace quorvel::core

@@ -1,0 +1,55 @@
+#pragma once
+// Turns the pipe server's frames into a connection state and a stream of message
+// payloads, and writes messages to the core.
+#include "core/bridge/async.h"
+#include "core/bridge/corelink_api.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace quorvel::core {
+
+class IPCCoreTransport
+{
+public:
+    using DataListener = std::function<void(const QByteArray &payload)>;
+
+    IPCCoreTransport(QString pipeName, CorelinkApi &api);
+
+    // Starts the server; the ready signal completes when the ready frame arrives.
+    // Throws (after logging) when the server cannot be started.
+    void init();
+    // Awaitable: init() then wait for the ready signal.
+    [[nodiscard]] PlainWait<bool> ready() const { return PlainWait<bool>(m_ready); }
+
+    // The single listener of the data stream.
+    void setDataListener(DataListener listener) { m_dataListener = std::move(listener); }
+    void setDisconnectCallback(std::function<void()> callback) { m_onDisconnect = std::move(callback); }
+
+    void send(const QString &text);
+    // Replaces the connected signal with a fresh one.
+    void disconnected();
+    void close();
+
+    // Frame handler; the server delivers every frame here.
+    void handleFrame(const QByteArray &frame);
+
+    [[nodiscard]] const QString &pipeName() const { return m_pipeName; }
+    [[nodiscard]] Signal connectedSignal() const { return m_connected; }
+    [[nodiscard]] Signal readySignal() const { return m_ready; }
+    [[nodiscard]] CorelinkApi &api() const { return *m_api; }
+    [[nodiscard]] bool isClosed() const { return m_closed; }
+
+private:
+    QString m_pipeName;
+    CorelinkApi *m_api;
+    DataListener m_dataListener;
+    std::function<void()> m_onDisconnect;
+    Signal m_ready;
+    Signal m_connected;
+    bool m_subscribed = false;
+    bool m_closed = false;
+};
+
+} // namespace quorvel::core

@@ -1,0 +1,256 @@
+#include "core/bridge/local_pipe_server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <stdexcept>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace quorvel::core {
+
+QByteArray makeFrame(FrameKind kind, const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.reserve(payload.size() + 1);
+    frame.append(static_cast<char>(kind));
+    frame.append(payload);
+    return frame;
+}
+
+#ifndef Q_OS_WIN
+namespace {
+// The folder must be ours alone: a real directory (no link), owned by us, with no
+// access for group or others. Anything else could let another user swap the socket.
+void requirePrivateDirectory(const QByteArray &path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0) {
+        if (errno != ENOENT || ::mkdir(path.constData(), 0700) != 0 || ::lstat(path.constData(), &info) != 0)
+            throw std::runtime_error("cannot create the pipe folder " + path.toStdString() + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        throw std::runtime_error("the pipe folder " + path.toStdString() + " is not private to this user");
+}
+} // namespace
+#endif
+
+QString privatePipeDirectory()
+{
+#ifdef Q_OS_WIN
+    return {};
+#else
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString dir = QDir(base).filePath(QStringLiteral("quorvel-%1").arg(::geteuid()));
+    requirePrivateDirectory(QFile::encodeName(dir));
+    return dir;
+#endif
+}
+
+QString pipeNameFor(int number)
+{
+    const QString leaf = QStringLiteral("QuorvelCore_%1").arg(number);
+#ifdef Q_OS_WIN
+    return QStringLiteral("\\\\.\\pipe\\") + leaf;
+#else
+    return QDir(privatePipeDirectory()).filePath(leaf);
+#endif
+}
+
+const QString &corePipeName()
+{
+    static const QString name = pipeNameFor(static_cast<int>(QRandomGenerator::global()->bounded(10000)));
+    return name;
+}
+
+std::optional<PeerIdentity> peerIdentity(const QLocalSocket &socket)
+{
+    const auto descriptor = socket.socketDescriptor();
+    if (descriptor == -1)
+        return std::nullopt;
+#ifdef Q_OS_WIN
+    ULONG pid = 0;
+    if (!GetNamedPipeClientProcessId(reinterpret_cast<HANDLE>(descriptor), &pid))
+        return std::nullopt;
+    return PeerIdentity{static_cast<qint64>(pid), -1};
+#else
+    struct ucred credentials {};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return std::nullopt;
+    return PeerIdentity{static_cast<qint64>(credentials.pid), static_cast<qint64>(credentials.uid)};
+#endif
+}
+
+LocalPipeServer::LocalPipeServer(QObject *parent, std::uint32_t maxFrameSize)
+    : QObject(parent), m_decoder(maxFrameSize), m_maxFrameSize(maxFrameSize)
+{
+}
+
+LocalPipeServer::~LocalPipeServer()
+{
+    m_sink = nullptr;
+    stopIpcServer();
+}
+
+void LocalPipeServer::post(FrameKind kind, const QByteArray &payload)
+{
+    // Frames reach the transport on a later turn of the event loop, as they would
+    // from a bridge running its own threads; frames of a replaced server are dropped.
+    const auto generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, frame = makeFrame(kind, payload)] {
+            if (generation == m_generation && m_sink)
+                m_sink(frame);
+        },
+        Qt::QueuedConnection);
+}
+
+void LocalPipeServer::restartIpcServer(const QString &pipeName, FrameSink sink)
+{
+    stopIpcServer();
+    m_sink = std::move(sink);
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A leftover socket file of an earlier run sits in our private folder only.
+    QLocalServer::removeServer(pipeName);
+    if (!server->listen(pipeName)) {
+        const QString error = server->errorString();
+        delete server;
+        throw std::runtime_error(error.toStdString());
+    }
+    m_server = server;
+    connect(server, &QLocalServer::newConnection, this, &LocalPipeServer::onNewConnection);
+    post(FrameKind::ready);
+}
+
+void LocalPipeServer::stopIpcServer()
+{
+    ++m_generation;
+    if (m_peer) {
+        QLocalSocket *peer = m_peer;
+        m_peer.clear();
+        peer->disconnect(this);
+        peer->abort();
+        peer->deleteLater();
+    }
+    if (m_server) {
+        m_server->close();
+        m_server->deleteLater();
+        m_server.clear();
+    }
+    m_decoder.reset();
+}
+
+void LocalPipeServer::expectPeerProcess(qint64 pid)
+{
+    m_ownPids.insert(pid);
+}
+
+void LocalPipeServer::expectHelperPeerProcess(qint64 pid)
+{
+    m_helperPids.insert(pid);
+}
+
+void LocalPipeServer::clearExpectedPeers()
+{
+    m_ownPids.clear();
+    m_helperPids.clear();
+}
+
+bool LocalPipeServer::acceptable(const QLocalSocket &socket) const
+{
+    const auto peer = peerIdentity(socket);
+    if (!peer)
+        return false;
+#ifdef Q_OS_WIN
+    return m_ownPids.count(peer->pid) > 0 || m_helperPids.count(peer->pid) > 0;
+#else
+    const auto self = static_cast<qint64>(::geteuid());
+    if (m_ownPids.count(peer->pid) > 0)
+        return peer->uid == self;
+    if (m_helperPids.count(peer->pid) > 0)
+        return peer->uid == self || peer->uid == 0;
+    return false;
+#endif
+}
+
+void LocalPipeServer::onNewConnection()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket *socket = m_server->nextPendingConnection();
+        if (!socket)
+            break;
+        const auto identity = peerIdentity(*socket);
+        if (m_peer || !acceptable(*socket)) {
+            ++m_rejected;
+            post(FrameKind::error,
+                 QStringLiteral("Rejected pipe client (pid %1)").arg(identity ? identity->pid : -1).toUtf8());
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_peer = socket;
+        m_decoder.reset();
+        connect(socket, &QLocalSocket::readyRead, this, &LocalPipeServer::onPeerReadyRead);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onPeerDisconnected(socket); });
+        post(FrameKind::connected);
+        // Bytes may already be waiting.
+        if (socket->bytesAvailable() > 0)
+            onPeerReadyRead();
+    }
+}
+
+void LocalPipeServer::onPeerReadyRead()
+{
+    if (!m_peer)
+        return;
+    m_decoder.feed(m_peer->readAll());
+    while (auto message = m_decoder.next())
+        post(FrameKind::data, *message);
+    if (m_decoder.failed()) {
+        post(FrameKind::error, QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes; connection dropped")
+                                   .arg(m_decoder.rejectedLength())
+                                   .arg(m_maxFrameSize)
+                                   .toUtf8());
+        m_peer->abort();
+    }
+}
+
+void LocalPipeServer::onPeerDisconnected(QLocalSocket *socket)
+{
+    if (socket != m_peer)
+        return;
+    m_peer.clear();
+    m_decoder.reset();
+    socket->deleteLater();
+    post(FrameKind::disconnected);
+}
+
+void LocalPipeServer::sendIpcMessage(const QByteArray &message)
+{
+    if (!m_peer || m_peer->state() != QLocalSocket::ConnectedState) {
+        post(FrameKind::error, QByteArrayLiteral("No core connected; message not sent"));
+        return;
+    }
+    if (static_cast<quint64>(message.size()) > m_maxFrameSize) {
+        post(FrameKind::error, QByteArrayLiteral("Message exceeds the size limit; not sent"));
+        return;
+    }
+    m_peer->write(encodeFrame(message));
+}
+
+} // namespace quorvel::core
