@@ -184,7 +184,7 @@ QString redactSecret(const QString &secret)
     return secret.isEmpty() ? QString() : QStringLiteral("***");
 }
 
-QString redactUrl(const QString &url)
+QString redactUrl(const QString &url, UrlRedaction mode)
 {
     if (url.isEmpty())
         return url;
@@ -200,7 +200,7 @@ QString redactUrl(const QString &url)
     // Subscription addresses often carry the token as the last path segment.
     const QString path = parsed.path();
     const auto lastSlash = path.lastIndexOf(QLatin1Char('/'));
-    if (lastSlash >= 0 && lastSlash + 1 < path.size())
+    if (mode == UrlRedaction::full && lastSlash >= 0 && lastSlash + 1 < path.size())
         out += path.left(lastSlash + 1) + QLatin1String("***");
     else
         out += path;

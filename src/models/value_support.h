@@ -49,6 +49,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -230,9 +231,11 @@ using Bare = std::remove_cvref_t<T>;
 bool jsonEquals(const Json &a, const Json &b);
 size_t jsonHash(const Json &value, size_t seed = 0);
 
+// Numerically equal (so 0.0 equals -0.0) or the identical bit pattern (so a
+// NaN equals the same NaN).
 inline bool doubleEquals(double a, double b) noexcept
 {
-    return a == b || (std::isnan(a) && std::isnan(b));
+    return a == b || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 template <typename T>
@@ -289,6 +292,11 @@ bool valueEquals(const T &a, const T &b)
         return doubleEquals(static_cast<double>(a), static_cast<double>(b));
     } else if constexpr (std::is_same_v<U, Json>) {
         return jsonEquals(a, b);
+    } else if constexpr (std::is_same_v<U, QDateTime>) {
+        // the same instant and the same kind of zone
+        if (a.isValid() != b.isValid())
+            return false;
+        return !a.isValid() || (a == b && a.timeSpec() == b.timeSpec());
     } else if constexpr (detail::IsTuple<U>::value) {
         return detail::tupleEquals(a, b, std::make_index_sequence<std::tuple_size_v<U>>{});
     } else if constexpr (detail::IsOptional<U>::value) {
@@ -347,11 +355,9 @@ inline size_t hashCombine(size_t seed, size_t value) noexcept
 
 inline size_t doubleHash(double value, size_t seed = 0) noexcept
 {
-    if (std::isnan(value))
-        return hashCombine(seed, 0x7ff8000000000000ULL);
     if (value == 0.0)
         value = 0.0; // -0.0 equals 0.0, so they must hash alike
-    return ::qHash(value, seed);
+    return hashCombine(seed, ::qHash(std::bit_cast<std::uint64_t>(value), 0));
 }
 
 template <typename T>
@@ -510,8 +516,12 @@ private:
 // Redacted forms for secrets that must not reach logs in full.
 // A password shows only whether it is set; a URL keeps scheme, host and path
 // and hides user info, query and fragment values (where access tokens live).
+enum class UrlRedaction {
+    full,            // also hides the last path segment (subscription tokens)
+    credentialsOnly, // hides user info, query values and fragment only
+};
 QString redactSecret(const QString &secret);
-QString redactUrl(const QString &url);
+QString redactUrl(const QString &url, UrlRedaction mode = UrlRedaction::full);
 
 // ---------------------------------------------------------------------------
 // JSON writing
@@ -556,6 +566,49 @@ Json toJsonValue(const T &value)
         return j;
     }
 }
+
+// ---------------------------------------------------------------------------
+// Whole-record helpers driven by a record's field list.
+//
+// A record that declares `fields()` (a std::tie in declaration order),
+// `static constexpr std::array kFieldNames` and, when it has a JSON form,
+// `static constexpr std::array kJsonKeys` (same order) gets its text form and
+// its JSON writer from these two functions.
+
+template <typename Names, typename Tuple>
+QString recordText(std::string_view typeName, const Names &names, const Tuple &fields)
+{
+    static_assert(std::tuple_size_v<Names> == std::tuple_size_v<Tuple>, "one name per field");
+    RecordText text(typeName);
+    std::apply([&](const auto &...value) {
+        std::size_t i = 0;
+        (text.add(names[i++], value), ...);
+    }, fields);
+    return text.str();
+}
+
+template <typename Keys, typename Tuple>
+Json recordJson(const Keys &keys, const Tuple &fields)
+{
+    static_assert(std::tuple_size_v<Keys> == std::tuple_size_v<Tuple>, "one key per field");
+    Json object = Json::object();
+    std::apply([&](const auto &...value) {
+        std::size_t i = 0;
+        ((object[std::string(keys[i++])] = toJsonValue(value)), ...);
+    }, fields);
+    return object;
+}
+
+// Equality and hash members of a record whose fields() lists every field.
+#define QUORVEL_VALUE_RECORD(Type)                                                   \
+    bool operator==(const Type &other) const                                         \
+    {                                                                                \
+        return this == &other || ::quorvel::models::valueEquals(fields(), other.fields()); \
+    }                                                                                \
+    friend size_t qHash(const Type &record, size_t seed = 0)                         \
+    {                                                                                \
+        return ::quorvel::models::recordHash(#Type, record.fields(), seed);          \
+    }
 
 // ---------------------------------------------------------------------------
 // JSON reading
