@@ -13,3 +13,13 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
 
 add_library(quorvel_build_settings INTERFACE)
 target_include_directories(quorvel_build_settings INTERFACE "${QUORVEL_GENERATED_DIR}")
+
+# Privileged helper service, shared by the helper and the client. The digest is
+# the SHA-256 of the genuine core executable (64 lower-case hexadecimal
+# characters); a release build sets it, the default matches no file.
+set(QUORVEL_CORE_SHA256 "0000000000000000000000000000000000000000000000000000000000000000"
+    CACHE STRING "SHA-256 of the core executable the helper service may start")
+set(QUORVEL_HELPER_HOST "127.0.0.1" CACHE STRING "Address the helper service listens on")
+set(QUORVEL_HELPER_PORT "47890" CACHE STRING "TCP port the helper service listens on")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
+               "${QUORVEL_GENERATED_DIR}/quorvel/build_settings.h" @ONLY)
