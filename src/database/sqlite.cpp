@@ -1,0 +1,205 @@
+#include "database/sqlite.h"
+
+#include <sqlite3.h>
+
+namespace quorvel::database {
+
+std::int64_t SqlValue::integer() const
+{
+    if (const auto *i = std::get_if<std::int64_t>(&value_))
+        return *i;
+    throw SqlError(SQLITE_MISMATCH, "expected an integer value, got " + toString());
+}
+
+const std::string &SqlValue::text() const
+{
+    if (const auto *s = std::get_if<std::string>(&value_))
+        return *s;
+    throw SqlError(SQLITE_MISMATCH, "expected a text value, got " + toString());
+}
+
+std::string SqlValue::toString() const
+{
+    if (isNull())
+        return "NULL";
+    if (const auto *i = std::get_if<std::int64_t>(&value_))
+        return std::to_string(*i);
+    if (const auto *d = std::get_if<double>(&value_))
+        return std::to_string(*d);
+    return "'" + std::get<std::string>(value_) + "'";
+}
+
+const SqlValue &Row::at(std::string_view name) const
+{
+    for (const auto &[column, value] : columns_) {
+        if (column == name)
+            return value;
+    }
+    throw SqlError(SQLITE_ERROR, "no result column " + std::string(name));
+}
+
+namespace {
+[[noreturn]] void fail(sqlite3 *db, int code)
+{
+    throw SqlError(code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+}  // namespace
+
+Statement::Statement(sqlite3 *db, std::string_view sql) : db_(db)
+{
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        fail(db_, rc);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::bind(int index, const SqlValue &value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull())
+        rc = sqlite3_bind_null(stmt_, index);
+    else if (value.isInteger())
+        rc = sqlite3_bind_int64(stmt_, index, value.integer());
+    else if (value.isReal())
+        rc = sqlite3_bind_double(stmt_, index, value.real());
+    else {
+        const std::string &s = value.text();
+        rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        fail(db_, rc);
+}
+
+void Statement::bindAll(const std::vector<SqlValue> &values)
+{
+    if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(stmt_))
+        throw SqlError(SQLITE_RANGE, "statement expects " + std::to_string(sqlite3_bind_parameter_count(stmt_))
+                                         + " parameters, got " + std::to_string(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(static_cast<int>(i + 1), values[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(db_, rc);
+}
+
+SqlValue Statement::column(int index) const
+{
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return SqlValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index)));
+    case SQLITE_FLOAT:
+        return SqlValue(sqlite3_column_double(stmt_, index));
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, index));
+        const int size = sqlite3_column_bytes(stmt_, index);
+        return SqlValue(std::string(text ? text : "", static_cast<std::size_t>(size)));
+    }
+    }
+}
+
+Row Statement::row() const
+{
+    const int n = sqlite3_column_count(stmt_);
+    std::vector<std::pair<std::string, SqlValue>> columns;
+    columns.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        columns.emplace_back(sqlite3_column_name(stmt_, i), column(i));
+    return Row(std::move(columns));
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+Connection::Connection(const std::string &path)
+{
+    const int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw SqlError(rc, "cannot open " + path + ": " + message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(db_);
+}
+
+void Connection::exec(std::string_view sql)
+{
+    const std::string text(sql);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errstr(rc);
+        sqlite3_free(error);
+        throw SqlError(rc, message);
+    }
+}
+
+std::int64_t Connection::run(std::string_view sql, const std::vector<SqlValue> &params)
+{
+    Statement statement(db_, sql);
+    statement.bindAll(params);
+    while (statement.step()) {
+    }
+    return sqlite3_changes64(db_);
+}
+
+std::vector<Row> Connection::query(std::string_view sql, const std::vector<SqlValue> &params)
+{
+    Statement statement(db_, sql);
+    statement.bindAll(params);
+    std::vector<Row> rows;
+    while (statement.step())
+        rows.push_back(statement.row());
+    return rows;
+}
+
+std::int64_t Connection::changes() const
+{
+    return sqlite3_changes64(db_);
+}
+
+Transaction::Transaction(Connection &c) : connection_(c)
+{
+    connection_.exec("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            connection_.exec("ROLLBACK");
+        } catch (...) {
+            // Rolling back a transaction that SQLite already ended is not an error.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    connection_.exec("COMMIT");
+    done_ = true;
+}
+
+}  // namespace quorvel::database
