@@ -12,11 +12,11 @@ std::optional<ActionMethod> methodFromName(std::string_view name)
     return models::enumFromJson<ActionMethod>(name);
 }
 
-std::string encodeRequest(ActionMethod method, const std::optional<json> &data, const std::string &id)
+std::string encodeRequest(ActionMethod method, const json &data, const std::string &id)
 {
     json request = json::object();
     request["method"] = methodName(method);
-    request["data"] = data.value_or(json());
+    request["data"] = data;
     request["id"] = id;
     return request.dump();
 }
@@ -80,48 +80,14 @@ json decodeMessageJson(QByteArrayView bytes)
 
 CoreReply readReply(const json &object)
 {
-    if (!object.is_object())
-        throw MessageError("message is not a JSON object");
-    CoreReply reply;
-    const auto method = object.find("method");
-    if (method == object.end() || !method->is_string())
-        throw MessageError("message has no method");
-    const auto parsed = methodFromName(method->get_ref<const std::string &>());
-    if (!parsed)
-        throw MessageError("unknown method " + method->get<std::string>());
-    reply.method = *parsed;
-    if (const auto data = object.find("data"); data != object.end())
-        reply.data = *data;
-    if (const auto id = object.find("id"); id != object.end() && !id->is_null()) {
-        if (!id->is_string())
-            throw MessageError("id is not a text");
-        reply.id = id->get<std::string>();
-    }
-    if (const auto code = object.find("code"); code != object.end() && !code->is_null()) {
-        try {
-            reply.code = code->get<ResultType>();
-        } catch (const std::exception &) {
-            throw MessageError("code is neither 0 nor -1: " + code->dump());
-        }
-    }
-    return reply;
+    return models::ActionResult::fromJson(object);
 }
 
 CoreEventMessage readEvent(const json &data)
 {
     if (!data.is_object())
-        throw MessageError("event data is not an object");
-    const auto type = data.find("type");
-    if (type == data.end() || !type->is_string())
-        throw MessageError("event has no type");
-    const auto parsed = models::enumFromJson<CoreEventType>(type->get_ref<const std::string &>());
-    if (!parsed)
-        throw MessageError("unknown event type " + type->get<std::string>());
-    CoreEventMessage event;
-    event.type = *parsed;
-    if (const auto payload = data.find("data"); payload != data.end())
-        event.data = *payload;
-    return event;
+        throw models::ReadError("event data is not an object");
+    return models::CoreEvent::fromJson(data);
 }
 
 } // namespace quorvel::core

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing the JSON messages on the core pipe: requests out, replies and
 // events in. Strict: a message that does not have the protocol's shape is refused.
-#include "enum/enums.h"
+#include "models/core_protocol.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -24,35 +24,22 @@ public:
 };
 
 // One incoming message: a reply matched by its id, or an event (empty id).
-struct CoreReply
-{
-    ActionMethod method = ActionMethod::message;
-    std::optional<json> data;
-    std::optional<std::string> id;
-    ResultType code = ResultType::success;
-
-    [[nodiscard]] bool isEvent() const { return id && id->empty(); }
-};
-
-struct CoreEventMessage
-{
-    CoreEventType type = CoreEventType::log;
-    json data;
-};
+using CoreReply = models::ActionResult;
+using CoreEventMessage = models::CoreEvent;
 
 [[nodiscard]] std::string methodName(ActionMethod method);
 [[nodiscard]] std::optional<ActionMethod> methodFromName(std::string_view name);
 
 // {"method", "data", "id"} in this order; absent data is written as null.
-[[nodiscard]] std::string encodeRequest(ActionMethod method, const std::optional<json> &data, const std::string &id);
+[[nodiscard]] std::string encodeRequest(ActionMethod method, const json &data, const std::string &id);
 
 // Checks UTF-8 strictly (no overlong forms, surrogates or values past U+10FFFF).
 [[nodiscard]] bool isValidUtf8(QByteArrayView bytes);
 // Strict UTF-8, trimmed, one JSON object. Throws MessageError (or json errors).
 [[nodiscard]] json decodeMessageJson(QByteArrayView bytes);
-// Throws MessageError when the object is not a reply of the protocol.
+// Throws models::ReadError when the object is not a reply of the protocol.
 [[nodiscard]] CoreReply readReply(const json &object);
-// Throws MessageError when the event's type or data is not of the protocol.
+// Throws models::ReadError when the event's type or data is not of the protocol.
 [[nodiscard]] CoreEventMessage readEvent(const json &data);
 
 } // namespace quorvel::core

@@ -154,9 +154,9 @@ void CoreService::routeDecoded(const json &message)
 
 void CoreService::handleResult(const CoreReply &result)
 {
-    if (result.isEvent()) {
+    if (models::ActionResultExt::isEvent(result)) {
         try {
-            m_events->sendEvent(readEvent(result.data.value_or(json())));
+            m_events->sendEvent(readEvent(result.data));
         } catch (const std::exception &error) {
             bridgeLog(BridgeLogLevel::error,
                       QStringLiteral("Failed to parse transport data: %1").arg(QString::fromUtf8(error.what())));
@@ -165,7 +165,7 @@ void CoreService::handleResult(const CoreReply &result)
     }
     if (!result.id)
         return;
-    const auto it = m_pending.find(*result.id);
+    const auto it = m_pending.find(result.id->toStdString());
     if (it != m_pending.end())
         it->second.complete(result); // a second reply with the same id changes nothing
 }
@@ -189,6 +189,23 @@ void CoreService::sendMessage(const QString &text)
     });
 }
 
+void CoreService::post(ActionMethod method, std::optional<json> data)
+{
+    const QString text = QString::fromStdString(encodeRequest(method, data.value_or(json()), makeRequestId(method)));
+    Signal connected = m_transport.connectedSignal();
+    if (connected.isCompleted()) {
+        m_transport.send(text);
+        return;
+    }
+    auto expired = std::make_shared<bool>(false);
+    m_timers->singleShot(m_options.connectWait, this, [expired] { *expired = true; });
+    QPointer<CoreService> self(this);
+    connected.onComplete([self, expired, text] {
+        if (self && !*expired)
+            self->m_transport.send(text);
+    });
+}
+
 QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
                                                           std::optional<Millis> timeout)
 {
@@ -204,7 +221,7 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
         if (it != m_pending.end() && it->second.state() == entry.state())
             m_pending.erase(it);
     });
-    sendMessage(QString::fromStdString(encodeRequest(method, data, id)));
+    sendMessage(QString::fromStdString(encodeRequest(method, data.value_or(json()), id)));
     co_return co_await TimedWait<CoreReply>(entry, *m_timers, this, limit);
 }
 

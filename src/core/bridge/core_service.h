@@ -87,6 +87,9 @@ public:
                                                      std::optional<Millis> timeout = std::nullopt);
     // Sends the text once the core is connected.
     void sendMessage(const QString &text);
+    // A request whose reply nobody waits for; dropped when no connection comes
+    // within the connection wait.
+    void post(ActionMethod method, std::optional<json> data = std::nullopt);
     void handleResult(const CoreReply &result);
 
     QCoro::Task<bool> shutdown(bool waitForExit);

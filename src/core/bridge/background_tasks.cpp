@@ -1,0 +1,227 @@
+#include "core/bridge/background_tasks.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <stdexcept>
+#include <variant>
+
+namespace quorvel::core {
+
+namespace {
+bool isGroupType(const std::string &type)
+{
+    return type == "Selector" || type == "URLTest" || type == "Fallback" || type == "LoadBalance" || type == "Relay";
+}
+
+QString takeFirstValid(const std::optional<QString> &first, const QString &fallback)
+{
+    if (first && !first->trimmed().isEmpty())
+        return *first;
+    return fallback;
+}
+
+int delayClass(int delay)
+{
+    return delay > 0 ? 0 : (delay == 0 ? 1 : 2);
+}
+
+// Runs `fn` in a worker and hands its result or its error back to the awaiting caller.
+template<typename Fn>
+auto runInWorker(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
+{
+    using T = std::invoke_result_t<Fn>;
+    using Outcome = std::variant<T, std::string>;
+    auto outcome = co_await QtConcurrent::run([fn = std::move(fn)]() -> Outcome {
+        try {
+            return Outcome(std::in_place_index<0>, fn());
+        } catch (const std::exception &error) {
+            return Outcome(std::in_place_index<1>, std::string(error.what()));
+        }
+    });
+    if (outcome.index() == 1)
+        throw std::runtime_error(std::get<1>(outcome));
+    co_return std::move(std::get<0>(outcome));
+}
+} // namespace
+
+int DelayState::compareTo(const DelayState &other) const
+{
+    const int a = delayClass(delay);
+    const int b = delayClass(other.delay);
+    if (a != b)
+        return a < b ? -1 : 1;
+    if (delay != other.delay)
+        return delay < other.delay ? -1 : 1;
+    if (group != other.group)
+        return group ? -1 : 1;
+    return 0;
+}
+
+const Group *findGroup(const std::vector<Group> &groups, const QString &name)
+{
+    for (const auto &group : groups) {
+        if (group.name == name)
+            return &group;
+    }
+    return nullptr;
+}
+
+SelectedProxyState computeRealSelectedProxyState(const QString &proxyName, const std::vector<Group> &groups,
+                                                 const SelectedMap &selectedMap)
+{
+    SelectedProxyState state{proxyName, false, std::nullopt};
+    // The core refuses group loops; should one appear anyway, stop where it closes.
+    QSet<QString> visited;
+    while (true) {
+        if (state.proxyName.isEmpty())
+            return state;
+        state.group = true;
+        if (visited.contains(state.proxyName))
+            return state;
+        visited.insert(state.proxyName);
+        const Group *group = findGroup(groups, state.proxyName);
+        if (!group)
+            return state;
+        const QString choice = currentSelectedName(*group, selectedMap.value(state.proxyName));
+        if (choice.isEmpty())
+            return state;
+        state = SelectedProxyState{choice, true, group->testUrl};
+    }
+}
+
+DelayState computeProxyDelayState(const DelayMap &delayMap, const std::vector<Group> &groups, const QString &proxyName,
+                                  const SelectedMap &selectedMap, const QString &testUrl)
+{
+    const SelectedProxyState state = computeRealSelectedProxyState(proxyName, groups, selectedMap);
+    const QString url = takeFirstValid(state.testUrl, testUrl);
+    int delay = 0;
+    if (const auto byUrl = delayMap.constFind(url); byUrl != delayMap.constEnd()) {
+        if (const auto value = byUrl->constFind(state.proxyName); value != byUrl->constEnd() && value->has_value())
+            delay = **value;
+    }
+    return DelayState{delay, state.group};
+}
+
+std::vector<Group> computeSort(const QString &defaultTestUrl, const DelayMap &delayMap, std::vector<Group> groups,
+                               const SelectedMap &selectedMap, models::ProxiesSortType sortType)
+{
+    if (sortType == models::ProxiesSortType::none)
+        return groups;
+    const std::vector<Group> lookup = groups; // members resolve against the unsorted list
+    for (auto &group : groups) {
+        if (sortType == models::ProxiesSortType::name) {
+            std::stable_sort(group.all.begin(), group.all.end(),
+                             [](const Proxy &a, const Proxy &b) { return a.name < b.name; });
+            continue;
+        }
+        const QString url = takeFirstValid(group.testUrl, defaultTestUrl);
+        std::vector<std::pair<DelayState, Proxy>> keyed;
+        keyed.reserve(group.all.size());
+        for (auto &proxy : group.all)
+            keyed.emplace_back(computeProxyDelayState(delayMap, lookup, proxy.name, selectedMap, url), std::move(proxy));
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first.compareTo(b.first) < 0; });
+        group.all.clear();
+        for (auto &[key, proxy] : keyed)
+            group.all.push_back(std::move(proxy));
+    }
+    return groups;
+}
+
+std::vector<Group> toGroups(const ComputeGroupsState &state)
+{
+    const json &proxies = state.proxiesData.proxies;
+    if (proxies.empty())
+        return {};
+    std::vector<Group> groups;
+    for (const QString &name : state.proxiesData.all) {
+        const auto entry = proxies.find(name.toStdString());
+        if (entry == proxies.end() || !entry->is_object())
+            continue;
+        const auto type = entry->find("type");
+        if (type == entry->end())
+            continue;
+        if (!type->is_string())
+            throw models::ReadError("group type of " + name.toStdString() + " is not a text");
+        if (!isGroupType(type->get_ref<const std::string &>()))
+            continue;
+        json object = *entry;
+        json members = json::array();
+        if (const auto all = entry->find("all"); all != entry->end() && !all->is_null()) {
+            if (!all->is_array())
+                throw models::ReadError("member list of " + name.toStdString() + " is not a list");
+            for (const auto &member : *all) {
+                if (!member.is_string())
+                    throw models::ReadError("member list of " + name.toStdString() + " holds a non-text");
+                if (const auto found = proxies.find(member.get_ref<const std::string &>()); found != proxies.end())
+                    members.push_back(*found);
+            }
+        }
+        object["all"] = std::move(members);
+        groups.push_back(readGroup(object));
+    }
+    return computeSort(state.defaultTestUrl, state.delayMap, std::move(groups), state.selectedMap, state.sortType);
+}
+
+namespace {
+void scanFolder(const QString &path, const QSet<qint64> &ids, const QString &spare, QStringList &out)
+{
+    const QFileInfo folder(path);
+    if (!folder.exists())
+        return;
+    if (!folder.isDir() || !folder.isReadable())
+        throw std::runtime_error("cannot list " + path.toStdString());
+    const QDir dir(path);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!spare.isEmpty() && entry.fileName() == spare)
+            continue;
+        bool ok = false;
+        const qint64 id = entry.completeBaseName().toLongLong(&ok);
+        if (ok && ids.contains(id))
+            continue;
+        out.push_back(entry.absoluteFilePath());
+    }
+}
+} // namespace
+
+QStringList scanLeftovers(const LeftoverScanInput &input)
+{
+    const QDir home(input.homeDir);
+    const QString profiles = home.filePath(QStringLiteral("profiles"));
+    QStringList out;
+    scanFolder(profiles, input.profileIds, QStringLiteral("providers"), out);
+    scanFolder(QDir(profiles).filePath(QStringLiteral("providers")), input.profileIds, QString(), out);
+    scanFolder(home.filePath(QStringLiteral("scripts")), input.scriptIds, QString(), out);
+    return out;
+}
+
+QString encodeLogs(const std::vector<Log> &logs)
+{
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(logs.size()));
+    for (const auto &log : logs)
+        lines.push_back(logText(log));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QCoro::Task<std::vector<Group>> toGroupsTask(ComputeGroupsState state)
+{
+    co_return co_await runInWorker([state = std::move(state)] { return toGroups(state); });
+}
+
+QCoro::Task<QStringList> shakingProfileTask(LeftoverScanInput input)
+{
+    co_return co_await runInWorker([input = std::move(input)] { return scanLeftovers(input); });
+}
+
+QCoro::Task<QString> encodeLogsTask(std::vector<Log> logs)
+{
+    co_return co_await runInWorker([logs = std::move(logs)] { return encodeLogs(logs); });
+}
+
+} // namespace quorvel::core
