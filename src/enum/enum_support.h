@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -121,8 +122,10 @@ template <ModelEnum E>
     return std::nullopt;
 }
 
-template <ModelEnum E>
-[[nodiscard]] std::optional<E> enumFromName(const QString &name)
+// (A template, so that a string literal picks the string_view overload.)
+template <ModelEnum E, typename S>
+    requires std::same_as<S, QString>
+[[nodiscard]] std::optional<E> enumFromName(const S &name)
 {
     return enumFromName<E>(std::string_view{name.toStdString()});
 }

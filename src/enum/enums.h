@@ -494,6 +494,10 @@ namespace GroupTypeExtension {
 // with an empty message.
 [[nodiscard]] GroupType parse(const QString &text);
 [[nodiscard]] GroupType parse(std::string_view utf8);
+[[nodiscard]] inline GroupType parse(const char *utf8)
+{
+    return parse(std::string_view(utf8));
+}
 // The value names in index order: "Selector", "URLTest", ...
 [[nodiscard]] QStringList valueList();
 // True where the core itself picks the group's current proxy.
@@ -541,6 +545,10 @@ namespace RuleActionExt {
 // The value whose keyword equals `keyword` exactly (case-sensitive), or none.
 [[nodiscard]] std::optional<RuleAction> fromKeyword(std::string_view keyword) noexcept;
 [[nodiscard]] std::optional<RuleAction> fromKeyword(const QString &keyword);
+[[nodiscard]] inline std::optional<RuleAction> fromKeyword(const char *keyword) noexcept
+{
+    return fromKeyword(std::string_view(keyword));
+}
 // Whether a written rule line carries the "src" / "no-resolve" flags.
 [[nodiscard]] bool hasParams(RuleAction action) noexcept;
 // Every type a user can add, in index order: all but RULE_SET, SUB_RULE, MATCH.
