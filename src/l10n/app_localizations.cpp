@@ -107,11 +107,11 @@ QStringList AppLocalizations::supportedLocaleNames()
 }
 
 #define QUORVEL_L10N_DEFINE_FIXED(name, key) \
-    QString AppLocalizations::name() const { return fixedText(QStringLiteral(key)); }
+    QString(AppLocalizations::name)() const { return fixedText(QStringLiteral(key)); }
 #define QUORVEL_L10N_DEFINE_TEXT(name, key) \
-    QString AppLocalizations::name(const QString &value) const { return textMessage(QStringLiteral(key), value); }
+    QString(AppLocalizations::name)(const QString &value) const { return textMessage(QStringLiteral(key), value); }
 #define QUORVEL_L10N_DEFINE_COUNT(name, key) \
-    QString AppLocalizations::name(qint64 count) const { return countMessage(QStringLiteral(key), static_cast<double>(count)); }
+    QString(AppLocalizations::name)(qint64 count) const { return countMessage(QStringLiteral(key), static_cast<double>(count)); }
 QUORVEL_L10N_FIXED_TEXTS(QUORVEL_L10N_DEFINE_FIXED)
 QUORVEL_L10N_TEXT_MESSAGES(QUORVEL_L10N_DEFINE_TEXT)
 QUORVEL_L10N_COUNT_MESSAGES(QUORVEL_L10N_DEFINE_COUNT)

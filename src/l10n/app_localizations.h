@@ -41,9 +41,11 @@ public:
     [[nodiscard]] static QList<LocaleId> supportedLocales();
     [[nodiscard]] static QStringList supportedLocaleNames();
 
-#define QUORVEL_L10N_DECLARE_FIXED(name, key) [[nodiscard]] QString name() const;
-#define QUORVEL_L10N_DECLARE_TEXT(name, key) [[nodiscard]] QString name(const QString &value) const;
-#define QUORVEL_L10N_DECLARE_COUNT(name, key) [[nodiscard]] QString name(qint64 count) const;
+// The names are parenthesised so that a function-like macro of the same name (min from
+    // <windows.h> without NOMINMAX) cannot expand here.
+#define QUORVEL_L10N_DECLARE_FIXED(name, key) [[nodiscard]] QString(name)() const;
+#define QUORVEL_L10N_DECLARE_TEXT(name, key) [[nodiscard]] QString(name)(const QString &value) const;
+#define QUORVEL_L10N_DECLARE_COUNT(name, key) [[nodiscard]] QString(name)(qint64 count) const;
     QUORVEL_L10N_FIXED_TEXTS(QUORVEL_L10N_DECLARE_FIXED)
     QUORVEL_L10N_TEXT_MESSAGES(QUORVEL_L10N_DECLARE_TEXT)
     QUORVEL_L10N_COUNT_MESSAGES(QUORVEL_L10N_DECLARE_COUNT)
