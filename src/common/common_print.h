@@ -1,0 +1,48 @@
+#pragma once
+
+#include "enum/enums.h"
+
+#include <QString>
+
+#include <functional>
+#include <mutex>
+
+namespace quorvel::common {
+
+/// The client's one logger. Every line goes to the debug output with the
+/// "[APP] " prefix; once the application state has attached its sink, every
+/// line also reaches the in-app log list. The sink lives in a higher layer, so
+/// it is handed in as a function.
+class CommonPrint
+{
+public:
+    /// Receives the level and the whole line, prefix included.
+    using Sink = std::function<void(models::LogLevel level, const QString &line)>;
+
+    [[nodiscard]] static CommonPrint &instance();
+
+    CommonPrint(const CommonPrint &) = delete;
+    CommonPrint &operator=(const CommonPrint &) = delete;
+
+    void log(const QString &text, models::LogLevel level = models::LogLevel::info);
+
+    /// Called once the application state has attached; from then on lines
+    /// also go to the sink.
+    void attach(Sink sink);
+    /// Back to debug output only (tests, shutdown).
+    void detach();
+    [[nodiscard]] bool isAttached() const;
+
+private:
+    CommonPrint() = default;
+
+    mutable std::mutex m_mutex;
+    Sink m_sink;
+};
+
+[[nodiscard]] inline CommonPrint &commonPrint()
+{
+    return CommonPrint::instance();
+}
+
+} // namespace quorvel::common
