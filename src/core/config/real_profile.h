@@ -1,0 +1,58 @@
+#pragma once
+
+#include "models/patch_clash_config.h"
+#include "models/proxy_group.h"
+#include "models/rule.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace quorvel::core {
+
+/// Everything the final core configuration is built from; the build reads
+/// nothing else, so equal records give equal text.
+struct MakeRealProfileState {
+    QString profilesPath;
+    qint64 profileId = 0;
+    nlohmann::ordered_json rawConfig = nlohmann::ordered_json::object();
+    models::PatchClashConfig realPatchConfig;
+    bool overrideDns = false;
+    bool appendSystemDns = false;
+    QList<models::ProxyGroup> proxyGroups;
+    QList<models::Rule> rules;
+    QList<models::Rule> addedRules;
+    QString defaultUA;
+    /// The external controller's secret, kept in the settings and shown to the
+    /// user. Required while the controller is open: it never listens without one.
+    QString externalControllerSecret;
+};
+
+/// The configuration text the core runs and its change key (MD5 of the text).
+struct RealProfile {
+    std::string yaml;
+    std::string key;
+
+    bool operator==(const RealProfile&) const = default;
+};
+
+/// A profile entry of the wrong kind (a list where a map belongs, a rule that
+/// is not a text), or an open controller without a secret.
+class ConfigBuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The build itself, on the calling thread. Throws ConfigBuildError.
+[[nodiscard]] RealProfile makeRealProfile(const MakeRealProfileState& state);
+
+/// Runs makeRealProfile on a short-lived worker with its own copy of `state`;
+/// the future fails with the build's own error.
+[[nodiscard]] QFuture<RealProfile> makeRealProfileTask(MakeRealProfileState state);
+
+}  // namespace quorvel::core

@@ -1,0 +1,178 @@
+#include "core/config/md5.h"
+#include "core/config/real_profile.h"
+#include "core/yaml/yaml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace quorvel;
+using core::MakeRealProfileState;
+using json = nlohmann::ordered_json;
+
+const std::string kBuildFixtures = std::string(QUORVEL_CORE_CONFIG_FIXTURES) + "/build/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QList<models::Rule> rulesFrom(const json& lines)
+{
+    QList<models::Rule> rules;
+    qint64 id = 1;
+    for (const auto& line : lines) {
+        rules.append(models::Rule::parse(QString::fromStdString(line.get<std::string>()), id++));
+    }
+    return rules;
+}
+
+// A fixture folder holds the profile as the core parsed it (profile.yaml), the
+// user's side of the build (state.json) and the expected text (expected.yaml).
+MakeRealProfileState stateFor(const std::string& name)
+{
+    const std::string dir = kBuildFixtures + name + "/";
+    const json input = json::parse(readFile(dir + "state.json"));
+    MakeRealProfileState state;
+    state.rawConfig = yaml::load(readFile(dir + "profile.yaml"));
+    state.profilesPath = QString::fromStdString(input.value("profilesPath", "/home/user/.quorvel/profiles"));
+    state.profileId = input.value("profileId", qint64{1});
+    state.defaultUA = QString::fromStdString(input.value("defaultUA", "Quorvel/0.1.0"));
+    state.overrideDns = input.value("overrideDns", false);
+    state.appendSystemDns = input.value("appendSystemDns", false);
+    state.externalControllerSecret = QString::fromStdString(input.value("secret", ""));
+    state.realPatchConfig = models::PatchClashConfig::fromJson(input.value("patch", json::object()));
+    state.realPatchConfig.tun = models::TunExt::getRealTun(state.realPatchConfig.tun, models::RouteMode::config);
+    state.rules = rulesFrom(input.value("rules", json::array()));
+    state.addedRules = rulesFrom(input.value("addedRules", json::array()));
+    for (const auto& group : input.value("proxyGroups", json::array())) {
+        state.proxyGroups.append(models::ProxyGroup::fromJson(group));
+    }
+    return state;
+}
+
+class BuildGolden : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BuildGolden, MatchesTheExpectedText)
+{
+    const std::string name = GetParam();
+    const core::RealProfile built = core::makeRealProfile(stateFor(name));
+    const std::string expectedPath = kBuildFixtures + name + "/expected.yaml";
+    if (std::getenv("QUORVEL_UPDATE_GOLDEN")) {
+        std::ofstream(expectedPath, std::ios::binary) << built.yaml;
+    }
+    EXPECT_EQ(built.yaml, readFile(expectedPath));
+    EXPECT_EQ(built.key, core::toMd5(built.yaml));
+    // What the core reads back is a map with the rules as texts.
+    const json back = yaml::load(built.yaml);
+    ASSERT_TRUE(back.is_object());
+    EXPECT_TRUE(back.at("rules").is_array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BuildGolden,
+    ::testing::Values("hosts_split", "dns_disabled_system", "dns_override_enabled", "dns_profile_kept",
+                      "match_target", "match_unresolved", "provider_paths", "sniffer_ports", "forced_top_level",
+                      "custom_groups_rules", "custom_empty_keeps"));
+
+TEST(BuildKey, SameInputSameBytesOtherInputOtherKey)
+{
+    const MakeRealProfileState state = stateFor("forced_top_level");
+    const core::RealProfile first = core::makeRealProfile(state);
+    const core::RealProfile again = core::makeRealProfile(stateFor("forced_top_level"));
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first.key.size(), 32u);
+
+    QFuture<core::RealProfile> future = core::makeRealProfileTask(state);
+    future.waitForFinished();
+    EXPECT_EQ(future.result(), first);
+
+    MakeRealProfileState changed = state;
+    changed.realPatchConfig.mixedPort += 1;
+    EXPECT_NE(core::makeRealProfile(changed).key, first.key);
+    changed = state;
+    changed.externalControllerSecret = QStringLiteral("another-secret-value");
+    EXPECT_NE(core::makeRealProfile(changed).key, first.key);
+}
+
+TEST(BuildKey, InputRecordIsNotChanged)
+{
+    const MakeRealProfileState state = stateFor("provider_paths");
+    const json before = state.rawConfig;
+    (void)core::makeRealProfile(state);
+    EXPECT_EQ(state.rawConfig, before);
+}
+
+struct FaultCase {
+    const char* name;
+    const char* profile;
+    bool controllerOpen;
+    const char* fragment;
+};
+
+class BuildFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(BuildFaults, FailTheBuildWithATypeError)
+{
+    const auto& c = GetParam();
+    MakeRealProfileState state;
+    state.rawConfig = yaml::load(c.profile);
+    if (c.controllerOpen) {
+        state.realPatchConfig.externalController = models::ExternalControllerStatus::open;
+    }
+    try {
+        (void)core::makeRealProfile(state);
+        FAIL() << c.name << ": built";
+    } catch (const core::ConfigBuildError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << c.name << ": " << e.what();
+    }
+    QFuture<core::RealProfile> future = core::makeRealProfileTask(state);
+    EXPECT_THROW(
+        {
+            future.waitForFinished();
+            (void)future.result();
+        },
+        core::ConfigBuildError)
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BuildFaults, ::testing::Values(
+    FaultCase{"sniff_list", "sniffer: {sniff: [HTTP]}", false, "sniffer.sniff"},
+    FaultCase{"proxy_providers_list", "proxy-providers: [a]", false, "proxy-providers"},
+    FaultCase{"rule_providers_text", "rule-providers: none", false, "rule-providers"},
+    FaultCase{"tun_text", "tun: on", false, "tun"},
+    FaultCase{"profile_list", "profile: []", false, "profile"},
+    FaultCase{"rule_not_text", "rules: [MATCH,DIRECT, 5]", false, "rule"},
+    FaultCase{"rules_map", "rules: {a: 1}", false, "rules"},
+    FaultCase{"hosts_list", "hosts: [a]", false, "hosts"},
+    FaultCase{"controller_without_secret", "mode: rule", true, "secret"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildController, ClosedControllerWritesNoSecret)
+{
+    MakeRealProfileState state;
+    state.rawConfig = yaml::load("mode: rule");
+    state.externalControllerSecret = QStringLiteral("unused");
+    const json out = yaml::load(core::makeRealProfile(state).yaml);
+    EXPECT_EQ(out.at("external-controller"), "");
+    EXPECT_FALSE(out.contains("secret"));
+}
+
+TEST(BuildRules, UnreadableProfileLinesAreSkippedInTheMatchLookup)
+{
+    MakeRealProfileState state;
+    state.rawConfig = yaml::load("rules: ['MATCH,Proxy', 'GARBAGE']");
+    state.addedRules = rulesFrom(json::array({"DOMAIN,a.example,MATCH"}));
+    const json out = yaml::load(core::makeRealProfile(state).yaml);
+    EXPECT_EQ(out.at("rules").dump(), R"(["DOMAIN,a.example,Proxy","MATCH,Proxy","GARBAGE"])");
+}
+
+}  // namespace
