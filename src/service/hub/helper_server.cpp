@@ -145,26 +145,29 @@ HelperServer::HelperServer(const HelperRoutes &routes, ServerOptions options)
     beast::error_code ec;
     const auto address = asio::ip::make_address_v4(impl_->options.address, ec);
     const tcp::endpoint endpoint(address, impl_->options.port);
-    auto fail = [&](const char *) {
-        throw std::runtime_error("error binding to " + impl_->options.address + ":"
-                                 + std::to_string(impl_->options.port) + ": " + ec.message());
+    auto failIfError = [&] {
+        if (ec) {
+            throw std::runtime_error("error binding to " + impl_->options.address + ":"
+                                     + std::to_string(impl_->options.port) + ": " + ec.message());
+        }
     };
-    if (ec)
-        fail("address");
+    failIfError();
     impl_->acceptor.open(endpoint.protocol(), ec);
-    if (ec)
-        fail("open");
-#ifndef _WIN32
-    // A restarted daemon must not wait for old connections in TIME_WAIT. (On
-    // Windows the same option would let another program share the port.)
+    failIfError();
+#ifdef _WIN32
+    // Without exclusive use another local program could bind the same port
+    // and receive the client's requests, token included.
+    impl_->acceptor.set_option(asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>(true), ec);
+#else
+    // A restarted daemon must not wait for old connections in TIME_WAIT; Linux
+    // still refuses a second listener on the port.
     impl_->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
 #endif
+    failIfError();
     impl_->acceptor.bind(endpoint, ec);
-    if (ec)
-        fail("bind");
+    failIfError();
     impl_->acceptor.listen(impl_->options.backlog, ec);
-    if (ec)
-        fail("listen");
+    failIfError();
 }
 
 HelperServer::~HelperServer()
