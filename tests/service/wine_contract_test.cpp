@@ -177,6 +177,16 @@ TEST_F(WineHelperTest, StartsTheCheckedCoreAndCollectsItsErrorOutput)
     EXPECT_EQ(reply.body, "a\n\nb\n\nc\n");
     EXPECT_FALSE(fs::exists(dir.path() / "QuorvelCore_2.args"));
 
+    // An install path with spaces ("Program Files") still gives the core
+    // exactly one argument.
+    fs::create_directories(dir.path() / "Program Files" / "Quorvel");
+    const auto spaced = dir.path() / "Program Files" / "Quorvel" / "QuorvelCore.exe";
+    fs::copy_file(QUORVEL_WINDOWS_FIXTURE_CORE, spaced);
+    reply = start(spaced, 21);
+    EXPECT_EQ(reply.body, "");
+    EXPECT_EQ(host.ask("wait-readers"), "idle");
+    EXPECT_EQ(argsOf(21), "genuine\n1\n\\\\.\\pipe\\QuorvelCore_21\n");
+
     // Between check and start the held file refuses to be renamed over or
     // written, so the genuine bytes run and stay on disk.
     const auto target = dir.path() / "swap-target.exe";
