@@ -1,0 +1,92 @@
+#include "models/view_state.h"
+
+// Header-only: the bounded lists of the start-up state are made here, so the
+// data model needs no link to the services library.
+#include "common/fixed_list.h"
+
+namespace quorvel::models {
+
+AppState AppState::initial(Brightness brightness, qint64 version)
+{
+    AppState state;
+    state.brightness = brightness;
+    state.version = version;
+    state.requests = ListRef<TrackerInfo>(std::make_shared<common::FixedList<TrackerInfo>>(1000));
+    state.logs = ListRef<Log>(std::make_shared<common::FixedList<Log>>(1000));
+    state.traffics = ListRef<Traffic>(std::make_shared<common::FixedList<Traffic>>(30));
+    return state;
+}
+
+qint64 NavigationState::indexOf(const QList<NavigationItem> &items, PageLabel pageLabel)
+{
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        if (items[i].label == pageLabel)
+            return i;
+    }
+    return 0;
+}
+
+NavigationState NavigationState::make(PageLabel pageLabel, const QList<NavigationItem> &items, ViewMode viewMode,
+                                      const std::optional<QString> &locale)
+{
+    NavigationState state;
+    state.pageLabel = pageLabel;
+    state.navigationItems = items;
+    state.viewMode = viewMode;
+    state.locale = locale;
+    state.currentIndex = indexOf(items, pageLabel);
+    return state;
+}
+
+namespace LogsStateExt {
+
+QList<Log> list(const LogsState &state)
+{
+    const QString q = state.query.toLower();
+    QList<Log> out;
+    for (const Log &log : state.logs) {
+        const QString level = enumNameQ(log.logLevel);
+        bool keywordsHold = true;
+        for (const QString &keyword : state.keywords) {
+            if (keyword != level) {
+                keywordsHold = false;
+                break;
+            }
+        }
+        if (keywordsHold && (log.payload.toLower().contains(q) || level.contains(q)))
+            out.append(log);
+    }
+    return out;
+}
+
+} // namespace LogsStateExt
+
+namespace TrackerInfosStateExt {
+
+QList<TrackerInfo> list(const TrackerInfosState &state)
+{
+    const QString untrimmed = state.query.toLower();
+    const QString q = untrimmed.trimmed();
+    QList<TrackerInfo> out;
+    for (const TrackerInfo &info : state.trackerInfos) {
+        const Metadata &m = info.metadata;
+        bool keywordsHold = true;
+        for (const QString &keyword : state.keywords) {
+            if (!info.chains.contains(keyword) && keyword != m.process) {
+                keywordsHold = false;
+                break;
+            }
+        }
+        if (!keywordsHold)
+            continue;
+        if (m.network.toLower().contains(q) || m.host.toLower().contains(q)
+            || m.destinationIP.toLower().contains(untrimmed) || m.process.toLower().contains(q)
+            || info.chains.join(QString()).toLower().contains(q))
+            out.append(info);
+    }
+    return out;
+}
+
+} // namespace TrackerInfosStateExt
+
+} // namespace quorvel::models
