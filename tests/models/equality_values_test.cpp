@@ -1,4 +1,5 @@
 #include "models/config.h"
+#include "models/migration_data.h"
 #include "models/profile.h"
 
 #include <gtest/gtest.h>
@@ -205,4 +206,29 @@ TEST(EqualityValues, TextForm)
     HotKeyAction h{HotAction::view, std::nullopt, {KeyboardModifier::control, KeyboardModifier::shift}};
     EXPECT_EQ(h.toString(), QStringLiteral("HotKeyAction(action: HotAction.view, key: null, modifiers: "
                                            "{KeyboardModifier.control, KeyboardModifier.shift})"));
+}
+
+TEST(EqualityValues, MigrationData)
+{
+    MigrationData a;
+    a.configMap = Json::parse(R"({"themeProps":{"pureBlack":true},"davProps":{"uri":"u","user":"v","password":"pw"}})");
+    a.rules = {Rule::parse(QStringLiteral("DOMAIN,ads,REJECT"), 1), Rule::parse(QStringLiteral("MATCH,DIRECT"), 2)};
+    a.links = {ProfileRuleLink{std::nullopt, 1, std::nullopt, {}}, ProfileRuleLink{std::nullopt, 2, std::nullopt, {}}};
+
+    MigrationData keysReordered = a;
+    keysReordered.configMap = Json::parse(R"({"davProps":{"user":"v","uri":"u","password":"pw"},"themeProps":{"pureBlack":true}})");
+    MigrationData rulesSwapped = a;
+    rulesSwapped.rules = {a.rules[1], a.rules[0]};
+    MigrationData noMap = a;
+    noMap.configMap = std::nullopt;
+
+    checkCases<MigrationData>({
+        {"settings map keys in another order", a, keysReordered, true},
+        {"rules in another order", a, rulesSwapped, false},
+        {"settings map vs none", a, noMap, false},
+    });
+    // the text form names the settings keys but never their values
+    EXPECT_FALSE(a.toString().contains(QStringLiteral("pw")));
+    EXPECT_TRUE(a.toString().startsWith(QStringLiteral("MigrationData(configMap: {themeProps, davProps}, rules: [Rule(id: 1")))
+        << a.toString().toStdString();
 }
