@@ -38,6 +38,27 @@ NavigationState NavigationState::make(PageLabel pageLabel, const QList<Navigatio
     return state;
 }
 
+QString MakeRealProfileState::toString() const
+{
+    QStringList keys;
+    if (rawConfig.is_object()) {
+        for (auto it = rawConfig.begin(); it != rawConfig.end(); ++it)
+            keys.append(QString::fromStdString(it.key()) + QStringLiteral(": …"));
+    }
+    return RecordText("MakeRealProfileState")
+        .add("profilesPath", profilesPath)
+        .add("profileId", profileId)
+        .addText("rawConfig", QLatin1Char('{') + keys.join(QLatin1String(", ")) + QLatin1Char('}'))
+        .add("realPatchConfig", realPatchConfig)
+        .add("overrideDns", overrideDns)
+        .add("appendSystemDns", appendSystemDns)
+        .add("proxyGroups", proxyGroups)
+        .add("rules", rules)
+        .add("addedRules", addedRules)
+        .add("defaultUA", defaultUA)
+        .str();
+}
+
 namespace LogsStateExt {
 
 QList<Log> list(const LogsState &state)

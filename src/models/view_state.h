@@ -315,7 +315,9 @@ struct MakeRealProfileState {
                         proxyGroups, rules, addedRules, defaultUA);
     }
     QUORVEL_VALUE_RECORD(MakeRealProfileState)
-    [[nodiscard]] QString toString() const { return recordText("MakeRealProfileState", kFieldNames, fields()); }
+    // The raw configuration holds the proxies' servers and passwords, so the
+    // text form names only its top-level keys.
+    [[nodiscard]] QString toString() const;
 };
 
 // ---------------------------------------------------------------------------

@@ -219,6 +219,9 @@ TEST(ViewEquality, MapsUnorderedListsOrdered)
     m2.rawConfig = Json::parse(R"({"b":{"c":[1,2]},"a":1})");
     EXPECT_EQ(m1, m2);
     EXPECT_EQ(qHash(m1), qHash(m2));
+    m1.rawConfig = Json::parse(R"({"proxies":[{"name":"A","password":"hunter2"}],"rules":[]})");
+    EXPECT_TRUE(m1.toString().contains(QStringLiteral("rawConfig: {proxies: …, rules: …}")));
+    EXPECT_FALSE(m1.toString().contains(QStringLiteral("hunter2")));
 
     const NetworkDetectionState start;
     EXPECT_TRUE(start.isLoading);
