@@ -106,12 +106,15 @@ public:
     {
         m_race = std::make_shared<Race>();
         auto race = m_race;
-        auto state = m_shot.state();
-        m_shot.onComplete([race, state, handle] {
+        // Weak: the waiter sits in the state's own list, and a completion that never
+        // comes must not keep the state alive through it.
+        std::weak_ptr<typename OneShot<T>::State> weakState = m_shot.state();
+        m_shot.onComplete([race, weakState, handle] {
             if (race->resumed)
                 return;
             race->resumed = true;
-            race->result = state->value;
+            if (const auto state = weakState.lock())
+                race->result = state->value;
             handle.resume();
         });
         m_timers->singleShot(m_timeout, m_context, [race, handle] {

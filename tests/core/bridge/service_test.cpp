@@ -1,0 +1,396 @@
+// The core service over a scripted bridge: request/reply matching by id, time-outs
+// and the clean-up of late replies, events routed by the empty id, malformed and
+// duplicate replies, shutdown, and the user-facing error texts.
+#include "bridge_test_support.h"
+
+#include "core/bridge/core_service.h"
+#include "core/bridge/friendly_error.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::core;
+using namespace quorvel::core::testing;
+
+namespace {
+
+class Recorder : public CoreEventListener
+{
+public:
+    void onLog(const Log &log) override { seen.push_back("log:" + log.payload); }
+    void onDelay(const Delay &delay) override { seen.push_back("delay:" + delay.name); }
+    void onRequest(const TrackerInfo &info) override { seen.push_back("request:" + info.id); }
+    void onLoaded(const QString &name) override { seen.push_back("loaded:" + name); }
+    void onCrash(const QString &message) override { seen.push_back("crash:" + message); }
+    QStringList seen;
+};
+
+struct ServiceFixture
+{
+    FakeCorelink api;
+    FakeTimerSource timers;
+    CoreEventManager events;
+    std::unique_ptr<CoreService> service;
+    Recorder recorder;
+    LogRecorder logs;
+
+    ServiceFixture()
+    {
+        CoreServiceOptions options;
+        options.pipeName = QStringLiteral("service-test");
+        options.corePath = QStringLiteral("/nonexistent/QuorvelCore");
+        service = std::make_unique<CoreService>(api, events, options, timers);
+        events.addListener(&recorder);
+        api.frame(FrameKind::ready);
+    }
+    ~ServiceFixture()
+    {
+        // Release whatever still waits so no coroutine outlives the test.
+        auto done = launch(service->shutdown(false));
+        timers.advance(Millis(400'000));
+    }
+    void connect() { api.frame(FrameKind::connected); }
+    json lastRequest() const { return json::parse(api.sent.back().toStdString()); }
+    void reply(const json &message) { api.frame(FrameKind::data, QByteArray::fromStdString(message.dump())); }
+    void replyTo(const json &request, json data, std::optional<int> code = std::nullopt)
+    {
+        json message = json::object();
+        message["method"] = request["method"];
+        message["data"] = std::move(data);
+        message["id"] = request["id"];
+        if (code)
+            message["code"] = *code;
+        reply(message);
+    }
+};
+
+TEST(CoreService, RequestCarriesMethodDataAndAnIdMadeFromTheMethod)
+{
+    ServiceFixture f;
+    f.connect();
+    auto call = launch(f.service->callInvoke(ActionMethod::getProxies, std::nullopt));
+    ASSERT_EQ(f.api.sent.size(), 1u);
+    const json request = f.lastRequest();
+    std::vector<std::string> keys;
+    for (auto it = request.begin(); it != request.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"method", "data", "id"}));
+    EXPECT_EQ(request["method"], "getProxies");
+    EXPECT_TRUE(request["data"].is_null());
+    const std::string id = request["id"];
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^getProxies#\\d{16}[a-z]{8}$")).match(QString::fromStdString(id)).hasMatch())
+        << id;
+    f.replyTo(request, json::object());
+    ASSERT_TRUE(call->done);
+}
+
+TEST(CoreService, RepliesAreMatchedByIdWhateverTheirOrder)
+{
+    ServiceFixture f;
+    f.connect();
+    auto first = launch(f.service->callInvoke(ActionMethod::getMemory, std::nullopt));
+    const json r1 = f.lastRequest();
+    auto second = launch(f.service->callInvoke(ActionMethod::getMemory, std::nullopt));
+    const json r2 = f.lastRequest();
+    ASSERT_NE(r1["id"], r2["id"]);
+    f.replyTo(r2, "two");
+    EXPECT_FALSE(first->done);
+    ASSERT_TRUE(second->done);
+    f.replyTo(r1, "one");
+    ASSERT_TRUE(first->done);
+    EXPECT_EQ((*first->value)->data, json("one"));
+    EXPECT_EQ((*second->value)->data, json("two"));
+}
+
+TEST(CoreService, IncomingMessagesTable)
+{
+    struct Case
+    {
+        const char *name;
+        // builds the message from the pending request (null: no message)
+        std::function<QByteArray(const json &request)> message;
+        bool completes;
+        std::optional<json> data;
+        std::optional<QString> event;
+        bool parseFailure;
+    };
+    auto dump = [](json j) { return QByteArray::fromStdString(j.dump()); };
+    auto with = [dump](const json &request, std::initializer_list<std::pair<const char *, json>> fields) {
+        json m = json::object();
+        m["method"] = request["method"];
+        m["id"] = request["id"];
+        for (const auto &[k, v] : fields)
+            m[k] = v;
+        return dump(m);
+    };
+    const std::vector<Case> cases{
+        {"reply without code is a success", [&](const json &r) { return with(r, {{"data", "ok"}}); }, true, json("ok"),
+         std::nullopt, false},
+        {"reply with code -1 still reaches the caller", [&](const json &r) { return with(r, {{"data", "bad"}, {"code", -1}}); },
+         true, json("bad"), std::nullopt, false},
+        {"code 5 is dropped", [&](const json &r) { return with(r, {{"data", "x"}, {"code", 5}}); }, false, std::nullopt,
+         std::nullopt, true},
+        {"unknown method is dropped",
+         [&](const json &r) { return dump({{"method", "GetMemory"}, {"data", "x"}, {"id", r["id"]}}); }, false,
+         std::nullopt, std::nullopt, true},
+        {"numeric id is dropped", [&](const json &) { return dump({{"method", "getMemory"}, {"data", "x"}, {"id", 7}}); },
+         false, std::nullopt, std::nullopt, true},
+        {"invalid UTF-8 is dropped", [&](const json &r) { return with(r, {{"data", "BAD"}}).replace("BAD", "\xc3\x28"); },
+         false, std::nullopt, std::nullopt, true},
+        {"not JSON is dropped", [&](const json &) { return QByteArray("{not json"); }, false, std::nullopt,
+         std::nullopt, true},
+        {"a list is dropped", [&](const json &) { return QByteArray("[1,2]"); }, false, std::nullopt, std::nullopt, true},
+        {"white space around the object is fine", [&](const json &r) { return "  \n" + with(r, {{"data", "ws"}}) + " \t"; },
+         true, json("ws"), std::nullopt, false},
+        {"unknown id is ignored", [&](const json &r) { return dump({{"method", r["method"]}, {"data", "x"}, {"id", "other#1"}}); },
+         false, std::nullopt, std::nullopt, false},
+        {"empty id is an event, whatever the method",
+         [&](const json &r) {
+             return dump({{"method", r["method"]}, {"data", {{"type", "loaded"}, {"data", "prov"}}}, {"id", ""}});
+         },
+         false, std::nullopt, QStringLiteral("loaded:prov"), false},
+        {"absent id is neither reply nor event",
+         [&](const json &r) { return dump({{"method", r["method"]}, {"data", {{"type", "loaded"}, {"data", "prov"}}}}); },
+         false, std::nullopt, std::nullopt, false},
+        {"event with unknown type is dropped",
+         [&](const json &r) { return dump({{"method", r["method"]}, {"data", {{"type", "Log"}, {"data", {}}}}, {"id", ""}}); },
+         false, std::nullopt, std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        ServiceFixture f;
+        f.connect();
+        auto call = launch(f.service->callInvoke(ActionMethod::getMemory, std::nullopt));
+        const json request = f.lastRequest();
+        f.api.frame(FrameKind::data, c.message(request));
+        spinUntil([&] { return f.events.queued() == 0; }, 2000);
+        EXPECT_EQ(call->done, c.completes) << c.name;
+        if (c.completes && call->done) {
+            EXPECT_EQ((*call->value)->data, *c.data) << c.name;
+        }
+        EXPECT_EQ(f.logs.has(BridgeLogLevel::error, "Failed to parse transport data"), c.parseFailure) << c.name;
+        if (c.event) {
+            EXPECT_EQ(f.recorder.seen, QStringList{*c.event}) << c.name;
+        } else {
+            EXPECT_TRUE(f.recorder.seen.isEmpty()) << c.name;
+        }
+        EXPECT_EQ(f.service->pendingCount(), 1u) << c.name;
+    }
+}
+
+TEST(CoreService, DuplicateReplyGivesTheCallerTheFirst)
+{
+    ServiceFixture f;
+    f.connect();
+    auto call = launch(f.service->callInvoke(ActionMethod::changeProxy, json("x")));
+    const json request = f.lastRequest();
+    f.replyTo(request, "");
+    f.replyTo(request, "second");
+    ASSERT_TRUE(call->done);
+    EXPECT_EQ((*call->value)->data, json(""));
+}
+
+TEST(CoreService, TimeOutThenLateReplyThenCleanUp)
+{
+    ServiceFixture f;
+    f.connect();
+    auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000)));
+    const json request = f.lastRequest();
+    f.timers.advance(Millis(999));
+    EXPECT_FALSE(call->done);
+    f.timers.advance(Millis(1));
+    ASSERT_TRUE(call->done);
+    EXPECT_FALSE(call->value->has_value());
+    EXPECT_EQ(f.service->pendingCount(), 1u);
+
+    // Within the clean-up delay: completes the stale entry and reaches nobody.
+    f.replyTo(request, true);
+    EXPECT_EQ(f.service->pendingCount(), 1u);
+    f.timers.advance(Millis(300));
+    EXPECT_EQ(f.service->pendingCount(), 0u);
+    // After the clean-up: no entry, ignored.
+    f.replyTo(request, true);
+    EXPECT_EQ(f.service->pendingCount(), 0u);
+    EXPECT_FALSE(f.logs.has(BridgeLogLevel::error, "Failed to parse"));
+}
+
+TEST(CoreService, EntryOutlivesAnAnsweredCallByTheCleanUpDelay)
+{
+    ServiceFixture f;
+    f.connect();
+    auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000)));
+    f.replyTo(f.lastRequest(), true);
+    ASSERT_TRUE(call->done);
+    EXPECT_EQ(f.service->pendingCount(), 1u);
+    f.timers.advance(Millis(1299));
+    EXPECT_EQ(f.service->pendingCount(), 1u);
+    f.timers.advance(Millis(1));
+    EXPECT_EQ(f.service->pendingCount(), 0u);
+}
+
+TEST(CoreService, NoConnectionWithinTheWaitSendsNothing)
+{
+    ServiceFixture f;
+    auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt));
+    f.timers.advance(Millis(9'999));
+    EXPECT_FALSE(call->done);
+    f.timers.advance(Millis(1));
+    ASSERT_TRUE(call->done);
+    EXPECT_FALSE(call->value->has_value());
+    EXPECT_TRUE(f.api.sent.empty());
+    EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Invoke pre getIsInit timeout"));
+    f.connect();
+    EXPECT_TRUE(f.api.sent.empty());
+}
+
+TEST(CoreService, ConnectionArrivingDuringTheWaitLetsTheCallThrough)
+{
+    ServiceFixture f;
+    auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt));
+    f.timers.advance(Millis(5'000));
+    f.connect();
+    ASSERT_EQ(f.api.sent.size(), 1u);
+    f.replyTo(f.lastRequest(), true);
+    ASSERT_TRUE(call->done);
+    EXPECT_EQ((*call->value)->data, json(true));
+}
+
+TEST(CoreService, ShutdownReleasesEveryWaitingCallAndDoesNotWait)
+{
+    ServiceFixture f;
+    f.connect();
+    std::vector<std::shared_ptr<Outcome<std::optional<CoreReply>>>> calls;
+    for (int i = 0; i < 3; ++i)
+        calls.push_back(launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt)));
+    auto shutdown = launch(f.service->shutdown(false));
+    ASSERT_TRUE(shutdown->done);
+    EXPECT_EQ(shutdown->value, std::optional<bool>(true));
+    for (const auto &call : calls) {
+        ASSERT_TRUE(call->done);
+        EXPECT_FALSE(call->value->has_value());
+    }
+    EXPECT_FALSE(f.service->isConnected());
+}
+
+TEST(CoreService, ShutdownWithWaitEndsAtTheDisconnectionOrItsTimeLimit)
+{
+    for (const bool disconnectArrives : {true, false}) {
+        ServiceFixture f;
+        f.connect();
+        auto shutdown = launch(f.service->shutdown(true));
+        EXPECT_FALSE(shutdown->done);
+        if (disconnectArrives)
+            f.api.frame(FrameKind::disconnected);
+        else
+            f.timers.advance(f.service->options().exitWait);
+        ASSERT_TRUE(shutdown->done) << disconnectArrives;
+        EXPECT_EQ(shutdown->value, std::optional<bool>(true));
+    }
+}
+
+TEST(CoreService, DisconnectionAlwaysProducesTheCoreDoneCrashEvent)
+{
+    ServiceFixture f;
+    f.connect();
+    auto shutdown = launch(f.service->shutdown(false));
+    f.api.frame(FrameKind::disconnected);
+    ASSERT_TRUE(spinUntil([&] { return !f.recorder.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(f.recorder.seen, QStringList{QStringLiteral("crash:core done")});
+}
+
+TEST(CoreService, CoreThatCannotBeStartedIsAFailure)
+{
+    ServiceFixture f;
+    auto start = launch(f.service->start());
+    ASSERT_TRUE(spinUntil([&] { return start->done; }, 10000));
+    EXPECT_TRUE(start->error);
+    EXPECT_FALSE(errorText(*start).empty());
+    EXPECT_FALSE(f.service->isConnected());
+    EXPECT_FALSE(f.service->hasProcess());
+    EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Failed to start core process"));
+    ASSERT_TRUE(spinUntil([&] { return !f.recorder.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(f.recorder.seen, QStringList{QStringLiteral("crash:core done")});
+
+    auto preload = launch(f.service->preload());
+    ASSERT_TRUE(spinUntil([&] { return preload->done; }, 10000));
+    EXPECT_TRUE(preload->error);
+}
+
+TEST(CoreEventManager, DeliversInOrderOnALaterTurnAndDropsMisshapenEvents)
+{
+    CoreEventManager events;
+    Recorder a;
+    Recorder b;
+    events.addListener(&a);
+    events.addListener(&b);
+    LogRecorder logs;
+    const json log = {{"LogLevel", "error"}, {"Payload", "p1"}};
+    const json delay = {{"name", "n1"}, {"url", "u"}, {"value", 12}};
+    const json request = {{"id", "c1"},       {"start", "2024-01-02T03:04:05Z"}, {"metadata", json::object()},
+                          {"chains", json::array()}, {"rule", "Match"},     {"rulePayload", ""}};
+    events.sendEvent({CoreEventType::log, log});
+    events.sendEvent({CoreEventType::delay, delay});
+    events.sendEvent({CoreEventType::request, request});
+    events.sendEvent({CoreEventType::loaded, json(json::object())}); // wrong shape
+    events.sendEvent({CoreEventType::geoUpdate, {{"type", "GEOIP"}, {"updating", false}}});
+    events.sendEvent({CoreEventType::crash, "boom"});
+    EXPECT_TRUE(a.seen.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return events.queued() == 0 && a.seen.size() == 4; }, 5000));
+    const QStringList expected{"log:p1", "delay:n1", "request:c1", "crash:boom"};
+    EXPECT_EQ(a.seen, expected);
+    EXPECT_EQ(b.seen, expected);
+    EXPECT_TRUE(logs.has(BridgeLogLevel::warning, "Dropped core event"));
+}
+
+TEST(CoreEventManager, ListenerChangeStopsTheCurrentDelivery)
+{
+    CoreEventManager events;
+    struct Remover : CoreEventListener
+    {
+        CoreEventManager *events = nullptr;
+        CoreEventListener *other = nullptr;
+        int crashes = 0;
+        void onCrash(const QString &) override
+        {
+            ++crashes;
+            if (crashes == 1)
+                events->removeListener(other);
+        }
+    } remover;
+    Recorder second;
+    remover.events = &events;
+    remover.other = &second;
+    events.addListener(&remover);
+    events.addListener(&second);
+    events.sendEvent({CoreEventType::crash, "one"});
+    events.sendEvent({CoreEventType::crash, "two"});
+    ASSERT_TRUE(spinUntil([&] { return remover.crashes == 2; }, 5000));
+    EXPECT_TRUE(second.seen.isEmpty());
+}
+
+TEST(FriendlyUserError, Table)
+{
+    const QString prefix = QStringLiteral("本地代理端口 ");
+    const QString suffix = QStringLiteral(" 被占用，请关闭占用该端口的程序，或在设置中修改本地端口后重试。");
+    struct Case
+    {
+        const char *name;
+        QString input;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"host and port after listen tcp",
+         QStringLiteral("Start Mixed(http+socks) server error: listen tcp 127.0.0.1:7891: bind: address already in use"),
+         prefix + "7891" + suffix},
+        {"IPv6 address uses the port before bind", QStringLiteral("listen tcp [::1]:7892: bind: address already in use"),
+         prefix + "7892" + suffix},
+        {"no port gives 7890", QStringLiteral("mixed listener: address already in use"), prefix + "7890" + suffix},
+        {"windows wording", QStringLiteral("http server: Only one usage of each socket address is normally permitted"),
+         prefix + "7890" + suffix},
+        {"other errors come back trimmed", QStringLiteral("  proxy group not found \n"), QStringLiteral("proxy group not found")},
+        {"bind word without a listener word", QStringLiteral("dns bind: refused"), QStringLiteral("dns bind: refused")},
+        {"spaces only", QStringLiteral("   "), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(friendlyUserError(c.input), c.expected) << c.name;
+}
+
+} // namespace

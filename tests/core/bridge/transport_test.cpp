@@ -1,0 +1,325 @@
+// Framing, the transport's frame handling, and the local pipe server with its peer
+// check and restart.
+#include "bridge_test_support.h"
+
+#include "core/bridge/frame_codec.h"
+#include "core/bridge/ipc_core_transport.h"
+#include "core/bridge/local_pipe_server.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorvel::core;
+using namespace quorvel::core::testing;
+
+namespace {
+
+// ---- framing ------------------------------------------------------------------
+
+struct DecodeCase
+{
+    const char *name;
+    std::vector<QByteArray> chunks;
+    std::vector<QByteArray> expected;
+    bool failed;
+};
+
+QByteArray frames(std::initializer_list<QByteArray> payloads)
+{
+    QByteArray out;
+    for (const auto &p : payloads)
+        out += encodeFrame(p);
+    return out;
+}
+
+TEST(FrameDecoder, DecodesChunksAsTheyArrive)
+{
+    const QByteArray two = frames({"{\"a\":1}", "{}"});
+    const std::vector<DecodeCase> cases{
+        {"one frame whole", {encodeFrame("hello")}, {"hello"}, false},
+        {"two frames in one chunk", {two}, {"{\"a\":1}", "{}"}, false},
+        {"byte by byte", [&] {
+             std::vector<QByteArray> c;
+             for (char b : encodeFrame("xyz"))
+                 c.push_back(QByteArray(1, b));
+             return c;
+         }(),
+         {"xyz"}, false},
+        {"header split", {encodeFrame("abc").left(2), encodeFrame("abc").mid(2)}, {"abc"}, false},
+        {"empty payload", {encodeFrame("")}, {""}, false},
+        {"incomplete payload waits", {encodeFrame("abcdef").left(7)}, {}, false},
+        {"over the cap fails", {encodeFrameHeader(17) + QByteArray(17, 'x')}, {}, true},
+        {"frame before an oversized one survives", {encodeFrame("ok") + encodeFrameHeader(1000)}, {"ok"}, true},
+    };
+    for (const auto &c : cases) {
+        FrameDecoder decoder(16);
+        std::vector<QByteArray> got;
+        for (const auto &chunk : c.chunks) {
+            decoder.feed(chunk);
+            while (auto m = decoder.next())
+                got.push_back(*m);
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(decoder.failed(), c.failed) << c.name;
+    }
+}
+
+TEST(FrameDecoder, HeaderIsLittleEndianLength)
+{
+    const QByteArray frame = encodeFrame("abc");
+    ASSERT_EQ(frame.size(), 7);
+    EXPECT_EQ(frame.left(4), QByteArray("\x03\x00\x00\x00", 4));
+}
+
+// ---- transport frame handling ---------------------------------------------------
+
+struct TransportFixture
+{
+    FakeCorelink api;
+    IPCCoreTransport transport{QStringLiteral("pipe-x"), api};
+    LogRecorder logs;
+    std::vector<QByteArray> data;
+    int disconnects = 0;
+    TransportFixture()
+    {
+        transport.setDataListener([this](const QByteArray &p) { data.push_back(p); });
+        transport.init();
+    }
+};
+
+TEST(IPCCoreTransport, HandlesEachFrameKind)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QByteArray> frames;
+        bool withCallback;
+        bool ready;
+        bool connected;
+        int disconnects;
+        std::vector<QByteArray> data;
+        std::optional<std::pair<BridgeLogLevel, QString>> log;
+        std::size_t logCount;
+    };
+    const std::vector<Case> cases{
+        {"empty frame changes nothing", {QByteArray()}, true, false, false, 0, {}, std::nullopt, 0},
+        {"ready", {makeFrame(FrameKind::ready)}, true, true, false, 0, {}, {{BridgeLogLevel::info, "IPC Ready"}}, 1},
+        {"connected", {makeFrame(FrameKind::connected)}, true, false, true, 0, {}, {{BridgeLogLevel::info, "IPC Connected"}}, 1},
+        {"connected twice stays connected",
+         {makeFrame(FrameKind::connected), makeFrame(FrameKind::connected)}, true, false, true, 0, {}, std::nullopt, 2},
+        {"disconnect before any connect", {makeFrame(FrameKind::disconnected)}, true, false, false, 1, {},
+         {{BridgeLogLevel::info, "IPC Disconnected"}}, 1},
+        {"disconnect renews the signal", {makeFrame(FrameKind::connected), makeFrame(FrameKind::disconnected)}, true,
+         false, false, 1, {}, std::nullopt, 2},
+        {"disconnect without callback", {makeFrame(FrameKind::connected), makeFrame(FrameKind::disconnected)}, false,
+         false, false, 0, {}, std::nullopt, 2},
+        {"one-byte data frame is an empty payload", {makeFrame(FrameKind::data)}, true, false, false, 0, {QByteArray()},
+         std::nullopt, 0},
+        {"data frames in order", {makeFrame(FrameKind::data, "a"), makeFrame(FrameKind::data, "b")}, true, false,
+         false, 0, {"a", "b"}, std::nullopt, 0},
+        {"error text", {makeFrame(FrameKind::error, "boom")}, true, false, false, 0, {},
+         {{BridgeLogLevel::error, "IPC error: boom"}}, 1},
+        {"unknown kind", {QByteArray(1, '\x09')}, true, false, false, 0, {},
+         {{BridgeLogLevel::warning, "IPC unknown frame type: 9"}}, 1},
+    };
+    for (const auto &c : cases) {
+        TransportFixture f;
+        if (c.withCallback)
+            f.transport.setDisconnectCallback([&f] { ++f.disconnects; });
+        const Signal before = f.transport.connectedSignal();
+        for (const auto &frame : c.frames)
+            f.api.raw(frame);
+        EXPECT_EQ(f.transport.readySignal().isCompleted(), c.ready) << c.name;
+        EXPECT_EQ(f.transport.connectedSignal().isCompleted(), c.connected) << c.name;
+        EXPECT_EQ(f.disconnects, c.disconnects) << c.name;
+        EXPECT_EQ(f.data, c.data) << c.name;
+        EXPECT_EQ(f.logs.lines.size(), c.logCount) << c.name;
+        if (c.log) {
+            EXPECT_TRUE(f.logs.has(c.log->first, c.log->second)) << c.name;
+        }
+        const bool renewed = before.state() != f.transport.connectedSignal().state();
+        const bool sawDisconnect = std::any_of(c.frames.begin(), c.frames.end(), [](const QByteArray &fr) {
+            return fr == makeFrame(FrameKind::disconnected);
+        });
+        EXPECT_EQ(renewed, sawDisconnect) << c.name;
+    }
+}
+
+TEST(IPCCoreTransport, CloseLeavesFreshSignalsAndStopsTheServer)
+{
+    TransportFixture f;
+    f.api.frame(FrameKind::ready);
+    f.api.frame(FrameKind::connected);
+    f.transport.close();
+    EXPECT_FALSE(f.transport.readySignal().isCompleted());
+    EXPECT_FALSE(f.transport.connectedSignal().isCompleted());
+    EXPECT_EQ(f.api.stops, 1);
+    f.api.frame(FrameKind::data, "late");
+    EXPECT_TRUE(f.data.empty());
+}
+
+TEST(IPCCoreTransport, StartFailureIsLoggedAndPassedOn)
+{
+    FakeCorelink api;
+    api.failStart = true;
+    LogRecorder logs;
+    IPCCoreTransport transport(QStringLiteral("pipe-y"), api);
+    EXPECT_THROW(transport.init(), std::runtime_error);
+    EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to start IPC server: address in use"));
+}
+
+TEST(IPCCoreTransport, SendWritesOneMessageAsUtf8)
+{
+    TransportFixture f;
+    f.transport.send(QStringLiteral("{\"x\":\"ü\"}"));
+    ASSERT_EQ(f.api.sent.size(), 1u);
+    EXPECT_EQ(f.api.sent[0], QByteArray("{\"x\":\"\xc3\xbc\"}"));
+}
+
+// ---- local pipe server -----------------------------------------------------------
+
+QString testPipeName(const char *tag)
+{
+    return pipeNameFor(static_cast<int>(::getpid() % 100000)) + QStringLiteral("_") + QLatin1String(tag);
+}
+
+struct ServerFixture
+{
+    LocalPipeServer server;
+    std::vector<QByteArray> frames;
+    QString name;
+    explicit ServerFixture(const char *tag) : name(testPipeName(tag))
+    {
+        server.restartIpcServer(name, [this](const QByteArray &frame) { frames.push_back(frame); });
+    }
+    bool sawKind(FrameKind kind) const
+    {
+        return std::any_of(frames.begin(), frames.end(),
+                           [kind](const QByteArray &f) { return !f.isEmpty() && f.at(0) == static_cast<char>(kind); });
+    }
+    std::vector<QByteArray> dataFrames() const
+    {
+        std::vector<QByteArray> out;
+        for (const auto &f : frames) {
+            if (!f.isEmpty() && f.at(0) == static_cast<char>(FrameKind::data))
+                out.push_back(f.mid(1));
+        }
+        return out;
+    }
+};
+
+TEST(LocalPipeServer, PipeFolderIsPrivate)
+{
+    const QString dir = privatePipeDirectory();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_TRUE(corePipeName().startsWith(dir + QStringLiteral("/QuorvelCore_")));
+    EXPECT_EQ(corePipeName(), corePipeName());
+}
+
+TEST(LocalPipeServer, OnlyTheExpectedProcessStaysConnected)
+{
+    struct Case
+    {
+        const char *name;
+        bool expectSelf;
+        bool helper;
+        bool connected;
+    };
+    const std::vector<Case> cases{
+        {"unknown peer is dropped", false, false, false},
+        {"started process is kept", true, false, true},
+        {"helper-started process is kept", false, true, true},
+    };
+    for (const auto &c : cases) {
+        ServerFixture f("peer");
+        if (c.expectSelf)
+            f.server.expectPeerProcess(QCoreApplication::applicationPid());
+        if (c.helper)
+            f.server.expectHelperPeerProcess(QCoreApplication::applicationPid());
+        QLocalSocket client;
+        client.connectToServer(f.name);
+        ASSERT_TRUE(client.waitForConnected(5000)) << c.name;
+        ASSERT_TRUE(spinUntil([&] { return f.sawKind(FrameKind::connected) || f.sawKind(FrameKind::error); })) << c.name;
+        EXPECT_EQ(f.sawKind(FrameKind::connected), c.connected) << c.name;
+        EXPECT_EQ(f.server.hasPeer(), c.connected) << c.name;
+        EXPECT_EQ(f.server.rejectedPeers(), c.connected ? 0 : 1) << c.name;
+        if (!c.connected) {
+            EXPECT_TRUE(spinUntil([&] { return client.state() == QLocalSocket::UnconnectedState; })) << c.name;
+        }
+    }
+}
+
+TEST(LocalPipeServer, SecondPeerIsDroppedWhileOneIsConnected)
+{
+    ServerFixture f("second");
+    f.server.expectPeerProcess(QCoreApplication::applicationPid());
+    QLocalSocket first;
+    first.connectToServer(f.name);
+    ASSERT_TRUE(first.waitForConnected(5000));
+    ASSERT_TRUE(spinUntil([&] { return f.server.hasPeer(); }));
+    QLocalSocket second;
+    second.connectToServer(f.name);
+    ASSERT_TRUE(spinUntil([&] { return f.server.rejectedPeers() == 1; }));
+    EXPECT_EQ(first.state(), QLocalSocket::ConnectedState);
+}
+
+TEST(LocalPipeServer, CarriesMessagesBothWaysAndDropsOversizedFrames)
+{
+    ServerFixture f("data");
+    f.server.expectPeerProcess(QCoreApplication::applicationPid());
+    QLocalSocket client;
+    client.connectToServer(f.name);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(spinUntil([&] { return f.server.hasPeer(); }));
+
+    client.write(encodeFrame("one") + encodeFrame("two"));
+    ASSERT_TRUE(spinUntil([&] { return f.dataFrames().size() == 2; }));
+    EXPECT_EQ(f.dataFrames(), (std::vector<QByteArray>{"one", "two"}));
+
+    f.server.sendIpcMessage("reply");
+    FrameDecoder decoder;
+    ASSERT_TRUE(spinUntil([&] {
+        decoder.feed(client.readAll());
+        return decoder.buffered() >= 9;
+    }));
+    EXPECT_EQ(decoder.next(), std::optional<QByteArray>("reply"));
+
+    client.write(encodeFrameHeader(kMaxFrameSize + 1) + QByteArray(16, 'x'));
+    ASSERT_TRUE(spinUntil([&] { return f.sawKind(FrameKind::disconnected); }));
+    EXPECT_TRUE(f.sawKind(FrameKind::error));
+    EXPECT_FALSE(f.server.hasPeer());
+}
+
+TEST(LocalPipeServer, RestartReplacesTheServer)
+{
+    ServerFixture f("restart1");
+    ASSERT_TRUE(spinUntil([&] { return f.sawKind(FrameKind::ready); }));
+    const QString second = testPipeName("restart2");
+    std::vector<QByteArray> frames2;
+    f.server.restartIpcServer(second, [&frames2](const QByteArray &frame) { frames2.push_back(frame); });
+    ASSERT_TRUE(spinUntil([&] { return !frames2.empty(); }));
+    EXPECT_EQ(frames2.front(), makeFrame(FrameKind::ready));
+
+    QLocalSocket old;
+    old.connectToServer(f.name);
+    EXPECT_FALSE(old.waitForConnected(2000));
+    f.server.expectPeerProcess(QCoreApplication::applicationPid());
+    QLocalSocket fresh;
+    fresh.connectToServer(second);
+    EXPECT_TRUE(fresh.waitForConnected(5000));
+    EXPECT_TRUE(spinUntil([&] { return f.server.hasPeer(); }));
+
+    f.server.stopIpcServer();
+    EXPECT_FALSE(f.server.isListening());
+}
+
+} // namespace
