@@ -164,6 +164,11 @@ TEST(SettingsReader, TolerantApplicationSettingsAndTheme)
              EXPECT_EQ(c.themeProps.primaryColors, (QList<qint64>{kDefaultPrimaryColor, 1, kLegacyPrimaryColor}));
              EXPECT_EQ(c.themeProps.themeMode, ThemeMode::dark);
          }},
+        {"colour beyond 64 bits gives the whole default theme", R"({"themeProps":{"primaryColor":1e30,"pureBlack":true}})",
+         [](const Config &c) { EXPECT_EQ(c.themeProps, ThemeProps::defaults()); }},
+        {"colour list entry beyond 64 bits gives the whole default theme",
+         R"({"themeProps":{"primaryColors":[18446744073709551615]}})",
+         [](const Config &c) { EXPECT_EQ(c.themeProps, ThemeProps::defaults()); }},
         {"other seed colours are kept", R"({"themeProps":{"primaryColor":4284896144,"schemeVariant":"rainbow"}})",
          [](const Config &c) {
              EXPECT_EQ(c.themeProps.primaryColor, 4284896144);
