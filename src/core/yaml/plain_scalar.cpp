@@ -165,7 +165,12 @@ std::optional<double> parseFloat(std::string_view text)
         return std::nullopt;
     }
     // from_chars wants a digit before the point and ignores the locale.
-    std::string normalized = intDigits == 0 ? "0" + std::string(body) : std::string(body);
+    std::string normalized;
+    normalized.reserve(body.size() + 1);
+    if (intDigits == 0) {
+        normalized += '0';
+    }
+    normalized.append(body);
     double value = 0;
     const auto [end, ec] = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
     if (ec == std::errc::result_out_of_range) {

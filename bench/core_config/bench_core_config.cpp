@@ -1,0 +1,162 @@
+// The final configuration build on a large profile (10,000 proxies, 100 groups,
+// 50,000 rules), the YAML writer alone, and the baseline of libyaml reading the
+// same text and writing it back through its own emitter.
+#include "core/yaml/yaml_reader.h"
+#include "core/yaml/yaml_writer.h"
+
+#if __has_include("core/config/real_profile.h")
+#include "core/config/real_profile.h"
+#define QUORVEL_BENCH_BUILD 1
+#endif
+
+#include <benchmark/benchmark.h>
+#include <yaml.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json largeProfile()
+{
+    json config = json::object();
+    config["mixed-port"] = 7890;
+    config["mode"] = "rule";
+    json proxies = json::array();
+    for (int i = 0; i < 10'000; ++i) {
+        proxies.push_back({{"name", "Node " + std::to_string(i) + " \xe9\xa6\x99\xe6\xb8\xaf"},
+                           {"type", i % 2 ? "vmess" : "ss"},
+                           {"server", "s" + std::to_string(i) + ".example.com"},
+                           {"port", 10'000 + i},
+                           {"cipher", "aes-128-gcm"},
+                           {"password", "p@ss:" + std::to_string(i)},
+                           {"udp", true},
+                           {"ws-opts", {{"path", "/ws"}, {"headers", {{"Host", "cdn.example.com"}}}}}});
+    }
+    config["proxies"] = std::move(proxies);
+    json groups = json::array();
+    for (int g = 0; g < 100; ++g) {
+        json members = json::array();
+        for (int i = g; i < 10'000; i += 100) {
+            members.push_back("Node " + std::to_string(i) + " \xe9\xa6\x99\xe6\xb8\xaf");
+        }
+        groups.push_back({{"name", "Group " + std::to_string(g)},
+                          {"type", g % 3 ? "select" : "url-test"},
+                          {"proxies", std::move(members)},
+                          {"url", "https://cp.example/generate_204"},
+                          {"interval", 300}});
+    }
+    config["proxy-groups"] = std::move(groups);
+    json rules = json::array();
+    for (int r = 0; r < 49'999; ++r) {
+        rules.push_back("DOMAIN-SUFFIX,site" + std::to_string(r) + ".example,Group " + std::to_string(r % 100));
+    }
+    rules.push_back("MATCH,Group 0");
+    config["rules"] = std::move(rules);
+    return config;
+}
+
+const json& profile()
+{
+    static const json config = largeProfile();
+    return config;
+}
+
+const std::string& profileText()
+{
+    static const std::string text = quorvel::yaml::Yaml::encode(profile());
+    return text;
+}
+
+int collect(void* data, unsigned char* buffer, size_t size)
+{
+    static_cast<std::string*>(data)->append(reinterpret_cast<const char*>(buffer), size);
+    return 1;
+}
+
+// libyaml parse events fed straight to libyaml's emitter: the cheapest read and
+// write-back that library offers.
+std::string libyamlRoundTrip(const std::string& text)
+{
+    yaml_parser_t parser;
+    yaml_emitter_t emitter;
+    yaml_parser_initialize(&parser);
+    yaml_emitter_initialize(&emitter);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    std::string out;
+    out.reserve(text.size());
+    yaml_emitter_set_output(&emitter, &collect, &out);
+    yaml_emitter_set_unicode(&emitter, 1);
+    bool done = false;
+    while (!done) {
+        yaml_event_t event;
+        if (!yaml_parser_parse(&parser, &event)) {
+            throw std::runtime_error("libyaml parse failed");
+        }
+        done = event.type == YAML_STREAM_END_EVENT;
+        if (!yaml_emitter_emit(&emitter, &event)) {  // takes the event
+            throw std::runtime_error("libyaml emit failed");
+        }
+    }
+    yaml_emitter_delete(&emitter);
+    yaml_parser_delete(&parser);
+    return out;
+}
+
+void BM_YamlWriter(benchmark::State& state)
+{
+    const json& config = profile();
+    for (auto _ : state) {
+        std::string text = quorvel::yaml::Yaml::encode(config);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(profileText().size()));
+}
+BENCHMARK(BM_YamlWriter)->Unit(benchmark::kMillisecond);
+
+void BM_LibyamlReadAndWriteBack(benchmark::State& state)
+{
+    const std::string& text = profileText();
+    for (auto _ : state) {
+        std::string out = libyamlRoundTrip(text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LibyamlReadAndWriteBack)->Unit(benchmark::kMillisecond);
+
+void BM_YamlReader(benchmark::State& state)
+{
+    const std::string& text = profileText();
+    for (auto _ : state) {
+        json value = quorvel::yaml::load(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_YamlReader)->Unit(benchmark::kMillisecond);
+
+#ifdef QUORVEL_BENCH_BUILD
+void BM_MakeRealProfile(benchmark::State& state)
+{
+    quorvel::core::MakeRealProfileState input;
+    input.profilesPath = QStringLiteral("/home/user/.quorvel/profiles");
+    input.profileId = 1;
+    input.rawConfig = profile();
+    input.defaultUA = QStringLiteral("Quorvel/0.1.0");
+    input.addedRules.append(quorvel::models::Rule::parse(QStringLiteral("DOMAIN,added.example,MATCH"), 1));
+    for (auto _ : state) {
+        // The task copies its record into the worker; so does this loop.
+        quorvel::core::MakeRealProfileState copy = input;
+        quorvel::core::RealProfile out = quorvel::core::makeRealProfile(copy);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_MakeRealProfile)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
