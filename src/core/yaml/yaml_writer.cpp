@@ -15,6 +15,9 @@ namespace {
 using ordered_json = nlohmann::ordered_json;
 
 constexpr std::size_t kIndent = 2;
+// libyaml and its ports give up on a simple key after 1024 characters; stay
+// clear of it with room for quotes and escapes.
+constexpr std::size_t kMaxImplicitKey = 512;
 
 // One code point of UTF-8 text; throws on malformed bytes, which no YAML reader
 // would accept back.
@@ -315,7 +318,14 @@ public:
                     appendIndent(out, indent);
                 }
                 first = false;
-                if (keyNeedsQuotes(key)) {
+                if (key.size() > kMaxImplicitKey) {
+                    // Readers only look this far for the colon of a plain
+                    // "key:" line; longer keys need the explicit "? key" form.
+                    out += "? ";
+                    appendQuoted(out, key);
+                    out += '\n';
+                    appendIndent(out, indent);
+                } else if (keyNeedsQuotes(key)) {
                     appendQuoted(out, key);
                 } else {
                     out += key;

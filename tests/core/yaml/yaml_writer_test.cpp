@@ -192,6 +192,17 @@ TEST(YamlWriter, LiteralBlocksReadBackAtEveryDepth)
     }
 }
 
+TEST(YamlWriter, VeryLongKeysUseTheExplicitForm)
+{
+    const std::string key(3000, 'k');
+    ordered_json doc = ordered_json::object();
+    doc[key] = "v";
+    doc["short"] = ordered_json::object({{key, {1, 2}}});
+    const std::string text = Yaml::encode(doc);
+    EXPECT_EQ(text.rfind("? \"" + key + "\"\n: \"v\"\n", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(load(text), doc);
+}
+
 TEST(YamlWriter, RootValuesAndEnding)
 {
     EXPECT_EQ(Yaml::encode(ordered_json::object()), "{}\n");
