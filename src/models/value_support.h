@@ -306,7 +306,24 @@ bool valueEquals(const T &a, const T &b)
     } else if constexpr (detail::IsQList<U>::value || detail::IsStdVector<U>::value) {
         return detail::sequenceEquals(a, b);
     } else if constexpr (detail::IsQSet<U>::value) {
-        return detail::setEquals(a, b);
+        if (a.size() != b.size())
+            return false;
+        // A hash lookup decides almost every element; the linear scan is only
+        // reached for elements whose == is stricter than valueEquals (NaN).
+        for (const auto &x : a) {
+            if (b.contains(x))
+                continue;
+            bool found = false;
+            for (const auto &y : b) {
+                if (valueEquals(x, y)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                return false;
+        }
+        return true;
     } else if constexpr (detail::IsOrderedSet<U>::value) {
         return detail::setEquals(a.values(), b.values());
     } else if constexpr (detail::IsOrderedMap<U>::value) {

@@ -185,6 +185,13 @@ TEST(EqualityValues, CollectionsInQtContainers)
     reordered.unfoldSet = {QStringLiteral("Auto"), QStringLiteral("Proxy")};
     EXPECT_TRUE(profiles.contains(reordered));
 
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(valueEquals(QSet<double>{1.0, nan}, QSet<double>{nan, 1.0}));
+    EXPECT_FALSE(valueEquals(QSet<double>{1.0, nan}, QSet<double>{2.0, 1.0}));
+    EXPECT_TRUE(valueEquals(QSet<QString>{"a", "b"}, QSet<QString>{"b", "a"}));
+    EXPECT_FALSE(valueEquals(QSet<QString>{"a", "b"}, QSet<QString>{"a", "c"}));
+    EXPECT_EQ(valueHash(QSet<QString>{"a", "b"}), valueHash(QSet<QString>{"b", "a"}));
+
     QSet<KeyboardModifier> modifiers{KeyboardModifier::alt, KeyboardModifier::meta};
     EXPECT_TRUE(modifiers.contains(KeyboardModifier::meta));
     EXPECT_FALSE(modifiers.contains(KeyboardModifier::fn));
