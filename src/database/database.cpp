@@ -1,6 +1,7 @@
 #include "database/database.h"
 
 #include "common/ids/indexing.h"
+#include "database/converters.h"
 #include "database/icon_records_dao.h"
 #include "database/profiles_dao.h"
 #include "database/proxy_groups_dao.h"
@@ -85,6 +86,32 @@ QFuture<void> Database::setProfileCustomData(std::int64_t profileId, std::vector
     Batch batch;
     proxyGroupsDao_->setAllWithBatch(profileId, batch, std::move(proxyGroups));
     rulesDao_->setWithBatch(batch, std::move(rules), profileId);
+    return this->batch(std::move(batch));
+}
+
+QFuture<void> Database::restore(const QList<models::Profile> &profiles, const QList<models::Script> &scripts,
+                                const QList<models::Rule> &rules, const QList<models::ProfileRuleLink> &links,
+                                const QList<models::ProxyGroup> &proxyGroups)
+{
+    if (profiles.isEmpty() && scripts.isEmpty() && rules.isEmpty() && links.isEmpty())
+        return QtFuture::makeReadyFuture();
+    Batch batch;
+    std::vector<Companion> profileRows;
+    for (const auto &p : profiles)
+        profileRows.push_back(ProfilesCompanionExt::toCompanion(p));
+    profilesDao_->putAllWithBatch(batch, std::move(profileRows));
+    scriptsDao_->setAllWithBatch(batch, scripts);
+    rulesDao_->restoreWithBatch(batch, rules, links);
+    proxyGroupsDao_->setAllWithBatch(std::nullopt, batch, proxyGroups);
+    return this->batch(std::move(batch));
+}
+
+QFuture<void> Database::setProfileCustomData(std::int64_t profileId, const QList<models::ProxyGroup> &proxyGroups,
+                                             const QList<models::Rule> &rules)
+{
+    Batch batch;
+    proxyGroupsDao_->setAllWithBatch(profileId, batch, proxyGroups);
+    rulesDao_->setWithBatch(batch, rules, profileId);
     return this->batch(std::move(batch));
 }
 

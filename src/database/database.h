@@ -5,6 +5,9 @@
 
 #include "database/migration.h"
 #include "database/rows.h"
+#include "models/profile.h"
+#include "models/proxy_group.h"
+#include "models/rule.h"
 #include "database/schema.h"
 #include "database/table_ext.h"
 #include "database/worker.h"
@@ -59,6 +62,11 @@ public:
     QFuture<void> restore(std::vector<Companion> profiles, std::vector<Companion> scripts,
                           std::vector<Companion> rules, std::vector<RawProfileRuleLink> links,
                           std::vector<Companion> proxyGroups);
+    QFuture<void> restore(const QList<models::Profile> &profiles, const QList<models::Script> &scripts,
+                          const QList<models::Rule> &rules, const QList<models::ProfileRuleLink> &links,
+                          const QList<models::ProxyGroup> &proxyGroups);
+    QFuture<void> setProfileCustomData(std::int64_t profileId, const QList<models::ProxyGroup> &proxyGroups,
+                                       const QList<models::Rule> &rules);
     /// Replaces a profile's custom groups and custom rules in one batch.
     QFuture<void> setProfileCustomData(std::int64_t profileId, std::vector<Companion> proxyGroups,
                                        std::vector<Companion> rules);

@@ -14,6 +14,38 @@ Query<std::vector<RawProfile>> ProfilesDao::queryRows() const
             }};
 }
 
+Query<QList<models::Profile>> ProfilesDao::query() const
+{
+    return queryRows().map([](const std::vector<RawProfile> &rows) {
+        QList<models::Profile> out;
+        out.reserve(static_cast<qsizetype>(rows.size()));
+        for (const auto &row : rows)
+            out.push_back(RawProfilExt::toProfile(row));
+        return out;
+    });
+}
+
+namespace {
+std::vector<Companion> indexed(const QList<models::Profile> &profiles)
+{
+    std::vector<Companion> rows;
+    rows.reserve(static_cast<std::size_t>(profiles.size()));
+    for (qsizetype i = 0; i < profiles.size(); ++i)
+        rows.push_back(ProfilesCompanionExt::toCompanion(profiles[i], i));
+    return rows;
+}
+}  // namespace
+
+QFuture<void> ProfilesDao::setAll(const QList<models::Profile> &profiles) const
+{
+    return setAll(indexed(profiles));
+}
+
+void ProfilesDao::setAllWithBatch(Batch &batch, const QList<models::Profile> &profiles) const
+{
+    setAllWithBatch(batch, indexed(profiles));
+}
+
 QFuture<void> ProfilesDao::setAll(std::vector<Companion> profiles) const
 {
     Batch batch;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "database/database.h"
+#include "database/converters.h"
 #include "database/rows.h"
+
+#include <QList>
 
 namespace quorvel::database {
 
@@ -12,6 +15,9 @@ public:
     explicit ProfilesDao(Database &db) : db_(db) {}
 
     [[nodiscard]] Query<std::vector<RawProfile>> queryRows() const;
+    [[nodiscard]] Query<QList<models::Profile>> query() const;
+    QFuture<void> setAll(const QList<models::Profile> &profiles) const;
+    void setAllWithBatch(Batch &batch, const QList<models::Profile> &profiles) const;
     /// One batch of its own: see setAllWithBatch.
     QFuture<void> setAll(std::vector<Companion> profiles) const;
     /// The table then holds exactly these profiles, each with `order` = its index.

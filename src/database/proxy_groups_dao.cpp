@@ -82,4 +82,31 @@ QFuture<std::int64_t> ProxyGroupsDao::renameProxies(std::int64_t profileId, QStr
     });
 }
 
+Query<QList<models::ProxyGroup>> ProxyGroupsDao::query(std::int64_t profileId) const
+{
+    return queryRows(profileId).map([](const std::vector<RawProxyGroup> &rows) {
+        QList<models::ProxyGroup> out;
+        out.reserve(static_cast<qsizetype>(rows.size()));
+        for (const auto &row : rows)
+            out.push_back(RawProxyGroupExt::toProxyGroup(row));
+        return out;
+    });
+}
+
+QFuture<std::int64_t> ProxyGroupsDao::order(std::int64_t profileId, const QString &orderKey,
+                                            const models::ProxyGroup &group) const
+{
+    return order(ProxyGroupsCompanionExt::toCompanion(group, profileId, orderKey));
+}
+
+void ProxyGroupsDao::setAllWithBatch(std::optional<std::int64_t> profileId, Batch &batch,
+                                     const QList<models::ProxyGroup> &groups) const
+{
+    std::vector<Companion> rows;
+    rows.reserve(static_cast<std::size_t>(groups.size()));
+    for (const auto &group : groups)
+        rows.push_back(ProxyGroupsCompanionExt::toCompanion(group, profileId));
+    setAllWithBatch(profileId, batch, std::move(rows));
+}
+
 }  // namespace quorvel::database

@@ -245,8 +245,8 @@ std::string str(bool v) { return v ? "true" : "false"; }
 std::string str(const QDateTime &d) { return d.toString(Qt::ISODateWithMs).toStdString(); }
 std::string str(const StoredSubscriptionInfo &i)
 {
-    return "SubscriptionInfo(upload: " + str(i.upload) + ", download: " + str(i.download) + ", total: "
-           + str(i.total) + ", expire: " + str(i.expire) + ")";
+    return "SubscriptionInfo(upload: " + std::to_string(i.upload) + ", download: " + std::to_string(i.download)
+           + ", total: " + std::to_string(i.total) + ", expire: " + std::to_string(i.expire) + ")";
 }
 std::string str(const StringList &l) { return l ? stringListToText(*l) : "null"; }
 std::string str(const StringMap &m) { return m ? stringMapToText(*m) : "null"; }
@@ -299,7 +299,7 @@ std::size_t h(const StoredSubscriptionInfo &i)
 {
     std::size_t s = 0;
     for (auto v : {i.upload, i.download, i.total, i.expire})
-        combine(s, h(v));
+        combine(s, h(std::int64_t{v}));
     return s;
 }
 template <typename E>

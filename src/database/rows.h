@@ -7,6 +7,7 @@
 #include "database/schema.h"
 #include "database/sqlite.h"
 #include "enum/enums.h"
+#include "models/profile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,14 +28,8 @@ using StringList = std::shared_ptr<const QStringList>;  // null: absent
 using StringPairs = std::vector<std::pair<QString, QString>>;
 using StringMap = std::shared_ptr<const StringPairs>;  // insertion order kept
 
-/// The traffic quota as stored in `subscription_info`.
-struct StoredSubscriptionInfo {
-    std::int64_t upload = 0;
-    std::int64_t download = 0;
-    std::int64_t total = 0;
-    std::int64_t expire = 0;
-    bool operator==(const StoredSubscriptionInfo &) const = default;
-};
+/// The traffic quota, as `subscription_info` holds it.
+using StoredSubscriptionInfo = models::SubscriptionInfo;
 
 // Column converters: compact JSON text in the column, values in the record.
 namespace converters {

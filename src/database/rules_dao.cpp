@@ -257,4 +257,81 @@ QFuture<void> RulesDao::resetOrders() const
     });
 }
 
+namespace {
+QList<models::Rule> toRules(const std::vector<RuleRow> &rows)
+{
+    QList<models::Rule> out;
+    out.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto &row : rows)
+        out.push_back(RawRuleExt::toRule(row.rule, row.order));
+    return out;
+}
+
+std::vector<Companion> ruleCompanions(const QList<models::Rule> &rules)
+{
+    std::vector<Companion> out;
+    out.reserve(static_cast<std::size_t>(rules.size()));
+    for (const auto &rule : rules)
+        out.push_back(RulesCompanionExt::toCompanion(rule));
+    return out;
+}
+}  // namespace
+
+Query<QList<models::Rule>> RulesDao::query(std::optional<std::int64_t> profileId,
+                                           std::optional<models::RuleScene> scene) const
+{
+    return queryRows(profileId, scene).map(toRules);
+}
+
+Query<QList<models::Rule>> RulesDao::queryProfileAddedRules(std::int64_t profileId) const
+{
+    return query(profileId, models::RuleScene::added);
+}
+
+Query<QList<models::Rule>> RulesDao::queryProfileCustomRules(std::int64_t profileId) const
+{
+    return query(profileId, models::RuleScene::custom);
+}
+
+Query<QList<models::Rule>> RulesDao::queryProfileDisabledRules(std::int64_t profileId) const
+{
+    return query(profileId, models::RuleScene::disabled);
+}
+
+Query<QList<models::Rule>> RulesDao::queryAddedRules(std::int64_t profileId) const
+{
+    return queryAddedRows(profileId).map(toRules);
+}
+
+QFuture<std::int64_t> RulesDao::put(const models::Rule &rule, std::optional<std::int64_t> profileId,
+                                    std::optional<models::RuleScene> scene) const
+{
+    return put(RuleWrite{RulesCompanionExt::toCompanion(rule), rule.order}, profileId, scene);
+}
+
+QFuture<std::int64_t> RulesDao::putProfileAddedRule(std::int64_t profileId, const models::Rule &rule) const
+{
+    return put(rule, profileId, models::RuleScene::added);
+}
+
+QFuture<std::int64_t> RulesDao::putProfileCustomRule(std::int64_t profileId, const models::Rule &rule) const
+{
+    return put(rule, profileId, models::RuleScene::custom);
+}
+
+void RulesDao::setWithBatch(Batch &batch, const QList<models::Rule> &rules, std::int64_t profileId) const
+{
+    setWithBatch(batch, ruleCompanions(rules), profileId);
+}
+
+void RulesDao::restoreWithBatch(Batch &batch, const QList<models::Rule> &rules,
+                                const QList<models::ProfileRuleLink> &links) const
+{
+    std::vector<RawProfileRuleLink> rows;
+    rows.reserve(static_cast<std::size_t>(links.size()));
+    for (const auto &l : links)
+        rows.push_back({models::ProfileRuleLinkExt::key(l), l.profileId, l.ruleId, l.scene, l.order});
+    restoreWithBatch(batch, ruleCompanions(rules), std::move(rows));
+}
+
 }  // namespace quorvel::database

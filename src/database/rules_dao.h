@@ -1,7 +1,10 @@
 #pragma once
 
 #include "database/database.h"
+#include "database/converters.h"
 #include "database/rows.h"
+
+#include <QList>
 
 #include <set>
 
@@ -54,6 +57,21 @@ public:
     void setWithBatch(Batch &batch, std::vector<Companion> rules, std::int64_t profileId) const;
     /// Replaces every rule and every link; links are keyed afresh in list order.
     void restoreWithBatch(Batch &batch, std::vector<Companion> rules, std::vector<RawProfileRuleLink> links) const;
+    // The same operations on the shared records.
+    [[nodiscard]] Query<QList<models::Rule>> query(std::optional<std::int64_t> profileId = std::nullopt,
+                                                   std::optional<models::RuleScene> scene = std::nullopt) const;
+    [[nodiscard]] Query<QList<models::Rule>> queryProfileAddedRules(std::int64_t profileId) const;
+    [[nodiscard]] Query<QList<models::Rule>> queryProfileCustomRules(std::int64_t profileId) const;
+    [[nodiscard]] Query<QList<models::Rule>> queryProfileDisabledRules(std::int64_t profileId) const;
+    [[nodiscard]] Query<QList<models::Rule>> queryAddedRules(std::int64_t profileId) const;
+    QFuture<std::int64_t> put(const models::Rule &rule, std::optional<std::int64_t> profileId = std::nullopt,
+                              std::optional<models::RuleScene> scene = std::nullopt) const;
+    QFuture<std::int64_t> putProfileAddedRule(std::int64_t profileId, const models::Rule &rule) const;
+    QFuture<std::int64_t> putProfileCustomRule(std::int64_t profileId, const models::Rule &rule) const;
+    void setWithBatch(Batch &batch, const QList<models::Rule> &rules, std::int64_t profileId) const;
+    void restoreWithBatch(Batch &batch, const QList<models::Rule> &rules,
+                          const QList<models::ProfileRuleLink> &links) const;
+
     /// Gives every link a fresh order key (old descending order becomes ascending).
     QFuture<void> resetOrders() const;
 

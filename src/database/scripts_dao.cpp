@@ -30,4 +30,31 @@ void ScriptsDao::setAllWithBatch(Batch &batch, std::vector<Companion> scripts) c
     });
 }
 
+Query<QList<models::Script>> ScriptsDao::query() const
+{
+    return queryRows().map([](const std::vector<RawScript> &rows) {
+        QList<models::Script> out;
+        for (const auto &row : rows)
+            out.push_back(RawScriptExt::toScript(row));
+        return out;
+    });
+}
+
+Query<std::optional<models::Script>> ScriptsDao::get(std::int64_t id) const
+{
+    return getRow(id).map([](const std::optional<RawScript> &row) -> std::optional<models::Script> {
+        if (!row)
+            return std::nullopt;
+        return RawScriptExt::toScript(*row);
+    });
+}
+
+void ScriptsDao::setAllWithBatch(Batch &batch, const QList<models::Script> &scripts) const
+{
+    std::vector<Companion> rows;
+    for (const auto &script : scripts)
+        rows.push_back(ScriptsCompanionExt::toCompanion(script));
+    setAllWithBatch(batch, std::move(rows));
+}
+
 }  // namespace quorvel::database

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "database/database.h"
+#include "database/converters.h"
 #include "database/rows.h"
+
+#include <QList>
 
 namespace quorvel::database {
 
@@ -13,6 +16,9 @@ public:
     [[nodiscard]] Query<std::vector<RawScript>> queryRows() const;
     [[nodiscard]] Query<std::optional<RawScript>> getRow(std::int64_t id) const;
     void setAllWithBatch(Batch &batch, std::vector<Companion> scripts) const;
+    [[nodiscard]] Query<QList<models::Script>> query() const;
+    [[nodiscard]] Query<std::optional<models::Script>> get(std::int64_t id) const;
+    void setAllWithBatch(Batch &batch, const QList<models::Script> &scripts) const;
 
 private:
     Database &db_;

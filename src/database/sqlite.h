@@ -3,6 +3,7 @@
 // A small RAII layer over the sqlite3 C library. Only the database worker thread
 // touches a Connection; every value reaches SQLite through a bound parameter.
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -22,8 +23,9 @@ class SqlValue {
 public:
     SqlValue() = default;  // NULL
     SqlValue(std::nullptr_t) {}
-    SqlValue(std::int64_t v) : value_(v) {}
-    SqlValue(int v) : value_(std::int64_t{v}) {}
+    template <std::integral I>
+        requires(!std::same_as<I, bool>)
+    SqlValue(I v) : value_(static_cast<std::int64_t>(v)) {}
     SqlValue(bool v) : value_(std::int64_t{v ? 1 : 0}) {}
     SqlValue(double v) : value_(v) {}
     SqlValue(std::string v) : value_(std::move(v)) {}

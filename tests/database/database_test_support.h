@@ -25,32 +25,6 @@ T wait(QFuture<T> future)
         return future.result();
 }
 
-/// Rule lines as the data model reads them; stands in until the records land.
-inline RawRule parseRuleLine(const QString &line, std::int64_t id)
-{
-    RawRule rule;
-    rule.id = id;
-    if (line.isEmpty()) {
-        rule.ruleTarget = QStringLiteral("DIRECT");
-        return rule;
-    }
-    QStringList parts = line.split(QLatin1Char(','));
-    rule.src = parts.removeAll(QStringLiteral("src")) > 0;
-    rule.noResolve = parts.removeAll(QStringLiteral("no-resolve")) > 0;
-    if (parts.size() < 2)
-        throw std::invalid_argument("rule line has fewer than two parts: " + line.toStdString());
-    rule.ruleAction = models::RuleActionExt::fromKeyword(parts.front()).value_or(models::RuleAction::DOMAIN);
-    if (rule.ruleAction == models::RuleAction::SUB_RULE)
-        rule.subRule = parts.back();
-    else
-        rule.ruleTarget = parts.back();
-    if (rule.ruleAction == models::RuleAction::RULE_SET)
-        rule.ruleProvider = parts.at(1);
-    else
-        rule.content = parts.at(1);
-    return rule;
-}
-
 inline RawProfile profileRow(std::int64_t id, const QString &label = QStringLiteral("p"))
 {
     RawProfile p;
@@ -91,7 +65,7 @@ public:
     Database &open()
     {
         if (!db)
-            db = std::make_unique<Database>(QtFuture::makeReadyFuture(path()), parseRuleLine);
+            db = std::make_unique<Database>(QtFuture::makeReadyFuture(path()));
         return *db;
     }
     void reopen()
