@@ -19,6 +19,17 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// Appends instead of operator+ on temporaries, which trips a false -Wrestrict in GCC 12.
+std::string numbered(const char* prefix, int n, const char* suffix = "")
+{
+    std::string out(prefix);
+    out += std::to_string(n);
+    out += suffix;
+    return out;
+}
+
+const char* const kRegion = " \xe9\xa6\x99\xe6\xb8\xaf";
+
 json largeProfile()
 {
     json config = json::object();
@@ -26,12 +37,12 @@ json largeProfile()
     config["mode"] = "rule";
     json proxies = json::array();
     for (int i = 0; i < 10'000; ++i) {
-        proxies.push_back({{"name", "Node " + std::to_string(i) + " \xe9\xa6\x99\xe6\xb8\xaf"},
+        proxies.push_back({{"name", numbered("Node ", i, kRegion)},
                            {"type", i % 2 ? "vmess" : "ss"},
-                           {"server", "s" + std::to_string(i) + ".example.com"},
+                           {"server", numbered("s", i, ".example.com")},
                            {"port", 10'000 + i},
                            {"cipher", "aes-128-gcm"},
-                           {"password", "p@ss:" + std::to_string(i)},
+                           {"password", numbered("p@ss:", i)},
                            {"udp", true},
                            {"ws-opts", {{"path", "/ws"}, {"headers", {{"Host", "cdn.example.com"}}}}}});
     }
@@ -40,9 +51,9 @@ json largeProfile()
     for (int g = 0; g < 100; ++g) {
         json members = json::array();
         for (int i = g; i < 10'000; i += 100) {
-            members.push_back("Node " + std::to_string(i) + " \xe9\xa6\x99\xe6\xb8\xaf");
+            members.push_back(numbered("Node ", i, kRegion));
         }
-        groups.push_back({{"name", "Group " + std::to_string(g)},
+        groups.push_back({{"name", numbered("Group ", g)},
                           {"type", g % 3 ? "select" : "url-test"},
                           {"proxies", std::move(members)},
                           {"url", "https://cp.example/generate_204"},
@@ -51,7 +62,7 @@ json largeProfile()
     config["proxy-groups"] = std::move(groups);
     json rules = json::array();
     for (int r = 0; r < 49'999; ++r) {
-        rules.push_back("DOMAIN-SUFFIX,site" + std::to_string(r) + ".example,Group " + std::to_string(r % 100));
+        rules.push_back(numbered("DOMAIN-SUFFIX,site", r, ".example,") + numbered("Group ", r % 100));
     }
     rules.push_back("MATCH,Group 0");
     config["rules"] = std::move(rules);
