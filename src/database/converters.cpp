@@ -18,7 +18,7 @@ SqlValue listText(const std::optional<QStringList> &l)
 {
     return l ? SqlValue(converters::stringListToText(*l)) : SqlValue();
 }
-SqlValue enumText(auto value) { return SqlValue(std::string(models::enumName(value))); }
+SqlValue storedName(auto value) { return SqlValue(std::string(models::enumName(value))); }
 }  // namespace
 
 Companion ProfilesCompanionExt::toCompanion(const models::Profile &p, std::optional<std::int64_t> order)
@@ -33,7 +33,7 @@ Companion ProfilesCompanionExt::toCompanion(const models::Profile &p, std::optio
         .set("url", text(p.url))
         .set("last_update_date",
              p.lastUpdateDate ? SqlValue(converters::dateTimeToSeconds(*p.lastUpdateDate)) : SqlValue())
-        .set("overwrite_type", enumText(p.overwriteType))
+        .set("overwrite_type", storedName(p.overwriteType))
         .set("script_id", opt(p.scriptId))
         .set("auto_update_duration_millis",
              SqlValue(std::int64_t{std::chrono::duration_cast<std::chrono::milliseconds>(p.autoUpdateDuration).count()}))
@@ -59,7 +59,7 @@ Companion RulesCompanionExt::toCompanion(const models::Rule &r)
 {
     Companion c(Table::rules);
     c.set("id", SqlValue(std::int64_t{r.id}))
-        .set("rule_action", enumText(r.ruleAction))
+        .set("rule_action", storedName(r.ruleAction))
         .set("content", optText(r.content))
         .set("rule_target", optText(r.ruleTarget))
         .set("rule_provider", optText(r.ruleProvider))
@@ -76,7 +76,7 @@ Companion ProfileRuleLinksCompanionExt::toCompanion(const models::ProfileRuleLin
     c.set("id", text(models::ProfileRuleLinkExt::key(l)))
         .set("profile_id", opt(l.profileId))
         .set("rule_id", SqlValue(std::int64_t{l.ruleId}))
-        .set("scene", l.scene ? enumText(*l.scene) : SqlValue())
+        .set("scene", l.scene ? storedName(*l.scene) : SqlValue())
         .set("order", optText(order ? order : l.order));
     return c;
 }
