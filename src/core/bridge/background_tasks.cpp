@@ -28,22 +28,30 @@ int delayClass(int delay)
     return delay > 0 ? 0 : (delay == 0 ? 1 : 2);
 }
 
-// Runs `fn` in a worker and hands its result or its error back to the awaiting caller.
+template<typename T>
+using WorkerOutcome = std::variant<T, std::string>;
+
+// Runs `fn` in a worker; its result or its error comes back as a value. (Kept out of
+// the coroutines: lambdas as coroutine parameters trip this compiler.)
 template<typename Fn>
-auto runInWorker(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
+QFuture<WorkerOutcome<std::invoke_result_t<Fn>>> startWorker(Fn fn)
 {
-    using T = std::invoke_result_t<Fn>;
-    using Outcome = std::variant<T, std::string>;
-    auto outcome = co_await QtConcurrent::run([fn = std::move(fn)]() -> Outcome {
+    using Outcome = WorkerOutcome<std::invoke_result_t<Fn>>;
+    return QtConcurrent::run([fn = std::move(fn)]() -> Outcome {
         try {
             return Outcome(std::in_place_index<0>, fn());
         } catch (const std::exception &error) {
             return Outcome(std::in_place_index<1>, std::string(error.what()));
         }
     });
+}
+
+template<typename T>
+T unwrap(WorkerOutcome<T> outcome)
+{
     if (outcome.index() == 1)
         throw std::runtime_error(std::get<1>(outcome));
-    co_return std::move(std::get<0>(outcome));
+    return std::move(std::get<0>(outcome));
 }
 } // namespace
 
@@ -211,17 +219,23 @@ QString encodeLogs(const std::vector<Log> &logs)
 
 QCoro::Task<std::vector<Group>> toGroupsTask(ComputeGroupsState state)
 {
-    co_return co_await runInWorker([state = std::move(state)] { return toGroups(state); });
+    auto future = startWorker([state = std::move(state)] { return toGroups(state); });
+    auto outcome = co_await future;
+    co_return unwrap(std::move(outcome));
 }
 
 QCoro::Task<QStringList> shakingProfileTask(LeftoverScanInput input)
 {
-    co_return co_await runInWorker([input = std::move(input)] { return scanLeftovers(input); });
+    auto future = startWorker([input = std::move(input)] { return scanLeftovers(input); });
+    auto outcome = co_await future;
+    co_return unwrap(std::move(outcome));
 }
 
 QCoro::Task<QString> encodeLogsTask(std::vector<Log> logs)
 {
-    co_return co_await runInWorker([logs = std::move(logs)] { return encodeLogs(logs); });
+    auto future = startWorker([logs = std::move(logs)] { return encodeLogs(logs); });
+    auto outcome = co_await future;
+    co_return unwrap(std::move(outcome));
 }
 
 } // namespace quorvel::core

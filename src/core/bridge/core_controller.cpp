@@ -27,6 +27,21 @@ json parseText(ActionMethod method, const QString &text)
     }
 }
 
+std::vector<ExternalProvider> decodeProviders(const QString &source);
+
+using ProvidersOutcome = std::pair<std::vector<ExternalProvider>, std::string>;
+
+QFuture<ProvidersOutcome> decodeProvidersInWorker(const QString &text)
+{
+    return QtConcurrent::run([text]() -> ProvidersOutcome {
+        try {
+            return {decodeProviders(text), {}};
+        } catch (const std::exception &error) {
+            return {{}, error.what()};
+        }
+    });
+}
+
 template<typename T, typename Reader>
 T readAs(ActionMethod method, const json &value, Reader reader)
 {
@@ -35,6 +50,16 @@ T readAs(ActionMethod method, const json &value, Reader reader)
     } catch (const std::exception &error) {
         throw CoreCallError("The core's answer to " + methodName(method) + " cannot be read: " + error.what());
     }
+}
+std::vector<ExternalProvider> decodeProviders(const QString &source)
+{
+    const json list = parseText(ActionMethod::getExternalProviders, source);
+    if (!list.is_array())
+        wrongType(ActionMethod::getExternalProviders, "a list");
+    std::vector<ExternalProvider> out;
+    for (const auto &item : list)
+        out.push_back(readAs<ExternalProvider>(ActionMethod::getExternalProviders, item, readExternalProvider));
+    return out;
 }
 } // namespace
 
@@ -81,7 +106,8 @@ QString CoreController::profilePath(qint64 profileId) const
 
 QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::optional<json> data, std::optional<Millis> timeout)
 {
-    const auto reply = co_await m_service->callInvoke(method, std::move(data), timeout);
+    auto task1 = m_service->callInvoke(method, std::move(data), timeout);
+    const auto reply = co_await task1;
     if (!reply)
         co_return std::nullopt;
     co_return reply->data;
@@ -89,7 +115,8 @@ QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::
 
 QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional<json> data)
 {
-    const auto value = co_await call(method, std::move(data));
+    auto task2 = call(method, std::move(data));
+    const auto value = co_await task2;
     if (!value)
         co_return QString();
     if (!value->is_string())
@@ -99,7 +126,8 @@ QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional
 
 QCoro::Task<bool> CoreController::callBool(ActionMethod method, std::optional<json> data)
 {
-    const auto value = co_await call(method, std::move(data));
+    auto task3 = call(method, std::move(data));
+    const auto value = co_await task3;
     if (!value)
         co_return false;
     if (!value->is_boolean())
@@ -115,18 +143,21 @@ void CoreController::post(ActionMethod method)
 QCoro::Task<bool> CoreController::init(qint64 version)
 {
     initGeo(m_paths.homeDir, m_paths.assetsDir);
-    co_return co_await callBool(ActionMethod::initClash, models::requestData(models::InitParams{m_paths.homeDir, version}));
+    auto task4 = callBool(ActionMethod::initClash, models::requestData(models::InitParams{m_paths.homeDir, version}));
+    co_return co_await task4;
 }
 
 QCoro::Task<bool> CoreController::isInit()
 {
-    co_return co_await callBool(ActionMethod::getIsInit);
+    auto task5 = callBool(ActionMethod::getIsInit);
+    co_return co_await task5;
 }
 
 QCoro::Task<std::vector<Group>> CoreController::getProxiesGroups(QString defaultTestUrl, DelayMap delayMap,
                                                                  SelectedMap selectedMap, models::ProxiesSortType sortType)
 {
-    const auto value = co_await call(ActionMethod::getProxies);
+    auto task6 = call(ActionMethod::getProxies);
+    const auto value = co_await task6;
     ComputeGroupsState state;
     if (value)
         state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, *value, readProxiesData);
@@ -134,12 +165,14 @@ QCoro::Task<std::vector<Group>> CoreController::getProxiesGroups(QString default
     state.delayMap = std::move(delayMap);
     state.selectedMap = std::move(selectedMap);
     state.sortType = sortType;
-    co_return co_await toGroupsTask(std::move(state));
+    auto task7 = toGroupsTask(std::move(state));
+    co_return co_await task7;
 }
 
 QCoro::Task<json> CoreController::getConfig(qint64 profileId)
 {
-    const auto reply = co_await m_service->callInvoke(ActionMethod::getConfig, json(profilePath(profileId).toStdString()));
+    auto task8 = m_service->callInvoke(ActionMethod::getConfig, json(profilePath(profileId).toStdString()));
+    const auto reply = co_await task8;
     // No reply is no configuration: taking it for an empty one would wipe the profile.
     if (!reply)
         throw CoreCallError("The core did not answer the request for the profile's configuration");
@@ -160,12 +193,14 @@ QCoro::Task<json> CoreController::getConfig(qint64 profileId)
 
 QCoro::Task<QString> CoreController::updateConfig(models::UpdateParams params)
 {
-    co_return co_await callText(ActionMethod::updateConfig, models::requestData(params));
+    auto task9 = callText(ActionMethod::updateConfig, models::requestData(params));
+    co_return co_await task9;
 }
 
 QCoro::Task<QString> CoreController::validateConfig(QString path)
 {
-    const auto value = co_await call(ActionMethod::validateConfig, json(path.toStdString()));
+    auto task10 = call(ActionMethod::validateConfig, json(path.toStdString()));
+    const auto value = co_await task10;
     // Without an answer the file is unchecked, which must not pass as valid.
     if (!value)
         co_return QStringLiteral("The core did not answer the validation of the configuration");
@@ -188,7 +223,8 @@ QCoro::Task<QString> CoreController::validateConfigWithData(QString text)
     }
     QString result;
     try {
-        result = co_await validateConfig(path);
+        auto task11 = validateConfig(path);
+        result = co_await task11;
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -207,12 +243,14 @@ QCoro::Task<QString> CoreController::setupConfig(models::SetupParams params, std
 
 QCoro::Task<QString> CoreController::changeProxy(models::ChangeProxyParams params)
 {
-    co_return co_await callText(ActionMethod::changeProxy, models::requestData(params));
+    auto task12 = callText(ActionMethod::changeProxy, models::requestData(params));
+    co_return co_await task12;
 }
 
 QCoro::Task<Traffic> CoreController::trafficCall(ActionMethod method, bool onlyStatisticsProxy)
 {
-    const QString text = co_await callText(method, json(onlyStatisticsProxy));
+    auto task13 = callText(method, json(onlyStatisticsProxy));
+    const QString text = co_await task13;
     if (text.isEmpty())
         co_return Traffic{};
     co_return readAs<Traffic>(method, parseText(method, text), readTraffic);
@@ -220,12 +258,14 @@ QCoro::Task<Traffic> CoreController::trafficCall(ActionMethod method, bool onlyS
 
 QCoro::Task<Traffic> CoreController::getTraffic(bool onlyStatisticsProxy)
 {
-    co_return co_await trafficCall(ActionMethod::getTraffic, onlyStatisticsProxy);
+    auto task14 = trafficCall(ActionMethod::getTraffic, onlyStatisticsProxy);
+    co_return co_await task14;
 }
 
 QCoro::Task<Traffic> CoreController::getTotalTraffic(bool onlyStatisticsProxy)
 {
-    co_return co_await trafficCall(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
+    auto task15 = trafficCall(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
+    co_return co_await task15;
 }
 
 void CoreController::resetTraffic()
@@ -239,7 +279,8 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
     request["proxy-name"] = proxyName.toStdString();
     request["timeout"] = 5000;
     request["test-url"] = testUrl.toStdString();
-    const auto value = co_await call(ActionMethod::asyncTestDelay, json(request.dump()), Millis(6000));
+    auto task16 = call(ActionMethod::asyncTestDelay, json(request.dump()), Millis(6000));
+    const auto value = co_await task16;
     if (!value)
         co_return Delay{proxyName, testUrl, -1};
     if (!value->is_string())
@@ -250,7 +291,8 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
 
 QCoro::Task<std::optional<std::vector<TrackerInfo>>> CoreController::getConnections()
 {
-    const auto value = co_await call(ActionMethod::getConnections);
+    auto task17 = call(ActionMethod::getConnections);
+    const auto value = co_await task17;
     if (!value)
         co_return std::nullopt;
     if (!value->is_string())
@@ -271,43 +313,32 @@ QCoro::Task<std::optional<std::vector<TrackerInfo>>> CoreController::getConnecti
 
 QCoro::Task<void> CoreController::closeConnections()
 {
-    co_await call(ActionMethod::closeConnections);
+    auto task18 = call(ActionMethod::closeConnections);
+    co_await task18;
 }
 
 QCoro::Task<void> CoreController::resetConnections()
 {
-    co_await call(ActionMethod::resetConnections);
+    auto task19 = call(ActionMethod::resetConnections);
+    co_await task19;
 }
 
 QCoro::Task<void> CoreController::closeConnection(QString id)
 {
-    co_await call(ActionMethod::closeConnection, json(id.toStdString()));
+    auto task20 = call(ActionMethod::closeConnection, json(id.toStdString()));
+    co_await task20;
 }
 
 QCoro::Task<std::vector<ExternalProvider>> CoreController::getExternalProviders()
 {
-    const QString text = co_await callText(ActionMethod::getExternalProviders);
+    auto task21 = callText(ActionMethod::getExternalProviders);
+    const QString text = co_await task21;
     if (text.isEmpty())
         co_return std::vector<ExternalProvider>{};
-    auto decode = [](const QString &source) {
-        const json list = parseText(ActionMethod::getExternalProviders, source);
-        if (!list.is_array())
-            wrongType(ActionMethod::getExternalProviders, "a list");
-        std::vector<ExternalProvider> out;
-        for (const auto &item : list)
-            out.push_back(readAs<ExternalProvider>(ActionMethod::getExternalProviders, item, readExternalProvider));
-        return out;
-    };
     if (text.size() < kBackgroundDecodeSize)
-        co_return decode(text);
-    using Outcome = std::pair<std::vector<ExternalProvider>, std::string>;
-    const Outcome outcome = co_await QtConcurrent::run([decode, text]() -> Outcome {
-        try {
-            return {decode(text), {}};
-        } catch (const std::exception &error) {
-            return {{}, error.what()};
-        }
-    });
+        co_return decodeProviders(text);
+    auto future = decodeProvidersInWorker(text);
+    const ProvidersOutcome outcome = co_await future;
     if (!outcome.second.empty())
         throw CoreCallError(outcome.second);
     co_return outcome.first;
@@ -315,7 +346,8 @@ QCoro::Task<std::vector<ExternalProvider>> CoreController::getExternalProviders(
 
 QCoro::Task<std::optional<ExternalProvider>> CoreController::getExternalProvider(QString providerName)
 {
-    const QString text = co_await callText(ActionMethod::getExternalProvider, json(providerName.toStdString()));
+    auto task22 = callText(ActionMethod::getExternalProvider, json(providerName.toStdString()));
+    const QString text = co_await task22;
     if (text.isEmpty())
         co_return std::nullopt;
     co_return readAs<ExternalProvider>(ActionMethod::getExternalProvider, parseText(ActionMethod::getExternalProvider, text),
@@ -324,7 +356,8 @@ QCoro::Task<std::optional<ExternalProvider>> CoreController::getExternalProvider
 
 QCoro::Task<QString> CoreController::updateExternalProvider(QString providerName)
 {
-    co_return co_await callText(ActionMethod::updateExternalProvider, json(providerName.toStdString()));
+    auto task23 = callText(ActionMethod::updateExternalProvider, json(providerName.toStdString()));
+    co_return co_await task23;
 }
 
 QCoro::Task<QString> CoreController::sideLoadExternalProvider(QString providerName, QString data)
@@ -332,12 +365,14 @@ QCoro::Task<QString> CoreController::sideLoadExternalProvider(QString providerNa
     json request = json::object();
     request["providerName"] = providerName.toStdString();
     request["data"] = data.toStdString();
-    co_return co_await callText(ActionMethod::sideLoadExternalProvider, json(request.dump()));
+    auto task24 = callText(ActionMethod::sideLoadExternalProvider, json(request.dump()));
+    co_return co_await task24;
 }
 
 QCoro::Task<QString> CoreController::updateGeoData(models::UpdateGeoDataParams params)
 {
-    co_return co_await callText(ActionMethod::updateGeoData, models::requestData(params));
+    auto task25 = callText(ActionMethod::updateGeoData, models::requestData(params));
+    co_return co_await task25;
 }
 
 void CoreController::startLog()
@@ -352,17 +387,20 @@ void CoreController::stopLog()
 
 QCoro::Task<bool> CoreController::startListener()
 {
-    co_return co_await callBool(ActionMethod::startListener);
+    auto task26 = callBool(ActionMethod::startListener);
+    co_return co_await task26;
 }
 
 QCoro::Task<bool> CoreController::stopListener()
 {
-    co_return co_await callBool(ActionMethod::stopListener);
+    auto task27 = callBool(ActionMethod::stopListener);
+    co_return co_await task27;
 }
 
 QCoro::Task<qint64> CoreController::getMemory()
 {
-    const QString text = co_await callText(ActionMethod::getMemory);
+    auto task28 = callText(ActionMethod::getMemory);
+    const QString text = co_await task28;
     if (text.isEmpty())
         co_return 0;
     bool ok = false;
@@ -374,32 +412,38 @@ QCoro::Task<qint64> CoreController::getMemory()
 
 QCoro::Task<void> CoreController::requestGc()
 {
-    co_await call(ActionMethod::forceGc);
+    auto task29 = call(ActionMethod::forceGc);
+    co_await task29;
 }
 
 QCoro::Task<QString> CoreController::deleteFile(QString path)
 {
-    co_return co_await callText(ActionMethod::deleteFile, json(path.toStdString()));
+    auto task30 = callText(ActionMethod::deleteFile, json(path.toStdString()));
+    co_return co_await task30;
 }
 
 QCoro::Task<void> CoreController::crash()
 {
-    co_await call(ActionMethod::crash);
+    auto task31 = call(ActionMethod::crash);
+    co_await task31;
 }
 
 QCoro::Task<QString> CoreController::preload()
 {
-    co_return co_await m_service->preload();
+    auto task32 = m_service->preload();
+    co_return co_await task32;
 }
 
 QCoro::Task<bool> CoreController::shutdown(bool waitForExit)
 {
-    co_return co_await m_service->shutdown(waitForExit);
+    auto task33 = m_service->shutdown(waitForExit);
+    co_return co_await task33;
 }
 
 QCoro::Task<bool> CoreController::destroy()
 {
-    co_return co_await m_service->destroy();
+    auto task34 = m_service->destroy();
+    co_return co_await task34;
 }
 
 bool CoreController::isCompleted() const

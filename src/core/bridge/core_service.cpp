@@ -222,33 +222,42 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
             m_pending.erase(it);
     });
     sendMessage(QString::fromStdString(encodeRequest(method, data.value_or(json()), id)));
-    co_return co_await TimedWait<CoreReply>(entry, *m_timers, this, limit);
+    auto task1 = TimedWait<CoreReply>(entry, *m_timers, this, limit);
+    co_return co_await task1;
 }
 
 QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod method, std::optional<json> data,
                                                               std::optional<Millis> timeout)
 {
-    const auto connected = co_await TimedWait<bool>(m_transport.connectedSignal(), *m_timers, this, m_options.connectWait);
+    auto task2 = TimedWait<bool>(m_transport.connectedSignal(), *m_timers, this, m_options.connectWait);
+    const auto connected = co_await task2;
     if (!connected) {
         bridgeLog(BridgeLogLevel::error,
                   QStringLiteral("Invoke pre %1 timeout TimeoutException after %2 s: no core connection")
                       .arg(QString::fromStdString(methodName(method)), seconds(m_options.connectWait)));
         co_return std::nullopt;
     }
-    co_return co_await invoke(method, std::move(data), timeout);
+    auto task3 = invoke(method, std::move(data), timeout);
+    co_return co_await task3;
 }
 
 QCoro::Task<void> CoreService::start()
 {
-    if (m_process)
-        co_await shutdown(false);
+    if (m_process) {
+        auto task4 = shutdown(false);
+        co_await task4;
+    }
     bool admin = false;
-    if (m_helper)
-        admin = co_await m_helper->checkIsAdmin();
+    if (m_helper) {
+        auto task5 = m_helper->checkIsAdmin();
+        admin = co_await task5;
+    }
     if (admin) {
-        const bool started = co_await m_helper->startCoreByHelper(m_transport.pipeName());
+        auto task6 = m_helper->startCoreByHelper(m_transport.pipeName());
+        const bool started = co_await task6;
         if (started) {
-            const auto connected = co_await TimedWait<bool>(m_transport.connectedSignal(), *m_timers, this, m_options.startWait);
+            auto task7 = TimedWait<bool>(m_transport.connectedSignal(), *m_timers, this, m_options.startWait);
+            const auto connected = co_await task7;
             if (!connected)
                 throw CoreStartError(QStringLiteral("The core started by the helper did not connect within %1 s")
                                          .arg(seconds(m_options.startWait))
@@ -256,7 +265,8 @@ QCoro::Task<void> CoreService::start()
             co_return;
         }
     }
-    co_await startChild(m_transport.connectedSignal());
+    auto task8 = startChild(m_transport.connectedSignal());
+    co_await task8;
 }
 
 QCoro::Task<void> CoreService::startChild(Signal connected)
@@ -290,7 +300,8 @@ QCoro::Task<void> CoreService::startChild(Signal connected)
     m_process = process;
     connected.onComplete([outcome]() mutable { outcome.complete(QString()); });
 
-    auto result = co_await TimedWait<QString>(outcome, *m_timers, this, m_options.startWait);
+    auto task9 = TimedWait<QString>(outcome, *m_timers, this, m_options.startWait);
+    auto result = co_await task9;
     QString error = result.value_or(QStringLiteral("The core did not connect within %1 s").arg(seconds(m_options.startWait)));
     if (error.isEmpty())
         co_return;
@@ -314,7 +325,8 @@ QCoro::Task<void> CoreService::startChild(Signal connected)
 
 QCoro::Task<QString> CoreService::preload()
 {
-    co_await start();
+    auto task10 = start();
+    co_await task10;
     co_return QString();
 }
 
@@ -332,7 +344,8 @@ QCoro::Task<bool> CoreService::shutdown(bool waitForExit)
     const bool wasConnected = isConnected();
     if (m_helper) {
         try {
-            co_await m_helper->stopCoreByHelper();
+            auto task11 = m_helper->stopCoreByHelper();
+            co_await task11;
         } catch (const std::exception &) {
             // The helper may not run at all; its answer does not matter here.
         }
@@ -351,14 +364,17 @@ QCoro::Task<bool> CoreService::shutdown(bool waitForExit)
     }
     m_transport.api().clearExpectedPeers();
     clearCompleter();
-    if (waitForExit && wasConnected)
-        co_await TimedWait<bool>(waiter, *m_timers, this, m_options.exitWait);
+    if (waitForExit && wasConnected) {
+        auto task12 = TimedWait<bool>(waiter, *m_timers, this, m_options.exitWait);
+        co_await task12;
+    }
     co_return true;
 }
 
 QCoro::Task<bool> CoreService::destroy()
 {
-    co_await shutdown(false);
+    auto task13 = shutdown(false);
+    co_await task13;
     m_transport.close();
     co_return true;
 }
