@@ -171,8 +171,7 @@ TEST(BuildRules, MissingOrNullRulesGiveAnEmptyList)
     for (const char* profile : {"mode: rule", "rules: null", "rules: []"}) {
         MakeRealProfileState state;
         state.rawConfig = yaml::load(profile);
-        const std::string text = core::makeRealProfile(state).yaml;
-        EXPECT_NE(text.find("\nrules: []\n"), std::string::npos) << profile;
+        EXPECT_EQ(yaml::load(core::makeRealProfile(state).yaml).at("rules"), json::array()) << profile;
         state.addedRules = rulesFrom(json::array({"DOMAIN,a.example,MATCH"}));
         EXPECT_EQ(yaml::load(core::makeRealProfile(state).yaml).at("rules").dump(), R"(["DOMAIN,a.example,MATCH"])")
             << profile;
