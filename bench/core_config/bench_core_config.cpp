@@ -4,9 +4,8 @@
 #include "core/yaml/yaml_reader.h"
 #include "core/yaml/yaml_writer.h"
 
-#if __has_include("core/config/real_profile.h")
+#ifdef QUORVEL_BENCH_BUILD
 #include "core/config/real_profile.h"
-#define QUORVEL_BENCH_BUILD 1
 #endif
 
 #include <benchmark/benchmark.h>
