@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptFailures, ::testing::Values(
     FailureCase{"never_returns", "function main(c) { for (;;) {} }", ScriptError::Kind::TimedOut, "within 0.2 s"},
     FailureCase{"catches_the_stop", "function main(c) { for (;;) { try { for (;;) {} } catch (e) {} } }",
         ScriptError::Kind::TimedOut, "stopped"},
+    FailureCase{"endless_recursion", "function main(c) { return main(c); }", ScriptError::Kind::Thrown, "stack overflow"},
     FailureCase{"regex_backtracking", "function main(c) { /(a+)+$/.test('a'.repeat(64) + 'b'); return c; }",
         ScriptError::Kind::TimedOut, "stopped"},
     FailureCase{"async_never_settles", "async function main(c) { await new Promise(() => {}); return c; }",
