@@ -134,6 +134,11 @@ QString AppPath::tempFilePath() const
     return joinPath({need(m_roots.temp, "temporary"), QStringLiteral("temp") + Utils::id()});
 }
 
+QString AppPath::tempDirPath() const
+{
+    return QDir::toNativeSeparators(need(m_roots.temp, "temporary"));
+}
+
 QString AppPath::downloadDirPath() const
 {
     return QDir::toNativeSeparators(need(m_roots.downloads, "downloads"));

@@ -46,6 +46,8 @@ public:
     /// A new name in the temporary folder on every call. For files that are
     /// created at once, prefer createTempFile (exclusive creation).
     [[nodiscard]] QString tempFilePath() const;
+    /// The temporary folder itself.
+    [[nodiscard]] QString tempDirPath() const;
     [[nodiscard]] QString downloadDirPath() const;
     [[nodiscard]] QString cacheDirPath() const;
     [[nodiscard]] QString getIconsCacheDir() const;
