@@ -29,6 +29,8 @@ Faults Faults::parse(const QString &spec)
         const QString value = entry.section(QLatin1Char('='), 1);
         if (kind == QLatin1String("exitbeforeconnect")) {
             faults.exitBeforeConnect = true;
+        } else if (kind == QLatin1String("stallbeforeconnect")) {
+            faults.stallBeforeConnect = true;
         } else if (kind == QLatin1String("exitafter")) {
             faults.exitAfter = value.toInt();
         } else if (kinds.contains(kind) && !value.isEmpty()) {

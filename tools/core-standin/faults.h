@@ -10,6 +10,7 @@
 //   oversize=<method>       send a frame header over the size limit instead of a reply
 //   crashevent=<method>     send a crash event before the reply
 //   exitbeforeconnect       exit with code 3 before connecting to the pipe
+//   stallbeforeconnect      keep running without ever connecting
 //   exitafter=<n>           exit with code 0 after answering n requests
 #include <QHash>
 #include <QString>
@@ -23,6 +24,7 @@ struct Faults
 {
     QHash<QString, QList<QPair<FaultKind, int>>> byMethod;
     bool exitBeforeConnect = false;
+    bool stallBeforeConnect = false;
     std::optional<int> exitAfter;
 
     [[nodiscard]] std::optional<int> find(const QString &method, FaultKind kind) const;

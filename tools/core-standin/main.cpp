@@ -17,6 +17,8 @@ int main(int argc, char **argv)
     const auto faults = quorvel::standin::Faults::parse(qEnvironmentVariable("QUORVEL_STANDIN_FAULTS"));
     if (faults.exitBeforeConnect)
         return 3;
+    if (faults.stallBeforeConnect)
+        return app.exec();
     quorvel::standin::StandinCore core(faults);
     if (!core.connectTo(args.at(1))) {
         std::fprintf(stderr, "cannot connect to %s\n", qPrintable(args.at(1)));

@@ -1,0 +1,150 @@
+// The core service against the stand-in core with scripted faults: late, missing,
+// duplicate and malformed replies, oversized frames, crash events and early exits.
+#include "standin_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::core;
+using namespace quorvel::core::testing;
+
+namespace {
+
+struct FaultCase
+{
+    const char *name;
+    const char *faults;
+    std::function<void(StandinFixture &, FakeTimerSource &, LogRecorder &)> check;
+};
+
+void stopCore(StandinFixture &f, FakeTimerSource &timers)
+{
+    auto stop = launch(f.service->shutdown(false));
+    timers.advance(Millis(400'000));
+    spinUntil([&] { return stop->done; });
+}
+
+TEST(StandinFaults, ServiceCopesWithEachFault)
+{
+    const std::vector<FaultCase> cases{
+        {"late reply after the time-out completes a stale entry, then clean-up", "late=getIsInit:150",
+         [](StandinFixture &f, FakeTimerSource &timers, LogRecorder &) {
+             auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000)));
+             timers.advance(Millis(1000));
+             ASSERT_TRUE(call->done);
+             EXPECT_FALSE(call->value->has_value());
+             EXPECT_EQ(f.service->pendingCount(), 1u);
+             const int before = f.handled;
+             ASSERT_TRUE(spinUntil([&] { return f.handled > before; }));
+             EXPECT_EQ(f.service->pendingCount(), 1u);
+             timers.advance(Millis(300));
+             EXPECT_EQ(f.service->pendingCount(), 0u);
+         }},
+        {"late reply within the time-out is delivered", "late=getIsInit:50",
+         [](StandinFixture &f, FakeTimerSource &, LogRecorder &) {
+             auto call = launch(f.controller->isInit());
+             ASSERT_TRUE(spinUntil([&] { return call->done; }));
+             EXPECT_EQ(call->value, false);
+         }},
+        {"no reply ends at the time-out", "noreply=getIsInit",
+         [](StandinFixture &f, FakeTimerSource &timers, LogRecorder &) {
+             auto silent = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(2000)));
+             auto answered = launch(f.controller->requestGc());
+             ASSERT_TRUE(spinUntil([&] { return answered->done; }));
+             EXPECT_FALSE(silent->done);
+             timers.advance(Millis(2000));
+             ASSERT_TRUE(silent->done);
+             EXPECT_FALSE(silent->value->has_value());
+         }},
+        {"duplicate reply: the caller gets the first", "duplicate=changeProxy",
+         [](StandinFixture &f, FakeTimerSource &, LogRecorder &) {
+             auto call = launch(f.controller->changeProxy({"G", "p"}));
+             ASSERT_TRUE(spinUntil([&] { return call->done && f.handled >= 2; }));
+             ASSERT_TRUE(call->value);
+             EXPECT_EQ(*call->value, QStringLiteral("group G not found"));
+         }},
+        {"bad code is dropped", "badcode=getMemory",
+         [](StandinFixture &f, FakeTimerSource &timers, LogRecorder &logs) {
+             auto call = launch(f.controller->getMemory());
+             ASSERT_TRUE(spinUntil([&] { return f.handled >= 1; }));
+             EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to parse transport data"));
+             EXPECT_FALSE(call->done);
+             timers.advance(Millis(180'000));
+             EXPECT_EQ(call->value, 0);
+         }},
+        {"wrong data type fails the call", "wrongtype=getIsInit",
+         [](StandinFixture &f, FakeTimerSource &, LogRecorder &) {
+             auto call = launch(f.controller->isInit());
+             ASSERT_TRUE(spinUntil([&] { return call->done; }));
+             EXPECT_TRUE(call->error);
+         }},
+        {"invalid UTF-8 is dropped", "badutf8=getMemory",
+         [](StandinFixture &f, FakeTimerSource &timers, LogRecorder &logs) {
+             auto call = launch(f.controller->getMemory());
+             ASSERT_TRUE(spinUntil([&] { return f.handled >= 1; }));
+             EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to parse transport data: message is not valid UTF-8"));
+             timers.advance(Millis(180'000));
+             EXPECT_EQ(call->value, 0);
+         }},
+        {"oversized frame drops the connection", "oversize=getMemory",
+         [](StandinFixture &f, FakeTimerSource &, LogRecorder &logs) {
+             auto call = launch(f.controller->getMemory());
+             ASSERT_TRUE(spinUntil([&] { return f.eventLog.has("crash:core done"); }));
+             EXPECT_TRUE(logs.has(BridgeLogLevel::error, "exceeds the limit"));
+             EXPECT_FALSE(f.service->isConnected());
+             EXPECT_FALSE(call->done);
+         }},
+        {"crash event reaches the listeners and the reply still comes", "crashevent=getIsInit",
+         [](StandinFixture &f, FakeTimerSource &, LogRecorder &) {
+             auto call = launch(f.controller->isInit());
+             ASSERT_TRUE(spinUntil([&] { return call->done && !f.eventLog.seen.isEmpty(); }));
+             EXPECT_EQ(f.eventLog.seen, QStringList{"crash:stand-in crash requested by a fault"});
+             EXPECT_EQ(call->value, false);
+         }},
+        {"exit after two requests ends the connection", "exitafter=2",
+         [](StandinFixture &f, FakeTimerSource &, LogRecorder &) {
+             auto first = launch(f.controller->isInit());
+             auto second = launch(f.controller->isInit());
+             ASSERT_TRUE(spinUntil([&] { return first->done && second->done; }));
+             ASSERT_TRUE(spinUntil([&] { return f.eventLog.has("crash:core done"); }));
+             EXPECT_FALSE(f.service->isConnected());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTimerSource timers;
+        LogRecorder logs;
+        StandinFixture f(timers, QString::fromLatin1(c.faults));
+        ASSERT_TRUE(f.startCore());
+        c.check(f, timers, logs);
+        stopCore(f, timers);
+    }
+}
+
+TEST(StandinFaults, CoreThatExitsBeforeConnectingIsAFailure)
+{
+    FakeTimerSource timers;
+    LogRecorder logs;
+    StandinFixture f(timers, QStringLiteral("exitbeforeconnect"));
+    auto start = launch(f.service->start());
+    ASSERT_TRUE(spinUntil([&] { return start->done; }));
+    EXPECT_EQ(errorText(*start), "The core exited with code 3 before it connected");
+    EXPECT_FALSE(f.service->isConnected());
+    EXPECT_FALSE(f.service->hasProcess());
+    EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to start core process"));
+}
+
+TEST(StandinFaults, CoreThatNeverConnectsIsAFailureAfterTheStartWait)
+{
+    FakeTimerSource timers;
+    LogRecorder logs;
+    StandinFixture f(timers, QStringLiteral("stallbeforeconnect"));
+    auto start = launch(f.service->start());
+    ASSERT_TRUE(f.service->hasProcess());
+    timers.advance(f.service->options().startWait);
+    ASSERT_TRUE(spinUntil([&] { return start->done; }));
+    EXPECT_EQ(errorText(*start), "The core did not connect within 15 s");
+    EXPECT_FALSE(f.service->isConnected());
+    EXPECT_FALSE(f.service->hasProcess());
+}
+
+} // namespace
