@@ -5,12 +5,8 @@
 #include <yaml.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
-#include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
