@@ -43,6 +43,17 @@ void Database::setPathSource(std::function<QFuture<QString>()> source)
     pathSource = std::move(source);
 }
 
+Database &Database::instance()
+{
+    static Database database([] {
+        std::lock_guard lock(pathSourceMutex);
+        if (!pathSource)
+            throw std::logic_error("the database path source is not set");
+        return pathSource();
+    }());
+    return database;
+}
+
 ProfilesDao &Database::profilesDao() { return *profilesDao_; }
 ScriptsDao &Database::scriptsDao() { return *scriptsDao_; }
 RulesDao &Database::rulesDao() { return *rulesDao_; }

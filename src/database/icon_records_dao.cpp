@@ -46,9 +46,11 @@ Query<std::vector<IconRecord>> IconRecordsDao::query(QString text) const
 {
     return {db_.worker(), {Table::iconRecords}, [text](Connection &c) {
                 std::vector<IconRecord> out;
+                std::string pattern(1, '%');
+                pattern.append(text.toStdString()).push_back('%');
                 for (const Row &row :
                      c.query(R"(SELECT * FROM "icon_records" WHERE "url" LIKE ? ORDER BY "last_accessed" DESC)",
-                             {SqlValue("%" + text.toStdString() + "%")}))
+                             {SqlValue(std::move(pattern))}))
                     out.push_back(IconRecord::read(row));
                 return out;
             }};

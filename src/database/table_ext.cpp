@@ -4,7 +4,9 @@ namespace quorvel::database::TableExt {
 
 std::string quoted(std::string_view name)
 {
-    return "\"" + std::string(name) + "\"";
+    std::string out(1, '"');
+    out.append(name).push_back('"');
+    return out;
 }
 
 namespace {

@@ -151,3 +151,16 @@ TEST(DatabaseRows, RecordsSurviveTheRoundTrip)
     l.scene = models::RuleScene::custom;
     EXPECT_EQ(ProfileRuleLinksCompanionExt::toCompanion(l).get("id")->text(), "12_34_custom");
 }
+
+TEST(DatabaseInstance, OpensThePathItIsGiven)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("database.sqlite"));
+    Database::setPathSource([path] { return QtFuture::makeReadyFuture(path); });
+    Database &db = Database::instance();
+    EXPECT_EQ(&db, &Database::instance());
+    EXPECT_TRUE(wait(db.profilesDao().query().get()).isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    wait(db.close());
+    EXPECT_THROW(wait(db.scriptsDao().query().get()), SqlError);
+}
