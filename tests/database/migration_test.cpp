@@ -69,6 +69,9 @@ TEST(DatabaseMigration, VersionOneRuleLinesBecomeColumns)
     EXPECT_EQ(global, (std::vector<std::int64_t>{4, 2, 1}));
     EXPECT_EQ(texts(t.raw(R"(SELECT id || ':' || ifnull("order", '-') FROM profile_rule_mapping ORDER BY id)")),
               (std::vector<std::string>{"1:a2", "10_1_disabled:a4", "10_3_added:a3", "2:a1", "4:a0"}));
+    // The converted flag columns carry no CHECK: any non-zero value reads as set.
+    t.raw("UPDATE rules SET src = 5 WHERE id = 3");
+    EXPECT_TRUE(wait(db.rulesDao().queryProfileAddedRules(10).get()).at(0).src);
     // Profiles and scripts read back as they were.
     const auto profiles = wait(db.profilesDao().queryRows().get());
     ASSERT_EQ(profiles.size(), 1u);
