@@ -184,7 +184,8 @@ QString networkText(const QString &key, const char *english)
 } // namespace
 
 QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkRequest request,
-                                        std::optional<CancelToken> token, std::chrono::milliseconds timeout)
+                                        std::optional<CancelToken> token, std::chrono::milliseconds timeout,
+                                        qint64 maxBytes)
 {
     const QUrl url = request.url();
     if (token && token->isCancelled())
@@ -194,6 +195,7 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
     QPointer<QNetworkReply> guard(reply.get());
     bool timedOut = false;
     bool cancelled = false;
+    bool tooLarge = false;
 
     TimerSource::TimerId timer = 0;
     std::function<void()> armTimer;
@@ -208,9 +210,16 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
         });
     };
     armTimer();
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64, qint64) {
-        if (!timedOut && !cancelled)
-            armTimer();
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
+        if (timedOut || cancelled || tooLarge)
+            return;
+        if (maxBytes > 0 && (received > maxBytes || total > maxBytes)) {
+            tooLarge = true;
+            if (guard)
+                guard->abort();
+            return;
+        }
+        armTimer();
     });
     int cancelId = 0;
     if (token) {
@@ -235,6 +244,8 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
         throw HttpError(HttpError::Kind::Timeout, QStringLiteral("Request timed out: %1").arg(where));
     if (cancelled)
         throw HttpError(HttpError::Kind::Cancelled, QStringLiteral("Request cancelled: %1").arg(where));
+    if (tooLarge)
+        throw HttpError(HttpError::Kind::Other, QStringLiteral("Response too large: %1").arg(where));
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;

@@ -129,9 +129,13 @@ public:
 
     /// Sends GET and classifies failures. `timeout` restarts with every piece
     /// of data received.
+    /// A body larger than `maxBytes` (when positive) is cut off with an error.
     [[nodiscard]] QCoro::Task<HttpResponse> send(QNetworkAccessManager &client, QNetworkRequest request,
                                                  std::optional<CancelToken> token,
-                                                 std::chrono::milliseconds timeout);
+                                                 std::chrono::milliseconds timeout, qint64 maxBytes = -1);
+
+    /// The core-aware client, for other downloads of the client (icons).
+    [[nodiscard]] QNetworkAccessManager &coreAwareClient() { return *m_coreAware; }
 
 private:
     TimerSource &m_timers;
