@@ -436,10 +436,15 @@ StandinCore::Reply StandinCore::getProxies()
 {
     json proxies = json::object();
     json all = json::array();
+    // Appends without the linear key search of ordered JSON; names are kept unique here.
+    auto &entries = static_cast<json::object_t::Container &>(proxies.get_ref<json::object_t &>());
+    QSet<QString> seen;
     auto add = [&](const std::string &name, json object) {
-        if (!proxies.contains(name))
+        if (!seen.contains(QString::fromStdString(name))) {
+            seen.insert(QString::fromStdString(name));
             all.push_back(name);
-        proxies[name] = std::move(object);
+            entries.emplace_back(name, std::move(object));
+        }
     };
     add("DIRECT", makeObject({{"name", "DIRECT"}, {"type", "Direct"}, {"udp", true}, {"history", json::array()}}));
     add("REJECT", makeObject({{"name", "REJECT"}, {"type", "Reject"}, {"udp", true}, {"history", json::array()}}));

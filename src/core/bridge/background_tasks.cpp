@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <stdexcept>
 #include <variant>
 
@@ -144,10 +146,19 @@ std::vector<Group> toGroups(const ComputeGroupsState &state)
     const json &proxies = state.proxiesData.proxies;
     if (proxies.empty())
         return {};
+    // Ordered JSON looks keys up one by one; a profile has tens of thousands of them.
+    std::unordered_map<std::string_view, const json *> index;
+    index.reserve(proxies.size());
+    for (auto it = proxies.begin(); it != proxies.end(); ++it)
+        index.emplace(it.key(), &it.value());
+    auto lookup = [&index](const std::string &name) -> const json * {
+        const auto found = index.find(name);
+        return found == index.end() ? nullptr : found->second;
+    };
     std::vector<Group> groups;
     for (const QString &name : state.proxiesData.all) {
-        const auto entry = proxies.find(name.toStdString());
-        if (entry == proxies.end() || !entry->is_object())
+        const json *entry = lookup(name.toStdString());
+        if (!entry || !entry->is_object())
             continue;
         const auto type = entry->find("type");
         if (type == entry->end())
@@ -164,7 +175,7 @@ std::vector<Group> toGroups(const ComputeGroupsState &state)
             for (const auto &member : *all) {
                 if (!member.is_string())
                     throw models::ReadError("member list of " + name.toStdString() + " holds a non-text");
-                if (const auto found = proxies.find(member.get_ref<const std::string &>()); found != proxies.end())
+                if (const json *found = lookup(member.get_ref<const std::string &>()))
                     members.push_back(*found);
             }
         }

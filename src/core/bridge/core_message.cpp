@@ -1,5 +1,8 @@
 #include "core/bridge/core_message.h"
 
+#include <memory>
+#include <unordered_map>
+
 namespace quorvel::core {
 
 std::string methodName(ActionMethod method)
@@ -61,6 +64,113 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+namespace {
+// Builds ordered JSON without the linear key search that ordered JSON does on every
+// insert, which makes large answers (tens of thousands of keys) quadratic. A repeated
+// key keeps its first position and takes the last value, as the plain parser does.
+class OrderedBuilder final : public nlohmann::json_sax<json>
+{
+public:
+    json root;
+
+    bool null() override { return value(json()); }
+    bool boolean(bool v) override { return value(json(v)); }
+    bool number_integer(number_integer_t v) override { return value(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(json(v)); }
+    bool number_float(number_float_t v, const string_t &) override { return value(json(v)); }
+    bool string(string_t &v) override { return value(json(std::move(v))); }
+    bool binary(binary_t &v) override { return value(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t &name) override
+    {
+        Frame &frame = m_stack.back();
+        auto &entries = static_cast<json::object_t::Container &>(frame.node->get_ref<json::object_t &>());
+        if (frame.index) {
+            const auto found = frame.index->find(name);
+            if (found != frame.index->end()) {
+                m_target = &entries[found->second].second;
+                return true;
+            }
+        } else {
+            for (auto &entry : entries) {
+                if (entry.first == name) {
+                    m_target = &entry.second;
+                    return true;
+                }
+            }
+            if (entries.size() >= kIndexFrom) {
+                frame.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    frame.index->emplace(entries[i].first, i);
+            }
+        }
+        if (frame.index)
+            frame.index->emplace(name, entries.size());
+        entries.emplace_back(std::move(name), json());
+        m_target = &entries.back().second;
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &error) override
+    {
+        throw MessageError("invalid JSON at byte " + std::to_string(position) + ": " + error.what());
+    }
+
+private:
+    static constexpr std::size_t kIndexFrom = 16;
+    struct Frame
+    {
+        json *node;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
+    };
+
+    json *place(json v)
+    {
+        if (m_stack.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json *parent = m_stack.back().node;
+        if (parent->is_array()) {
+            auto &items = parent->get_ref<json::array_t &>();
+            items.push_back(std::move(v));
+            return &items.back();
+        }
+        *m_target = std::move(v);
+        return m_target;
+    }
+    bool value(json v)
+    {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json container)
+    {
+        m_stack.push_back(Frame{place(std::move(container)), nullptr});
+        return true;
+    }
+    bool close()
+    {
+        m_stack.pop_back();
+        return true;
+    }
+
+    std::vector<Frame> m_stack;
+    json *m_target = nullptr;
+};
+} // namespace
+
+json parseOrderedJson(const char *begin, const char *end)
+{
+    OrderedBuilder builder;
+    json::sax_parse(begin, end, &builder);
+    return std::move(builder.root);
+}
+
 json decodeMessageJson(QByteArrayView bytes)
 {
     if (!isValidUtf8(bytes))
@@ -72,7 +182,7 @@ json decodeMessageJson(QByteArrayView bytes)
         ++begin;
     while (end > begin && isSpace(*(end - 1)))
         --end;
-    json value = json::parse(begin, end);
+    json value = parseOrderedJson(begin, end);
     if (!value.is_object())
         throw MessageError("message is not a JSON object");
     return value;

@@ -35,6 +35,8 @@ using CoreEventMessage = models::CoreEvent;
 
 // Checks UTF-8 strictly (no overlong forms, surrogates or values past U+10FFFF).
 [[nodiscard]] bool isValidUtf8(QByteArrayView bytes);
+// Parses one JSON document into ordered JSON in linear time. Throws MessageError.
+[[nodiscard]] json parseOrderedJson(const char *begin, const char *end);
 // Strict UTF-8, trimmed, one JSON object. Throws MessageError (or json errors).
 [[nodiscard]] json decodeMessageJson(QByteArrayView bytes);
 // Throws models::ReadError when the object is not a reply of the protocol.

@@ -394,3 +394,29 @@ TEST(FriendlyUserError, Table)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParseOrderedJson, MatchesTheStandardParserAndKeepsKeyOrder)
+{
+    std::string wide = "{";
+    for (int i = 40; i > 0; --i)
+        wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    wide += "\"k7\":\"again\",\"nested\":{\"z\":[1,{\"b\":null,\"a\":true}],\"y\":-2.5,\"x\":18446744073709551615}}";
+    const std::vector<std::pair<const char *, std::string>> cases{
+        {"flat object keeps order", R"({"z":1,"a":2,"m":3})"},
+        {"repeated key in a small object", R"({"a":1,"b":2,"a":3})"},
+        {"repeated key in a large object and nesting", wide},
+        {"arrays and scalars", R"([1,"two",[3],{"four":4},null,false])"},
+        {"empty containers", R"({"a":{},"b":[]})"},
+    };
+    for (const auto &[name, text] : cases) {
+        const json expected = json::parse(text);
+        const json parsed = parseOrderedJson(text.data(), text.data() + text.size());
+        EXPECT_EQ(parsed.dump(), expected.dump()) << name;
+    }
+    for (const std::string bad : {"{\"a\":", "{\"a\" 1}", "[1,]", "{} {}"})
+        EXPECT_THROW((void)parseOrderedJson(bad.data(), bad.data() + bad.size()), std::exception) << bad;
+}
+
+} // namespace

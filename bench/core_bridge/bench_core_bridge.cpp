@@ -1,0 +1,162 @@
+// Request round trips to the stand-in core and the proxies answer of a large profile.
+#include "core/bridge/core_controller.h"
+#include "core/bridge/local_pipe_server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+using namespace quorvel::core;
+
+namespace {
+
+// One stand-in core for the whole run.
+struct Bench
+{
+    QTemporaryDir root;
+    LocalPipeServer server;
+    CoreEventManager events;
+    std::unique_ptr<CoreService> service;
+    std::unique_ptr<CoreController> controller;
+
+    Bench()
+    {
+        CoreServiceOptions options;
+        options.pipeName = pipeNameFor(static_cast<int>(::getpid() % 100000)) + QStringLiteral("_bench");
+        options.corePath = QStringLiteral(QUORVEL_STANDIN_PATH);
+        service = std::make_unique<CoreService>(server, events, options);
+        const QDir dir(root.path());
+        dir.mkpath(QStringLiteral("assets"));
+        for (const QString &name : CoreController::geoDataFiles()) {
+            QFile file(dir.filePath(QStringLiteral("assets/") + name));
+            file.open(QIODevice::WriteOnly);
+        }
+        controller = std::make_unique<CoreController>(
+            *service, CoreControllerPaths{dir.filePath(QStringLiteral("home")), dir.filePath(QStringLiteral("assets")),
+                                          dir.filePath(QStringLiteral("tmp"))});
+        run(controller->preload());
+        run(controller->init(10));
+    }
+
+    template<typename T>
+    static T run(QCoro::Task<T> task)
+    {
+        return QCoro::waitFor(std::move(task));
+    }
+};
+
+Bench &bench()
+{
+    static Bench instance;
+    return instance;
+}
+
+void writeLargeProfile(const QString &home, int proxies)
+{
+    QByteArray yaml = "mixed-port: 0\nproxies:\n";
+    for (int i = 0; i < proxies; ++i)
+        yaml += "  - {name: node-" + QByteArray::number(i) + ", type: ss, server: 127.0.0.1, port: " + QByteArray::number(10000 + i % 50000)
+                + ", cipher: aes-128-gcm, password: x}\n";
+    yaml += "proxy-groups:\n  - name: Proxy\n    type: select\n    proxies:\n";
+    for (int i = 0; i < proxies; ++i)
+        yaml += "      - node-" + QByteArray::number(i) + "\n";
+    yaml += "  - name: Auto\n    type: url-test\n    url: http://127.0.0.1/generate_204\n    proxies:\n";
+    for (int i = 0; i < proxies; ++i)
+        yaml += "      - node-" + QByteArray::number(i) + "\n";
+    QFile out(QDir(home).filePath(QStringLiteral("config.yaml")));
+    out.open(QIODevice::WriteOnly);
+    out.write(yaml);
+}
+
+void BM_RequestRoundTrip(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        const bool init = Bench::run(b.controller->isInit());
+        benchmark::DoNotOptimize(init);
+    }
+}
+BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond);
+
+void BM_GetProxies10k(benchmark::State &state)
+{
+    Bench &b = bench();
+    writeLargeProfile(QDir(b.root.path()).filePath(QStringLiteral("home")), 10'000);
+    if (!Bench::run(b.controller->setupConfig({})).isEmpty())
+        state.SkipWithError("setupConfig failed");
+    DelayMap delays;
+    auto &byName = delays[QStringLiteral("http://127.0.0.1/generate_204")];
+    for (int i = 0; i < 10'000; i += 3)
+        byName.insert(QStringLiteral("node-%1").arg(i), i % 7 == 0 ? -1 : i % 900 + 1);
+    const auto sort = static_cast<quorvel::models::ProxiesSortType>(state.range(0));
+    for (auto _ : state) {
+        auto groups = Bench::run(b.controller->getProxiesGroups(QStringLiteral("http://127.0.0.1/generate_204"), delays, {}, sort));
+        if (groups.size() != 3 || groups[0].all.size() != 10'000)
+            state.SkipWithError("unexpected groups");
+        benchmark::DoNotOptimize(groups);
+    }
+}
+BENCHMARK(BM_GetProxies10k)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The group build alone, without the pipe.
+void BM_ToGroups10k(benchmark::State &state)
+{
+    ComputeGroupsState input;
+    json members = json::array();
+    for (int i = 0; i < 10'000; ++i) {
+        const std::string name = "node-" + std::to_string(i);
+        input.proxiesData.proxies[name] = {{"name", name}, {"type", "Shadowsocks"}, {"server", "127.0.0.1"}, {"port", 1}};
+        input.proxiesData.all.push_back(QString::fromStdString(name));
+        members.push_back(name);
+    }
+    input.proxiesData.proxies["Proxy"] = {{"name", "Proxy"}, {"type", "Selector"}, {"all", members}, {"now", "node-0"}};
+    input.proxiesData.all.insert(input.proxiesData.all.begin(), QStringLiteral("Proxy"));
+    input.sortType = static_cast<quorvel::models::ProxiesSortType>(state.range(0));
+    input.defaultTestUrl = QStringLiteral("u");
+    for (int i = 0; i < 10'000; i += 3)
+        input.delayMap[QStringLiteral("u")].insert(QStringLiteral("node-%1").arg(i), i % 900 + 1);
+    for (auto _ : state) {
+        auto groups = toGroups(input);
+        benchmark::DoNotOptimize(groups);
+    }
+}
+BENCHMARK(BM_ToGroups10k)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Decoding the proxies answer of 10,000 proxies (the part done in a worker).
+void BM_DecodeProxiesReply10k(benchmark::State &state)
+{
+    json proxies = json::object();
+    json all = json::array();
+    auto &entries = static_cast<json::object_t::Container &>(proxies.get_ref<json::object_t &>());
+    for (int i = 0; i < 10'000; ++i) {
+        const std::string name = "node-" + std::to_string(i);
+        entries.emplace_back(name, json{{"name", name}, {"type", "Shadowsocks"}, {"server", "127.0.0.1"}, {"port", 1},
+                                        {"udp", true}, {"history", json::array()}});
+        all.push_back(name);
+    }
+    const json reply = {{"method", "getProxies"}, {"data", {{"proxies", proxies}, {"all", all}}}, {"id", "getProxies#1"}, {"code", 0}};
+    const QByteArray bytes = QByteArray::fromStdString(reply.dump());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    for (auto _ : state) {
+        auto decoded = decodeMessageJson(bytes);
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+BENCHMARK(BM_DecodeProxiesReply10k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (auto *b = &bench())
+        Bench::run(b->controller->destroy());
+    benchmark::Shutdown();
+    return 0;
+}
