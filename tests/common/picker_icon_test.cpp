@@ -1,5 +1,6 @@
 #include "common/file_ext.h"
 #include "common/icon_cache.h"
+#include "common/permissions.h"
 #include "common/picker.h"
 #include "common/wait_for_task.h"
 #include "loopback_http_server.h"
@@ -156,3 +157,17 @@ INSTANTIATE_TEST_SUITE_P(Table, IconStream,
         IconCase{"too_large", false, false, {200, {}, QByteArray(64, 'x'), false}, false, 0, false, "<missing>"},
         IconCase{"not_http", false, false, {}, true, 0, false, "<missing>"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Permissions, BatteryCheckStoresFalseAndClearsLoading)
+{
+    FakeTimerSource timers;
+    std::vector<std::pair<std::string, bool>> calls;
+    Permissions permissions(timers, {[&](bool v) { calls.emplace_back("disabled", v); },
+                                     [&](bool v) { calls.emplace_back("loading", v); }});
+    waitForTask(permissions.checkBatteryOptimizationDisable());
+    const std::vector<std::pair<std::string, bool>> expected{{"disabled", false}, {"loading", false}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(timers.pending(), 0u);
+    waitForTask(permissions.requestBatteryOptimizationOnConnect());
+    EXPECT_EQ(calls.size(), 2u);
+}
