@@ -254,8 +254,11 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
                         QStringLiteral("Bad response status %1: %2").arg(status).arg(where), status);
     }
     if (reply->error() != QNetworkReply::NoError) {
-        throw HttpError(classify(reply->error()),
-                        QStringLiteral("%1: %2").arg(reply->errorString(), where), status);
+        // Qt's texts may quote the whole address, tokens included.
+        QString reason = reply->errorString();
+        reason.replace(url.toString(), where);
+        reason.replace(QString::fromUtf8(url.toEncoded()), where);
+        throw HttpError(classify(reply->error()), QStringLiteral("%1: %2").arg(reason, where), status);
     }
     HttpResponse response;
     response.statusCode = status;

@@ -127,7 +127,7 @@ public:
     /// error "cancelled". The token is cancelled when the check ends.
     [[nodiscard]] QCoro::Task<models::Result<models::IpInfo>> checkIp(CancelToken token);
 
-    /// Sends GET and classifies failures. `timeout` restarts with every piece
+    /// Sends GET and classifies failures. `timeout` restarts with every chunk
     /// of data received.
     /// A body larger than `maxBytes` (when positive) is cut off with an error.
     [[nodiscard]] QCoro::Task<HttpResponse> send(QNetworkAccessManager &client, QNetworkRequest request,

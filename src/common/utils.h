@@ -17,7 +17,7 @@ namespace quorvel::common::Utils {
 [[nodiscard]] QStringList parseReleaseBody(const std::optional<QString> &body);
 
 /// Negative, zero or positive as a is older than, equal to or newer than b
-/// (major.minor.patch+build). Throws std::invalid_argument on a piece that is
+/// (major.minor.patch+build). Throws std::invalid_argument on a part that is
 /// not an integer.
 [[nodiscard]] int compareVersions(const QString &a, const QString &b);
 

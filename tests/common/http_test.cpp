@@ -1,3 +1,4 @@
+#include "common/common_print.h"
 #include "common/http_overrides.h"
 #include "common/request.h"
 #include "common/wait_for_task.h"
@@ -253,4 +254,25 @@ TEST(Request, PackageUserAgent)
 {
     const QString ua = packageUserAgent("1.2.3");
     EXPECT_TRUE(ua.startsWith("Quorvel/v1.2.3 ridiv-odida Platform/")) << ua.toStdString();
+}
+
+TEST(Request, LogsNeverCarryTokens)
+{
+    std::vector<QString> lines;
+    quorvel::common::commonPrint().attach(
+        [&](quorvel::models::LogLevel, const QString &line) { lines.push_back(line); });
+    ProxyStateGuard guard;
+    TolvaneHttpOverrides::setProxyState({true, true, 7890});
+    LoopbackHttpServer server;
+    FakeTimerSource timers;
+    Request request(timers, options());
+    const QString url = QStringLiteral("http://user:pa55word@127.0.0.1:%1/sub?token=s3cret#frag").arg(server.port());
+    EXPECT_THROW((void)waitForTask(request.getFileResponseForUrl(url)), NetworkMessageError);
+    (void)TolvaneHttpOverrides::handleFindProxy(QUrl("https://user:pa55word@example.com/sub?token=s3cret"));
+    quorvel::common::commonPrint().detach();
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto &line : lines) {
+        EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
+        EXPECT_FALSE(line.contains("pa55word")) << line.toStdString();
+    }
 }
