@@ -130,7 +130,7 @@ public:
     {
         if (!m_race)
             return m_shot.value();
-        return m_race->result;
+        return std::move(m_race->result);
     }
 
 private:

@@ -42,11 +42,11 @@ QFuture<ProvidersOutcome> decodeProvidersInWorker(const QString &text)
     });
 }
 
-template<typename T, typename Reader>
-T readAs(ActionMethod method, const json &value, Reader reader)
+template<typename T, typename Reader, typename Value>
+T readAs(ActionMethod method, Value &&value, Reader reader)
 {
     try {
-        return reader(value);
+        return reader(std::forward<Value>(value));
     } catch (const std::exception &error) {
         throw CoreCallError("The core's answer to " + methodName(method) + " cannot be read: " + error.what());
     }
@@ -107,16 +107,16 @@ QString CoreController::profilePath(qint64 profileId) const
 QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::optional<json> data, std::optional<Millis> timeout)
 {
     auto task1 = m_service->callInvoke(method, std::move(data), timeout);
-    const auto reply = co_await task1;
+    auto reply = co_await task1;
     if (!reply)
         co_return std::nullopt;
-    co_return reply->data;
+    co_return std::move(reply->data);
 }
 
 QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional<json> data)
 {
     auto task2 = call(method, std::move(data));
-    const auto value = co_await task2;
+    auto value = co_await task2;
     if (!value)
         co_return QString();
     if (!value->is_string())
@@ -127,7 +127,7 @@ QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional
 QCoro::Task<bool> CoreController::callBool(ActionMethod method, std::optional<json> data)
 {
     auto task3 = call(method, std::move(data));
-    const auto value = co_await task3;
+    auto value = co_await task3;
     if (!value)
         co_return false;
     if (!value->is_boolean())
@@ -157,10 +157,10 @@ QCoro::Task<std::vector<Group>> CoreController::getProxiesGroups(QString default
                                                                  SelectedMap selectedMap, models::ProxiesSortType sortType)
 {
     auto task6 = call(ActionMethod::getProxies);
-    const auto value = co_await task6;
+    auto value = co_await task6;
     ComputeGroupsState state;
     if (value)
-        state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, *value, readProxiesData);
+        state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, std::move(*value), readProxiesData);
     state.defaultTestUrl = std::move(defaultTestUrl);
     state.delayMap = std::move(delayMap);
     state.selectedMap = std::move(selectedMap);
@@ -200,7 +200,7 @@ QCoro::Task<QString> CoreController::updateConfig(models::UpdateParams params)
 QCoro::Task<QString> CoreController::validateConfig(QString path)
 {
     auto task10 = call(ActionMethod::validateConfig, json(path.toStdString()));
-    const auto value = co_await task10;
+    auto value = co_await task10;
     // Without an answer the file is unchecked, which must not pass as valid.
     if (!value)
         co_return QStringLiteral("The core did not answer the validation of the configuration");
@@ -280,7 +280,7 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
     request["timeout"] = 5000;
     request["test-url"] = testUrl.toStdString();
     auto task16 = call(ActionMethod::asyncTestDelay, json(request.dump()), Millis(6000));
-    const auto value = co_await task16;
+    auto value = co_await task16;
     if (!value)
         co_return Delay{proxyName, testUrl, -1};
     if (!value->is_string())
@@ -292,7 +292,7 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
 QCoro::Task<std::optional<std::vector<TrackerInfo>>> CoreController::getConnections()
 {
     auto task17 = call(ActionMethod::getConnections);
-    const auto value = co_await task17;
+    auto value = co_await task17;
     if (!value)
         co_return std::nullopt;
     if (!value->is_string())

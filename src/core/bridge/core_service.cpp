@@ -148,11 +148,11 @@ void CoreService::routeDecoded(const json &message)
         Q_EMIT messageHandled();
         return;
     }
-    handleResult(reply);
+    handleResult(std::move(reply));
     Q_EMIT messageHandled();
 }
 
-void CoreService::handleResult(const CoreReply &result)
+void CoreService::handleResult(CoreReply result)
 {
     if (models::ActionResultExt::isEvent(result)) {
         try {
@@ -167,7 +167,7 @@ void CoreService::handleResult(const CoreReply &result)
         return;
     const auto it = m_pending.find(result.id->toStdString());
     if (it != m_pending.end())
-        it->second.complete(result); // a second reply with the same id changes nothing
+        it->second.complete(std::move(result)); // a second reply with the same id changes nothing
 }
 
 std::string CoreService::makeRequestId(ActionMethod method) const

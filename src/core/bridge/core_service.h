@@ -90,7 +90,7 @@ public:
     // A request whose reply nobody waits for; dropped when no connection comes
     // within the connection wait.
     void post(ActionMethod method, std::optional<json> data = std::nullopt);
-    void handleResult(const CoreReply &result);
+    void handleResult(CoreReply result);
 
     QCoro::Task<bool> shutdown(bool waitForExit);
     QCoro::Task<bool> destroy();

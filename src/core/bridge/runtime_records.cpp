@@ -201,14 +201,14 @@ ExternalProvider readExternalProvider(const json &object)
     return provider;
 }
 
-ProxiesData readProxiesData(const json &object)
+ProxiesData readProxiesData(json object)
 {
     requireObject(object, "proxies answer");
     ProxiesData data;
-    const json *proxies = find(object, "proxies");
-    if (!proxies || !proxies->is_object())
+    const auto proxies = object.find("proxies");
+    if (proxies == object.end() || !proxies->is_object())
         throw ReadError("\"proxies\" must be an object");
-    data.proxies = *proxies;
+    data.proxies = std::move(*proxies);
     const json *all = find(object, "all");
     if (!all || !all->is_array())
         throw ReadError("\"all\" must be a list");

@@ -100,7 +100,7 @@ struct ProxiesData
 [[nodiscard]] Log readLog(const json &object);
 [[nodiscard]] TrackerInfo readTrackerInfo(const json &object);
 [[nodiscard]] ExternalProvider readExternalProvider(const json &object);
-[[nodiscard]] ProxiesData readProxiesData(const json &object);
+[[nodiscard]] ProxiesData readProxiesData(json object);
 // "Log(logLevel: LogLevel.<name>, payload: <text>, dateTime: <time>)"
 [[nodiscard]] QString logText(const Log &log);
 

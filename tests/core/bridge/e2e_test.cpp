@@ -216,7 +216,13 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     EXPECT_TRUE(await(f.controller->shutdown(true)));
     EXPECT_FALSE(f.controller->isCompleted());
     ASSERT_TRUE(spinUntil([&] { return f.eventLog.has(QStringLiteral("crash:core done")); }));
+
+    // A new core can be started after a shutdown; it starts uninitialised.
+    EXPECT_EQ(await(f.controller->preload()), QString());
+    EXPECT_TRUE(f.controller->isCompleted());
+    EXPECT_FALSE(await(f.controller->isInit()));
     EXPECT_TRUE(await(f.controller->destroy()));
+    EXPECT_FALSE(f.controller->isCompleted());
 }
 
 } // namespace

@@ -163,6 +163,25 @@ TEST(IPCCoreTransport, CloseLeavesFreshSignalsAndStopsTheServer)
     EXPECT_TRUE(f.data.empty());
 }
 
+TEST(IPCCoreTransport, RestartsAfterClose)
+{
+    TransportFixture f;
+    f.api.frame(FrameKind::ready);
+    f.api.frame(FrameKind::connected);
+    f.transport.close();
+    f.transport.setDataListener([&f](const QByteArray &p) { f.data.push_back(p); });
+    f.transport.init();
+    EXPECT_EQ(f.api.restarts, 2);
+    EXPECT_EQ(f.api.name, QStringLiteral("pipe-x"));
+    EXPECT_FALSE(f.transport.readySignal().isCompleted());
+    f.api.frame(FrameKind::ready);
+    f.api.frame(FrameKind::connected);
+    f.api.frame(FrameKind::data, "again");
+    EXPECT_TRUE(f.transport.readySignal().isCompleted());
+    EXPECT_TRUE(f.transport.connectedSignal().isCompleted());
+    EXPECT_EQ(f.data, std::vector<QByteArray>{"again"});
+}
+
 TEST(IPCCoreTransport, StartFailureIsLoggedAndPassedOn)
 {
     FakeCorelink api;
