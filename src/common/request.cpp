@@ -126,8 +126,16 @@ Request::~Request() = default;
 
 Request &Request::instance()
 {
-    static Request request(QtTimerSource::instance(), Options{{}, defaultIpServices(), {}, {}});
-    return request;
+    // Its network managers must go while the application object still exists.
+    static Request *request = nullptr;
+    if (!request) {
+        request = new Request(QtTimerSource::instance(), Options{{}, defaultIpServices(), {}, {}});
+        qAddPostRoutine([] {
+            delete request;
+            request = nullptr;
+        });
+    }
+    return *request;
 }
 
 void Request::setUserAgent(std::function<QString()> userAgent)

@@ -1,5 +1,6 @@
 #include "common/timer_source.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace quorvel::common {
@@ -17,8 +18,10 @@ QtTimerSource::~QtTimerSource()
 
 QtTimerSource &QtTimerSource::instance()
 {
-    static QtTimerSource source;
-    return source;
+    // Owned by the application object, so its timers go before the event
+    // loop's thread data does.
+    static auto *source = new QtTimerSource(QCoreApplication::instance());
+    return *source;
 }
 
 TimerSource::TimerId QtTimerSource::startSingleShot(std::chrono::milliseconds delay, std::function<void()> callback)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 using namespace std::chrono_literals;
 using namespace quorvel::common;
 using quorvel::models::IpInfo;
@@ -275,4 +277,12 @@ TEST(Request, LogsNeverCarryTokens)
         EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
         EXPECT_FALSE(line.contains("pa55word")) << line.toStdString();
     }
+}
+
+TEST(Request, ProcessWideInstance)
+{
+    // Made once, on first use, with the shared timers; the same object after.
+    EXPECT_EQ(&Request::instance(), &Request::instance());
+    EXPECT_EQ(&QtTimerSource::instance(), &QtTimerSource::instance());
+    EXPECT_EQ(QtTimerSource::instance().parent(), QCoreApplication::instance());
 }
