@@ -1,5 +1,6 @@
 #include "common/app_path.h"
 
+#include "common/file_ext.h"
 #include "common/ids/transient_id.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,13 @@ QString AppPath::need(const QString &folder, const char *what)
 QString AppPath::homeDirPath() const
 {
     return QDir::toNativeSeparators(need(m_roots.home, "application data"));
+}
+
+QString AppPath::ensureHomeDir() const
+{
+    const QString home = homeDirPath();
+    FileExt::ensureDirectory(home);
+    return home;
 }
 
 QString AppPath::profilesPath() const

@@ -31,6 +31,9 @@ public:
     [[nodiscard]] static Roots platformRoots();
 
     [[nodiscard]] QString homeDirPath() const;
+    /// Creates the home folder when it is missing, owner-only (0700), and
+    /// returns its path. Throws on failure.
+    QString ensureHomeDir() const;
     [[nodiscard]] QString profilesPath() const;
     [[nodiscard]] QString getProfilePath(const QString &id) const;
     [[nodiscard]] QString getProvidersDirPath(const QString &id) const;

@@ -84,6 +84,20 @@ TEST(AppPath, TempPathsDifferAndMissingFolderFails)
     EXPECT_NO_THROW((void)partial.homeDirPath());
 }
 
+TEST(AppPath, HomeIsCreatedOwnerOnly)
+{
+    QTemporaryDir dir;
+    const AppPath paths(rootsIn(dir));
+    EXPECT_FALSE(QFileInfo::exists(paths.homeDirPath())) << "naming a path creates nothing";
+    EXPECT_EQ(paths.ensureHomeDir(), paths.homeDirPath());
+    EXPECT_TRUE(QFileInfo(paths.homeDirPath()).isDir());
+#ifndef Q_OS_WIN
+    EXPECT_EQ(QFileInfo(paths.homeDirPath()).permissions()
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              0);
+#endif
+}
+
 TEST(AppPath, PlainPathComponents)
 {
     for (const char *good : {"42", "abc", "old-id_1", "a.b"})
