@@ -2,6 +2,10 @@
 
 #include <QDebug>
 
+#ifdef QUORVEL_BRIDGE_COMMON_PRINT
+#include "common/common_print.h"
+#endif
+
 namespace quorvel::core {
 namespace {
 BridgeLogSink &sinkRef()
@@ -22,6 +26,11 @@ void bridgeLog(BridgeLogLevel level, const QString &text)
         sink(level, text);
         return;
     }
+#ifdef QUORVEL_BRIDGE_COMMON_PRINT
+    static constexpr models::LogLevel levels[] = {models::LogLevel::debug, models::LogLevel::info, models::LogLevel::warning,
+                                                  models::LogLevel::error};
+    common::commonPrint().log(text, levels[static_cast<int>(level)]);
+#else
     const QString line = QStringLiteral("[APP] ") + text;
     switch (level) {
     case BridgeLogLevel::debug: qDebug().noquote() << line; break;
@@ -29,6 +38,7 @@ void bridgeLog(BridgeLogLevel level, const QString &text)
     case BridgeLogLevel::warning: qWarning().noquote() << line; break;
     case BridgeLogLevel::error: qCritical().noquote() << line; break;
     }
+#endif
 }
 
 } // namespace quorvel::core

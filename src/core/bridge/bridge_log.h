@@ -1,7 +1,7 @@
 #pragma once
-// The bridge's lines go through one sink so that the application can route them to
-// its logger and tests can read them. Without a sink they go to Qt's debug output
-// with the application's prefix.
+// The bridge's lines go through one sink so that tests can read them. Without a sink
+// they go to the client's logger (or, in builds without it, to Qt's debug output with
+// the application's prefix).
 #include <QString>
 #include <functional>
 
