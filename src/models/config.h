@@ -10,6 +10,12 @@ namespace quorvel::models {
 // The cards of the dashboard when nothing else is stored, in order.
 [[nodiscard]] QList<DashboardWidget> defaultDashboardWidgets();
 
+// How long an override script may run before it is stopped, in whole
+// seconds. A stored value outside 1 .. kMaxScriptTimeLimitSeconds reads as the
+// default (the upper end keeps the deadline arithmetic far from overflow).
+inline constexpr qint64 kDefaultScriptTimeLimitSeconds = 10;
+inline constexpr qint64 kMaxScriptTimeLimitSeconds = 3600;
+
 struct AppSettingProps {
     std::optional<QString> locale;
     QList<DashboardWidget> dashboardWidgets = defaultDashboardWidgets();
@@ -31,25 +37,27 @@ struct AppSettingProps {
     bool developerMode = false;
     RestoreStrategy restoreStrategy = RestoreStrategy::compatible;
     bool showTrayTitle = true;
+    qint64 scriptTimeLimitSeconds = kDefaultScriptTimeLimitSeconds;
 
-    static constexpr std::array<std::string_view, 20> kFieldNames{
+    static constexpr std::array<std::string_view, 21> kFieldNames{
         "locale", "dashboardWidgets", "onlyStatisticsProxy", "autoLaunch", "silentLaunch", "autoRun", "openLogs",
         "closeConnections", "testUrl", "isAnimateToPage", "autoCheckUpdate", "showLabel", "disclaimerAccepted",
         "crashlyticsTip", "crashlytics", "minimizeOnExit", "hidden", "developerMode", "restoreStrategy",
-        "showTrayTitle"};
+        "showTrayTitle", "scriptTimeLimitSeconds"};
     static constexpr auto kJsonKeys = kFieldNames;
     [[nodiscard]] auto fields() const
     {
         return std::tie(locale, dashboardWidgets, onlyStatisticsProxy, autoLaunch, silentLaunch, autoRun, openLogs,
                         closeConnections, testUrl, isAnimateToPage, autoCheckUpdate, showLabel, disclaimerAccepted,
                         crashlyticsTip, crashlytics, minimizeOnExit, hidden, developerMode, restoreStrategy,
-                        showTrayTitle);
+                        showTrayTitle, scriptTimeLimitSeconds);
     }
     QUORVEL_VALUE_RECORD(AppSettingProps)
     [[nodiscard]] QString toString() const { return recordText("AppSettingProps", kFieldNames, fields()); }
 
     [[nodiscard]] static AppSettingProps fromJson(const Json &object);
-    // Null gives the default; any fault inside gives the whole default.
+    // Null gives the default; any fault inside gives the whole default, except
+    // that an unusable script time limit gives only that field's default.
     [[nodiscard]] static AppSettingProps safeFromJson(const Json &value) noexcept;
 };
 void to_json(Json &j, const AppSettingProps &value);

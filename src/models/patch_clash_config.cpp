@@ -165,8 +165,16 @@ PatchClashConfig PatchClashConfig::fromJson(const Json &object)
     c.geodataLoader = readEnum(object, "geodata-loader", d.geodataLoader);
     c.globalUa = readOptString(object, "global-ua");
     c.externalController = readEnum(object, "external-controller", d.externalController);
+    c.secret = readString(object, "secret", d.secret);
     c.hosts = readStringMap(object, "hosts", d.hosts);
     return c;
+}
+
+QString PatchClashConfig::toString() const
+{
+    PatchClashConfig shown = *this;
+    shown.secret = redactSecret(secret);
+    return recordText("PatchClashConfig", kFieldNames, shown.fields());
 }
 
 void to_json(Json &j, const PatchClashConfig &value)

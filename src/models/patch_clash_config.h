@@ -163,24 +163,28 @@ struct PatchClashConfig {
     GeodataLoader geodataLoader = GeodataLoader::memconservative;
     std::optional<QString> globalUa;
     ExternalControllerStatus externalController = ExternalControllerStatus::close;
+    // The external controller's secret, shown to the user; the core is given it
+    // while the controller is open and never listens without one.
+    QString secret;
     StringMap hosts;
 
-    static constexpr std::array<std::string_view, 20> kFieldNames{
+    static constexpr std::array<std::string_view, 21> kFieldNames{
         "mixedPort", "socksPort", "port", "redirPort", "tproxyPort", "mode", "allowLan", "logLevel", "ipv6",
         "findProcessMode", "keepAliveInterval", "unifiedDelay", "tcpConcurrent", "tun", "dns", "geoXUrl",
-        "geodataLoader", "globalUa", "externalController", "hosts"};
-    static constexpr std::array<std::string_view, 20> kJsonKeys{
+        "geodataLoader", "globalUa", "externalController", "secret", "hosts"};
+    static constexpr std::array<std::string_view, 21> kJsonKeys{
         "mixed-port", "socks-port", "port", "redir-port", "tproxy-port", "mode", "allow-lan", "log-level", "ipv6",
         "find-process-mode", "keep-alive-interval", "unified-delay", "tcp-concurrent", "tun", "dns", "geox-url",
-        "geodata-loader", "global-ua", "external-controller", "hosts"};
+        "geodata-loader", "global-ua", "external-controller", "secret", "hosts"};
     [[nodiscard]] auto fields() const
     {
         return std::tie(mixedPort, socksPort, port, redirPort, tproxyPort, mode, allowLan, logLevel, ipv6,
                         findProcessMode, keepAliveInterval, unifiedDelay, tcpConcurrent, tun, dns, geoXUrl,
-                        geodataLoader, globalUa, externalController, hosts);
+                        geodataLoader, globalUa, externalController, secret, hosts);
     }
     QUORVEL_VALUE_RECORD(PatchClashConfig)
-    [[nodiscard]] QString toString() const { return recordText("PatchClashConfig", kFieldNames, fields()); }
+    // Logs see only whether the secret is set.
+    [[nodiscard]] QString toString() const;
 
     // Strict at the top level, tolerant inside "tun", "dns" and "geox-url".
     [[nodiscard]] static PatchClashConfig fromJson(const Json &object);

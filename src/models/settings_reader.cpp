@@ -27,6 +27,20 @@ QList<E> readEnumList(const Json &value, std::string_view what)
     return out;
 }
 
+// Another type, zero or less, or more than the maximum gives the default and
+// never spoils the other application settings. A fraction is cut to whole
+// seconds like the other stored numbers.
+qint64 readScriptTimeLimitSeconds(const Json &object)
+{
+    qint64 seconds = kDefaultScriptTimeLimitSeconds;
+    try {
+        seconds = readInt(object, "scriptTimeLimitSeconds", kDefaultScriptTimeLimitSeconds);
+    } catch (const ReadError &) {
+        return kDefaultScriptTimeLimitSeconds;
+    }
+    return seconds > 0 && seconds <= kMaxScriptTimeLimitSeconds ? seconds : kDefaultScriptTimeLimitSeconds;
+}
+
 } // namespace
 
 QList<DashboardWidget> dashboardWidgetsSafeFormJson(const Json &value) noexcept
@@ -69,6 +83,7 @@ AppSettingProps AppSettingProps::fromJson(const Json &object)
     a.developerMode = readBool(object, "developerMode", d.developerMode);
     a.restoreStrategy = readEnum(object, "restoreStrategy", d.restoreStrategy);
     a.showTrayTitle = readBool(object, "showTrayTitle", d.showTrayTitle);
+    a.scriptTimeLimitSeconds = readScriptTimeLimitSeconds(object);
     return a;
 }
 

@@ -122,6 +122,28 @@ TEST(EqualityValues, ListsAreOrdered)
     });
 }
 
+TEST(EqualityValues, ControllerSecretAndScriptTimeLimitTakePart)
+{
+    Config secret;
+    secret.patchClashConfig.secret = QStringLiteral("0123456789abcdef0123456789abcdef");
+    Config sameSecret;
+    sameSecret.patchClashConfig.secret = QStringLiteral("0123456789abcdef0123456789abcdef");
+    Config otherSecret;
+    otherSecret.patchClashConfig.secret = QStringLiteral("0123456789abcdef0123456789abcdee");
+    Config limit;
+    limit.appSettingProps.scriptTimeLimitSeconds = 30;
+    Config sameLimit;
+    sameLimit.appSettingProps.scriptTimeLimitSeconds = 30;
+
+    checkCases<Config>({
+        {"same secret", secret, sameSecret, true},
+        {"secrets differ in the last digit", secret, otherSecret, false},
+        {"secret against none", secret, Config{}, false},
+        {"same script time limit", limit, sameLimit, true},
+        {"script time limit against the default", limit, Config{}, false},
+    });
+}
+
 TEST(EqualityValues, HotKeyModifiersAreASet)
 {
     HotKeyAction a{HotAction::mode, 4, {KeyboardModifier::control, KeyboardModifier::shift}};

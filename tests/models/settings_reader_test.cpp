@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorvel::models;
@@ -177,6 +178,50 @@ TEST(SettingsReader, TolerantApplicationSettingsAndTheme)
     });
 }
 
+TEST(SettingsReader, ScriptTimeLimit)
+{
+    struct Case {
+        const char *name;
+        const char *stored; // the application settings object
+        qint64 seconds;
+    };
+    const Case cases[] = {
+        {"absent is the default", "{}", 10},
+        {"null is the default", R"({"scriptTimeLimitSeconds":null})", 10},
+        {"read as stored", R"({"scriptTimeLimitSeconds":30})", 30},
+        {"one second is the smallest", R"({"scriptTimeLimitSeconds":1})", 1},
+        {"the maximum is kept", R"({"scriptTimeLimitSeconds":3600})", 3600},
+        {"a fraction is cut to whole seconds", R"({"scriptTimeLimitSeconds":2.7})", 2},
+        {"zero is the default", R"({"scriptTimeLimitSeconds":0})", 10},
+        {"a fraction below one second is the default", R"({"scriptTimeLimitSeconds":0.5})", 10},
+        {"negative is the default", R"({"scriptTimeLimitSeconds":-5})", 10},
+        {"beyond the maximum is the default", R"({"scriptTimeLimitSeconds":3601})", 10},
+        {"beyond 64 bits is the default", R"({"scriptTimeLimitSeconds":18446744073709551615})", 10},
+        {"a huge real is the default", R"({"scriptTimeLimitSeconds":1e300})", 10},
+        {"text is the default", R"({"scriptTimeLimitSeconds":"20"})", 10},
+        {"a flag is the default", R"({"scriptTimeLimitSeconds":true})", 10},
+    };
+    EXPECT_EQ(AppSettingProps{}.scriptTimeLimitSeconds, kDefaultScriptTimeLimitSeconds);
+    EXPECT_EQ(kDefaultScriptTimeLimitSeconds, 10);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A bad limit spoils none of its neighbours.
+        Json props = Json::parse(c.stored);
+        props["autoRun"] = true;
+        props["locale"] = "ja";
+        Json map = Json::object();
+        map["appSettingProps"] = props;
+        try {
+            const AppSettingProps read = Config::realFromJson(map).appSettingProps;
+            EXPECT_EQ(read.scriptTimeLimitSeconds, c.seconds);
+            EXPECT_TRUE(read.autoRun);
+            EXPECT_EQ(read.locale, QStringLiteral("ja"));
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "read failed: " << e.what();
+        }
+    }
+}
+
 TEST(SettingsReader, CoreSettingsOverlay)
 {
     struct Case {
@@ -203,6 +248,19 @@ TEST(SettingsReader, CoreSettingsOverlay)
         {"external controller closed", R"({"external-controller":""})",
          [](const PatchClashConfig &p) { EXPECT_EQ(p.externalController, ExternalControllerStatus::close); }},
         {"external controller elsewhere fails", R"({"external-controller":"0.0.0.0:9090"})", {}},
+        {"secret read as stored", R"({"external-controller":"127.0.0.1:9090","secret":"0123456789abcdef"})",
+         [](const PatchClashConfig &p) { EXPECT_EQ(p.secret, QStringLiteral("0123456789abcdef")); }},
+        {"secret absent is empty", R"({"external-controller":"127.0.0.1:9090"})",
+         [](const PatchClashConfig &p) { EXPECT_EQ(p.secret, QString()); }},
+        {"secret null is empty", R"({"secret":null,"mixed-port":1234})",
+         [](const PatchClashConfig &p) {
+             EXPECT_EQ(p.secret, QString());
+             EXPECT_EQ(p.mixedPort, 1234);
+         }},
+        {"secret keeps blanks and case", R"({"secret":" AbC "})",
+         [](const PatchClashConfig &p) { EXPECT_EQ(p.secret, QStringLiteral(" AbC ")); }},
+        {"secret as a number fails", R"({"secret":12345})", {}},
+        {"secret as a list fails", R"({"secret":["a"]})", {}},
         {"port as text fails", R"({"port":"7890"})", {}},
         {"port beyond 64 bits fails", R"({"port":1e19})", {}},
         {"allow-lan as a number fails", R"({"allow-lan":1})", {}},
@@ -272,8 +330,9 @@ TEST(SettingsReader, DefaultOverlayJsonForm)
                                               "allow-lan", "log-level", "ipv6", "find-process-mode",
                                               "keep-alive-interval", "unified-delay", "tcp-concurrent", "tun", "dns",
                                               "geox-url", "geodata-loader", "global-ua", "external-controller",
-                                              "hosts"}));
+                                              "secret", "hosts"}));
     EXPECT_TRUE(j["global-ua"].is_null());
+    EXPECT_EQ(j["secret"], "");
     EXPECT_EQ(j["external-controller"], "");
     EXPECT_EQ(j["hosts"], Json::object());
     EXPECT_TRUE(j["mixed-port"].is_number_integer());
@@ -303,6 +362,8 @@ TEST(SettingsReader, RoundTripsKeepKeyOrderAndNumberKinds)
     config.patchClashConfig.dns.enhancedMode = DnsMode::normal;
     config.patchClashConfig.globalUa = QStringLiteral("ua");
     config.patchClashConfig.externalController = ExternalControllerStatus::open;
+    config.patchClashConfig.secret = QStringLiteral("0123456789abcdef0123456789abcdef");
+    config.appSettingProps.scriptTimeLimitSeconds = 45;
     config.patchClashConfig.hosts.insert(QStringLiteral("b.lan"), QStringLiteral("10.0.0.2"));
     config.patchClashConfig.hosts.insert(QStringLiteral("a.lan"), QStringLiteral("10.0.0.1"));
     config.excludeSSIDs = {QStringLiteral("home")};
@@ -323,6 +384,27 @@ TEST(SettingsReader, RoundTripsKeepKeyOrderAndNumberKinds)
     EXPECT_EQ(reread["hotKeyActions"][0]["modifiers"], Json::parse(R"(["control","shift"])"));
     EXPECT_EQ(reread["windowProps"]["left"], nullptr);
     EXPECT_TRUE(text.find(R"("davProps":null)") != std::string::npos);
+    // the controller's secret is stored as it is: the core is given it from here
+    EXPECT_EQ(reread["patchClashConfig"]["secret"], "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(reread["appSettingProps"]["scriptTimeLimitSeconds"], 45);
+    EXPECT_TRUE(reread["appSettingProps"]["scriptTimeLimitSeconds"].is_number_integer());
+    const auto keysOf = [](const Json &object) {
+        std::vector<std::string> keys;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            keys.push_back(it.key());
+        return keys;
+    };
+    const auto patchKeys = keysOf(reread["patchClashConfig"]);
+    EXPECT_EQ(patchKeys, (std::vector<std::string>(PatchClashConfig::kJsonKeys.begin(),
+                                                   PatchClashConfig::kJsonKeys.end())));
+    const auto controller = std::find(patchKeys.begin(), patchKeys.end(), "external-controller");
+    ASSERT_NE(controller, patchKeys.end());
+    ASSERT_NE(controller + 1, patchKeys.end());
+    EXPECT_EQ(*(controller + 1), "secret");
+    const auto appKeys = keysOf(reread["appSettingProps"]);
+    ASSERT_FALSE(appKeys.empty());
+    EXPECT_EQ(appKeys.back(), "scriptTimeLimitSeconds");
+    EXPECT_EQ(appKeys.size(), AppSettingProps::kJsonKeys.size());
 
     // top-level keys in declaration order
     std::vector<std::string> keys;
@@ -352,6 +434,34 @@ TEST(SettingsReader, SecretsStayOutOfTextAndJson)
     EXPECT_TRUE(text.contains(QStringLiteral("DAVProps(uri: https://***@dav.example/remote.php, user: alice, "
                                              "fileName: backup.zip)")))
         << text.toStdString();
+}
+
+TEST(SettingsReader, ControllerSecretIsRedactedInTheTextForm)
+{
+    struct Case {
+        const char *name;
+        const char *secret;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"set", "0123456789abcdef0123456789abcdef", "externalController: ExternalControllerStatus.open, secret: ***, "},
+        {"short", "zZ9", "externalController: ExternalControllerStatus.open, secret: ***, "},
+        {"empty", "", "externalController: ExternalControllerStatus.open, secret: , "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.patchClashConfig.externalController = ExternalControllerStatus::open;
+        config.patchClashConfig.secret = QString::fromUtf8(c.secret);
+        for (const QString &text : {config.patchClashConfig.toString(), config.toString()}) {
+            if (*c.secret != '\0') {
+                EXPECT_FALSE(text.contains(QString::fromUtf8(c.secret), Qt::CaseSensitive)) << text.toStdString();
+            }
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.shown))) << text.toStdString();
+        }
+        // the record keeps the secret itself
+        EXPECT_EQ(config.patchClashConfig.secret, QString::fromUtf8(c.secret));
+    }
 }
 
 TEST(SettingsReader, DefaultBypassListCoversOnlyPrivateRanges)

@@ -91,10 +91,10 @@ void applyTopLevel(Json& config, const MakeRealProfileState& state)
     if (p.externalController == models::ExternalControllerStatus::open) {
         // An open controller lets anyone on the machine drive the core: it
         // only ever listens on loopback, and only with the user's secret.
-        if (state.externalControllerSecret.trimmed().isEmpty()) {
+        if (p.secret.trimmed().isEmpty()) {
             throw ConfigBuildError("The external controller is open but has no secret");
         }
-        config["secret"] = utf8(state.externalControllerSecret);
+        config["secret"] = utf8(p.secret);
     }
     config["external-ui"] = "";
     config["interface-name"] = "";

@@ -28,9 +28,6 @@ struct MakeRealProfileState {
     QList<models::Rule> rules;
     QList<models::Rule> addedRules;
     QString defaultUA;
-    /// The external controller's secret, kept in the settings and shown to the
-    /// user. Required while the controller is open: it never listens without one.
-    QString externalControllerSecret;
 };
 
 /// The configuration text the core runs and its change key (MD5 of the text).
@@ -42,7 +39,8 @@ struct RealProfile {
 };
 
 /// A profile entry of the wrong kind (a list where a map belongs, a rule that
-/// is not a text), or an open controller without a secret.
+/// is not a text), or an open controller without a secret in
+/// `realPatchConfig.secret`.
 class ConfigBuildError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/config.h"
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -11,8 +13,10 @@
 
 namespace quorvel::core {
 
-/// How long an override script may run before it is stopped.
-inline constexpr std::chrono::milliseconds kDefaultScriptTimeLimit{10'000};
+/// How long an override script may run before it is stopped when the caller
+/// gives no limit: the application settings' default.
+inline constexpr std::chrono::milliseconds kDefaultScriptTimeLimit =
+    std::chrono::seconds{models::kDefaultScriptTimeLimitSeconds};
 
 /// An override script that could not produce a configuration.
 class ScriptError : public std::runtime_error {

@@ -49,7 +49,6 @@ MakeRealProfileState stateFor(const std::string& name)
     state.defaultUA = QString::fromStdString(input.value("defaultUA", "Quorvel/0.1.0"));
     state.overrideDns = input.value("overrideDns", false);
     state.appendSystemDns = input.value("appendSystemDns", false);
-    state.externalControllerSecret = QString::fromStdString(input.value("secret", ""));
     state.realPatchConfig = models::PatchClashConfig::fromJson(input.value("patch", json::object()));
     state.realPatchConfig.tun = models::TunExt::getRealTun(state.realPatchConfig.tun, models::RouteMode::config);
     state.rules = rulesFrom(input.value("rules", json::array()));
@@ -99,7 +98,7 @@ TEST(BuildKey, SameInputSameBytesOtherInputOtherKey)
     changed.realPatchConfig.mixedPort += 1;
     EXPECT_NE(core::makeRealProfile(changed).key, first.key);
     changed = state;
-    changed.externalControllerSecret = QStringLiteral("another-secret-value");
+    changed.realPatchConfig.secret = QStringLiteral("another-secret-value");
     EXPECT_NE(core::makeRealProfile(changed).key, first.key);
 }
 
@@ -156,14 +155,47 @@ INSTANTIATE_TEST_SUITE_P(Table, BuildFaults, ::testing::Values(
     FaultCase{"controller_without_secret", "mode: rule", true, "secret"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BuildController, ClosedControllerWritesNoSecret)
+// The secret comes from the core settings the build is given, read from their
+// stored form; it reaches the core only while the controller is open, and an
+// open controller never goes without one.
+TEST(BuildController, SecretComesFromTheCoreSettings)
 {
-    MakeRealProfileState state;
-    state.rawConfig = yaml::load("mode: rule");
-    state.externalControllerSecret = QStringLiteral("unused");
-    const json out = yaml::load(core::makeRealProfile(state).yaml);
-    EXPECT_EQ(out.at("external-controller"), "");
-    EXPECT_FALSE(out.contains("secret"));
+    struct Case {
+        const char* name;
+        const char* patch;
+        const char* profile;
+        const char* secret;  // nullptr: no "secret" key in the result; "!": the build fails
+    };
+    const Case cases[] = {
+        {"open_with_secret", R"({"external-controller":"127.0.0.1:9090","secret":"s3cr3t-value"})", "mode: rule",
+         "s3cr3t-value"},
+        {"profile_secret_replaced", R"({"external-controller":"127.0.0.1:9090","secret":"from-settings"})",
+         "secret: from-profile", "from-settings"},
+        {"closed_with_secret", R"({"external-controller":"","secret":"unused"})", "mode: rule", nullptr},
+        {"closed_without_secret", R"({})", "mode: rule", nullptr},
+        {"open_without_secret", R"({"external-controller":"127.0.0.1:9090"})", "mode: rule", "!"},
+        {"open_with_null_secret", R"({"external-controller":"127.0.0.1:9090","secret":null})", "mode: rule", "!"},
+        {"open_with_blank_secret", R"({"external-controller":"127.0.0.1:9090","secret":"  "})", "mode: rule", "!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRealProfileState state;
+        state.rawConfig = yaml::load(c.profile);
+        state.realPatchConfig = models::PatchClashConfig::fromJson(json::parse(c.patch));
+        if (c.secret != nullptr && std::string(c.secret) == "!") {
+            EXPECT_THROW((void)core::makeRealProfile(state), core::ConfigBuildError);
+            continue;
+        }
+        const json out = yaml::load(core::makeRealProfile(state).yaml);
+        if (c.secret == nullptr) {
+            EXPECT_EQ(out.at("external-controller"), "");
+            // A secret of the profile's own stays as the profile had it.
+            EXPECT_EQ(out.value("secret", json()), state.rawConfig.value("secret", json()));
+        } else {
+            EXPECT_EQ(out.at("external-controller"), "127.0.0.1:9090");
+            EXPECT_EQ(out.at("secret"), c.secret);
+        }
+    }
 }
 
 TEST(BuildRules, MissingOrNullRulesGiveAnEmptyList)

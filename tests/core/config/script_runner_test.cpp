@@ -124,3 +124,18 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealWorldScripts,
     ::testing::Values("spread_and_arrows", "optional_chaining_flat", "async_main"));
 
 }  // namespace
+
+namespace {
+
+// Without a limit from the caller, a script gets what the application settings
+// give when nothing is stored; the two cannot drift apart.
+TEST(ScriptRunner, DefaultTimeLimitIsTheSettingsDefault)
+{
+    using quorvel::models::AppSettingProps;
+    EXPECT_EQ(quorvel::core::kDefaultScriptTimeLimit, 10s);
+    EXPECT_EQ(quorvel::core::kDefaultScriptTimeLimit, std::chrono::seconds(AppSettingProps{}.scriptTimeLimitSeconds));
+    const AppSettingProps stored = AppSettingProps::safeFromJson(json::parse("{}"));
+    EXPECT_EQ(quorvel::core::kDefaultScriptTimeLimit, std::chrono::seconds(stored.scriptTimeLimitSeconds));
+}
+
+}  // namespace
