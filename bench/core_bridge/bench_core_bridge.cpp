@@ -88,10 +88,11 @@ void BM_GetProxies10k(benchmark::State &state)
     writeLargeProfile(QDir(b.root.path()).filePath(QStringLiteral("home")), 10'000);
     if (!Bench::run(b.controller->setupConfig({})).isEmpty())
         state.SkipWithError("setupConfig failed");
-    DelayMap delays;
-    auto &byName = delays[QStringLiteral("http://127.0.0.1/generate_204")];
+    quorvel::models::OrderedMap<QString, std::optional<qint64>> byName;
     for (int i = 0; i < 10'000; i += 3)
         byName.insert(QStringLiteral("node-%1").arg(i), i % 7 == 0 ? -1 : i % 900 + 1);
+    DelayMap delays;
+    delays.insert(QStringLiteral("http://127.0.0.1/generate_204"), byName);
     const auto sort = static_cast<quorvel::models::ProxiesSortType>(state.range(0));
     for (auto _ : state) {
         auto groups = Bench::run(b.controller->getProxiesGroups(QStringLiteral("http://127.0.0.1/generate_204"), delays, {}, sort));
@@ -117,8 +118,10 @@ void BM_ToGroups10k(benchmark::State &state)
     input.proxiesData.all.insert(input.proxiesData.all.begin(), QStringLiteral("Proxy"));
     input.sortType = static_cast<quorvel::models::ProxiesSortType>(state.range(0));
     input.defaultTestUrl = QStringLiteral("u");
+    quorvel::models::OrderedMap<QString, std::optional<qint64>> byName;
     for (int i = 0; i < 10'000; i += 3)
-        input.delayMap[QStringLiteral("u")].insert(QStringLiteral("node-%1").arg(i), i % 900 + 1);
+        byName.insert(QStringLiteral("node-%1").arg(i), i % 900 + 1);
+    input.delayMap.insert(QStringLiteral("u"), byName);
     for (auto _ : state) {
         auto groups = toGroups(input);
         benchmark::DoNotOptimize(groups);

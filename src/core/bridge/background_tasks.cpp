@@ -25,11 +25,6 @@ QString takeFirstValid(const std::optional<QString> &first, const QString &fallb
     return fallback;
 }
 
-int delayClass(int delay)
-{
-    return delay > 0 ? 0 : (delay == 0 ? 1 : 2);
-}
-
 template<typename T>
 using WorkerOutcome = std::variant<T, std::string>;
 
@@ -57,20 +52,7 @@ T unwrap(WorkerOutcome<T> outcome)
 }
 } // namespace
 
-int DelayState::compareTo(const DelayState &other) const
-{
-    const int a = delayClass(delay);
-    const int b = delayClass(other.delay);
-    if (a != b)
-        return a < b ? -1 : 1;
-    if (delay != other.delay)
-        return delay < other.delay ? -1 : 1;
-    if (group != other.group)
-        return group ? -1 : 1;
-    return 0;
-}
-
-const Group *findGroup(const std::vector<Group> &groups, const QString &name)
+const Group *findGroup(const QList<Group> &groups, const QString &name)
 {
     for (const auto &group : groups) {
         if (group.name == name)
@@ -79,7 +61,21 @@ const Group *findGroup(const std::vector<Group> &groups, const QString &name)
     return nullptr;
 }
 
-SelectedProxyState computeRealSelectedProxyState(const QString &proxyName, const std::vector<Group> &groups,
+// Delays of one test URL, indexed once for a whole sort.
+QHash<QString, qint64> indexDelays(const DelayMap &delayMap, const QString &url)
+{
+    QHash<QString, qint64> index;
+    if (const auto *byName = delayMap.find(url)) {
+        index.reserve(byName->size());
+        for (const auto &[name, value] : *byName) {
+            if (value)
+                index.insert(name, *value);
+        }
+    }
+    return index;
+}
+
+SelectedProxyState computeRealSelectedProxyState(const QString &proxyName, const QList<Group> &groups,
                                                  const SelectedMap &selectedMap)
 {
     SelectedProxyState state{proxyName, false, std::nullopt};
@@ -95,45 +91,54 @@ SelectedProxyState computeRealSelectedProxyState(const QString &proxyName, const
         const Group *group = findGroup(groups, state.proxyName);
         if (!group)
             return state;
-        const QString choice = currentSelectedName(*group, selectedMap.value(state.proxyName));
+        const QString choice =
+            models::GroupExt::getCurrentSelectedName(*group, selectedMap.value(state.proxyName).value_or(QString()));
         if (choice.isEmpty())
             return state;
         state = SelectedProxyState{choice, true, group->testUrl};
     }
 }
 
-DelayState computeProxyDelayState(const DelayMap &delayMap, const std::vector<Group> &groups, const QString &proxyName,
+DelayState computeProxyDelayState(const DelayMap &delayMap, const QList<Group> &groups, const QString &proxyName,
                                   const SelectedMap &selectedMap, const QString &testUrl)
 {
     const SelectedProxyState state = computeRealSelectedProxyState(proxyName, groups, selectedMap);
     const QString url = takeFirstValid(state.testUrl, testUrl);
-    int delay = 0;
-    if (const auto byUrl = delayMap.constFind(url); byUrl != delayMap.constEnd()) {
-        if (const auto value = byUrl->constFind(state.proxyName); value != byUrl->constEnd() && value->has_value())
+    qint64 delay = 0;
+    if (const auto *byName = delayMap.find(url)) {
+        if (const auto *value = byName->find(state.proxyName); value && value->has_value())
             delay = **value;
     }
     return DelayState{delay, state.group};
 }
 
-std::vector<Group> computeSort(const QString &defaultTestUrl, const DelayMap &delayMap, std::vector<Group> groups,
+QList<Group> computeSort(const QString &defaultTestUrl, const DelayMap &delayMap, QList<Group> groups,
                                const SelectedMap &selectedMap, models::ProxiesSortType sortType)
 {
     if (sortType == models::ProxiesSortType::none)
         return groups;
-    const std::vector<Group> lookup = groups; // members resolve against the unsorted list
+    const QList<Group> lookup = groups; // members resolve against the unsorted list
+    QHash<QString, QHash<QString, qint64>> delayIndex;
     for (auto &group : groups) {
         if (sortType == models::ProxiesSortType::name) {
             std::stable_sort(group.all.begin(), group.all.end(),
                              [](const Proxy &a, const Proxy &b) { return a.name < b.name; });
             continue;
         }
-        const QString url = takeFirstValid(group.testUrl, defaultTestUrl);
+        const QString groupUrl = takeFirstValid(group.testUrl, defaultTestUrl);
         std::vector<std::pair<DelayState, Proxy>> keyed;
-        keyed.reserve(group.all.size());
-        for (auto &proxy : group.all)
-            keyed.emplace_back(computeProxyDelayState(delayMap, lookup, proxy.name, selectedMap, url), std::move(proxy));
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto &a, const auto &b) { return a.first.compareTo(b.first) < 0; });
+        keyed.reserve(static_cast<std::size_t>(group.all.size()));
+        for (auto &proxy : group.all) {
+            const SelectedProxyState state = computeRealSelectedProxyState(proxy.name, lookup, selectedMap);
+            const QString url = takeFirstValid(state.testUrl, groupUrl);
+            auto byUrl = delayIndex.find(url);
+            if (byUrl == delayIndex.end())
+                byUrl = delayIndex.insert(url, indexDelays(delayMap, url));
+            keyed.emplace_back(DelayState{byUrl->value(state.proxyName, 0), state.group}, std::move(proxy));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+            return models::DelayStateExt::compareTo(a.first, b.first) < 0;
+        });
         group.all.clear();
         for (auto &[key, proxy] : keyed)
             group.all.push_back(std::move(proxy));
@@ -141,7 +146,7 @@ std::vector<Group> computeSort(const QString &defaultTestUrl, const DelayMap &de
     return groups;
 }
 
-std::vector<Group> toGroups(const ComputeGroupsState &state)
+QList<Group> toGroups(const ComputeGroupsState &state)
 {
     const json &proxies = state.proxiesData.proxies;
     if (proxies.empty())
@@ -155,7 +160,7 @@ std::vector<Group> toGroups(const ComputeGroupsState &state)
         const auto found = index.find(name);
         return found == index.end() ? nullptr : found->second;
     };
-    std::vector<Group> groups;
+    QList<Group> groups;
     for (const QString &name : state.proxiesData.all) {
         const json *entry = lookup(name.toStdString());
         if (!entry || !entry->is_object())
@@ -180,7 +185,7 @@ std::vector<Group> toGroups(const ComputeGroupsState &state)
             }
         }
         object["all"] = std::move(members);
-        groups.push_back(readGroup(object));
+        groups.push_back(Group::fromJson(object));
     }
     return computeSort(state.defaultTestUrl, state.delayMap, std::move(groups), state.selectedMap, state.sortType);
 }
@@ -219,16 +224,16 @@ QStringList scanLeftovers(const LeftoverScanInput &input)
     return out;
 }
 
-QString encodeLogs(const std::vector<Log> &logs)
+QString encodeLogs(const QList<Log> &logs)
 {
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(logs.size()));
+    lines.reserve(logs.size());
     for (const auto &log : logs)
         lines.push_back(logText(log));
     return lines.join(QLatin1Char('\n'));
 }
 
-QCoro::Task<std::vector<Group>> toGroupsTask(ComputeGroupsState state)
+QCoro::Task<QList<Group>> toGroupsTask(ComputeGroupsState state)
 {
     auto future = startWorker([state = std::move(state)] { return toGroups(state); });
     auto outcome = co_await future;
@@ -242,7 +247,7 @@ QCoro::Task<QStringList> shakingProfileTask(LeftoverScanInput input)
     co_return unwrap(std::move(outcome));
 }
 
-QCoro::Task<QString> encodeLogsTask(std::vector<Log> logs)
+QCoro::Task<QString> encodeLogsTask(QList<Log> logs)
 {
     auto future = startWorker([logs = std::move(logs)] { return encodeLogs(logs); });
     auto outcome = co_await future;

@@ -17,10 +17,13 @@
 namespace quorvel::core {
 
 // Test URL -> proxy name -> delay in ms (none: no usable value).
-using DelayMap = QHash<QString, QHash<QString, std::optional<int>>>;
+using models::DelayMap;
 // Group name -> the proxy the user chose in it.
-using SelectedMap = QHash<QString, QString>;
+using SelectedMap = models::StringMap;
 
+// Input of the group build. The proxies answer is held as JSON with a hash lookup
+// rather than the data model's ordered map, whose linear lookups would make a
+// profile of 10,000 proxies quadratic.
 struct ComputeGroupsState
 {
     ProxiesData proxiesData;
@@ -30,35 +33,16 @@ struct ComputeGroupsState
     QString defaultTestUrl;
 };
 
-struct SelectedProxyState
-{
-    QString proxyName;
-    bool group = false;
-    std::optional<QString> testUrl;
-    bool operator==(const SelectedProxyState &) const = default;
-};
-
-struct DelayState
-{
-    int delay = 0;
-    bool group = false;
-    bool operator==(const DelayState &) const = default;
-    // Negative when this state sorts first: measured delays ascending, then untested
-    // (0), then failed (negative, ascending); at equal delay a group comes first.
-    [[nodiscard]] int compareTo(const DelayState &other) const;
-};
-
 // Synchronous forms; the *Task functions run them in a worker.
-[[nodiscard]] std::vector<Group> toGroups(const ComputeGroupsState &state);
-[[nodiscard]] std::vector<Group> computeSort(const QString &defaultTestUrl, const DelayMap &delayMap,
-                                             std::vector<Group> groups, const SelectedMap &selectedMap,
+[[nodiscard]] QList<Group> toGroups(const ComputeGroupsState &state);
+[[nodiscard]] QList<Group> computeSort(const QString &defaultTestUrl, const DelayMap &delayMap,
+                                             QList<Group> groups, const SelectedMap &selectedMap,
                                              models::ProxiesSortType sortType);
-[[nodiscard]] DelayState computeProxyDelayState(const DelayMap &delayMap, const std::vector<Group> &groups,
+[[nodiscard]] DelayState computeProxyDelayState(const DelayMap &delayMap, const QList<Group> &groups,
                                                 const QString &proxyName, const SelectedMap &selectedMap,
                                                 const QString &testUrl);
-[[nodiscard]] SelectedProxyState computeRealSelectedProxyState(const QString &proxyName, const std::vector<Group> &groups,
+[[nodiscard]] SelectedProxyState computeRealSelectedProxyState(const QString &proxyName, const QList<Group> &groups,
                                                                const SelectedMap &selectedMap);
-[[nodiscard]] const Group *findGroup(const std::vector<Group> &groups, const QString &name);
 
 struct LeftoverScanInput
 {
@@ -69,10 +53,10 @@ struct LeftoverScanInput
 // Paths of the files and folders of deleted profiles and scripts. Throws
 // std::runtime_error when a folder that exists cannot be listed.
 [[nodiscard]] QStringList scanLeftovers(const LeftoverScanInput &input);
-[[nodiscard]] QString encodeLogs(const std::vector<Log> &logs);
+[[nodiscard]] QString encodeLogs(const QList<Log> &logs);
 
-QCoro::Task<std::vector<Group>> toGroupsTask(ComputeGroupsState state);
+QCoro::Task<QList<Group>> toGroupsTask(ComputeGroupsState state);
 QCoro::Task<QStringList> shakingProfileTask(LeftoverScanInput input);
-QCoro::Task<QString> encodeLogsTask(std::vector<Log> logs);
+QCoro::Task<QString> encodeLogsTask(QList<Log> logs);
 
 } // namespace quorvel::core

@@ -27,9 +27,9 @@ json parseText(ActionMethod method, const QString &text)
     }
 }
 
-std::vector<ExternalProvider> decodeProviders(const QString &source);
+QList<ExternalProvider> decodeProviders(const QString &source);
 
-using ProvidersOutcome = std::pair<std::vector<ExternalProvider>, std::string>;
+using ProvidersOutcome = std::pair<QList<ExternalProvider>, std::string>;
 
 QFuture<ProvidersOutcome> decodeProvidersInWorker(const QString &text)
 {
@@ -51,12 +51,12 @@ T readAs(ActionMethod method, Value &&value, Reader reader)
         throw CoreCallError("The core's answer to " + methodName(method) + " cannot be read: " + error.what());
     }
 }
-std::vector<ExternalProvider> decodeProviders(const QString &source)
+QList<ExternalProvider> decodeProviders(const QString &source)
 {
     const json list = parseText(ActionMethod::getExternalProviders, source);
     if (!list.is_array())
         wrongType(ActionMethod::getExternalProviders, "a list");
-    std::vector<ExternalProvider> out;
+    QList<ExternalProvider> out;
     for (const auto &item : list)
         out.push_back(readAs<ExternalProvider>(ActionMethod::getExternalProviders, item, readExternalProvider));
     return out;
@@ -153,7 +153,7 @@ QCoro::Task<bool> CoreController::isInit()
     co_return co_await task5;
 }
 
-QCoro::Task<std::vector<Group>> CoreController::getProxiesGroups(QString defaultTestUrl, DelayMap delayMap,
+QCoro::Task<QList<Group>> CoreController::getProxiesGroups(QString defaultTestUrl, DelayMap delayMap,
                                                                  SelectedMap selectedMap, models::ProxiesSortType sortType)
 {
     auto task6 = call(ActionMethod::getProxies);
@@ -289,7 +289,7 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
                             readDelay);
 }
 
-QCoro::Task<std::optional<std::vector<TrackerInfo>>> CoreController::getConnections()
+QCoro::Task<std::optional<QList<TrackerInfo>>> CoreController::getConnections()
 {
     auto task17 = call(ActionMethod::getConnections);
     auto value = co_await task17;
@@ -298,7 +298,7 @@ QCoro::Task<std::optional<std::vector<TrackerInfo>>> CoreController::getConnecti
     if (!value->is_string())
         wrongType(ActionMethod::getConnections, "a text");
     const json object = parseText(ActionMethod::getConnections, QString::fromStdString(value->get<std::string>()));
-    std::vector<TrackerInfo> out;
+    QList<TrackerInfo> out;
     if (!object.is_object())
         wrongType(ActionMethod::getConnections, "an object");
     const auto list = object.find("connections");
@@ -329,12 +329,12 @@ QCoro::Task<void> CoreController::closeConnection(QString id)
     co_await task20;
 }
 
-QCoro::Task<std::vector<ExternalProvider>> CoreController::getExternalProviders()
+QCoro::Task<QList<ExternalProvider>> CoreController::getExternalProviders()
 {
     auto task21 = callText(ActionMethod::getExternalProviders);
     const QString text = co_await task21;
     if (text.isEmpty())
-        co_return std::vector<ExternalProvider>{};
+        co_return QList<ExternalProvider>{};
     if (text.size() < kBackgroundDecodeSize)
         co_return decodeProviders(text);
     auto future = decodeProvidersInWorker(text);

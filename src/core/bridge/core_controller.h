@@ -43,7 +43,7 @@ public:
 
     QCoro::Task<bool> init(qint64 version);
     QCoro::Task<bool> isInit();
-    QCoro::Task<std::vector<Group>> getProxiesGroups(QString defaultTestUrl, DelayMap delayMap, SelectedMap selectedMap,
+    QCoro::Task<QList<Group>> getProxiesGroups(QString defaultTestUrl, DelayMap delayMap, SelectedMap selectedMap,
                                                      models::ProxiesSortType sortType);
     // The profile's parsed configuration with its rules under "rules". Throws
     // CoreCallError with the core's message, or when no reply comes.
@@ -59,11 +59,11 @@ public:
     void resetTraffic();
     QCoro::Task<Delay> getDelay(QString testUrl, QString proxyName);
     // None when no reply came: the caller keeps what it has.
-    QCoro::Task<std::optional<std::vector<TrackerInfo>>> getConnections();
+    QCoro::Task<std::optional<QList<TrackerInfo>>> getConnections();
     QCoro::Task<void> closeConnections();
     QCoro::Task<void> resetConnections();
     QCoro::Task<void> closeConnection(QString id);
-    QCoro::Task<std::vector<ExternalProvider>> getExternalProviders();
+    QCoro::Task<QList<ExternalProvider>> getExternalProviders();
     QCoro::Task<std::optional<ExternalProvider>> getExternalProvider(QString providerName);
     QCoro::Task<QString> updateExternalProvider(QString providerName);
     QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data);

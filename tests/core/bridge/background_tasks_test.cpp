@@ -47,7 +47,7 @@ QStringList memberNames(const Group &g)
     return out;
 }
 
-QStringList groupNames(const std::vector<Group> &groups)
+QStringList groupNames(const QList<Group> &groups)
 {
     QStringList out;
     for (const auto &g : groups)
@@ -103,13 +103,13 @@ TEST(ToGroups, ReadsGroupFields)
     g["icon"] = "i.png";
     state.proxiesData = answer({proxy("a"), g}, {"G", "a"});
     const auto groups = toGroups(state);
-    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].type, GroupType::URLTest);
     EXPECT_EQ(groups[0].now, std::optional<QString>("a"));
     EXPECT_EQ(groups[0].hidden, std::optional<bool>(true));
     EXPECT_EQ(groups[0].testUrl, std::optional<QString>("http://t"));
     EXPECT_EQ(groups[0].icon, "i.png");
-    EXPECT_EQ(groups[0].all, (std::vector<Proxy>{Proxy{"a", "Shadowsocks", std::nullopt}}));
+    EXPECT_EQ(groups[0].all, (QList<Proxy>{Proxy{"a", "Shadowsocks", std::nullopt}}));
 }
 
 TEST(ToGroups, MisshapenGroupsFail)
@@ -156,12 +156,12 @@ TEST(DelayState, OrderTable)
         {{50, true}, {50, true}, 0},     {{-1, false}, {5, false}, 1},   {{0, true}, {0, false}, -1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.a.compareTo(c.b), c.expected) << c.a.delay << " vs " << c.b.delay;
+        EXPECT_EQ(quorvel::models::DelayStateExt::compareTo(c.a, c.b), c.expected) << c.a.delay << " vs " << c.b.delay;
 }
 
 struct SortFixture
 {
-    std::vector<Group> groups;
+    QList<Group> groups;
     DelayMap delays;
     SelectedMap selected;
     SortFixture()
@@ -173,8 +173,9 @@ struct SortFixture
                                     group("Names", "Selector", {"alice", "p0", "Bob"})},
                                    {"Main", "Sub", "Names", "p120", "p0", "pfail", "p35", "Bob", "alice"});
         groups = toGroups(state);
-        delays[QStringLiteral("http://default")] = {{"p120", 120}, {"pfail", -1}, {"p35", 35}, {"p0", std::nullopt}};
-        delays[QStringLiteral("http://sub")] = {{"p120", 10}, {"p35", 300}};
+        using ByName = quorvel::models::OrderedMap<QString, std::optional<qint64>>;
+        delays.insert(QStringLiteral("http://default"), ByName{{"p120", 120}, {"pfail", -1}, {"p35", 35}, {"p0", std::nullopt}});
+        delays.insert(QStringLiteral("http://sub"), ByName{{"p120", 10}, {"p35", 300}});
     }
 };
 
@@ -232,7 +233,7 @@ TEST(SelectedProxyState, ResolvesChainsOfGroups)
         EXPECT_EQ(computeRealSelectedProxyState(c.start, groups, c.selected), c.expected) << c.name;
 
     DelayMap delays;
-    delays[QStringLiteral("http://b")] = {{"P", 42}};
+    delays.insert(QStringLiteral("http://b"), quorvel::models::OrderedMap<QString, std::optional<qint64>>{{"P", 42}});
     EXPECT_EQ(computeProxyDelayState(delays, groups, "A", {{"A", "B"}, {"B", "P"}}, "http://other"), (DelayState{42, true}));
     EXPECT_EQ(computeProxyDelayState(delays, groups, "P", {}, "http://b"), (DelayState{42, true}));
     EXPECT_EQ(computeProxyDelayState(delays, groups, "P", {}, "http://none"), (DelayState{0, true}));
@@ -286,7 +287,7 @@ TEST(ScanLeftovers, ReportsFilesOfDeletedProfilesAndScripts)
 
 TEST(EncodeLogs, OneLinePerEntry)
 {
-    const std::vector<std::pair<std::vector<Log>, QString>> cases{
+    const std::vector<std::pair<QList<Log>, QString>> cases{
         {{}, QString()},
         {{Log{LogLevel::error, "boom", "2024-01-02 03:04:05"}},
          "Log(logLevel: LogLevel.error, payload: boom, dateTime: 2024-01-02 03:04:05)"},

@@ -258,7 +258,7 @@ TEST(CoreController, RepliesAreReadIntoTheCallersTypes)
              auto out = launch(f.controller->getConnections());
              f.replyLast(R"({"connections":[{"id":"c1","start":"2024-01-02T03:04:05.000Z","metadata":{},"chains":["DIRECT"],"rule":"Match","rulePayload":""}]})");
              ASSERT_TRUE(out->value && out->value->has_value());
-             ASSERT_EQ((*out->value)->size(), 1u);
+             ASSERT_EQ((*out->value)->size(), 1);
              EXPECT_EQ((*out->value)->front().id, "c1");
              auto none = launch(f.controller->getConnections());
              f.replyLast(R"({"connections":null})");
@@ -275,7 +275,7 @@ TEST(CoreController, RepliesAreReadIntoTheCallersTypes)
              f.replyLast(list.dump());
              ASSERT_TRUE(spinUntil([&] { return out->done; }));
              ASSERT_TRUE(out->value);
-             EXPECT_EQ(out->value->size(), 400u);
+             EXPECT_EQ(out->value->size(), 400);
          }},
     };
     for (const auto &c : cases) {

@@ -147,7 +147,7 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     EXPECT_TRUE(await(f.controller->startListener()));
 
     auto groups = await(f.controller->getProxiesGroups(setup.testUrl, {}, {}, models::ProxiesSortType::none));
-    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups[0].name, "Proxy");
     EXPECT_EQ(groups[0].type, models::GroupType::Selector);
     EXPECT_EQ(groups[0].hidden, std::optional<bool>(false));
@@ -187,8 +187,8 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     EXPECT_EQ(http.requests, (QList<QByteArray>{"GET /hello HTTP/1.1", "GET /tunnel HTTP/1.1"}));
 
     const Traffic total = await(f.controller->getTotalTraffic(false));
-    EXPECT_GT(total.up, 0);
-    EXPECT_GT(total.down, 0);
+    EXPECT_GT(total.up.toDouble(), 0);
+    EXPECT_GT(total.down.toDouble(), 0);
     ASSERT_TRUE(spinUntil([&] {
         return f.eventLog.seen.filter(QStringLiteral("request:")).size() == 2;
     }));
@@ -198,7 +198,7 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
 
     // Providers and file deletion inside the home folder only.
     const auto providers = await(f.controller->getExternalProviders());
-    ASSERT_EQ(providers.size(), 1u);
+    ASSERT_EQ(providers.size(), 1);
     EXPECT_EQ(providers[0].name, "extra");
     EXPECT_EQ(providers[0].vehicleType, "File");
     EXPECT_FALSE(await(f.controller->getExternalProvider(QStringLiteral("missing"))).has_value());
