@@ -148,3 +148,84 @@ TEST(StandinFaults, CoreThatNeverConnectsIsAFailureAfterTheStartWait)
 }
 
 } // namespace
+
+namespace {
+
+// Every method the client sends, answered with the JSON type the client reads.
+TEST(StandinProtocol, AnswersEveryMethodWithItsType)
+{
+    FakeTimerSource timers;
+    StandinFixture f(timers, QString());
+    ASSERT_TRUE(f.startCore());
+    const QString home = f.home();
+    QDir().mkpath(home);
+    QFile profile(QDir(home).filePath(QStringLiteral("config.yaml")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write("mixed-port: 0\nproxies:\n  - {name: a, type: ss, server: 127.0.0.1, port: 1}\n"
+                  "proxy-groups:\n  - {name: G, type: select, proxies: [a]}\nrules: [MATCH,DIRECT]\n");
+    profile.close();
+    auto text = [](const json &v) { return v.is_string(); };
+    auto boolean = [](const json &v) { return v.is_boolean(); };
+    auto textOf = [](std::function<bool(const json &)> inner) {
+        return [inner](const json &v) { return v.is_string() && inner(json::parse(v.get<std::string>())); };
+    };
+    auto quoted = [](const json &object) { return json(object.dump()); };
+    const std::string configPath = QDir(home).filePath(QStringLiteral("config.yaml")).toStdString();
+    struct Case
+    {
+        ActionMethod method;
+        json data;
+        std::function<bool(const json &)> type;
+    };
+    const std::vector<Case> cases{
+        {ActionMethod::initClash, quoted({{"home-dir", home.toStdString()}, {"version", 10}}), boolean},
+        {ActionMethod::getIsInit, json(), boolean},
+        {ActionMethod::forceGc, json(), boolean},
+        {ActionMethod::validateConfig, json(configPath), text},
+        {ActionMethod::updateConfig, quoted({{"mixed-port", 0}, {"mode", "rule"}}), text},
+        {ActionMethod::getConfig, json(configPath), [](const json &v) { return v.is_object() && v.contains("rule"); }},
+        {ActionMethod::setupConfig, quoted({{"selected-map", json::object()}, {"test-url", "http://t"}}),
+         [](const json &v) { return v == json(""); }},
+        {ActionMethod::getProxies, json(),
+         [](const json &v) { return v.is_object() && v["proxies"].is_object() && v["all"].is_array() && v["proxies"]["G"]["hidden"] == false; }},
+        {ActionMethod::changeProxy, quoted({{"group-name", "G"}, {"proxy-name", "a"}}), [](const json &v) { return v == json(""); }},
+        {ActionMethod::getTraffic, json(false), textOf([](const json &t) { return t["up"].is_number() && t["down"].is_number(); })},
+        {ActionMethod::getTotalTraffic, json(false), textOf([](const json &t) { return t["up"].is_number() && t["down"].is_number(); })},
+        {ActionMethod::resetTraffic, json(), boolean},
+        {ActionMethod::asyncTestDelay, quoted({{"proxy-name", "a"}, {"timeout", 5000}, {"test-url", "http://t"}}),
+         textOf([](const json &d) { return d["name"] == "a" && d["url"] == "http://t" && d["value"].is_number_integer(); })},
+        {ActionMethod::getConnections, json(), textOf([](const json &c) { return c["connections"].is_array(); })},
+        {ActionMethod::closeConnections, json(), boolean},
+        {ActionMethod::resetConnections, json(), boolean},
+        {ActionMethod::closeConnection, json("none"), boolean},
+        {ActionMethod::getExternalProviders, json(), textOf([](const json &l) { return l.is_array(); })},
+        {ActionMethod::getExternalProvider, json("none"), [](const json &v) { return v == json(""); }},
+        {ActionMethod::updateGeoData, quoted({{"geo-type", "GEOIP"}, {"geo-name", "GEOIP.dat"}}), text},
+        {ActionMethod::updateExternalProvider, json("none"), text},
+        {ActionMethod::sideLoadExternalProvider, quoted({{"providerName", "none"}, {"data", ""}}), text},
+        {ActionMethod::startLog, json(), boolean},
+        {ActionMethod::stopLog, json(), boolean},
+        {ActionMethod::startListener, json(), boolean},
+        {ActionMethod::stopListener, json(), boolean},
+        {ActionMethod::getMemory, json(),
+         [](const json &v) { return v.is_string() && !v.get<std::string>().empty() && QString::fromStdString(v.get<std::string>()).toLongLong() > 0; }},
+        {ActionMethod::deleteFile, json(QDir(home).filePath(QStringLiteral("gone.txt")).toStdString()), [](const json &v) { return v == json(""); }},
+        {ActionMethod::crash, json(), boolean},
+    };
+    EXPECT_EQ(cases.size(), 29u);
+    for (const auto &c : cases) {
+        const std::string name = methodName(c.method);
+        auto call = launch(f.service->callInvoke(c.method, c.data));
+        ASSERT_TRUE(spinUntil([&] { return call->done; })) << name;
+        ASSERT_TRUE(call->value && call->value->has_value()) << name;
+        const CoreReply &reply = **call->value;
+        EXPECT_EQ(reply.method, c.method) << name;
+        EXPECT_EQ(reply.code, quorvel::models::ResultType::success) << name;
+        EXPECT_TRUE(c.type(reply.data)) << name << ": " << reply.data.dump();
+    }
+    ASSERT_TRUE(spinUntil([&] { return f.eventLog.has("crash:core done"); }));
+    auto stop = launch(f.service->shutdown(false));
+    timers.advance(Millis(400'000));
+}
+
+} // namespace
