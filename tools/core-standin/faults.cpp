@@ -14,7 +14,7 @@ std::optional<int> Faults::find(const QString &method, FaultKind kind) const
     return std::nullopt;
 }
 
-Faults Faults::parse(const QString &spec)
+Faults Faults::parse(const QString &text)
 {
     static const QHash<QString, FaultKind> kinds{
         {QStringLiteral("late"), FaultKind::late},           {QStringLiteral("noreply"), FaultKind::noReply},
@@ -23,7 +23,7 @@ Faults Faults::parse(const QString &spec)
         {QStringLiteral("oversize"), FaultKind::oversize},   {QStringLiteral("crashevent"), FaultKind::crashEvent},
     };
     Faults faults;
-    for (const QString &raw : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &raw : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString entry = raw.trimmed();
         const QString kind = entry.section(QLatin1Char('='), 0, 0);
         const QString value = entry.section(QLatin1Char('='), 1);

@@ -28,7 +28,7 @@ struct Faults
     std::optional<int> exitAfter;
 
     [[nodiscard]] std::optional<int> find(const QString &method, FaultKind kind) const;
-    static Faults parse(const QString &spec);
+    static Faults parse(const QString &text);
 };
 
 } // namespace quorvel::standin
