@@ -1,6 +1,6 @@
 #include "common/json_decode.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "common/worker_task.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -19,25 +19,10 @@ models::Json decodeNow(const QString &text)
 
 QCoro::Task<models::Json> decodeJSONTask(QString text)
 {
-    // The worker hands back the decoder's own error; QFuture would wrap it.
-    struct Outcome
-    {
-        models::Json value;
-        std::exception_ptr error;
-    };
-    auto future = QtConcurrent::run([text = std::move(text)] {
-        Outcome outcome;
-        try {
-            outcome.value = decodeNow(text);
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    });
-    Outcome outcome = co_await future;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return std::move(outcome.value);
+    // The worker hands back the decoder's own error.
+    auto future = runInWorker([text = std::move(text)] { return decodeNow(text); });
+    models::Json value = co_await future;
+    co_return value;
 }
 
 QCoro::Task<models::Json> commonToJSON(QString text)

@@ -6,7 +6,7 @@
 #include "common/ids/snowflake.h"
 
 #include <QDateTime>
-#include <QtConcurrent/QtConcurrentRun>
+#include "common/worker_task.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -216,24 +216,9 @@ MigrationData Migration::oldToNow(Json map, const QString &homePath)
 
 QCoro::Task<MigrationData> Migration::oldToNowTask(Json map)
 {
-    struct Outcome
-    {
-        MigrationData data;
-        std::exception_ptr error;
-    };
-    auto future = QtConcurrent::run([map = std::move(map), home = m_homePath]() mutable {
-        Outcome outcome;
-        try {
-            outcome.data = oldToNow(std::move(map), home);
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    });
-    Outcome outcome = co_await future;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return std::move(outcome.data);
+    auto future = runInWorker([map = std::move(map), home = m_homePath] { return oldToNow(map, home); });
+    MigrationData data = co_await future;
+    co_return data;
 }
 
 QCoro::Task<models::Config> Migration::migrationIfNeeded(std::optional<Json> map, Callback callback)

@@ -1,14 +1,14 @@
 #include "core/bridge/background_tasks.h"
 
+#include "common/worker_task.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <stdexcept>
-#include <variant>
 
 namespace quorvel::core {
 
@@ -25,31 +25,6 @@ QString takeFirstValid(const std::optional<QString> &first, const QString &fallb
     return fallback;
 }
 
-template<typename T>
-using WorkerOutcome = std::variant<T, std::string>;
-
-// Runs `fn` in a worker; its result or its error comes back as a value. (Kept out of
-// the coroutines: lambdas as coroutine parameters trip this compiler.)
-template<typename Fn>
-QFuture<WorkerOutcome<std::invoke_result_t<Fn>>> startWorker(Fn fn)
-{
-    using Outcome = WorkerOutcome<std::invoke_result_t<Fn>>;
-    return QtConcurrent::run([fn = std::move(fn)]() -> Outcome {
-        try {
-            return Outcome(std::in_place_index<0>, fn());
-        } catch (const std::exception &error) {
-            return Outcome(std::in_place_index<1>, std::string(error.what()));
-        }
-    });
-}
-
-template<typename T>
-T unwrap(WorkerOutcome<T> outcome)
-{
-    if (outcome.index() == 1)
-        throw std::runtime_error(std::get<1>(outcome));
-    return std::move(std::get<0>(outcome));
-}
 } // namespace
 
 const Group *findGroup(const QList<Group> &groups, const QString &name)
@@ -235,23 +210,23 @@ QString encodeLogs(const QList<Log> &logs)
 
 QCoro::Task<QList<Group>> toGroupsTask(ComputeGroupsState state)
 {
-    auto future = startWorker([state = std::move(state)] { return toGroups(state); });
-    auto outcome = co_await future;
-    co_return unwrap(std::move(outcome));
+    auto future = common::runInWorker([state = std::move(state)] { return toGroups(state); });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<QStringList> shakingProfileTask(LeftoverScanInput input)
 {
-    auto future = startWorker([input = std::move(input)] { return scanLeftovers(input); });
-    auto outcome = co_await future;
-    co_return unwrap(std::move(outcome));
+    auto future = common::runInWorker([input = std::move(input)] { return scanLeftovers(input); });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<QString> encodeLogsTask(QList<Log> logs)
 {
-    auto future = startWorker([logs = std::move(logs)] { return encodeLogs(logs); });
-    auto outcome = co_await future;
-    co_return unwrap(std::move(outcome));
+    auto future = common::runInWorker([logs = std::move(logs)] { return encodeLogs(logs); });
+    auto result = co_await future;
+    co_return result;
 }
 
 } // namespace quorvel::core

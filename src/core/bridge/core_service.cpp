@@ -12,6 +12,19 @@
 namespace quorvel::core {
 
 namespace {
+// Forgets a core process without blocking the UI thread: a running one is killed
+// and deleted once it has been reaped.
+void discardProcess(QProcess *process)
+{
+    process->disconnect();
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process->kill();
+    } else {
+        process->deleteLater();
+    }
+}
+
 struct Decoded
 {
     json value;
@@ -309,13 +322,7 @@ QCoro::Task<void> CoreService::startChild(Signal connected)
     bridgeLog(BridgeLogLevel::error, QStringLiteral("Failed to start core process: %1").arg(error));
     if (m_process == process) {
         m_process.clear();
-        process->disconnect();
-        if (process->state() != QProcess::NotRunning) {
-            connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            process->kill();
-        } else {
-            process->deleteLater();
-        }
+        discardProcess(process);
     }
     m_transport.api().clearExpectedPeers();
     if (*failedToStart)
@@ -354,13 +361,7 @@ QCoro::Task<bool> CoreService::shutdown(bool waitForExit)
     if (m_process) {
         QProcess *process = m_process;
         m_process.clear();
-        process->disconnect();
-        if (process->state() != QProcess::NotRunning) {
-            connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            process->kill();
-        } else {
-            process->deleteLater();
-        }
+        discardProcess(process);
     }
     m_transport.api().clearExpectedPeers();
     clearCompleter();

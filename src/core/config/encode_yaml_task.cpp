@@ -2,20 +2,13 @@
 
 #include "core/yaml/yaml_writer.h"
 
-#include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
+#include "common/worker_task.h"
 
 namespace quorvel::core {
 
 QFuture<std::string> encodeYamlTask(nlohmann::ordered_json map)
 {
-    return QtConcurrent::run([map = std::move(map)](QPromise<std::string>& promise) {
-        try {
-            promise.addResult(yaml::Yaml::encode(map));
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-    });
+    return common::runInWorker([map = std::move(map)] { return yaml::Yaml::encode(map); });
 }
 
 }  // namespace quorvel::core

@@ -1,11 +1,10 @@
 #include "core/config/real_profile.h"
 
+#include "common/worker_task.h"
 #include "core/config/md5.h"
 #include "core/yaml/yaml_writer.h"
 
 #include <QDir>
-#include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <optional>
@@ -344,13 +343,7 @@ RealProfile makeRealProfile(const MakeRealProfileState& state)
 
 QFuture<RealProfile> makeRealProfileTask(MakeRealProfileState state)
 {
-    return QtConcurrent::run([state = std::move(state)](QPromise<RealProfile>& promise) {
-        try {
-            promise.addResult(makeRealProfile(state));
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-    });
+    return common::runInWorker([state = std::move(state)] { return makeRealProfile(state); });
 }
 
 }  // namespace quorvel::core

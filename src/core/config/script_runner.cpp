@@ -1,7 +1,6 @@
 #include "core/config/script_runner.h"
 
-#include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
+#include "common/worker_task.h"
 
 extern "C" {
 #include <quickjs.h>
@@ -204,14 +203,9 @@ QFuture<nlohmann::ordered_json> handleEvaluate(const std::string& script, nlohma
     if (providers == config.end() || providers->is_null()) {
         config["proxy-providers"] = nlohmann::ordered_json::object();
     }
-    return QtConcurrent::run([script, input = config, timeLimit](QPromise<nlohmann::ordered_json>& promise) {
-        // The future fails with the script's own error, not a wrapper.
-        try {
-            promise.addResult(evaluateScript(script, input, timeLimit));
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-    });
+    // The future fails with the script's own error, not a wrapper.
+    return common::runInWorker(
+        [script, input = config, timeLimit] { return evaluateScript(script, input, timeLimit); });
 }
 
 }  // namespace quorvel::core
