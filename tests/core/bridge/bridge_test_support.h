@@ -5,6 +5,7 @@
 #include "core/bridge/async.h"
 #include "core/bridge/bridge_log.h"
 #include "core/bridge/corelink_api.h"
+#include "core/bridge/core_event_manager.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -155,6 +156,19 @@ struct Outcome<void>
 {
     bool done = false;
     std::exception_ptr error;
+};
+
+/// Records every event the core service delivers, in order.
+class EventLog : public CoreEventListener
+{
+public:
+    void onLog(const Log &log) override { seen.push_back("log:" + log.payload); }
+    void onDelay(const Delay &delay) override { seen.push_back("delay:" + delay.name); }
+    void onRequest(const TrackerInfo &info) override { seen.push_back("request:" + info.id); }
+    void onLoaded(const QString &name) override { seen.push_back("loaded:" + name); }
+    void onCrash(const QString &message) override { seen.push_back("crash:" + message); }
+    [[nodiscard]] bool has(const QString &entry) const { return seen.contains(entry); }
+    QStringList seen;
 };
 
 namespace detail {

@@ -13,24 +13,13 @@ using namespace quorvel::core::testing;
 
 namespace {
 
-class Recorder : public CoreEventListener
-{
-public:
-    void onLog(const Log &log) override { seen.push_back("log:" + log.payload); }
-    void onDelay(const Delay &delay) override { seen.push_back("delay:" + delay.name); }
-    void onRequest(const TrackerInfo &info) override { seen.push_back("request:" + info.id); }
-    void onLoaded(const QString &name) override { seen.push_back("loaded:" + name); }
-    void onCrash(const QString &message) override { seen.push_back("crash:" + message); }
-    QStringList seen;
-};
-
 struct ServiceFixture
 {
     FakeCorelink api;
     FakeTimerSource timers;
     CoreEventManager events;
     std::unique_ptr<CoreService> service;
-    Recorder recorder;
+    EventLog recorder;
     LogRecorder logs;
 
     ServiceFixture()
@@ -317,8 +306,8 @@ TEST(CoreService, CoreThatCannotBeStartedIsAFailure)
 TEST(CoreEventManager, DeliversInOrderOnALaterTurnAndDropsMisshapenEvents)
 {
     CoreEventManager events;
-    Recorder a;
-    Recorder b;
+    EventLog a;
+    EventLog b;
     events.addListener(&a);
     events.addListener(&b);
     LogRecorder logs;
@@ -355,7 +344,7 @@ TEST(CoreEventManager, ListenerChangeStopsTheCurrentDelivery)
                 events->removeListener(other);
         }
     } remover;
-    Recorder second;
+    EventLog second;
     remover.events = &events;
     remover.other = &second;
     events.addListener(&remover);

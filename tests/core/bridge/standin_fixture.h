@@ -13,18 +13,6 @@
 
 namespace quorvel::core::testing {
 
-class EventLog : public CoreEventListener
-{
-public:
-    void onLog(const Log &log) override { seen.push_back("log:" + log.payload); }
-    void onDelay(const Delay &delay) override { seen.push_back("delay:" + delay.name); }
-    void onRequest(const TrackerInfo &info) override { seen.push_back("request:" + info.id); }
-    void onLoaded(const QString &name) override { seen.push_back("loaded:" + name); }
-    void onCrash(const QString &message) override { seen.push_back("crash:" + message); }
-    [[nodiscard]] bool has(const QString &entry) const { return seen.contains(entry); }
-    QStringList seen;
-};
-
 struct StandinFixture
 {
     QTemporaryDir root;
