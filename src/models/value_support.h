@@ -88,31 +88,31 @@ public:
     // Replaces the value of an existing key in place (its position stays).
     void insert(const K &key, const V &value)
     {
-        for (auto &e : m_entries) {
-            if (e.first == key) {
-                e.second = value;
-                return;
-            }
+        if (const qsizetype at = indexOf(key); at >= 0) {
+            m_entries[at].second = value;
+            return;
         }
         m_entries.append(Entry{key, value});
+        if (!m_index.isEmpty())
+            m_index.insert(key, m_entries.size() - 1);
+        else if (m_entries.size() >= kIndexFrom)
+            rebuildIndex();
     }
     bool remove(const K &key)
     {
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (m_entries[i].first == key) {
-                m_entries.removeAt(i);
-                return true;
-            }
-        }
-        return false;
+        const qsizetype at = indexOf(key);
+        if (at < 0)
+            return false;
+        m_entries.removeAt(at);
+        m_index.clear();
+        if (m_entries.size() >= kIndexFrom)
+            rebuildIndex();
+        return true;
     }
     [[nodiscard]] const V *find(const K &key) const
     {
-        for (const auto &e : m_entries) {
-            if (e.first == key)
-                return &e.second;
-        }
-        return nullptr;
+        const qsizetype at = indexOf(key);
+        return at >= 0 ? &m_entries[at].second : nullptr;
     }
     [[nodiscard]] bool contains(const K &key) const { return find(key) != nullptr; }
     [[nodiscard]] std::optional<V> value(const K &key) const
@@ -138,7 +138,31 @@ public:
     bool operator==(const OrderedMap &other) const;
 
 private:
+    // Small maps (most settings) search their few entries; large ones (a profile's
+    // proxies, the delays of every proxy) keep a hash index, built eagerly so that
+    // const lookups never write and a shared map stays safe to read from any thread.
+    static constexpr qsizetype kIndexFrom = 16;
+
+    [[nodiscard]] qsizetype indexOf(const K &key) const
+    {
+        if (!m_index.isEmpty())
+            return m_index.value(key, -1);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].first == key)
+                return i;
+        }
+        return -1;
+    }
+    void rebuildIndex()
+    {
+        m_index.clear();
+        m_index.reserve(m_entries.size());
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            m_index.insert(m_entries[i].first, i);
+    }
+
     QList<Entry> m_entries;
+    QHash<K, qsizetype> m_index;
 };
 
 // A set with insertion-ordered elements (JSON writes it in that order).
