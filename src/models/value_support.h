@@ -287,20 +287,23 @@ bool sequenceEquals(const Seq &a, const Seq &b)
 }
 
 // Elements are matched by valueEquals, so sets of doubles or records work too.
+template <typename Set, typename T>
+bool containsEqual(const Set &set, const T &x)
+{
+    for (const auto &y : set) {
+        if (valueEquals(x, y))
+            return true;
+    }
+    return false;
+}
+
 template <typename Set>
 bool setEquals(const Set &a, const Set &b)
 {
     if (a.size() != b.size())
         return false;
     for (const auto &x : a) {
-        bool found = false;
-        for (const auto &y : b) {
-            if (valueEquals(x, y)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        if (!containsEqual(b, x))
             return false;
     }
     return true;
@@ -335,16 +338,7 @@ bool valueEquals(const T &a, const T &b)
         // A hash lookup decides almost every element; the linear scan is only
         // reached for elements whose == is stricter than valueEquals (NaN).
         for (const auto &x : a) {
-            if (b.contains(x))
-                continue;
-            bool found = false;
-            for (const auto &y : b) {
-                if (valueEquals(x, y)) {
-                    found = true;
-                    break;
-                }
-            }
-            if (!found)
+            if (!b.contains(x) && !detail::containsEqual(b, x))
                 return false;
         }
         return true;
