@@ -22,11 +22,7 @@ Tun Tun::fromJson(const Json &object)
 
 Tun Tun::safeFormJson(const Json &value) noexcept
 {
-    try {
-        return value.is_null() ? Tun{} : fromJson(value);
-    } catch (...) {
-        return Tun{};
-    }
+    return readOrDefault<Tun>(value);
 }
 
 void to_json(Json &j, const Tun &value)
@@ -91,11 +87,7 @@ Dns Dns::fromJson(const Json &object)
 
 Dns Dns::safeDnsFromJson(const Json &value) noexcept
 {
-    try {
-        return value.is_null() ? Dns{} : fromJson(value);
-    } catch (...) {
-        return Dns{};
-    }
+    return readOrDefault<Dns>(value);
 }
 
 void to_json(Json &j, const Dns &value)
@@ -119,11 +111,7 @@ GeoXUrl GeoXUrl::fromJson(const Json &object)
 
 GeoXUrl GeoXUrl::safeFormJson(const Json &value) noexcept
 {
-    try {
-        return value.is_null() ? GeoXUrl{} : fromJson(value);
-    } catch (...) {
-        return GeoXUrl{};
-    }
+    return readOrDefault<GeoXUrl>(value);
 }
 
 void to_json(Json &j, const GeoXUrl &value)

@@ -89,11 +89,7 @@ AppSettingProps AppSettingProps::fromJson(const Json &object)
 
 AppSettingProps AppSettingProps::safeFromJson(const Json &value) noexcept
 {
-    try {
-        return value.is_null() ? AppSettingProps{} : fromJson(value);
-    } catch (...) {
-        return AppSettingProps{};
-    }
+    return readOrDefault<AppSettingProps>(value);
 }
 
 // ---- ThemeProps ----

@@ -650,6 +650,18 @@ Json recordJson(const Keys &keys, const Tuple &fields)
 
 namespace json {
 
+// A tolerant part of the settings: absent (null) or unreadable gives the record's
+// default instead of failing the whole read.
+template <typename R>
+R readOrDefault(const Json &value) noexcept
+{
+    try {
+        return value.is_null() ? R{} : R::fromJson(value);
+    } catch (...) {
+        return R{};
+    }
+}
+
 // The value under `key`, or nullptr when the key is absent or holds null.
 // `object` must be a JSON object (ReadError otherwise).
 const Json *field(const Json &object, std::string_view key);
