@@ -14,76 +14,52 @@
 
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace quorvel::service {
 namespace {
 
-struct Daemon {
-    pid_t pid = -1;
-    int out = -1;
-    int err = -1;
-
-    std::string readLine(int fd) const
-    {
-        std::string line;
-        char c = 0;
-        while (::read(fd, &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        return line;
-    }
-    std::string readAll(int fd) const
-    {
-        std::string all;
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-            all.append(buffer, static_cast<std::size_t>(n));
-        return all;
-    }
-    int wait() const
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-};
-
-Daemon spawnDaemon(std::vector<std::string> args)
+/// Starts the daemon; its standard error goes to a file in `dir`.
+std::unique_ptr<test::Child> spawnDaemon(const std::vector<std::string> &args, const test::TempDir &dir)
 {
-    int out[2];
-    int err[2];
-    EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    std::vector<char *> argv;
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    Daemon daemon;
-    EXPECT_EQ(::posix_spawn(&daemon.pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    daemon.out = out[0];
-    daemon.err = err[0];
-    return daemon;
+    return std::make_unique<test::Child>(args, dir.path() / "daemon.err");
 }
 
-std::uint16_t portFrom(const std::string &line)
+/// Lowers this process's soft descriptor limit while it lives, so a child
+/// started meanwhile inherits the lower limit.
+class SoftDescriptorLimit {
+public:
+    explicit SoftDescriptorLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~SoftDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    SoftDescriptorLimit(const SoftDescriptorLimit &) = delete;
+    SoftDescriptorLimit &operator=(const SoftDescriptorLimit &) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+/// The port of the daemon's first line; 0 (with a failure naming the
+/// daemon's error output) when it did not report listening in time.
+std::uint16_t portOf(test::Child &daemon)
 {
+    const auto line = daemon.readLine();
     const std::string prefix = "listening on 127.0.0.1:";
-    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
-    return static_cast<std::uint16_t>(std::stoi(line.substr(prefix.size())));
+    if (!line || line->rfind(prefix, 0) != 0) {
+        ADD_FAILURE() << "the daemon did not report listening: " << line.value_or("(nothing)") << "\n"
+                      << daemon.errorOutput();
+        return 0;
+    }
+    return static_cast<std::uint16_t>(std::stoi(line->substr(prefix.size())));
 }
 
 TEST(HelperDaemon, StopSignalsStopTheCoreAndExitCleanly)
@@ -105,8 +81,9 @@ TEST(HelperDaemon, StopSignalsStopTheCoreAndExitCleanly)
         else
             args = {QUORVEL_DAEMON_HOST, FileDigest(QUORVEL_FIXTURE_CORE)};
         args.insert(args.end(), {"--secret-file", secret, "--port", "0"});
-        auto daemon = spawnDaemon(args);
-        const auto port = portFrom(daemon.readLine(daemon.out));
+        auto daemon = spawnDaemon(args, dir);
+        const auto port = portOf(*daemon);
+        ASSERT_NE(port, 0);
 
         long core = -1;
         if (!c.installed) {
@@ -117,7 +94,7 @@ TEST(HelperDaemon, StopSignalsStopTheCoreAndExitCleanly)
                                           std::string("[\"") + QUORVEL_FIXTURE_CORE + "\",\"" + pipe + "\"]");
             ASSERT_EQ(reply.status, 200);
             ASSERT_EQ(reply.body, "");
-            test::awaitReady(pipe);
+            ASSERT_TRUE(test::awaitReady(pipe)) << daemon->errorOutput();
             const auto args = test::fixtureArgs(pipe);
             core = std::stol(args.substr(args.find('\n') + 1));
             EXPECT_TRUE(test::isRunning(core));
@@ -125,14 +102,67 @@ TEST(HelperDaemon, StopSignalsStopTheCoreAndExitCleanly)
             EXPECT_EQ(test::send(port, "GET", "/ping").body, quorvel::build::kCoreSha256);
         }
 
-        ASSERT_EQ(::kill(daemon.pid, c.signal), 0);
-        EXPECT_EQ(daemon.wait(), 0);
-        EXPECT_EQ(daemon.readLine(daemon.out), "stopped by signal " + std::to_string(c.signal));
+        ASSERT_EQ(::kill(daemon->pid(), c.signal), 0);
+        EXPECT_EQ(daemon->wait(), 0) << daemon->errorOutput();
+        EXPECT_EQ(daemon->readLine(), "stopped by signal " + std::to_string(c.signal)) << daemon->errorOutput();
         if (core > 0) {
             EXPECT_FALSE(test::isRunning(core)); // reaped by the daemon, not orphaned
         }
-        ::close(daemon.out);
-        ::close(daemon.err);
+    }
+}
+
+TEST(HelperDaemon, IdleAndSlowConnectionsLeavePingAnswering)
+{
+    // Far more connections than the daemon has descriptors: each sends the
+    // same bytes and then nothing more.
+    constexpr rlim_t kDescriptors = 64;
+    constexpr int kConnections = 100;
+    struct Case {
+        const char *name;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {
+        {"nothing sent", ""},
+        {"part of a request line", "GET /pi"},
+        {"headers without their end", "GET /ping HTTP/1.1\r\nHost: x\r\n"},
+        {"body cut short", "POST /start HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{"},
+        {"kept alive after a reply", "GET /ping HTTP/1.1\r\nHost: x\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto secret = (dir.path() / "secret").string();
+        test::writeFile(secret, std::string(test::kSecret) + "\n", 0600);
+        std::unique_ptr<test::Child> daemon;
+        {
+            SoftDescriptorLimit limit(kDescriptors);
+            daemon = spawnDaemon({QUORVEL_DAEMON_HOST, "digest", "--secret-file", secret, "--port", "0"}, dir);
+        }
+        const auto port = portOf(*daemon);
+        ASSERT_NE(port, 0);
+        std::vector<int> fds;
+        for (int i = 0; i < kConnections; ++i) {
+            const int fd = test::connectTo(port, std::chrono::seconds(2));
+            fds.push_back(fd);
+            if (!c.sent.empty()) {
+                ASSERT_EQ(::send(fd, c.sent.data(), c.sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.sent.size()));
+            }
+        }
+        // The client gives ping 2 s.
+        std::vector<test::RawReply> replies;
+        try {
+            replies = test::exchange(port, "GET /ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+                                     std::chrono::seconds(2));
+        } catch (const std::runtime_error &e) {
+            ADD_FAILURE() << e.what() << "\n" << daemon->errorOutput();
+        }
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].status, 200);
+        EXPECT_EQ(replies[0].body, "digest");
+        for (int fd : fds)
+            ::close(fd);
+        ASSERT_EQ(::kill(daemon->pid(), SIGTERM), 0);
+        EXPECT_EQ(daemon->wait(), 0) << daemon->errorOutput();
     }
 }
 
@@ -155,14 +185,12 @@ TEST(HelperDaemon, RefusesToServeWithoutAUsableSecret)
         const auto secret = (dir.path() / "secret").string();
         if (c.content)
             test::writeFile(secret, *c.content, c.mode);
-        auto daemon = spawnDaemon({QUORVEL_INSTALLED_DAEMON, "--secret-file", secret, "--port", "0"});
-        EXPECT_EQ(daemon.wait(), 1);
-        EXPECT_EQ(daemon.readAll(daemon.out), "");
-        const auto error = daemon.readAll(daemon.err);
+        auto daemon = spawnDaemon({QUORVEL_INSTALLED_DAEMON, "--secret-file", secret, "--port", "0"}, dir);
+        EXPECT_EQ(daemon->wait(), 1) << daemon->errorOutput();
+        EXPECT_EQ(daemon->readAll(), "");
+        const auto error = daemon->errorOutput();
         EXPECT_EQ(error.rfind("Error: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
-        ::close(daemon.out);
-        ::close(daemon.err);
     }
 }
 

@@ -10,6 +10,10 @@ std::string jsonString(const std::string &text)
 {
     std::string out = "\"";
     for (char c : text) {
+        if (c == '\0') {
+            out += "\\u0000";
+            continue;
+        }
         if (c == '\\' || c == '"')
             out.push_back('\\');
         out.push_back(c);
@@ -79,6 +83,10 @@ std::vector<ContractCase> contractCases(const std::string &digest, const std::st
         {"truncated JSON", "POST", "/start", "{token}" + json, startBody.substr(0, 10), 400, deserialize, utf8, true},
         {"argument that is an option", "POST", "/start", "{token}" + json,
          "{\"path\":" + jsonString(missing) + ",\"arg\":\"--help\"}", 400, deserialize + "member \"arg\"", utf8, true},
+        // Read up to the NUL, the name would be another file's.
+        {"NUL in path", "POST", "/start", "{token}" + json,
+         "{\"path\":" + jsonString(missing + std::string(1, '\0') + "x") + ",\"arg\":" + jsonString(pipe) + "}", 400,
+         deserialize + "member \"path\" contains a NUL character", utf8, true},
         {"pipe of the other platform", "POST", "/start", "{token}" + json,
          "{\"path\":" + jsonString(missing) + ",\"arg\":" + jsonString(otherPlatformPipe) + "}", 400,
          deserialize + "member \"arg\"", utf8, true},

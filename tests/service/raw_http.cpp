@@ -1,6 +1,8 @@
 #include "raw_http.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <poll.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -63,11 +65,14 @@ std::vector<RawReply> parseAll(const std::string &data)
 
 } // namespace
 
-std::vector<RawReply> exchange(std::uint16_t port, const std::string &request)
+int connectTo(std::uint16_t port, std::chrono::milliseconds limit)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("socket failed");
+    // On Linux the send time-out bounds connect too.
+    timeval bound{static_cast<time_t>(limit.count() / 1000), static_cast<suseconds_t>(limit.count() % 1000 * 1000)};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -76,6 +81,13 @@ std::vector<RawReply> exchange(std::uint16_t port, const std::string &request)
         ::close(fd);
         throw std::runtime_error("connect failed");
     }
+    return fd;
+}
+
+std::vector<RawReply> exchange(std::uint16_t port, const std::string &request, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const int fd = connectTo(port, limit);
     std::size_t sent = 0;
     while (sent < request.size()) {
         const auto n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -87,6 +99,17 @@ std::vector<RawReply> exchange(std::uint16_t port, const std::string &request)
     std::string data;
     char buffer[4096];
     while (true) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd entry{fd, POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&entry, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0) {
+            ::close(fd);
+            throw std::runtime_error("no complete reply within " + std::to_string(limit.count()) + " ms; got: "
+                                     + data.substr(0, 200));
+        }
         const auto n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0)
             break;

@@ -10,13 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
+#include <memory>
 
 namespace quorvel::service {
 namespace {
@@ -34,76 +29,30 @@ std::string windowsPath(const fs::path &path)
     return out;
 }
 
-struct WineProcess {
-    pid_t pid = -1;
-    int in = -1;  // its standard input
-    int out = -1; // its standard output
+/// A Windows program under wine, with its standard input as a pipe.
+std::unique_ptr<test::Child> spawnWine(const std::vector<std::string> &args, const fs::path &folder,
+                                       const fs::path &errFile)
+{
+    std::vector<std::string> all = {QUORVEL_WINE};
+    all.insert(all.end(), args.begin(), args.end());
+    return std::make_unique<test::Child>(all, errFile, folder, true);
+}
 
-    static WineProcess spawn(const std::vector<std::string> &args, const fs::path &folder, const fs::path &errFile)
-    {
-        int in[2];
-        int out[2];
-        EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        std::vector<std::string> all = {QUORVEL_WINE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (auto &arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        WineProcess process;
-        EXPECT_EQ(::posix_spawn(&process.pid, QUORVEL_WINE, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        process.in = in[1];
-        process.out = out[0];
-        return process;
-    }
-
-    std::string readLine() const
-    {
-        std::string line;
-        char c = 0;
-        while (::read(out, &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-
-    std::string ask(const std::string &command) const
-    {
-        const auto line = command + "\n";
-        EXPECT_EQ(::write(in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-        return readLine();
-    }
-
-    int finish()
-    {
-        if (in >= 0)
-            ::close(in);
-        in = -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (out >= 0)
-            ::close(out);
-        out = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-};
+/// Sends one command line to the API host and returns its answer line
+/// ("(none)" when none came in time).
+std::string ask(test::Child &host, const std::string &command)
+{
+    EXPECT_TRUE(host.write(command + "\n"));
+    const auto line = host.readLine();
+    EXPECT_TRUE(line.has_value()) << "no answer to " << command << ":\n" << host.errorOutput();
+    return line.value_or("(none)");
+}
 
 class WineHelperTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string digest = FileDigest(QUORVEL_WINDOWS_FIXTURE_CORE);
-    WineProcess host;
+    std::unique_ptr<test::Child> host;
     std::uint16_t port = 0;
 
     void SetUp() override
@@ -111,25 +60,29 @@ protected:
         ASSERT_EQ(digest.size(), 64u);
         const auto secret = dir.path() / "secret";
         test::writeFile(secret, std::string(test::kSecret) + "\n", 0600);
-        host = WineProcess::spawn({QUORVEL_WINDOWS_API_HOST, digest, windowsPath(secret)}, dir.path(),
-                                  dir.path() / "host.err");
-        const auto line = host.readLine();
+        host = spawnWine({QUORVEL_WINDOWS_API_HOST, digest, windowsPath(secret)}, dir.path(), dir.path() / "host.err");
+        // The first start under wine creates its prefix, which takes long.
+        const auto line = host->readLine(std::chrono::minutes(5));
         const std::string prefix = "listening on 127.0.0.1:";
-        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line << test::readFile(dir.path() / "host.err");
-        port = static_cast<std::uint16_t>(std::stoi(line.substr(prefix.size())));
+        ASSERT_TRUE(line.has_value() && line->rfind(prefix, 0) == 0)
+            << line.value_or("(nothing)") << "\n" << host->errorOutput();
+        port = static_cast<std::uint16_t>(std::stoi(line->substr(prefix.size())));
     }
 
     void TearDown() override
     {
-        if (host.pid > 0) {
-            EXPECT_EQ(host.finish(), 0);
+        if (host) {
+            host->closeInput();
+            EXPECT_EQ(host->wait(), 0) << host->errorOutput();
         }
     }
 
-    test::RawReply start(const fs::path &program, int pipe)
+    test::RawReply start(const fs::path &program, int pipe) { return startNamed(windowsPath(program), pipe); }
+
+    test::RawReply startNamed(const std::string &program, int pipe)
     {
         std::string body = "{\"path\":\"";
-        for (char c : windowsPath(program)) {
+        for (char c : program) {
             if (c == '\\')
                 body += "\\\\";
             else
@@ -171,7 +124,7 @@ TEST_F(WineHelperTest, StartsTheCheckedCoreAndCollectsItsErrorOutput)
     reply = start(core, 1);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, "");
-    EXPECT_EQ(host.ask("wait-readers"), "idle");
+    EXPECT_EQ(ask(*host, "wait-readers"), "idle");
     EXPECT_EQ(argsOf(1), "genuine\n1\n\\\\.\\pipe\\QuorvelCore_1\n");
     reply = test::send(port, "GET", "/logs", test::kTokenHeader);
     EXPECT_EQ(reply.body, "a\n\nb\n\nc\n");
@@ -184,7 +137,7 @@ TEST_F(WineHelperTest, StartsTheCheckedCoreAndCollectsItsErrorOutput)
     fs::copy_file(QUORVEL_WINDOWS_FIXTURE_CORE, spaced);
     reply = start(spaced, 21);
     EXPECT_EQ(reply.body, "");
-    EXPECT_EQ(host.ask("wait-readers"), "idle");
+    EXPECT_EQ(ask(*host, "wait-readers"), "idle");
     EXPECT_EQ(argsOf(21), "genuine\n1\n\\\\.\\pipe\\QuorvelCore_21\n");
 
     // Between check and start the held file refuses to be renamed over or
@@ -192,10 +145,10 @@ TEST_F(WineHelperTest, StartsTheCheckedCoreAndCollectsItsErrorOutput)
     const auto target = dir.path() / "swap-target.exe";
     fs::copy_file(QUORVEL_WINDOWS_FIXTURE_CORE, target);
     fs::copy_file(QUORVEL_WINDOWS_FIXTURE_IMPOSTOR, dir.path() / "swap-impostor.exe");
-    EXPECT_EQ(host.ask("swap-path " + windowsPath(target)), "ok");
+    EXPECT_EQ(ask(*host, "swap-path " + windowsPath(target)), "ok");
     reply = start(target, 11);
     EXPECT_EQ(reply.body, "");
-    EXPECT_EQ(host.ask("wait-readers"), "idle");
+    EXPECT_EQ(ask(*host, "wait-readers"), "idle");
     EXPECT_EQ(argsOf(11), "genuine\n1\n\\\\.\\pipe\\QuorvelCore_11\n");
     EXPECT_EQ(FileDigest(target.string()), digest);
 
@@ -204,11 +157,37 @@ TEST_F(WineHelperTest, StartsTheCheckedCoreAndCollectsItsErrorOutput)
     EXPECT_EQ(reply.body, "");
 }
 
+TEST_F(WineHelperTest, RefusesDevicesFoldersAndOversizeFilesUnread)
+{
+    const auto huge = dir.path() / "huge.exe";
+    test::writeFile(huge, "", 0700);
+    fs::resize_file(huge, kMaxCoreProgramSize + 1); // sparse: nothing is written
+    struct Case {
+        const char *name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"null device", "NUL"},
+        {"console input", "CONIN$"},
+        {"folder", windowsPath(dir.path())},
+        {"larger than the limit", windowsPath(huge)},
+    };
+    int pipe = 3;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reply = startNamed(c.path, pipe);
+        pipe += 10;
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, mismatchText("", digest));
+    }
+}
+
 TEST(WineHelperService, StartedFromAConsoleReportsTheErrorAndExits)
 {
     test::TempDir dir;
-    auto service = WineProcess::spawn({QUORVEL_WINDOWS_SERVICE}, dir.path(), dir.path() / "service.err");
-    EXPECT_EQ(service.finish(), 1);
+    auto service = spawnWine({QUORVEL_WINDOWS_SERVICE}, dir.path(), dir.path() / "service.err");
+    service->closeInput();
+    EXPECT_EQ(service->wait(std::chrono::minutes(5)), 1) << service->errorOutput();
     const auto error = test::readFile(dir.path() / "service.err");
     // Wine may add its own lines; the service's line is the one with "Error: ".
     const auto at = error.find("Error: ");

@@ -3,8 +3,6 @@
 #include "service/hub/core_process.h"
 #include "service/hub/sha256.h"
 
-#include <array>
-#include <fstream>
 #include <thread>
 
 namespace quorvel::service {
@@ -17,20 +15,9 @@ struct CoreControl::Readers {
 
 std::string FileDigest(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    Sha256 hash;
-    std::array<char, 4096> chunk{};
-    while (in) {
-        in.read(chunk.data(), chunk.size());
-        if (in.bad())
-            return {};
-        hash.update(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.eof())
-        return {};
-    return hash.finishHex();
+    std::string digest;
+    [[maybe_unused]] const auto held = detail::holdProgram(path, digest, kMaxCoreProgramSize);
+    return digest;
 }
 
 std::string mismatchText(const std::string &computed, const std::string &expected)
@@ -40,8 +27,9 @@ std::string mismatchText(const std::string &computed, const std::string &expecte
         + expected + ".";
 }
 
-CoreControl::CoreControl(std::string expectedDigest)
+CoreControl::CoreControl(std::string expectedDigest, std::uint64_t maxProgramSize)
     : expected_(std::move(expectedDigest)),
+      maxProgramSize_(maxProgramSize),
       ring_(std::make_shared<CoreLogRing>()),
       readers_(std::make_shared<Readers>())
 {
@@ -55,7 +43,7 @@ CoreControl::~CoreControl()
 std::string CoreControl::StartCore(const StartParams &params)
 {
     std::string digest;
-    auto program = detail::holdProgram(params.path, digest);
+    auto program = detail::holdProgram(params.path, digest, maxProgramSize_);
     if (afterDigest_)
         afterDigest_();
     // An unreadable file has the empty digest; it must never pass, even when
@@ -143,6 +131,12 @@ void CoreControl::waitForReaders()
 {
     std::unique_lock lock(readers_->mutex);
     readers_->idle.wait(lock, [this] { return readers_->running == 0; });
+}
+
+bool CoreControl::waitForReaders(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(readers_->mutex);
+    return readers_->idle.wait_for(lock, limit, [this] { return readers_->running == 0; });
 }
 
 } // namespace quorvel::service

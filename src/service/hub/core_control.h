@@ -2,6 +2,7 @@
 
 #include "service/hub/core_log_ring.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,14 @@ struct StartParams {
     bool operator==(const StartParams &) const = default;
 };
 
+/// The largest program the helper reads: it is copied into memory whole
+/// before it is checked, and a core is far smaller.
+inline constexpr std::uint64_t kMaxCoreProgramSize = 128ull * 1024 * 1024;
+
 /// SHA-256 of the file's content as 64 lower-case hexadecimal characters, or
-/// the empty text when it cannot be opened or read.
+/// the empty text when it cannot be opened or read, or is refused as a start
+/// would refuse it: not a regular file (a FIFO, a device, a folder), larger
+/// than kMaxCoreProgramSize, or named with a NUL character.
 [[nodiscard]] std::string FileDigest(const std::string &path);
 
 /// The reply to a start whose program does not carry the expected digest.
@@ -46,7 +53,8 @@ struct StartParams {
 /// the other way round.
 class CoreControl {
 public:
-    explicit CoreControl(std::string expectedDigest);
+    /// `maxProgramSize`: files larger than this are refused unread.
+    explicit CoreControl(std::string expectedDigest, std::uint64_t maxProgramSize = kMaxCoreProgramSize);
     /// Stops a running core, so none outlives its controller.
     ~CoreControl();
     CoreControl(const CoreControl &) = delete;
@@ -70,6 +78,8 @@ public:
     /// Blocks until every reader thread has reached the end of its core's
     /// output; lets tests and shutdown wait without guessing durations.
     void waitForReaders();
+    /// The same with a time limit: false when a reader is still busy then.
+    [[nodiscard]] bool waitForReaders(std::chrono::milliseconds limit);
     /// Runs between the digest check and the start; tests use it to swap the
     /// file in that window.
     void setAfterDigestHook(std::function<void()> hook) { afterDigest_ = std::move(hook); }
@@ -80,6 +90,7 @@ private:
     void startReader(std::intptr_t pipe);
 
     const std::string expected_;
+    const std::uint64_t maxProgramSize_;
     std::shared_ptr<CoreLogRing> ring_;
     std::shared_ptr<Readers> readers_;
     mutable std::mutex slotMutex_;

@@ -19,9 +19,11 @@ using HeldProgramPtr = std::unique_ptr<HeldProgram, HeldProgramDeleter>;
 using RunningCorePtr = std::unique_ptr<RunningCore, RunningCoreDeleter>;
 
 /// Opens the program so that its content cannot change before it starts and
-/// hashes that content in 4096-byte chunks. On failure returns null and an
+/// hashes that content in 4096-byte chunks. Refuses, without blocking and
+/// before reading, a name with a NUL character, anything but a regular file
+/// and a file larger than `maxSize` bytes. On failure returns null and an
 /// empty digest.
-HeldProgramPtr holdProgram(const std::string &path, std::string &digest);
+HeldProgramPtr holdProgram(const std::string &path, std::string &digest, std::uint64_t maxSize);
 
 struct LaunchResult {
     RunningCorePtr core;

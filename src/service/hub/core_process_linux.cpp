@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -65,20 +68,33 @@ bool writeAll(int fd, const char *data, std::size_t size)
 
 } // namespace
 
-HeldProgramPtr holdProgram(const std::string &path, std::string &digest)
+HeldProgramPtr holdProgram(const std::string &path, std::string &digest, std::uint64_t maxSize)
 {
     digest.clear();
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The system reads a name only up to its first NUL: another file would be
+    // checked than the one named.
+    if (path.find('\0') != std::string::npos)
+        return nullptr;
+    // Opening a FIFO without O_NONBLOCK waits for a writer, for ever if none
+    // comes; the type is checked right after the open instead.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0)
         return nullptr;
+    struct stat info {};
+    // The whole file is copied into memory: its size is checked before that.
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0
+        || static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        ::close(file);
+        return nullptr;
+    }
     const int copy = ::memfd_create("QuorvelCore", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0) {
         ::close(file);
         return nullptr;
     }
-    struct stat info {};
-    bool ok = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode);
-    const bool executable = ok && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    bool ok = true;
+    const bool executable = (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    std::uint64_t total = 0;
     Sha256 hash;
     std::array<char, 4096> chunk{};
     while (ok) {
@@ -92,6 +108,11 @@ HeldProgramPtr holdProgram(const std::string &path, std::string &digest)
         if (got == 0)
             break;
         const auto size = static_cast<std::size_t>(got);
+        total += size;
+        if (total > maxSize) { // it grew after the check
+            ok = false;
+            break;
+        }
         hash.update(chunk.data(), size);
         if (!writeAll(copy, chunk.data(), size)) {
             ok = false;
@@ -150,6 +171,11 @@ LaunchResult launch(HeldProgram &program, const std::string &path, const std::st
     std::string argv1 = arg;
     char *argv[] = {argv0.data(), argv1.data(), nullptr};
     char emptyPath[] = "";
+    // Bound of the fall-back loop below, read before fork (getrlimit is not
+    // async-signal-safe).
+    int descriptorBound = 1 << 20;
+    if (rlimit limit {}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        descriptorBound = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -159,6 +185,14 @@ LaunchResult launch(HeldProgram &program, const std::string &path, const std::st
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         sigaction(SIGPIPE, &dfl, nullptr);
+        // Only standard input, output and error reach the core: the helper's
+        // listening socket and its callers' connections (which the socket
+        // library opens without close-on-exec) would otherwise outlive a
+        // helper restart and keep its port bound.
+        if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+            for (int fd = 3; fd < descriptorBound; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
         if (::dup2(errPipe[1], STDERR_FILENO) >= 0)
             ::syscall(SYS_execveat, program.fd, emptyPath, argv, environ, AT_EMPTY_PATH);
         const int code = errno;

@@ -41,22 +41,38 @@ void RunningCoreDeleter::operator()(RunningCore *core) const
     delete core;
 }
 
-HeldProgramPtr holdProgram(const std::string &path, std::string &digest)
+HeldProgramPtr holdProgram(const std::string &path, std::string &digest, std::uint64_t maxSize)
 {
     digest.clear();
+    // The system reads a name only up to its first NUL: another file would be
+    // checked than the one named.
+    if (path.find('\0') != std::string::npos)
+        return nullptr;
     const HANDLE file = CreateFileW(windows::widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     HeldProgramPtr held(new HeldProgram{file});
+    // Only a file on disk: reading a named pipe or a device such as a console
+    // could block for ever or never end.
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !GetFileSizeEx(file, &size)
+        || size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > maxSize)
+        return nullptr;
     Sha256 hash;
     std::array<char, 4096> chunk{};
+    std::uint64_t total = 0;
     while (true) {
         DWORD got = 0;
         if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
             return nullptr;
         if (got == 0)
             break;
+        total += got;
+        if (total > maxSize)
+            return nullptr;
         hash.update(chunk.data(), got);
     }
     digest = hash.finishHex();

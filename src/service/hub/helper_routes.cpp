@@ -63,6 +63,12 @@ HelperRoutes::HelperRoutes(CoreControl &control, std::string secret)
 {
 }
 
+bool HelperRoutes::mayBlock(const HttpRequest &request) const
+{
+    const auto segment = firstSegment(targetPath(request.target()));
+    return segment == "start" || segment == "stop";
+}
+
 HttpResponse HelperRoutes::operator()(const HttpRequest &request) const
 {
     const auto segment = firstSegment(targetPath(request.target()));
@@ -99,6 +105,11 @@ HttpResponse HelperRoutes::start(const HttpRequest &request) const
     if (const auto *error = std::get_if<DecodeError>(&decoded))
         return makeResponse(request, 400, "Request body deserialize error: " + error->message, kTextUtf8);
     const auto &params = std::get<StartParams>(decoded);
+    // The system would read the name only up to the NUL, so another file than
+    // the one named would be checked and started.
+    if (params.path.find('\0') != std::string::npos)
+        return makeResponse(request, 400,
+                            "Request body deserialize error: member \"path\" contains a NUL character", kTextUtf8);
     if (!isCorePipeName(params.arg))
         return makeResponse(request, 400,
                             "Request body deserialize error: member \"arg\" is not a core pipe name", kTextUtf8);

@@ -25,13 +25,15 @@ inline constexpr const char *kTextUtf8 = "text/plain; charset=utf-8";
 /// A request with an `Origin` header comes from a web page and gets 403; a
 /// request to start, stop or logs without the installation's secret in
 /// `X-Quorvel-Helper-Token` gets 401; a start whose `arg` is not a core pipe
-/// name (see pipe_name.h) gets 400.
+/// name (see pipe_name.h) or whose `path` holds a NUL character gets 400.
 class HelperRoutes {
 public:
     HelperRoutes(CoreControl &control, std::string secret);
 
     /// Turns any request into a response; never throws for a request's sake.
     [[nodiscard]] HttpResponse operator()(const HttpRequest &request) const;
+    /// Whether answering `request` may block for a while (start and stop).
+    [[nodiscard]] bool mayBlock(const HttpRequest &request) const;
 
 private:
     [[nodiscard]] HttpResponse start(const HttpRequest &request) const;
