@@ -239,6 +239,9 @@ TEST(HelperServer, ConnectionLimitGivesUpTheLongestWaiting)
                                             std::chrono::seconds(2));
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].body, "digest");
+        // Given-up connections close on their own threads: bounded, 2 s in 10 ms steps.
+        for (int i = 0; i < 200 && server.openConnections() > 8; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_LE(server.openConnections(), 8u);
         for (int fd : fds)
             ::close(fd);

@@ -6,11 +6,11 @@
 
 #include "service/hub/sha256.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <string>
