@@ -21,13 +21,15 @@ constexpr std::size_t kIndent = 2;
 // in bytes, which are never fewer than characters).
 constexpr std::size_t kMaxImplicitKey = 512;
 
-// One code point of UTF-8 text; throws on malformed bytes, which no YAML reader
-// would accept back.
+// One code point of UTF-8 text; throws on malformed bytes (overlong forms,
+// surrogates and values past U+10FFFF included), which no YAML reader would
+// accept back or which would read back as other text.
 char32_t decode(std::string_view s, std::size_t& i)
 {
     const auto lead = static_cast<unsigned char>(s[i]);
     int extra = 0;
     char32_t cp = 0;
+    char32_t smallest = 0;
     if (lead < 0x80) {
         ++i;
         return lead;
@@ -35,12 +37,15 @@ char32_t decode(std::string_view s, std::size_t& i)
     if ((lead & 0xE0) == 0xC0) {
         extra = 1;
         cp = lead & 0x1F;
+        smallest = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         extra = 2;
         cp = lead & 0x0F;
+        smallest = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3;
         cp = lead & 0x07;
+        smallest = 0x10000;
     } else {
         throw std::invalid_argument("text is not valid UTF-8");
     }
@@ -53,6 +58,9 @@ char32_t decode(std::string_view s, std::size_t& i)
             throw std::invalid_argument("text is not valid UTF-8");
         }
         cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        throw std::invalid_argument("text is not valid UTF-8");
     }
     i += static_cast<std::size_t>(extra) + 1;
     return cp;

@@ -33,9 +33,13 @@ ordered_json resolve11(const std::string& s)
     static const std::regex kDecimal("[-+]?(0|[1-9][0-9_]*)");
     static const std::regex kOtherInt(
         "[-+]?0b[0-1_]+|[-+]?0[0-7_]+|[-+]?0x[0-9a-fA-F_]+|[-+]?[1-9][0-9_]*(:[0-5]?[0-9])+");
-    static const std::regex kFloat("[-+]?([0-9][0-9_]*)?\\.[0-9.]*([eE][-+][0-9]+)?");
-    static const std::regex kOtherFloat(
-        "[-+]?[0-9][0-9_]*(:[0-5]?[0-9])+\\.[0-9_]*|[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN)");
+    // The YAML 1.1 pattern as its readers apply it: at least one digit (the
+    // schema's own pattern would take "." and "..." as numbers, which no
+    // reader does).
+    static const std::regex kFloat("[-+]?([0-9][0-9_]*\\.[0-9_]*|\\.[0-9][0-9_]*)([eE][-+][0-9]+)?");
+    static const std::regex kOtherFloat("[-+]?[0-9][0-9_]*(:[0-5]?[0-9])+\\.[0-9_]*");
+    static const std::regex kInfinity("[-+]?\\.(inf|Inf|INF)");
+    static const std::regex kNan("\\.(nan|NaN|NAN)");
     if (std::regex_match(s, kNull)) {
         return nullptr;
     }
@@ -61,6 +65,12 @@ ordered_json resolve11(const std::string& s)
             return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
         }
         return "<big int> " + s;
+    }
+    if (std::regex_match(s, kInfinity)) {
+        return s.front() == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    if (std::regex_match(s, kNan)) {
+        return std::numeric_limits<double>::quiet_NaN();
     }
     if (std::regex_match(s, kOtherInt) || std::regex_match(s, kOtherFloat)) {
         // Numbers, but in forms the writer never uses: flag them.

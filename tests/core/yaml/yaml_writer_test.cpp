@@ -309,6 +309,12 @@ TEST(YamlWriter, RejectsMalformedUtf8)
     doc = ordered_json::object();
     doc["v"] = std::string("cut\xe4\xb8");
     EXPECT_THROW((void)Yaml::encode(doc), std::invalid_argument);
+    // Forms a lax decoder would take: overlong, surrogate halves, past U+10FFFF.
+    for (const char* bad : {"\xc0\x80", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf"}) {
+        doc = ordered_json::object();
+        doc[std::string("k") + bad] = 1;
+        EXPECT_THROW((void)Yaml::encode(doc), std::invalid_argument) << bad;
+    }
 }
 
 }  // namespace
