@@ -45,6 +45,12 @@ void validateOrderKey(const QString &key)
     if (key == kSmallestInteger)
         fail(QStringLiteral("Invalid order key: ") + key);
     const QString integer = integerPart(key);
+    // A stored key may have been changed outside the app; a character outside
+    // the digits would be read as -1 and give a key out of order.
+    for (const QChar c : key) {
+        if (digitValue(c) < 0)
+            fail(QStringLiteral("Invalid order key: ") + key);
+    }
     const QString fraction = key.mid(integer.size());
     if (!fraction.isEmpty() && fraction.back() == u'0')
         fail(QStringLiteral("Invalid order key: ") + key);

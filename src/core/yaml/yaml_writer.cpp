@@ -3,6 +3,7 @@
 #include "core/yaml/plain_scalar.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -16,16 +17,19 @@ using ordered_json = nlohmann::ordered_json;
 
 constexpr std::size_t kIndent = 2;
 // libyaml and its ports give up on a simple key after 1024 characters; stay
-// clear of it with room for quotes and escapes.
+// clear of it. Compared with the key as written (quotes and escapes included,
+// in bytes, which are never fewer than characters).
 constexpr std::size_t kMaxImplicitKey = 512;
 
-// One code point of UTF-8 text; throws on malformed bytes, which no YAML reader
-// would accept back.
+// One code point of UTF-8 text; throws on malformed bytes (overlong forms,
+// surrogates and values past U+10FFFF included), which no YAML reader would
+// accept back or which would read back as other text.
 char32_t decode(std::string_view s, std::size_t& i)
 {
     const auto lead = static_cast<unsigned char>(s[i]);
     int extra = 0;
     char32_t cp = 0;
+    char32_t smallest = 0;
     if (lead < 0x80) {
         ++i;
         return lead;
@@ -33,12 +37,15 @@ char32_t decode(std::string_view s, std::size_t& i)
     if ((lead & 0xE0) == 0xC0) {
         extra = 1;
         cp = lead & 0x1F;
+        smallest = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         extra = 2;
         cp = lead & 0x0F;
+        smallest = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3;
         cp = lead & 0x07;
+        smallest = 0x10000;
     } else {
         throw std::invalid_argument("text is not valid UTF-8");
     }
@@ -51,6 +58,9 @@ char32_t decode(std::string_view s, std::size_t& i)
             throw std::invalid_argument("text is not valid UTF-8");
         }
         cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        throw std::invalid_argument("text is not valid UTF-8");
     }
     i += static_cast<std::size_t>(extra) + 1;
     return cp;
@@ -229,20 +239,51 @@ bool keyNeedsQuotes(std::string_view key)
     return false;
 }
 
+// The shortest text that reads back as exactly `d`, in a form that YAML 1.1
+// readers take as a number too: they want a point in the mantissa and a sign
+// on the exponent ("1e+16" and "1e-07" are texts to them).
+void appendReal(std::string& out, double d)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d);
+    if (ec != std::errc()) {
+        throw std::invalid_argument("cannot write a real number");
+    }
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::size_t e = text.find('e');
+    const std::string_view mantissa = text.substr(0, e);
+    out += mantissa;
+    if (mantissa.find('.') == std::string_view::npos) {
+        out += ".0";
+    }
+    if (e == std::string_view::npos) {
+        return;
+    }
+    // to_chars writes the exponent signed and with at least two digits.
+    std::string_view exponent = text.substr(e + 1);
+    out += 'e';
+    out += exponent.front();
+    exponent.remove_prefix(1);
+    while (exponent.size() > 1 && exponent.front() == '0') {
+        exponent.remove_prefix(1);
+    }
+    out += exponent;
+}
+
 void appendNumber(std::string& out, const ordered_json& v)
 {
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isnan(d)) {
-            out += ".nan";
-            return;
-        }
-        if (std::isinf(d)) {
-            out += d < 0 ? "-.inf" : ".inf";
-            return;
-        }
+    if (!v.is_number_float()) {
+        out += v.dump();
+        return;
     }
-    out += v.dump();
+    const double d = v.get<double>();
+    if (std::isnan(d)) {
+        out += ".nan";
+    } else if (std::isinf(d)) {
+        out += d < 0 ? "-.inf" : ".inf";
+    } else {
+        appendReal(out, d);
+    }
 }
 
 class Writer {
@@ -318,17 +359,26 @@ public:
                     appendIndent(out, indent);
                 }
                 first = false;
-                if (key.size() > kMaxImplicitKey) {
+                const bool quoted = keyNeedsQuotes(key);
+                std::string written;
+                if (quoted) {
+                    appendQuoted(written, key);
+                } else {
+                    written = key;
+                }
+                if (written.size() > kMaxImplicitKey) {
                     // Readers only look this far for the colon of a plain
                     // "key:" line; longer keys need the explicit "? key" form.
                     out += "? ";
-                    appendQuoted(out, key);
+                    if (!quoted) {
+                        written.clear();
+                        appendQuoted(written, key);
+                    }
+                    out += written;
                     out += '\n';
                     appendIndent(out, indent);
-                } else if (keyNeedsQuotes(key)) {
-                    appendQuoted(out, key);
                 } else {
-                    out += key;
+                    out += written;
                 }
                 out += ':';
                 value(item, indent + kIndent, false);

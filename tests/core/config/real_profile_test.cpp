@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest-spi.h>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -24,6 +27,22 @@ std::string readFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+constexpr const char* kUpdateGolden = "QUORVEL_UPDATE_GOLDEN";
+
+// Compares `actual` with the expected file. With QUORVEL_UPDATE_GOLDEN set the
+// file is rewritten first, and the check fails anyway: a run that rewrites
+// expectations has not tested anything, and must not pass as if it had.
+void expectGolden(const std::string& actual, const std::string& expectedPath)
+{
+    if (std::getenv(kUpdateGolden)) {
+        std::ofstream(expectedPath, std::ios::binary) << actual;
+        ADD_FAILURE() << "rewrote " << expectedPath << " because " << kUpdateGolden
+                      << " is set; review the change and run again without it";
+        return;
+    }
+    EXPECT_EQ(actual, readFile(expectedPath));
 }
 
 QList<models::Rule> rulesFrom(const json& lines)
@@ -66,10 +85,7 @@ TEST_P(BuildGolden, MatchesTheExpectedText)
     const std::string name = GetParam();
     const core::RealProfile built = core::makeRealProfile(stateFor(name));
     const std::string expectedPath = kBuildFixtures + name + "/expected.yaml";
-    if (std::getenv("QUORVEL_UPDATE_GOLDEN")) {
-        std::ofstream(expectedPath, std::ios::binary) << built.yaml;
-    }
-    EXPECT_EQ(built.yaml, readFile(expectedPath));
+    expectGolden(built.yaml, expectedPath);
     EXPECT_EQ(built.key, core::toMd5(built.yaml));
     // What the core reads back is a map with the rules as texts.
     const json back = yaml::load(built.yaml);
@@ -81,6 +97,26 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BuildGolden,
     ::testing::Values("hosts_split", "dns_disabled_system", "dns_override_enabled", "dns_profile_kept",
                       "match_target", "match_unresolved", "provider_paths", "sniffer_ports", "forced_top_level",
                       "custom_groups_rules", "custom_empty_keeps"));
+
+// The update mode writes the file and still fails; without it a mismatch fails.
+std::string gGoldenPath;
+
+TEST(GoldenFiles, UpdateModeRewritesAndFails)
+{
+    gGoldenPath = ::testing::TempDir() + "quorvel_golden_" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(gGoldenPath, std::ios::binary) << "old";
+    const char* before = std::getenv(kUpdateGolden);
+    ::setenv(kUpdateGolden, "1", 1);
+    EXPECT_NONFATAL_FAILURE(expectGolden("new", gGoldenPath), "rewrote");
+    ::unsetenv(kUpdateGolden);
+    EXPECT_EQ(readFile(gGoldenPath), "new");
+    EXPECT_NONFATAL_FAILURE(expectGolden("other", gGoldenPath), "other");
+    EXPECT_EQ(readFile(gGoldenPath), "new");
+    if (before) {
+        ::setenv(kUpdateGolden, before, 1);
+    }
+    std::remove(gGoldenPath.c_str());
+}
 
 TEST(BuildKey, SameInputSameBytesOtherInputOtherKey)
 {

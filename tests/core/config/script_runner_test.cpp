@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -106,8 +112,94 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptFailures, ::testing::Values(
         ScriptError::Kind::TypeError, "configuration object"},
     FailureCase{"async_rejects", "async function main(c) { throw new TypeError('bad group'); }",
         ScriptError::Kind::Thrown, "TypeError: bad group"},
-    FailureCase{"async_loops", "async function main(c) { await null; for (;;) {} }", ScriptError::Kind::TimedOut, "stopped"}),
+    FailureCase{"async_loops", "async function main(c) { await null; for (;;) {} }", ScriptError::Kind::TimedOut, "stopped"},
+    FailureCase{"shared_result", "function main(c) { let o = [c]; for (let i = 0; i < 60; ++i) o = [o, o]; return {o}; }",
+        ScriptError::Kind::TimedOut, "stopped"},
+    FailureCase{"lone_surrogate", "function main(c) { c.name = 'half \\ud800'; return c; }",
+        ScriptError::Kind::TypeError, "cannot be converted"},
+    FailureCase{"recursion_through_map", "function f(n) { return [n].map(f); } function main(c) { return f(1); }",
+        ScriptError::Kind::Thrown, "stack overflow"},
+    FailureCase{"recursion_through_to_string", "function main(c) { const o = {toString() { return `${o}`; }}; return {v: `${o}`}; }",
+        ScriptError::Kind::Thrown, "stack overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A runaway allocation is stopped by the memory limit, however the script
+// allocates: in many small steps, in one huge step the time check cannot
+// interrupt, or while catching the engine's error.
+struct MemoryCase {
+    const char* name;
+    const char* script;
+};
+
+class ScriptMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(ScriptMemory, StopsWithAClearError)
+{
+    const auto& c = GetParam();
+    constexpr std::size_t kLimit = std::size_t{32} * 1024 * 1024;
+    try {
+        (void)evaluateScript(c.script, json::parse(R"({"rules": []})"), 10s, kLimit);
+        FAIL() << c.name << ": no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.kind(), ScriptError::Kind::OutOfMemory) << c.name << ": " << e.what();
+        EXPECT_STREQ(e.what(), "The override script was stopped: it needed more than 32 MiB of memory") << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptMemory, ::testing::Values(
+    MemoryCase{"objects_in_a_loop", "function main(c) { const a = []; for (;;) a.push({n: a.length, s: 'v' + a.length}); }"},
+    MemoryCase{"one_huge_string", "function main(c) { c.s = 'x'.repeat(2 ** 29); return c; }"},
+    MemoryCase{"doubling_string", "function main(c) { let s = 'xy'; for (;;) { s = s + s; c.n = s.charCodeAt(s.length - 1); } }"},
+    MemoryCase{"one_huge_array", "function main(c) { c.a = new Array(2 ** 28).fill(0); return c; }"},
+    MemoryCase{"buffers", "function main(c) { const a = []; for (;;) a.push(new ArrayBuffer(1 << 20)); }"},
+    MemoryCase{"catches_the_error",
+        "function main(c) { const a = []; let n = 0; for (;;) { try { a.push('x'.repeat(1 << 20) + a.length); } catch (e) { if (++n > 3) throw new Error('gave up'); } } }"},
+    MemoryCase{"huge_result", "function main(c) { let o = [c, 'x'.repeat(1000)]; for (let i = 0; i < 40; ++i) o = [o, o]; return {o}; }"},
+    MemoryCase{"async_main", "async function main(c) { await null; const a = []; for (;;) a.push([a.length, a.length]); }"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the application's own limits, an allocating loop ends inside the time
+// limit, as the memory error and not as a stop by time.
+TEST(ScriptRunner, DefaultMemoryLimitStopsALoopInTime)
+{
+    const auto start = std::chrono::steady_clock::now();
+    json config = json::parse(R"({"rules": []})");
+    try {
+        (void)runThroughFuture("function main(c) { const a = []; for (;;) a.push('x'.repeat(1 << 16) + a.length); }",
+                               config, quorvel::core::kDefaultScriptTimeLimit);
+        FAIL() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.kind(), ScriptError::Kind::OutOfMemory) << e.what();
+        EXPECT_NE(std::string(e.what()).find("512 MiB"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, quorvel::core::kDefaultScriptTimeLimit);
+}
+
+// The stack limit follows the thread: a worker with a small stack (Windows
+// gives pool threads 1 MiB) gets the engine's stack error, not a crash.
+TEST(ScriptRunner, DeepRecursionOnASmallStackEndsWithTheStackError)
+{
+    const std::pair<const char*, const char*> scripts[] = {
+        {"direct", "function main(c) { return main(c); }"},
+        {"through_map", "function f(n) { return [n].map(f); } function main(c) { return f(1); }"},
+        {"deep_result", "function main(c) { let o = {}; for (let i = 0; i < 1e6; ++i) o = {o}; return o; }"},
+        {"deep_source", "function main(c) { return eval('['.repeat(1e5)); }"},
+    };
+    for (const auto& [name, script] : scripts) {
+        std::string error;
+        std::unique_ptr<QThread> thread(QThread::create([&error, script = script] {
+            try {
+                (void)evaluateScript(script, json::object(), 10s);
+            } catch (const ScriptError& e) {
+                error = e.what();
+            }
+        }));
+        thread->setStackSize(512 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(30'000))) << name;
+        EXPECT_NE(error.find("stack overflow"), std::string::npos) << name << ": " << error;
+    }
+}
 
 class RealWorldScripts : public ::testing::TestWithParam<const char*> {};
 

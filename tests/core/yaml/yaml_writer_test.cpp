@@ -1,5 +1,6 @@
 #include "core/yaml/yaml_reader.h"
 #include "core/yaml/yaml_writer.h"
+#include "yaml11_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace {
 using quorvel::yaml::load;
 using quorvel::yaml::ordered_json;
 using quorvel::yaml::Yaml;
+using quorvel::yaml::testing::loadYaml11;
 
 struct ValueCase {
     ordered_json value;
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WriterValues, ::testing::Values(
     ValueCase{std::numeric_limits<std::uint64_t>::max(), " 18446744073709551615\n"},
     ValueCase{1.5, " 1.5\n"},
     ValueCase{2.0, " 2.0\n"},
-    ValueCase{1e+20, " 1e+20\n"},
+    ValueCase{1e+20, " 1.0e+20\n"},
     ValueCase{std::numeric_limits<double>::infinity(), " .inf\n"},
     ValueCase{-std::numeric_limits<double>::infinity(), " -.inf\n"},
     ValueCase{std::numeric_limits<double>::quiet_NaN(), " .nan\n"},
@@ -134,6 +136,95 @@ INSTANTIATE_TEST_SUITE_P(Table, WriterKeys, ::testing::Values(
     KeyCase{"end:", true},
     KeyCase{"a #b", true},
     KeyCase{"two\nlines", true}));
+
+// Reals must read back as the very same double, and as numbers to YAML 1.1
+// readers as well, which want a point and a signed exponent.
+class WriterReals : public ::testing::TestWithParam<double> {};
+
+TEST_P(WriterReals, ReadBackAsTheSameNumberByBothReaders)
+{
+    const double d = GetParam();
+    ordered_json doc = ordered_json::object();
+    doc["v"] = d;
+    doc["list"] = ordered_json::array({d, -d});
+    const std::string text = Yaml::encode(doc);
+    const ordered_json ours = load(text);
+    ASSERT_TRUE(ours.at("v").is_number_float()) << text;
+    EXPECT_EQ(ours.at("v").get<double>(), d) << text;
+    EXPECT_EQ(ours.at("list").at(1).get<double>(), -d) << text;
+    const auto other = loadYaml11(text);
+    ASSERT_TRUE(other.has_value()) << text;
+    ASSERT_TRUE(other->at("v").is_number_float()) << text;
+    EXPECT_EQ(other->at("v").get<double>(), d) << text;
+    EXPECT_EQ(other->at("list").at(0).get<double>(), d) << text;
+    EXPECT_EQ(other->at("list").at(1).get<double>(), -d) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriterReals, ::testing::Values(
+    1e16, 1e-7, 0.1, -2.5e-300, 1.7976931348623157e308, 5e-324, 2.2250738585072014e-308, 1e21, 123456789012345680.0,
+    0.30000000000000004, 3.0, -0.0, 1e100, 9007199254740993.0, 4.9406564584124654e-324, 1.5e-5, 12345.678));
+
+TEST(YamlWriter, RealsAreShortAndYaml11Numbers)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1e16, "1.0e+16"}, {1e-7, "1.0e-7"}, {0.1, "0.1"}, {-2.5e-300, "-2.5e-300"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"}, {2.0, "2.0"}, {-0.0, "-0.0"}, {100.0, "100.0"}};
+    for (const auto& [d, expected] : cases) {
+        ordered_json doc = ordered_json::object();
+        doc["v"] = d;
+        EXPECT_EQ(Yaml::encode(doc), std::string("v: ") + expected + "\n");
+    }
+}
+
+// Keys are written plain, quoted or in the explicit "? key" form depending on
+// their written length; both readers must get the same keys back.
+struct LongKeyCase {
+    const char* name;
+    std::string key;
+};
+
+class WriterLongKeys : public ::testing::TestWithParam<LongKeyCase> {};
+
+TEST_P(WriterLongKeys, ReadBackByBothReaders)
+{
+    const std::string& key = GetParam().key;
+    ordered_json doc = ordered_json::object();
+    doc[key] = "v";
+    doc["nested"] = ordered_json::object({{key, ordered_json::array({1, ordered_json::object({{key, nullptr}})})}});
+    doc["list"] = ordered_json::array({ordered_json::object({{key, 2}, {"after", 3}})});
+    const std::string text = Yaml::encode(doc);
+    EXPECT_NO_THROW({ EXPECT_EQ(load(text), doc) << text.substr(0, 200); }) << text.substr(0, 200);
+    const auto other = loadYaml11(text);
+    ASSERT_TRUE(other.has_value()) << text.substr(0, 200);
+    EXPECT_EQ(*other, doc) << text.substr(0, 200);
+}
+
+std::string repeated(std::string_view unit, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += unit;
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriterLongKeys, ::testing::Values(
+    LongKeyCase{"control_256", std::string(256, '\x01')},
+    LongKeyCase{"control_129", std::string(129, '\x1f')},
+    LongKeyCase{"control_127", std::string(127, '\x1f')},
+    LongKeyCase{"all_controls", [] { std::string k; for (int c = 1; c < 32; ++c) { if (c != '\n' && c != '\t') k += static_cast<char>(c); } return repeated(k, 9); }()},
+    LongKeyCase{"quotes_300", std::string(300, '"')},
+    LongKeyCase{"backslashes_300", std::string(300, '\\')},
+    LongKeyCase{"line_feeds_300", std::string(300, '\n')},
+    LongKeyCase{"nel_200", repeated("\xc2\x85", 200)},
+    LongKeyCase{"bom_200", repeated("\xef\xbb\xbf", 200)},
+    LongKeyCase{"astral_controls", repeated("\xf3\xa0\x80\x81", 120)},
+    LongKeyCase{"quoted_510", "true" + std::string(506, '\x01')},
+    LongKeyCase{"plain_512", std::string(512, 'k')},
+    LongKeyCase{"plain_513", std::string(513, 'k')},
+    LongKeyCase{"colon_space_600", repeated("a: ", 200)},
+    LongKeyCase{"cjk_400", repeated("\xe8\x8a\x82", 400)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(YamlWriter, WritesBlocksInMapOrder)
 {
@@ -218,6 +309,12 @@ TEST(YamlWriter, RejectsMalformedUtf8)
     doc = ordered_json::object();
     doc["v"] = std::string("cut\xe4\xb8");
     EXPECT_THROW((void)Yaml::encode(doc), std::invalid_argument);
+    // Forms a lax decoder would take: overlong, surrogate halves, past U+10FFFF.
+    for (const char* bad : {"\xc0\x80", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf"}) {
+        doc = ordered_json::object();
+        doc[std::string("k") + bad] = 1;
+        EXPECT_THROW((void)Yaml::encode(doc), std::invalid_argument) << bad;
+    }
 }
 
 }  // namespace
