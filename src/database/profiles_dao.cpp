@@ -73,8 +73,7 @@ QFuture<void> ProfilesDao::putAll(std::vector<Companion> profiles) const
 void ProfilesDao::putAllWithBatch(Batch &batch, std::vector<Companion> profiles) const
 {
     batch.add([profiles = std::move(profiles)](Session &s) {
-        for (const Companion &p : profiles)
-            TableExt::put(s, p);
+        TableExt::putAll(s, profiles);
     });
 }
 

@@ -206,25 +206,6 @@ private:
 
 SqlValue text(const QString &s) { return SqlValue(s.toStdString()); }
 
-template <typename T>
-void setIf(Companion &c, std::string_view column, const std::optional<T> &v)
-{
-    if (v) {
-        if constexpr (std::is_same_v<T, QString>)
-            c.set(column, text(*v));
-        else if constexpr (std::is_same_v<T, QDateTime>)
-            c.set(column, SqlValue(dateTimeToSeconds(*v)));
-        else
-            c.set(column, SqlValue(*v));
-    }
-}
-
-json optJson(const std::optional<QString> &v) { return v ? json(v->toStdString()) : json(nullptr); }
-template <typename T>
-json optJson(const std::optional<T> &v)
-{
-    return v ? json(*v) : json(nullptr);
-}
 json listJson(const StringList &l)
 {
     if (!l)
@@ -313,12 +294,142 @@ std::size_t h(const std::optional<T> &v)
 {
     return v ? h(*v) : 0x51ed27;
 }
-template <typename... Ts>
-std::size_t hashAll(const Ts &...values)
+// ---- The row records, driven by their column lists ----
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+SqlValue columnValue(std::int64_t v) { return SqlValue(v); }
+SqlValue columnValue(bool v) { return SqlValue(v); }
+SqlValue columnValue(const QString &v) { return text(v); }
+SqlValue columnValue(const QDateTime &v) { return SqlValue(dateTimeToSeconds(v)); }
+SqlValue columnValue(const StoredSubscriptionInfo &v) { return SqlValue(subscriptionToText(v)); }
+template <typename E>
+    requires models::ModelEnum<E>
+SqlValue columnValue(E v)
+{
+    return SqlValue(std::string(models::enumName(v)));
+}
+
+json jsonValue(std::int64_t v) { return v; }
+json jsonValue(bool v) { return v; }
+json jsonValue(const QString &v) { return v.toStdString(); }
+json jsonValue(const QDateTime &v) { return msOf(v); }
+json jsonValue(const StoredSubscriptionInfo &v) { return json::parse(subscriptionToText(v)); }
+json jsonValue(const StringList &v) { return listJson(v); }
+json jsonValue(const StringMap &v) { return v ? json::parse(stringMapToText(*v)) : json(nullptr); }
+template <typename E>
+    requires models::ModelEnum<E>
+json jsonValue(E v)
+{
+    return std::string(models::enumName(v));
+}
+template <typename T>
+json jsonValue(const std::optional<T> &v)
+{
+    return v ? jsonValue(*v) : json(nullptr);
+}
+
+/// Sets the column; an absent optional (and a NULL list) leaves it out, a set or
+/// map column is never NULL.
+template <typename R, typename M>
+void writeColumn(Companion &c, const RowColumn<R, M> &column, const M &v)
+{
+    if constexpr (std::is_same_v<M, StringList>) {
+        if (column.listForm == ListColumn::set)
+            c.set(column.sql, SqlValue(stringListToText(v ? *v : QStringList{})));
+        else if (v)
+            c.set(column.sql, SqlValue(stringListToText(*v)));
+    } else if constexpr (std::is_same_v<M, StringMap>) {
+        c.set(column.sql, SqlValue(stringMapToText(v ? *v : StringPairs{})));
+    } else if constexpr (IsOptional<M>::value) {
+        if (v)
+            c.set(column.sql, columnValue(*v));
+    } else {
+        c.set(column.sql, columnValue(v));
+    }
+}
+
+template <typename R, typename M>
+M readColumn(const Reader &r, const RowColumn<R, M> &column)
+{
+    const std::string_view c = column.sql;
+    if constexpr (std::is_same_v<M, std::int64_t>) {
+        return r.integer(c);
+    } else if constexpr (std::is_same_v<M, std::optional<std::int64_t>>) {
+        return r.optInteger(c);
+    } else if constexpr (std::is_same_v<M, QString>) {
+        return r.text(c);
+    } else if constexpr (std::is_same_v<M, std::optional<QString>>) {
+        return r.optText(c);
+    } else if constexpr (std::is_same_v<M, bool>) {
+        return r.flag(c);
+    } else if constexpr (std::is_same_v<M, std::optional<bool>>) {
+        return r.optFlag(c);
+    } else if constexpr (std::is_same_v<M, QDateTime>) {
+        return r.dateTime(c);
+    } else if constexpr (std::is_same_v<M, std::optional<QDateTime>>) {
+        return r.optDateTime(c);
+    } else if constexpr (models::ModelEnum<M>) {
+        return r.template enumValue<M>(c);
+    } else if constexpr (std::is_same_v<M, std::optional<StoredSubscriptionInfo>>) {
+        const SqlValue &v = r.value(c);
+        return v.isNull() ? M() : M(subscriptionFromText(v.text()));
+    } else if constexpr (std::is_same_v<M, StringList>) {
+        if (column.listForm == ListColumn::set)
+            return std::make_shared<const QStringList>(stringSetFromText(r.required(c).text()));
+        return r.optList(c);
+    } else if constexpr (std::is_same_v<M, StringMap>) {
+        return std::make_shared<const StringPairs>(stringMapFromText(r.required(c).text()));
+    } else {
+        static_assert(IsOptional<M>::value && models::ModelEnum<typename M::value_type>,
+                      "no column reader for this member type");
+        return r.template optEnum<typename M::value_type>(c);
+    }
+}
+
+template <typename R>
+Companion rowColumns(const R &row)
+{
+    Companion c(R::kTable);
+    std::apply([&](const auto &...column) { (writeColumn(c, column, row.*(column.member)), ...); }, R::kColumns);
+    return c;
+}
+
+template <typename R>
+json rowJson(const R &row)
+{
+    json j = json::object();
+    std::apply([&](const auto &...column) { ((j[std::string(column.key)] = jsonValue(row.*(column.member))), ...); },
+               R::kColumns);
+    return j;
+}
+
+template <typename R>
+std::string rowText(const R &row)
+{
+    TextForm text(tableInfo(R::kTable).recordName);
+    std::apply([&](const auto &...column) { (text.field(column.key, row.*(column.member)), ...); }, R::kColumns);
+    return text.done();
+}
+
+template <typename R>
+std::size_t rowHash(const R &row)
 {
     std::size_t seed = 0;
-    (combine(seed, h(values)), ...);
+    std::apply([&](const auto &...column) { (combine(seed, h(row.*(column.member))), ...); }, R::kColumns);
     return seed;
+}
+
+template <typename R>
+R readRow(const Row &row, std::string_view prefix)
+{
+    const Reader r(row, prefix, R::kTable);
+    R out;
+    std::apply([&](const auto &...column) { ((out.*(column.member) = readColumn(r, column)), ...); }, R::kColumns);
+    return out;
 }
 
 }  // namespace
@@ -335,382 +446,24 @@ QString linkKey(const std::optional<std::int64_t> &profileId, std::int64_t ruleI
     return parts.join(QLatin1Char('_'));
 }
 
-// ---- RawProfile ----
+#define QUORVEL_ROW_RECORD(R)                                                                                  \
+    Companion R::toColumns() const { return rowColumns(*this); }                                              \
+    json R::toJson() const { return rowJson(*this); }                                                         \
+    std::string R::toString() const { return rowText(*this); }                                               \
+    R R::read(const Row &row, std::string_view prefix) { return readRow<R>(row, prefix); }
 
-Companion RawProfile::toColumns() const
-{
-    Companion c(Table::profiles);
-    c.set("id", SqlValue(id)).set("label", text(label));
-    setIf(c, "current_group_name", currentGroupName);
-    c.set("url", text(url));
-    setIf(c, "last_update_date", lastUpdateDate);
-    c.set("overwrite_type", SqlValue(std::string(models::enumName(overwriteType))));
-    setIf(c, "script_id", scriptId);
-    c.set("auto_update_duration_millis", SqlValue(autoUpdateDurationMillis));
-    if (subscriptionInfo)
-        c.set("subscription_info", SqlValue(subscriptionToText(*subscriptionInfo)));
-    c.set("auto_update", SqlValue(autoUpdate));
-    c.set("selected_map", SqlValue(stringMapToText(selectedMap ? *selectedMap : StringPairs{})));
-    c.set("unfold_set", SqlValue(stringListToText(unfoldSet ? *unfoldSet : QStringList{})));
-    setIf(c, "order", order);
-    return c;
-}
+QUORVEL_ROW_RECORD(RawProfile)
+QUORVEL_ROW_RECORD(RawScript)
+QUORVEL_ROW_RECORD(RawRule)
+QUORVEL_ROW_RECORD(RawProfileRuleLink)
+QUORVEL_ROW_RECORD(RawProxyGroup)
+QUORVEL_ROW_RECORD(IconRecord)
 
-json RawProfile::toJson() const
-{
-    json j = json::object();
-    j["id"] = id;
-    j["label"] = label.toStdString();
-    j["currentGroupName"] = optJson(currentGroupName);
-    j["url"] = url.toStdString();
-    j["lastUpdateDate"] = lastUpdateDate ? json(msOf(*lastUpdateDate)) : json(nullptr);
-    j["overwriteType"] = std::string(models::enumName(overwriteType));
-    j["scriptId"] = optJson(scriptId);
-    j["autoUpdateDurationMillis"] = autoUpdateDurationMillis;
-    j["subscriptionInfo"] =
-        subscriptionInfo ? json::parse(subscriptionToText(*subscriptionInfo)) : json(nullptr);
-    j["autoUpdate"] = autoUpdate;
-    j["selectedMap"] = selectedMap ? json::parse(stringMapToText(*selectedMap)) : json(nullptr);
-    j["unfoldSet"] = listJson(unfoldSet);
-    j["order"] = optJson(order);
-    return j;
-}
+std::size_t RawProfile::hash() const { return rowHash(*this); }
+std::size_t RawRule::hash() const { return rowHash(*this); }
+std::size_t RawProfileRuleLink::hash() const { return rowHash(*this); }
+std::size_t RawProxyGroup::hash() const { return rowHash(*this); }
 
-std::string RawProfile::toString() const
-{
-    return TextForm("RawProfile")
-        .field("id", id)
-        .field("label", label)
-        .field("currentGroupName", currentGroupName)
-        .field("url", url)
-        .field("lastUpdateDate", lastUpdateDate)
-        .field("overwriteType", overwriteType)
-        .field("scriptId", scriptId)
-        .field("autoUpdateDurationMillis", autoUpdateDurationMillis)
-        .field("subscriptionInfo", subscriptionInfo)
-        .field("autoUpdate", autoUpdate)
-        .field("selectedMap", selectedMap)
-        .field("unfoldSet", unfoldSet)
-        .field("order", order)
-        .done();
-}
-
-std::size_t RawProfile::hash() const
-{
-    return hashAll(id, label, currentGroupName, url, lastUpdateDate, overwriteType, scriptId,
-                   autoUpdateDurationMillis, subscriptionInfo, autoUpdate, selectedMap, unfoldSet, order);
-}
-
-RawProfile RawProfile::read(const Row &row, std::string_view prefix)
-{
-    const Reader r(row, prefix, Table::profiles);
-    RawProfile p;
-    p.id = r.integer("id");
-    p.label = r.text("label");
-    p.currentGroupName = r.optText("current_group_name");
-    p.url = r.text("url");
-    p.lastUpdateDate = r.optDateTime("last_update_date");
-    p.overwriteType = r.enumValue<models::OverwriteType>("overwrite_type");
-    p.scriptId = r.optInteger("script_id");
-    p.autoUpdateDurationMillis = r.integer("auto_update_duration_millis");
-    if (const SqlValue &v = r.value("subscription_info"); !v.isNull())
-        p.subscriptionInfo = subscriptionFromText(v.text());
-    p.autoUpdate = r.flag("auto_update");
-    p.selectedMap = std::make_shared<const StringPairs>(stringMapFromText(r.required("selected_map").text()));
-    p.unfoldSet = std::make_shared<const QStringList>(stringSetFromText(r.required("unfold_set").text()));
-    p.order = r.optInteger("order");
-    return p;
-}
-
-// ---- RawScript ----
-
-Companion RawScript::toColumns() const
-{
-    Companion c(Table::scripts);
-    c.set("id", SqlValue(id)).set("label", text(label));
-    c.set("last_update_time", SqlValue(dateTimeToSeconds(lastUpdateTime)));
-    return c;
-}
-
-json RawScript::toJson() const
-{
-    json j = json::object();
-    j["id"] = id;
-    j["label"] = label.toStdString();
-    j["lastUpdateTime"] = msOf(lastUpdateTime);
-    return j;
-}
-
-std::string RawScript::toString() const
-{
-    return TextForm("RawScript").field("id", id).field("label", label).field("lastUpdateTime", lastUpdateTime).done();
-}
-
-RawScript RawScript::read(const Row &row, std::string_view prefix)
-{
-    const Reader r(row, prefix, Table::scripts);
-    return {r.integer("id"), r.text("label"), r.dateTime("last_update_time")};
-}
-
-// ---- RawRule ----
-
-Companion RawRule::toColumns() const
-{
-    Companion c(Table::rules);
-    c.set("id", SqlValue(id)).set("rule_action", SqlValue(std::string(models::enumName(ruleAction))));
-    setIf(c, "content", content);
-    setIf(c, "rule_target", ruleTarget);
-    setIf(c, "rule_provider", ruleProvider);
-    setIf(c, "sub_rule", subRule);
-    c.set("no_resolve", SqlValue(noResolve)).set("src", SqlValue(src));
-    return c;
-}
-
-json RawRule::toJson() const
-{
-    json j = json::object();
-    j["id"] = id;
-    j["ruleAction"] = std::string(models::enumName(ruleAction));
-    j["content"] = optJson(content);
-    j["ruleTarget"] = optJson(ruleTarget);
-    j["ruleProvider"] = optJson(ruleProvider);
-    j["subRule"] = optJson(subRule);
-    j["noResolve"] = noResolve;
-    j["src"] = src;
-    return j;
-}
-
-std::string RawRule::toString() const
-{
-    return TextForm("RawRule")
-        .field("id", id)
-        .field("ruleAction", ruleAction)
-        .field("content", content)
-        .field("ruleTarget", ruleTarget)
-        .field("ruleProvider", ruleProvider)
-        .field("subRule", subRule)
-        .field("noResolve", noResolve)
-        .field("src", src)
-        .done();
-}
-
-std::size_t RawRule::hash() const
-{
-    return hashAll(id, ruleAction, content, ruleTarget, ruleProvider, subRule, noResolve, src);
-}
-
-RawRule RawRule::read(const Row &row, std::string_view prefix)
-{
-    const Reader r(row, prefix, Table::rules);
-    RawRule rule;
-    rule.id = r.integer("id");
-    rule.ruleAction = r.enumValue<models::RuleAction>("rule_action");
-    rule.content = r.optText("content");
-    rule.ruleTarget = r.optText("rule_target");
-    rule.ruleProvider = r.optText("rule_provider");
-    rule.subRule = r.optText("sub_rule");
-    rule.noResolve = r.flag("no_resolve");
-    rule.src = r.flag("src");
-    return rule;
-}
-
-// ---- RawProfileRuleLink ----
-
-Companion RawProfileRuleLink::toColumns() const
-{
-    Companion c(Table::profileRuleLinks);
-    c.set("id", text(id));
-    setIf(c, "profile_id", profileId);
-    c.set("rule_id", SqlValue(ruleId));
-    if (scene)
-        c.set("scene", SqlValue(std::string(models::enumName(*scene))));
-    setIf(c, "order", order);
-    return c;
-}
-
-json RawProfileRuleLink::toJson() const
-{
-    json j = json::object();
-    j["id"] = id.toStdString();
-    j["profileId"] = optJson(profileId);
-    j["ruleId"] = ruleId;
-    j["scene"] = scene ? json(std::string(models::enumName(*scene))) : json(nullptr);
-    j["order"] = optJson(order);
-    return j;
-}
-
-std::string RawProfileRuleLink::toString() const
-{
-    return TextForm("RawProfileRuleLink")
-        .field("id", id)
-        .field("profileId", profileId)
-        .field("ruleId", ruleId)
-        .field("scene", scene)
-        .field("order", order)
-        .done();
-}
-
-std::size_t RawProfileRuleLink::hash() const
-{
-    return hashAll(id, profileId, ruleId, scene, order);
-}
-
-RawProfileRuleLink RawProfileRuleLink::read(const Row &row, std::string_view prefix)
-{
-    const Reader r(row, prefix, Table::profileRuleLinks);
-    return {r.text("id"), r.optInteger("profile_id"), r.integer("rule_id"), r.optEnum<models::RuleScene>("scene"),
-            r.optText("order")};
-}
-
-// ---- RawProxyGroup ----
-
-Companion RawProxyGroup::toColumns() const
-{
-    Companion c(Table::proxyGroups);
-    c.set("id", SqlValue(id));
-    setIf(c, "profile_id", profileId);
-    c.set("name", text(name)).set("type", text(type));
-    if (proxies)
-        c.set("proxies", SqlValue(stringListToText(*proxies)));
-    if (use)
-        c.set("use", SqlValue(stringListToText(*use)));
-    setIf(c, "url", url);
-    setIf(c, "interval", interval);
-    setIf(c, "timeout", timeout);
-    setIf(c, "max_failed_times", maxFailedTimes);
-    setIf(c, "lazy", lazy);
-    setIf(c, "disable_u_d_p", disableUDP);
-    setIf(c, "filter", filter);
-    setIf(c, "exclude_filter", excludeFilter);
-    setIf(c, "exclude_type", excludeType);
-    setIf(c, "expected_status", expectedStatus);
-    setIf(c, "include_all", includeAll);
-    setIf(c, "include_all_proxies", includeAllProxies);
-    setIf(c, "include_all_providers", includeAllProviders);
-    setIf(c, "hidden", hidden);
-    setIf(c, "icon", icon);
-    setIf(c, "order", order);
-    return c;
-}
-
-json RawProxyGroup::toJson() const
-{
-    json j = json::object();
-    j["id"] = id;
-    j["profileId"] = optJson(profileId);
-    j["name"] = name.toStdString();
-    j["type"] = type.toStdString();
-    j["proxies"] = listJson(proxies);
-    j["use"] = listJson(use);
-    j["url"] = optJson(url);
-    j["interval"] = optJson(interval);
-    j["timeout"] = optJson(timeout);
-    j["maxFailedTimes"] = optJson(maxFailedTimes);
-    j["lazy"] = optJson(lazy);
-    j["disableUDP"] = optJson(disableUDP);
-    j["filter"] = optJson(filter);
-    j["excludeFilter"] = optJson(excludeFilter);
-    j["excludeType"] = optJson(excludeType);
-    j["expectedStatus"] = optJson(expectedStatus);
-    j["includeAll"] = optJson(includeAll);
-    j["includeAllProxies"] = optJson(includeAllProxies);
-    j["includeAllProviders"] = optJson(includeAllProviders);
-    j["hidden"] = optJson(hidden);
-    j["icon"] = optJson(icon);
-    j["order"] = optJson(order);
-    return j;
-}
-
-std::string RawProxyGroup::toString() const
-{
-    return TextForm("RawProxyGroup")
-        .field("id", id)
-        .field("profileId", profileId)
-        .field("name", name)
-        .field("type", type)
-        .field("proxies", proxies)
-        .field("use", use)
-        .field("url", url)
-        .field("interval", interval)
-        .field("timeout", timeout)
-        .field("maxFailedTimes", maxFailedTimes)
-        .field("lazy", lazy)
-        .field("disableUDP", disableUDP)
-        .field("filter", filter)
-        .field("excludeFilter", excludeFilter)
-        .field("excludeType", excludeType)
-        .field("expectedStatus", expectedStatus)
-        .field("includeAll", includeAll)
-        .field("includeAllProxies", includeAllProxies)
-        .field("includeAllProviders", includeAllProviders)
-        .field("hidden", hidden)
-        .field("icon", icon)
-        .field("order", order)
-        .done();
-}
-
-std::size_t RawProxyGroup::hash() const
-{
-    return hashAll(id, profileId, name, type, proxies, use, url, interval, timeout, maxFailedTimes, lazy, disableUDP,
-                   filter, excludeFilter, excludeType, expectedStatus, includeAll, includeAllProxies,
-                   includeAllProviders, hidden, icon, order);
-}
-
-RawProxyGroup RawProxyGroup::read(const Row &row, std::string_view prefix)
-{
-    const Reader r(row, prefix, Table::proxyGroups);
-    RawProxyGroup g;
-    g.id = r.integer("id");
-    g.profileId = r.optInteger("profile_id");
-    g.name = r.text("name");
-    g.type = r.text("type");
-    g.proxies = r.optList("proxies");
-    g.use = r.optList("use");
-    g.url = r.optText("url");
-    g.interval = r.optInteger("interval");
-    g.timeout = r.optInteger("timeout");
-    g.maxFailedTimes = r.optInteger("max_failed_times");
-    g.lazy = r.optFlag("lazy");
-    g.disableUDP = r.optFlag("disable_u_d_p");
-    g.filter = r.optText("filter");
-    g.excludeFilter = r.optText("exclude_filter");
-    g.excludeType = r.optText("exclude_type");
-    g.expectedStatus = r.optText("expected_status");
-    g.includeAll = r.optFlag("include_all");
-    g.includeAllProxies = r.optFlag("include_all_proxies");
-    g.includeAllProviders = r.optFlag("include_all_providers");
-    g.hidden = r.optFlag("hidden");
-    g.icon = r.optText("icon");
-    g.order = r.optText("order");
-    return g;
-}
-
-// ---- IconRecord ----
-
-Companion IconRecord::toColumns() const
-{
-    Companion c(Table::iconRecords);
-    c.set("url", text(url)).set("last_accessed", SqlValue(lastAccessed));
-    return c;
-}
-
-json IconRecord::toJson() const
-{
-    json j = json::object();
-    j["url"] = url.toStdString();
-    j["lastAccessed"] = lastAccessed;
-    return j;
-}
-
-std::string IconRecord::toString() const
-{
-    return TextForm("IconRecord").field("url", url).field("lastAccessed", lastAccessed).done();
-}
-
-IconRecord IconRecord::read(const Row &row, std::string_view prefix)
-{
-    const Reader r(row, prefix, Table::iconRecords);
-    return {r.text("url"), r.integer("last_accessed")};
-}
+#undef QUORVEL_ROW_RECORD
 
 }  // namespace quorvel::database

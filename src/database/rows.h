@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,36 @@ namespace converters {
 [[nodiscard]] QDateTime dateTimeFromSeconds(std::int64_t seconds);
 }  // namespace converters
 
+/// How a text-list column is kept: `list` may be NULL (a null pointer); `set` is
+/// never NULL (a null pointer writes "[]") and reads back without repeats.
+enum class ListColumn { list, set };
+
+/// One column of a row record: its SQL name, the record's key for the JSON and
+/// text forms, and the member. Every row record lists its columns once, in table
+/// order, as `kColumns`; the column map, JSON and text forms, hash and reader
+/// are driven by that list (see rows.cpp).
+template <typename R, typename M>
+struct RowColumn {
+    using Member = M;
+    std::string_view sql;
+    std::string_view key;
+    M R::*member;
+    ListColumn listForm = ListColumn::list;
+
+    [[nodiscard]] constexpr RowColumn asSet() const
+    {
+        RowColumn c = *this;
+        c.listForm = ListColumn::set;
+        return c;
+    }
+};
+
+template <typename R, typename M>
+[[nodiscard]] constexpr RowColumn<R, M> column(std::string_view sql, std::string_view key, M R::*member)
+{
+    return RowColumn<R, M>{sql, key, member};
+}
+
 /// The key of a rule link: profile id, rule id and scene name, the absent ones
 /// left out, joined with "_".
 [[nodiscard]] QString linkKey(const std::optional<std::int64_t> &profileId, std::int64_t ruleId,
@@ -65,6 +97,23 @@ struct RawProfile {
     StringList unfoldSet;
     std::optional<std::int64_t> order;
 
+    static constexpr Table kTable = Table::profiles;
+    static constexpr auto kColumns = std::tuple{
+        column("id", "id", &RawProfile::id),
+        column("label", "label", &RawProfile::label),
+        column("current_group_name", "currentGroupName", &RawProfile::currentGroupName),
+        column("url", "url", &RawProfile::url),
+        column("last_update_date", "lastUpdateDate", &RawProfile::lastUpdateDate),
+        column("overwrite_type", "overwriteType", &RawProfile::overwriteType),
+        column("script_id", "scriptId", &RawProfile::scriptId),
+        column("auto_update_duration_millis", "autoUpdateDurationMillis", &RawProfile::autoUpdateDurationMillis),
+        column("subscription_info", "subscriptionInfo", &RawProfile::subscriptionInfo),
+        column("auto_update", "autoUpdate", &RawProfile::autoUpdate),
+        column("selected_map", "selectedMap", &RawProfile::selectedMap),
+        column("unfold_set", "unfoldSet", &RawProfile::unfoldSet).asSet(),
+        column("order", "order", &RawProfile::order),
+    };
+
     bool operator==(const RawProfile &) const = default;
     [[nodiscard]] Companion toColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
@@ -77,6 +126,13 @@ struct RawScript {
     std::int64_t id = 0;
     QString label;
     QDateTime lastUpdateTime;
+
+    static constexpr Table kTable = Table::scripts;
+    static constexpr auto kColumns = std::tuple{
+        column("id", "id", &RawScript::id),
+        column("label", "label", &RawScript::label),
+        column("last_update_time", "lastUpdateTime", &RawScript::lastUpdateTime),
+    };
 
     bool operator==(const RawScript &) const = default;
     [[nodiscard]] Companion toColumns() const;
@@ -95,6 +151,18 @@ struct RawRule {
     bool noResolve = false;
     bool src = false;
 
+    static constexpr Table kTable = Table::rules;
+    static constexpr auto kColumns = std::tuple{
+        column("id", "id", &RawRule::id),
+        column("rule_action", "ruleAction", &RawRule::ruleAction),
+        column("content", "content", &RawRule::content),
+        column("rule_target", "ruleTarget", &RawRule::ruleTarget),
+        column("rule_provider", "ruleProvider", &RawRule::ruleProvider),
+        column("sub_rule", "subRule", &RawRule::subRule),
+        column("no_resolve", "noResolve", &RawRule::noResolve),
+        column("src", "src", &RawRule::src),
+    };
+
     bool operator==(const RawRule &) const = default;
     [[nodiscard]] Companion toColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
@@ -109,6 +177,15 @@ struct RawProfileRuleLink {
     std::int64_t ruleId = 0;
     std::optional<models::RuleScene> scene;
     std::optional<QString> order;
+
+    static constexpr Table kTable = Table::profileRuleLinks;
+    static constexpr auto kColumns = std::tuple{
+        column("id", "id", &RawProfileRuleLink::id),
+        column("profile_id", "profileId", &RawProfileRuleLink::profileId),
+        column("rule_id", "ruleId", &RawProfileRuleLink::ruleId),
+        column("scene", "scene", &RawProfileRuleLink::scene),
+        column("order", "order", &RawProfileRuleLink::order),
+    };
 
     bool operator==(const RawProfileRuleLink &) const = default;
     [[nodiscard]] Companion toColumns() const;
@@ -142,6 +219,32 @@ struct RawProxyGroup {
     std::optional<QString> icon;
     std::optional<QString> order;
 
+    static constexpr Table kTable = Table::proxyGroups;
+    static constexpr auto kColumns = std::tuple{
+        column("id", "id", &RawProxyGroup::id),
+        column("profile_id", "profileId", &RawProxyGroup::profileId),
+        column("name", "name", &RawProxyGroup::name),
+        column("type", "type", &RawProxyGroup::type),
+        column("proxies", "proxies", &RawProxyGroup::proxies),
+        column("use", "use", &RawProxyGroup::use),
+        column("url", "url", &RawProxyGroup::url),
+        column("interval", "interval", &RawProxyGroup::interval),
+        column("timeout", "timeout", &RawProxyGroup::timeout),
+        column("max_failed_times", "maxFailedTimes", &RawProxyGroup::maxFailedTimes),
+        column("lazy", "lazy", &RawProxyGroup::lazy),
+        column("disable_u_d_p", "disableUDP", &RawProxyGroup::disableUDP),
+        column("filter", "filter", &RawProxyGroup::filter),
+        column("exclude_filter", "excludeFilter", &RawProxyGroup::excludeFilter),
+        column("exclude_type", "excludeType", &RawProxyGroup::excludeType),
+        column("expected_status", "expectedStatus", &RawProxyGroup::expectedStatus),
+        column("include_all", "includeAll", &RawProxyGroup::includeAll),
+        column("include_all_proxies", "includeAllProxies", &RawProxyGroup::includeAllProxies),
+        column("include_all_providers", "includeAllProviders", &RawProxyGroup::includeAllProviders),
+        column("hidden", "hidden", &RawProxyGroup::hidden),
+        column("icon", "icon", &RawProxyGroup::icon),
+        column("order", "order", &RawProxyGroup::order),
+    };
+
     bool operator==(const RawProxyGroup &) const = default;
     [[nodiscard]] Companion toColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
@@ -153,6 +256,12 @@ struct RawProxyGroup {
 struct IconRecord {
     QString url;
     std::int64_t lastAccessed = 0;
+
+    static constexpr Table kTable = Table::iconRecords;
+    static constexpr auto kColumns = std::tuple{
+        column("url", "url", &IconRecord::url),
+        column("last_accessed", "lastAccessed", &IconRecord::lastAccessed),
+    };
 
     bool operator==(const IconRecord &) const = default;
     [[nodiscard]] Companion toColumns() const;

@@ -212,14 +212,12 @@ void RulesDao::setWithBatch(Batch &batch, std::vector<Companion> rules, std::int
         links.push_back(linkCompanion(profileId, ruleIdOf(rules[i]), models::RuleScene::custom,
                                       keys.at(static_cast<qsizetype>(i))));
     batch.add([rules = std::move(rules), links = std::move(links), profileId](Session &s) {
-        for (const Companion &rule : rules)
-            TableExt::put(s, rule);
+        TableExt::putAll(s, rules);
         Filter scope;
         scope.equals.emplace_back("profile_id", SqlValue(profileId));
         scope.equals.emplace_back("scene", sceneValue(models::RuleScene::custom));
         TableExt::remove(s, Table::profileRuleLinks, scope);
-        for (const Companion &link : links)
-            TableExt::put(s, link);
+        TableExt::putAll(s, links);
         deleteUnlinkedRules(s);
     });
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace quorvel::database {
 
 std::int64_t SqlValue::integer() const
@@ -29,11 +31,25 @@ std::string SqlValue::toString() const
     return "'" + std::get<std::string>(value_) + "'";
 }
 
+Row::Row(std::vector<std::pair<std::string, SqlValue>> columns)
+{
+    auto names = std::make_shared<std::vector<std::string>>();
+    names->reserve(columns.size());
+    values_.reserve(columns.size());
+    for (auto &[name, value] : columns) {
+        names->push_back(std::move(name));
+        values_.push_back(std::move(value));
+    }
+    names_ = std::move(names);
+}
+
 const SqlValue &Row::at(std::string_view name) const
 {
-    for (const auto &[column, value] : columns_) {
-        if (column == name)
-            return value;
+    if (names_) {
+        for (std::size_t i = 0; i < names_->size(); ++i) {
+            if ((*names_)[i] == name)
+                return values_.at(i);
+        }
     }
     throw SqlError(SQLITE_ERROR, "no result column " + std::string(name));
 }
@@ -110,14 +126,29 @@ SqlValue Statement::column(int index) const
     }
 }
 
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+Row::Names Statement::columnNames() const
+{
+    const int n = sqlite3_column_count(stmt_);
+    auto names = std::make_shared<std::vector<std::string>>();
+    names->reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        names->emplace_back(sqlite3_column_name(stmt_, i));
+    return names;
+}
+
 Row Statement::row() const
 {
     const int n = sqlite3_column_count(stmt_);
-    std::vector<std::pair<std::string, SqlValue>> columns;
-    columns.reserve(static_cast<std::size_t>(n));
+    std::vector<SqlValue> values;
+    values.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        columns.emplace_back(sqlite3_column_name(stmt_, i), column(i));
-    return Row(std::move(columns));
+        values.push_back(column(i));
+    return Row(columnNames(), std::move(values));
 }
 
 void Statement::reset()
@@ -126,8 +157,20 @@ void Statement::reset()
     sqlite3_clear_bindings(stmt_);
 }
 
+namespace {
+// SQLite counts its memory under a global mutex on every allocation; nothing here
+// reads those counts. The setting only takes before SQLite initialises, so it is
+// made once, ahead of the first connection, and a refusal changes nothing else.
+void configureLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+}  // namespace
+
 Connection::Connection(const std::string &path)
 {
+    configureLibrary();
     const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -141,7 +184,62 @@ Connection::Connection(const std::string &path)
 
 Connection::~Connection()
 {
+    index_.clear();
+    cache_.clear();  // finalizes every cached statement before the close
     sqlite3_close_v2(db_);
+}
+
+/// A cached statement in use: reset with its bindings cleared when the use ends,
+/// whether it ran to the end or failed half way.
+class Connection::Lease {
+public:
+    explicit Lease(Cached &cached) : cached_(&cached) { cached.busy = true; }
+    explicit Lease(Statement own) : own_(std::move(own)) {}
+    ~Lease()
+    {
+        if (cached_) {
+            cached_->statement.reset();
+            cached_->busy = false;
+        }
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    Statement &operator*() { return cached_ ? cached_->statement : *own_; }
+    Statement *operator->() { return &**this; }
+
+private:
+    Cached *cached_ = nullptr;
+    std::optional<Statement> own_;
+};
+
+Connection::Lease Connection::lease(std::string_view sql)
+{
+    if (const auto found = index_.find(sql); found != index_.end()) {
+        const auto it = found->second;
+        if (it->busy) {
+            ++prepared_;
+            return Lease(Statement(db_, sql));
+        }
+        cache_.splice(cache_.begin(), cache_, it);
+        return Lease(*it);
+    }
+    Statement statement(db_, sql);  // a text SQLite refuses is never cached
+    ++prepared_;
+    if (cache_.size() >= kStatementCacheSize) {
+        // Evict the least recently used statement that is not running.
+        for (auto it = std::prev(cache_.end());; --it) {
+            if (!it->busy) {
+                index_.erase(std::string_view(it->sql));
+                cache_.erase(it);
+                break;
+            }
+            if (it == cache_.begin())
+                break;
+        }
+    }
+    cache_.push_front(Cached{std::string(sql), std::move(statement), false});
+    index_.emplace(std::string_view(cache_.front().sql), cache_.begin());
+    return Lease(cache_.front());
 }
 
 void Connection::exec(std::string_view sql)
@@ -158,20 +256,27 @@ void Connection::exec(std::string_view sql)
 
 std::int64_t Connection::run(std::string_view sql, const std::vector<SqlValue> &params)
 {
-    Statement statement(db_, sql);
-    statement.bindAll(params);
-    while (statement.step()) {
+    Lease statement = lease(sql);
+    statement->bindAll(params);
+    while (statement->step()) {
     }
     return sqlite3_changes64(db_);
 }
 
 std::vector<Row> Connection::query(std::string_view sql, const std::vector<SqlValue> &params)
 {
-    Statement statement(db_, sql);
-    statement.bindAll(params);
+    Lease statement = lease(sql);
+    statement->bindAll(params);
     std::vector<Row> rows;
-    while (statement.step())
-        rows.push_back(statement.row());
+    const Row::Names names = statement->columnNames();
+    const auto width = static_cast<std::size_t>(statement->columnCount());
+    while (statement->step()) {
+        std::vector<SqlValue> values;
+        values.reserve(width);
+        for (std::size_t i = 0; i < width; ++i)
+            values.push_back(statement->column(static_cast<int>(i)));
+        rows.emplace_back(names, std::move(values));
+    }
     return rows;
 }
 
@@ -182,14 +287,14 @@ std::int64_t Connection::changes() const
 
 Transaction::Transaction(Connection &c) : connection_(c)
 {
-    connection_.exec("BEGIN IMMEDIATE");
+    connection_.run("BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction()
 {
     if (!done_) {
         try {
-            connection_.exec("ROLLBACK");
+            connection_.run("ROLLBACK");
         } catch (...) {
             // Rolling back a transaction that SQLite already ended is not an error.
         }
@@ -198,7 +303,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    connection_.exec("COMMIT");
+    connection_.run("COMMIT");
     done_ = true;
 }
 

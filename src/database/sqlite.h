@@ -5,10 +5,13 @@
 
 #include <concepts>
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -61,18 +64,23 @@ private:
     int code_;
 };
 
-/// One result row: column names with their values, in result order.
+/// One result row: column names with their values, in result order. The rows of
+/// one result share a single list of column names.
 class Row {
 public:
+    using Names = std::shared_ptr<const std::vector<std::string>>;
+
     Row() = default;
-    Row(std::vector<std::pair<std::string, SqlValue>> columns) : columns_(std::move(columns)) {}
+    Row(std::vector<std::pair<std::string, SqlValue>> columns);
+    Row(Names names, std::vector<SqlValue> values) : names_(std::move(names)), values_(std::move(values)) {}
     /// The value of a column; an unknown column is an error, not NULL.
     [[nodiscard]] const SqlValue &at(std::string_view name) const;
-    [[nodiscard]] const SqlValue &at(std::size_t index) const { return columns_.at(index).second; }
-    [[nodiscard]] std::size_t size() const { return columns_.size(); }
+    [[nodiscard]] const SqlValue &at(std::size_t index) const { return values_.at(index); }
+    [[nodiscard]] std::size_t size() const { return values_.size(); }
 
 private:
-    std::vector<std::pair<std::string, SqlValue>> columns_;
+    Names names_;
+    std::vector<SqlValue> values_;
 };
 
 class Statement {
@@ -89,7 +97,12 @@ public:
     /// Steps once; true while a row is available.
     bool step();
     [[nodiscard]] Row row() const;
+    /// The result's column names, for rows built with Row(names, values).
+    [[nodiscard]] Row::Names columnNames() const;
     [[nodiscard]] SqlValue column(int index) const;
+    [[nodiscard]] int columnCount() const;
+    /// Ends the current run and clears every binding, so nothing of one use
+    /// reaches the next and no read stays open on the file.
     void reset();
 
 private:
@@ -97,6 +110,9 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
 };
 
+/// One SQLite connection, owned by one thread: it is opened without SQLite's own
+/// locking (SQLITE_OPEN_NOMUTEX), and the statements that run() and query() are
+/// given are prepared once per text and reused from a small cache.
 class Connection {
 public:
     /// Opens (creating when missing) the file; throws SqlError on failure.
@@ -111,12 +127,32 @@ public:
     std::int64_t run(std::string_view sql, const std::vector<SqlValue> &params = {});
     /// Runs a query with bound parameters and returns every row.
     std::vector<Row> query(std::string_view sql, const std::vector<SqlValue> &params = {});
+    /// A statement of its own, outside the cache.
     [[nodiscard]] Statement prepare(std::string_view sql) { return Statement(db_, sql); }
     [[nodiscard]] std::int64_t changes() const;
     [[nodiscard]] sqlite3 *handle() const { return db_; }
 
+    /// How many distinct statement texts the cache keeps; the least recently
+    /// used goes first (texts with a list of any length must not pile up).
+    static constexpr std::size_t kStatementCacheSize = 64;
+    /// Statements prepared from text since the connection opened (cache misses).
+    [[nodiscard]] std::uint64_t preparedCount() const { return prepared_; }
+
 private:
+    class Lease;
+    /// The cached statement for `sql`, prepared on first use; a statement that
+    /// is already running (a nested use of the same text) gets a fresh one.
+    Lease lease(std::string_view sql);
+
+    struct Cached {
+        std::string sql;
+        Statement statement;
+        bool busy = false;
+    };
     sqlite3 *db_ = nullptr;
+    std::list<Cached> cache_;  // most recently used first
+    std::unordered_map<std::string_view, std::list<Cached>::iterator> index_;
+    std::uint64_t prepared_ = 0;
 };
 
 /// Begins a transaction and rolls it back unless commit() was called.

@@ -28,6 +28,8 @@ namespace TableExt {
 /// Insert-on-conflict-update of the present columns keyed by the primary key;
 /// returns the row id of the row written (inserted or updated).
 std::int64_t put(Session &session, const Companion &values);
+/// put() of every row, in order, without asking for row ids.
+void putAll(Session &session, const std::vector<Companion> &rows);
 /// Deletes the matching rows; returns how many were deleted.
 std::int64_t remove(Session &session, Table table, const Filter &filter);
 /// Upserts every companion, then deletes the rows outside the kept ids (or the

@@ -32,7 +32,12 @@ class Session {
 public:
     explicit Session(Connection &c) : connection(c) {}
     Connection &connection;
-    void report(Table table, std::optional<UpdateKind> kind) { updates.push_back({table, kind}); }
+    void report(Table table, std::optional<UpdateKind> kind)
+    {
+        // A list write reports the same update once per row; one entry says it all.
+        if (updates.empty() || updates.back().table != table || updates.back().kind != kind)
+            updates.push_back({table, kind});
+    }
     std::vector<TableUpdate> updates;
 };
 

@@ -1,9 +1,20 @@
 // Shared machinery of the client's enumerations.
 //
-// Every enumeration of the data model is a scoped enum with a specialisation of
-// `EnumInfo<E>` that lists, in index order, the value names and the JSON texts.
+// Every enumeration of the data model is declared once, with its texts, by one
+// of the macros at the end of this file; they write the scoped enum and the
+// specialisation of `EnumInfo<E>` that lists, in index order, the value names
+// and the JSON texts, and check the table at compile time (one text per value,
+// no two alike, values numbered from 0 in order):
+//
+//   QUORVEL_ENUM(Mode, rule, global, direct)               JSON text = name
+//   QUORVEL_ENUM_TEXTS(DnsMode, (normal, fakeIp), "normal", "fake-ip")
+//   QUORVEL_ENUM_TABLE(E, (values...), texts...)           no JSON conversion
+//
+// A value named after a C++ keyword takes a trailing underscore that its name
+// text leaves out (`delete_` is "delete").
+//
 // The helpers below are the only place that turns values into texts and back,
-// so a new enumeration needs nothing but its table:
+// so a new enumeration needs nothing but its declaration:
 //
 //   enumIndex(v)          position in declaration order (0-based)
 //   enumName(v)           the value's name, e.g. "fakeIp"
@@ -39,7 +50,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Specialised once per enumeration (see enums.h). Members:
+// Specialised once per enumeration by the macros below. Members:
 //   static constexpr std::string_view typeName;
 //   static constexpr std::array<std::string_view, N> names;   // index order
 //   static constexpr std::array<std::string_view, N> json;    // JSON texts, same order
@@ -182,3 +193,119 @@ template <ModelEnum E>
                 std::string(::quorvel::models::EnumInfo<E>::typeName) + " must be a string"); \
         e = ::quorvel::models::enumFromJsonOrThrow<E>(j.template get_ref<const std::string &>()); \
     }
+
+namespace quorvel::models::detail {
+
+// Reads the value list of an enumeration as the preprocessor spells it
+// ("a, b, c"): how many values, and their names.
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+constexpr std::size_t enumValueCount(std::string_view list)
+{
+    std::size_t count = 1;
+    for (const char c : list)
+        count += c == ',' ? 1 : 0;
+    return count;
+}
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> enumValueNames(std::string_view list)
+{
+    std::array<std::string_view, N> names{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t end = list.find(',', at);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::size_t first = at;
+        std::size_t last = end;
+        while (first < last && isBlank(list[first]))
+            ++first;
+        while (last > first && isBlank(list[last - 1]))
+            --last;
+        if (last > first && list[last - 1] == '_')
+            --last;  // keyword escape: delete_ is "delete"
+        names[i] = list.substr(first, last - first);
+        at = end + 1;
+    }
+    return names;
+}
+
+// Every value takes its index: an initialiser would break the index tables.
+constexpr bool enumValuesPlain(std::string_view list)
+{
+    for (const char c : list) {
+        if (!(c == ',' || c == '_' || isBlank(c) || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')
+              || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+constexpr bool enumTextsUsable(const std::array<std::string_view, N> &texts, bool allowEmpty)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (texts[i].empty() && !allowEmpty)
+            return false;
+        for (std::size_t j = i + 1; j < N; ++j) {
+            if (texts[i] == texts[j])
+                return false;
+        }
+    }
+    return true;
+}
+
+// The JSON texts: the names themselves, or one given text per value.
+template <std::size_t N>
+constexpr std::array<std::string_view, N> enumJsonTexts(const std::array<std::string_view, N> &names)
+{
+    return names;
+}
+
+template <std::size_t N, std::size_t M>
+constexpr std::array<std::string_view, N> enumJsonTexts(const std::array<std::string_view, N> &,
+                                                        const std::string_view (&texts)[M])
+{
+    static_assert(N == M, "an enumeration needs exactly one JSON text per value");
+    std::array<std::string_view, N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = texts[i];
+    return out;
+}
+
+} // namespace quorvel::models::detail
+
+#define QUORVEL_ENUM_UNPAREN(...) __VA_ARGS__
+#define QUORVEL_ENUM_STRINGIFY(...) #__VA_ARGS__
+
+// Declares `enum class E` with the parenthesised VALUES and its EnumInfo; the
+// optional texts after VALUES are the JSON texts (else the names). Use inside
+// namespace quorvel::models.
+#define QUORVEL_ENUM_TABLE(E, VALUES, ...)                                                                     \
+    enum class E { QUORVEL_ENUM_UNPAREN VALUES };                                                             \
+    template <>                                                                                               \
+    struct EnumInfo<E> {                                                                                      \
+        static constexpr std::string_view typeName = #E;                                                      \
+        static constexpr auto names = ::quorvel::models::detail::enumValueNames<                              \
+            ::quorvel::models::detail::enumValueCount(QUORVEL_ENUM_STRINGIFY VALUES)>(QUORVEL_ENUM_STRINGIFY VALUES); \
+        static constexpr auto json =                                                                          \
+            ::quorvel::models::detail::enumJsonTexts(names __VA_OPT__(, {__VA_ARGS__}));                       \
+        static_assert(::quorvel::models::detail::enumValuesPlain(QUORVEL_ENUM_STRINGIFY VALUES),              \
+                      #E ": values are numbered by position and take no initialiser");                       \
+        static_assert(::quorvel::models::detail::enumTextsUsable(names, false), #E ": names must differ");   \
+        static_assert(::quorvel::models::detail::enumTextsUsable(json, true), #E ": JSON texts must differ"); \
+    };
+
+// An enumeration whose JSON texts are its names, with its JSON conversion.
+#define QUORVEL_ENUM(E, ...)                                                                                   \
+    QUORVEL_ENUM_TABLE(E, (__VA_ARGS__))                                                                      \
+    QUORVEL_ENUM_JSON(E)
+
+// An enumeration with its own JSON texts (one per value), with its JSON conversion.
+#define QUORVEL_ENUM_TEXTS(E, VALUES, ...)                                                                     \
+    QUORVEL_ENUM_TABLE(E, VALUES, __VA_ARGS__)                                                                \
+    QUORVEL_ENUM_JSON(E)

@@ -120,13 +120,37 @@ namespace RuleActionExt {
 
 namespace {
 
-constexpr std::array<std::string_view, 33> kKeywords{
-    "DOMAIN", "DOMAIN-SUFFIX", "DOMAIN-KEYWORD", "DOMAIN-REGEX", "GEOSITE", "IP-CIDR", "IP-CIDR6",
-    "IP-SUFFIX", "IP-ASN", "GEOIP", "SRC-GEOIP", "SRC-IP-ASN", "SRC-IP-CIDR", "SRC-IP-SUFFIX",
-    "DST-PORT", "SRC-PORT", "IN-PORT", "IN-TYPE", "IN-USER", "IN-NAME", "PROCESS-PATH",
-    "PROCESS-PATH-REGEX", "PROCESS-NAME", "PROCESS-NAME-REGEX", "UID", "NETWORK", "DSCP",
-    "RULE-SET", "AND", "OR", "NOT", "SUB-RULE", "MATCH"};
-static_assert(kKeywords.size() == enumCount<RuleAction>());
+// The rule-line keywords are the names with "-" for "_", made from the names at
+// compile time so that the two lists cannot drift apart.
+constexpr std::size_t kKeywordLength = [] {
+    std::size_t length = 0;
+    for (const auto name : EnumInfo<RuleAction>::names)
+        length += name.size();
+    return length;
+}();
+
+constexpr std::array<char, kKeywordLength> kKeywordText = [] {
+    std::array<char, kKeywordLength> text{};
+    std::size_t at = 0;
+    for (const auto name : EnumInfo<RuleAction>::names) {
+        for (const char c : name)
+            text[at++] = c == '_' ? '-' : c;
+    }
+    return text;
+}();
+
+constexpr std::array<std::string_view, enumCount<RuleAction>()> kKeywords = [] {
+    std::array<std::string_view, enumCount<RuleAction>()> keywords{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const auto length = EnumInfo<RuleAction>::names[i].size();
+        keywords[i] = std::string_view(kKeywordText.data() + at, length);
+        at += length;
+    }
+    return keywords;
+}();
+static_assert(kKeywords[enumIndex(RuleAction::DOMAIN_SUFFIX)] == "DOMAIN-SUFFIX");
+static_assert(kKeywords[enumIndex(RuleAction::PROCESS_NAME_REGEX)] == "PROCESS-NAME-REGEX");
 
 } // namespace
 

@@ -52,60 +52,61 @@ QString DAVProps::toString() const
 
 void to_json(Json &j, const AppSettingProps &value)
 {
-    j = recordJson(AppSettingProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const TextScale &value)
 {
-    j = recordJson(TextScale::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const ThemeProps &value)
 {
-    j = recordJson(ThemeProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const WindowProps &value)
 {
-    j = recordJson(WindowProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const AccessControlProps &value)
 {
-    j = recordJson(AccessControlProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const VpnProps &value)
 {
-    j = recordJson(VpnProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const NetworkProps &value)
 {
-    j = recordJson(NetworkProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const ProxiesStyleProps &value)
 {
-    j = recordJson(ProxiesStyleProps::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const DAVProps &value)
 {
     // The password is kept in the platform's credential store, never in the
     // settings text.
-    const QString noPassword;
-    j = recordJson(DAVProps::kJsonKeys, std::tie(value.uri, value.user, noPassword, value.fileName));
+    DAVProps withoutPassword = value;
+    withoutPassword.password.clear();
+    j = recordJson(withoutPassword);
 }
 
 void to_json(Json &j, const HotKeyAction &value)
 {
-    j = recordJson(HotKeyAction::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const Config &value)
 {
-    j = recordJson(Config::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 } // namespace quorvel::models

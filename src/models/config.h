@@ -39,21 +39,38 @@ struct AppSettingProps {
     bool showTrayTitle = true;
     qint64 scriptTimeLimitSeconds = kDefaultScriptTimeLimitSeconds;
 
-    static constexpr std::array<std::string_view, 21> kFieldNames{
-        "locale", "dashboardWidgets", "onlyStatisticsProxy", "autoLaunch", "silentLaunch", "autoRun", "openLogs",
-        "closeConnections", "testUrl", "isAnimateToPage", "autoCheckUpdate", "showLabel", "disclaimerAccepted",
-        "crashlyticsTip", "crashlytics", "minimizeOnExit", "hidden", "developerMode", "restoreStrategy",
-        "showTrayTitle", "scriptTimeLimitSeconds"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(locale, dashboardWidgets, onlyStatisticsProxy, autoLaunch, silentLaunch, autoRun, openLogs,
-                        closeConnections, testUrl, isAnimateToPage, autoCheckUpdate, showLabel, disclaimerAccepted,
-                        crashlyticsTip, crashlytics, minimizeOnExit, hidden, developerMode, restoreStrategy,
-                        showTrayTitle, scriptTimeLimitSeconds);
-    }
-    QUORVEL_VALUE_RECORD(AppSettingProps)
-    [[nodiscard]] QString toString() const { return recordText("AppSettingProps", kFieldNames, fields()); }
+    // Present, the card list must be an array; its content is read tolerantly.
+    static QList<DashboardWidget> readDashboardWidgets(const Json &object, std::string_view key,
+                                                       const QList<DashboardWidget> &fallback);
+    // Another type, zero or less, or more than the maximum gives the default.
+    static qint64 readScriptTimeLimitSeconds(const Json &object, std::string_view key, const qint64 &fallback);
+
+    static constexpr std::string_view kJsonName = "appSettingProps";
+    static constexpr auto kFields = std::tuple{
+        field("locale", &AppSettingProps::locale),
+        field("dashboardWidgets", &AppSettingProps::dashboardWidgets).readWith(readDashboardWidgets),
+        field("onlyStatisticsProxy", &AppSettingProps::onlyStatisticsProxy),
+        field("autoLaunch", &AppSettingProps::autoLaunch),
+        field("silentLaunch", &AppSettingProps::silentLaunch),
+        field("autoRun", &AppSettingProps::autoRun),
+        field("openLogs", &AppSettingProps::openLogs),
+        field("closeConnections", &AppSettingProps::closeConnections),
+        field("testUrl", &AppSettingProps::testUrl),
+        field("isAnimateToPage", &AppSettingProps::isAnimateToPage),
+        field("autoCheckUpdate", &AppSettingProps::autoCheckUpdate),
+        field("showLabel", &AppSettingProps::showLabel),
+        field("disclaimerAccepted", &AppSettingProps::disclaimerAccepted),
+        field("crashlyticsTip", &AppSettingProps::crashlyticsTip),
+        field("crashlytics", &AppSettingProps::crashlytics),
+        field("minimizeOnExit", &AppSettingProps::minimizeOnExit),
+        field("hidden", &AppSettingProps::hidden),
+        field("developerMode", &AppSettingProps::developerMode),
+        field("restoreStrategy", &AppSettingProps::restoreStrategy),
+        field("showTrayTitle", &AppSettingProps::showTrayTitle),
+        field("scriptTimeLimitSeconds", &AppSettingProps::scriptTimeLimitSeconds).readWith(readScriptTimeLimitSeconds),
+    };
+    QUORVEL_FIELD_RECORD(AppSettingProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static AppSettingProps fromJson(const Json &object);
     // Null gives the default; any fault inside gives the whole default, except
@@ -66,11 +83,13 @@ struct TextScale {
     bool enable = false;
     double scale = 1.0;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"enable", "scale"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(enable, scale); }
-    QUORVEL_VALUE_RECORD(TextScale)
-    [[nodiscard]] QString toString() const { return recordText("TextScale", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "textScale";
+    static constexpr auto kFields = std::tuple{
+        field("enable", &TextScale::enable),
+        field("scale", &TextScale::scale),
+    };
+    QUORVEL_FIELD_RECORD(TextScale)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static TextScale fromJson(const Json &object);
 };
@@ -91,15 +110,19 @@ struct ThemeProps {
     bool pureBlack = false;
     TextScale textScale;
 
-    static constexpr std::array<std::string_view, 6> kFieldNames{"primaryColor", "primaryColors", "themeMode",
-                                                                 "schemeVariant", "pureBlack", "textScale"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(primaryColor, primaryColors, themeMode, schemeVariant, pureBlack, textScale);
-    }
-    QUORVEL_VALUE_RECORD(ThemeProps)
-    [[nodiscard]] QString toString() const { return recordText("ThemeProps", kFieldNames, fields()); }
+    static QList<qint64> readPrimaryColors(const Json &object, std::string_view key, const QList<qint64> &fallback);
+
+    static constexpr std::string_view kJsonName = "themeProps";
+    static constexpr auto kFields = std::tuple{
+        field("primaryColor", &ThemeProps::primaryColor),
+        field("primaryColors", &ThemeProps::primaryColors).readWith(readPrimaryColors),
+        field("themeMode", &ThemeProps::themeMode),
+        field("schemeVariant", &ThemeProps::schemeVariant),
+        field("pureBlack", &ThemeProps::pureBlack),
+        field("textScale", &ThemeProps::textScale),
+    };
+    QUORVEL_FIELD_RECORD(ThemeProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // The nested copy: this record with another text scale.
     [[nodiscard]] ThemeProps withTextScale(TextScale scale) const
@@ -123,11 +146,15 @@ struct WindowProps {
     std::optional<double> top;
     std::optional<double> left;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"width", "height", "top", "left"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(width, height, top, left); }
-    QUORVEL_VALUE_RECORD(WindowProps)
-    [[nodiscard]] QString toString() const { return recordText("WindowProps", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "windowProps";
+    static constexpr auto kFields = std::tuple{
+        field("width", &WindowProps::width),
+        field("height", &WindowProps::height),
+        field("top", &WindowProps::top),
+        field("left", &WindowProps::left),
+    };
+    QUORVEL_FIELD_RECORD(WindowProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static WindowProps fromJson(const Json &value); // null gives the default
 };
@@ -142,15 +169,18 @@ struct AccessControlProps {
     bool isFilterSystemApp = true;
     bool isFilterNonInternetApp = true;
 
-    static constexpr std::array<std::string_view, 7> kFieldNames{
-        "enable", "mode", "acceptList", "rejectList", "sort", "isFilterSystemApp", "isFilterNonInternetApp"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(enable, mode, acceptList, rejectList, sort, isFilterSystemApp, isFilterNonInternetApp);
-    }
-    QUORVEL_VALUE_RECORD(AccessControlProps)
-    [[nodiscard]] QString toString() const { return recordText("AccessControlProps", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "accessControlProps";
+    static constexpr auto kFields = std::tuple{
+        field("enable", &AccessControlProps::enable),
+        field("mode", &AccessControlProps::mode),
+        field("acceptList", &AccessControlProps::acceptList),
+        field("rejectList", &AccessControlProps::rejectList),
+        field("sort", &AccessControlProps::sort),
+        field("isFilterSystemApp", &AccessControlProps::isFilterSystemApp),
+        field("isFilterNonInternetApp", &AccessControlProps::isFilterNonInternetApp),
+    };
+    QUORVEL_FIELD_RECORD(AccessControlProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static AccessControlProps fromJson(const Json &object);
 };
@@ -164,15 +194,17 @@ struct VpnProps {
     bool dnsHijacking = false;
     AccessControlProps accessControlProps;
 
-    static constexpr std::array<std::string_view, 6> kFieldNames{"enable", "systemProxy", "ipv6", "allowBypass",
-                                                                 "dnsHijacking", "accessControlProps"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(enable, systemProxy, ipv6, allowBypass, dnsHijacking, accessControlProps);
-    }
-    QUORVEL_VALUE_RECORD(VpnProps)
-    [[nodiscard]] QString toString() const { return recordText("VpnProps", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "vpnProps";
+    static constexpr auto kFields = std::tuple{
+        field("enable", &VpnProps::enable),
+        field("systemProxy", &VpnProps::systemProxy),
+        field("ipv6", &VpnProps::ipv6),
+        field("allowBypass", &VpnProps::allowBypass),
+        field("dnsHijacking", &VpnProps::dnsHijacking),
+        field("accessControlProps", &VpnProps::accessControlProps),
+    };
+    QUORVEL_FIELD_RECORD(VpnProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static VpnProps fromJson(const Json &value); // null gives the default
 };
@@ -188,15 +220,16 @@ struct NetworkProps {
     bool autoSetSystemDns = true;
     bool appendSystemDns = false;
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"systemProxy", "bypassDomain", "routeMode",
-                                                                 "autoSetSystemDns", "appendSystemDns"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(systemProxy, bypassDomain, routeMode, autoSetSystemDns, appendSystemDns);
-    }
-    QUORVEL_VALUE_RECORD(NetworkProps)
-    [[nodiscard]] QString toString() const { return recordText("NetworkProps", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "networkProps";
+    static constexpr auto kFields = std::tuple{
+        field("systemProxy", &NetworkProps::systemProxy),
+        field("bypassDomain", &NetworkProps::bypassDomain),
+        field("routeMode", &NetworkProps::routeMode),
+        field("autoSetSystemDns", &NetworkProps::autoSetSystemDns),
+        field("appendSystemDns", &NetworkProps::appendSystemDns),
+    };
+    QUORVEL_FIELD_RECORD(NetworkProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static NetworkProps fromJson(const Json &value); // null gives the default
 };
@@ -209,12 +242,16 @@ struct ProxiesStyleProps {
     ProxiesIconStyle iconStyle = ProxiesIconStyle::standard;
     ProxyCardType cardType = ProxyCardType::expand;
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"type", "sortType", "layout", "iconStyle",
-                                                                 "cardType"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(type, sortType, layout, iconStyle, cardType); }
-    QUORVEL_VALUE_RECORD(ProxiesStyleProps)
-    [[nodiscard]] QString toString() const { return recordText("ProxiesStyleProps", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "proxiesStyleProps";
+    static constexpr auto kFields = std::tuple{
+        field("type", &ProxiesStyleProps::type),
+        field("sortType", &ProxiesStyleProps::sortType),
+        field("layout", &ProxiesStyleProps::layout),
+        field("iconStyle", &ProxiesStyleProps::iconStyle),
+        field("cardType", &ProxiesStyleProps::cardType),
+    };
+    QUORVEL_FIELD_RECORD(ProxiesStyleProps)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static ProxiesStyleProps fromJson(const Json &value); // null gives the default
 };
@@ -230,10 +267,17 @@ struct DAVProps {
     QString password;
     QString fileName = QStringLiteral("backup.zip");
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"uri", "user", "password", "fileName"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(uri, user, password, fileName); }
-    QUORVEL_VALUE_RECORD(DAVProps)
+    // Absent is an error ("a required string").
+    static QString readRequiredText(const Json &object, std::string_view key, const QString &fallback);
+
+    static constexpr std::string_view kJsonName = "davProps";
+    static constexpr auto kFields = std::tuple{
+        field("uri", &DAVProps::uri).readWith(readRequiredText),
+        field("user", &DAVProps::user).readWith(readRequiredText),
+        field("password", &DAVProps::password),
+        field("fileName", &DAVProps::fileName),
+    };
+    QUORVEL_FIELD_RECORD(DAVProps)
     [[nodiscard]] QString toString() const;
 
     // "uri" and "user" are required. A password found in the stored text is
@@ -248,11 +292,18 @@ struct HotKeyAction {
     std::optional<qint64> key;           // USB HID usage code
     OrderedSet<KeyboardModifier> modifiers;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"action", "key", "modifiers"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(action, key, modifiers); }
-    QUORVEL_VALUE_RECORD(HotKeyAction)
-    [[nodiscard]] QString toString() const { return recordText("HotKeyAction", kFieldNames, fields()); }
+    // Duplicates merge, the first position wins.
+    static OrderedSet<KeyboardModifier> readModifiers(const Json &object, std::string_view key,
+                                                      const OrderedSet<KeyboardModifier> &fallback);
+
+    static constexpr std::string_view kJsonName = "hotKeyActions";
+    static constexpr auto kFields = std::tuple{
+        field("action", &HotKeyAction::action).required(),
+        field("key", &HotKeyAction::key),
+        field("modifiers", &HotKeyAction::modifiers).readWith(readModifiers),
+    };
+    QUORVEL_FIELD_RECORD(HotKeyAction)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static HotKeyAction fromJson(const Json &object);
 };
@@ -272,17 +323,26 @@ struct Config {
     PatchClashConfig patchClashConfig;
     QStringList excludeSSIDs;
 
-    static constexpr std::array<std::string_view, 12> kFieldNames{
-        "currentProfileId", "overrideDns", "hotKeyActions", "appSettingProps", "davProps", "networkProps",
-        "vpnProps", "themeProps", "proxiesStyleProps", "windowProps", "patchClashConfig", "excludeSSIDs"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(currentProfileId, overrideDns, hotKeyActions, appSettingProps, davProps, networkProps,
-                        vpnProps, themeProps, proxiesStyleProps, windowProps, patchClashConfig, excludeSSIDs);
-    }
-    QUORVEL_VALUE_RECORD(Config)
-    [[nodiscard]] QString toString() const { return recordText("Config", kFieldNames, fields()); }
+    static QList<HotKeyAction> readHotKeyActions(const Json &object, std::string_view key,
+                                                 const QList<HotKeyAction> &fallback);
+
+    static constexpr std::string_view kJsonName = "config";
+    static constexpr auto kFields = std::tuple{
+        field("currentProfileId", &Config::currentProfileId),
+        field("overrideDns", &Config::overrideDns),
+        field("hotKeyActions", &Config::hotKeyActions).readWith(readHotKeyActions),
+        field("appSettingProps", &Config::appSettingProps).readWith(readTolerantPart<AppSettingProps>),
+        field("davProps", &Config::davProps),
+        field("networkProps", &Config::networkProps),
+        field("vpnProps", &Config::vpnProps),
+        field("themeProps", &Config::themeProps).readWith(readTolerantPart<ThemeProps, &ThemeProps::safeFromJson>),
+        field("proxiesStyleProps", &Config::proxiesStyleProps),
+        field("windowProps", &Config::windowProps),
+        field("patchClashConfig", &Config::patchClashConfig),
+        field("excludeSSIDs", &Config::excludeSSIDs),
+    };
+    QUORVEL_FIELD_RECORD(Config)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // Strict reader of the stored settings; throws ReadError when a strict
     // part fails (no partial Config is returned).

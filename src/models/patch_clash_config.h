@@ -4,7 +4,7 @@
 // settings and the configuration the core reads.
 #pragma once
 
-#include "models/value_support.h"
+#include "models/record_fields.h"
 
 namespace quorvel::models {
 
@@ -17,13 +17,17 @@ struct Tun {
     QStringList dnsHijack{QStringLiteral("any:53")};
     QStringList routeAddress;
 
-    static constexpr std::array<std::string_view, 6> kFieldNames{"enable", "device", "autoRoute", "stack",
-                                                                 "dnsHijack", "routeAddress"};
-    static constexpr std::array<std::string_view, 6> kJsonKeys{"enable", "device", "auto-route", "stack",
-                                                               "dns-hijack", "route-address"};
-    [[nodiscard]] auto fields() const { return std::tie(enable, device, autoRoute, stack, dnsHijack, routeAddress); }
-    QUORVEL_VALUE_RECORD(Tun)
-    [[nodiscard]] QString toString() const { return recordText("Tun", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "tun";
+    static constexpr auto kFields = std::tuple{
+        field("enable", &Tun::enable),
+        field("device", &Tun::device),
+        field("autoRoute", "auto-route", &Tun::autoRoute),
+        field("stack", &Tun::stack),
+        field("dnsHijack", "dns-hijack", &Tun::dnsHijack),
+        field("routeAddress", "route-address", &Tun::routeAddress),
+    };
+    QUORVEL_FIELD_RECORD(Tun)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // Strict reader: any fault throws ReadError.
     [[nodiscard]] static Tun fromJson(const Json &object);
@@ -47,11 +51,16 @@ struct FallbackFilter {
     QStringList domain{QStringLiteral("+.google.com"), QStringLiteral("+.facebook.com"),
                        QStringLiteral("+.youtube.com")};
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"geoip", "geoipCode", "geosite", "ipcidr", "domain"};
-    static constexpr std::array<std::string_view, 5> kJsonKeys{"geoip", "geoip-code", "geosite", "ipcidr", "domain"};
-    [[nodiscard]] auto fields() const { return std::tie(geoip, geoipCode, geosite, ipcidr, domain); }
-    QUORVEL_VALUE_RECORD(FallbackFilter)
-    [[nodiscard]] QString toString() const { return recordText("FallbackFilter", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "fallback-filter";
+    static constexpr auto kFields = std::tuple{
+        field("geoip", &FallbackFilter::geoip),
+        field("geoipCode", "geoip-code", &FallbackFilter::geoipCode),
+        field("geosite", &FallbackFilter::geosite),
+        field("ipcidr", &FallbackFilter::ipcidr),
+        field("domain", &FallbackFilter::domain),
+    };
+    QUORVEL_FIELD_RECORD(FallbackFilter)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     [[nodiscard]] static FallbackFilter fromJson(const Json &object);
 };
@@ -91,22 +100,27 @@ struct Dns {
     QStringList proxyServerNameserver{defaultPrimaryResolver()};
     FallbackFilter fallbackFilter;
 
-    static constexpr std::array<std::string_view, 16> kFieldNames{
-        "enable", "listen", "preferH3", "useHosts", "useSystemHosts", "respectRules", "ipv6", "defaultNameserver",
-        "enhancedMode", "fakeIpRange", "fakeIpFilter", "nameserverPolicy", "nameserver", "fallback",
-        "proxyServerNameserver", "fallbackFilter"};
-    static constexpr std::array<std::string_view, 16> kJsonKeys{
-        "enable", "listen", "prefer-h3", "use-hosts", "use-system-hosts", "respect-rules", "ipv6",
-        "default-nameserver", "enhanced-mode", "fake-ip-range", "fake-ip-filter", "nameserver-policy",
-        "nameserver", "fallback", "proxy-server-nameserver", "fallback-filter"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(enable, listen, preferH3, useHosts, useSystemHosts, respectRules, ipv6, defaultNameserver,
-                        enhancedMode, fakeIpRange, fakeIpFilter, nameserverPolicy, nameserver, fallback,
-                        proxyServerNameserver, fallbackFilter);
-    }
-    QUORVEL_VALUE_RECORD(Dns)
-    [[nodiscard]] QString toString() const { return recordText("Dns", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "dns";
+    static constexpr auto kFields = std::tuple{
+        field("enable", &Dns::enable),
+        field("listen", &Dns::listen),
+        field("preferH3", "prefer-h3", &Dns::preferH3),
+        field("useHosts", "use-hosts", &Dns::useHosts),
+        field("useSystemHosts", "use-system-hosts", &Dns::useSystemHosts),
+        field("respectRules", "respect-rules", &Dns::respectRules),
+        field("ipv6", &Dns::ipv6),
+        field("defaultNameserver", "default-nameserver", &Dns::defaultNameserver),
+        field("enhancedMode", "enhanced-mode", &Dns::enhancedMode),
+        field("fakeIpRange", "fake-ip-range", &Dns::fakeIpRange),
+        field("fakeIpFilter", "fake-ip-filter", &Dns::fakeIpFilter),
+        field("nameserverPolicy", "nameserver-policy", &Dns::nameserverPolicy),
+        field("nameserver", &Dns::nameserver),
+        field("fallback", &Dns::fallback),
+        field("proxyServerNameserver", "proxy-server-nameserver", &Dns::proxyServerNameserver),
+        field("fallbackFilter", "fallback-filter", &Dns::fallbackFilter),
+    };
+    QUORVEL_FIELD_RECORD(Dns)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // The nested copy: this record with another fallback filter.
     [[nodiscard]] Dns withFallbackFilter(FallbackFilter filter) const
@@ -130,11 +144,15 @@ struct GeoXUrl {
     QString geoip = QStringLiteral("https://github.com/MetaCubeX/meta-rules-dat/releases/download/latest/geoip.dat");
     QString geosite = QStringLiteral("https://github.com/MetaCubeX/meta-rules-dat/releases/download/latest/geosite.dat");
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"mmdb", "asn", "geoip", "geosite"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(mmdb, asn, geoip, geosite); }
-    QUORVEL_VALUE_RECORD(GeoXUrl)
-    [[nodiscard]] QString toString() const { return recordText("GeoXUrl", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "geox-url";
+    static constexpr auto kFields = std::tuple{
+        field("mmdb", &GeoXUrl::mmdb),
+        field("asn", &GeoXUrl::asn),
+        field("geoip", &GeoXUrl::geoip),
+        field("geosite", &GeoXUrl::geosite),
+    };
+    QUORVEL_FIELD_RECORD(GeoXUrl)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // Each key a text; a missing or null key takes its default address.
     [[nodiscard]] static GeoXUrl fromJson(const Json &object);
@@ -168,21 +186,35 @@ struct PatchClashConfig {
     QString secret;
     StringMap hosts;
 
-    static constexpr std::array<std::string_view, 21> kFieldNames{
-        "mixedPort", "socksPort", "port", "redirPort", "tproxyPort", "mode", "allowLan", "logLevel", "ipv6",
-        "findProcessMode", "keepAliveInterval", "unifiedDelay", "tcpConcurrent", "tun", "dns", "geoXUrl",
-        "geodataLoader", "globalUa", "externalController", "secret", "hosts"};
-    static constexpr std::array<std::string_view, 21> kJsonKeys{
-        "mixed-port", "socks-port", "port", "redir-port", "tproxy-port", "mode", "allow-lan", "log-level", "ipv6",
-        "find-process-mode", "keep-alive-interval", "unified-delay", "tcp-concurrent", "tun", "dns", "geox-url",
-        "geodata-loader", "global-ua", "external-controller", "secret", "hosts"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(mixedPort, socksPort, port, redirPort, tproxyPort, mode, allowLan, logLevel, ipv6,
-                        findProcessMode, keepAliveInterval, unifiedDelay, tcpConcurrent, tun, dns, geoXUrl,
-                        geodataLoader, globalUa, externalController, secret, hosts);
-    }
-    QUORVEL_VALUE_RECORD(PatchClashConfig)
+    // Any value that is not one of the two names reads as "always".
+    static FindProcessMode readFindProcessMode(const Json &object, std::string_view key,
+                                               const FindProcessMode &fallback);
+
+    static constexpr std::string_view kJsonName = "patchClashConfig";
+    static constexpr auto kFields = std::tuple{
+        field("mixedPort", "mixed-port", &PatchClashConfig::mixedPort),
+        field("socksPort", "socks-port", &PatchClashConfig::socksPort),
+        field("port", &PatchClashConfig::port),
+        field("redirPort", "redir-port", &PatchClashConfig::redirPort),
+        field("tproxyPort", "tproxy-port", &PatchClashConfig::tproxyPort),
+        field("mode", &PatchClashConfig::mode),
+        field("allowLan", "allow-lan", &PatchClashConfig::allowLan),
+        field("logLevel", "log-level", &PatchClashConfig::logLevel),
+        field("ipv6", &PatchClashConfig::ipv6),
+        field("findProcessMode", "find-process-mode", &PatchClashConfig::findProcessMode).readWith(readFindProcessMode),
+        field("keepAliveInterval", "keep-alive-interval", &PatchClashConfig::keepAliveInterval),
+        field("unifiedDelay", "unified-delay", &PatchClashConfig::unifiedDelay),
+        field("tcpConcurrent", "tcp-concurrent", &PatchClashConfig::tcpConcurrent),
+        field("tun", &PatchClashConfig::tun).readWith(readTolerantPart<Tun>),
+        field("dns", &PatchClashConfig::dns).readWith(readTolerantPart<Dns>),
+        field("geoXUrl", "geox-url", &PatchClashConfig::geoXUrl).readWith(readTolerantPart<GeoXUrl>),
+        field("geodataLoader", "geodata-loader", &PatchClashConfig::geodataLoader),
+        field("globalUa", "global-ua", &PatchClashConfig::globalUa),
+        field("externalController", "external-controller", &PatchClashConfig::externalController),
+        field("secret", &PatchClashConfig::secret),
+        field("hosts", &PatchClashConfig::hosts),
+    };
+    QUORVEL_FIELD_RECORD(PatchClashConfig)
     // Logs see only whether the secret is set.
     [[nodiscard]] QString toString() const;
 

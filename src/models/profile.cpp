@@ -15,14 +15,12 @@ using namespace json;
 
 SubscriptionInfo SubscriptionInfo::fromJson(const Json &object)
 {
-    toObject(object, "subscriptionInfo");
-    return SubscriptionInfo{readInt(object, "upload", 0), readInt(object, "download", 0),
-                            readInt(object, "total", 0), readInt(object, "expire", 0)};
+    return readRecord<SubscriptionInfo>(object);
 }
 
 void to_json(Json &j, const SubscriptionInfo &value)
 {
-    j = recordJson(SubscriptionInfo::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 namespace {
@@ -139,38 +137,32 @@ Profile Profile::normal(const std::optional<QString> &label, const QString &url)
     return p;
 }
 
+std::chrono::microseconds Profile::readDuration(const Json &object, std::string_view key,
+                                               const std::chrono::microseconds &fallback)
+{
+    const Json *v = field(object, key);
+    return v ? std::chrono::microseconds(toInt(*v, key)) : fallback;
+}
+
+StringSet Profile::readUnfoldSet(const Json &object, std::string_view key, const StringSet &fallback)
+{
+    const Json *v = field(object, key);
+    if (!v)
+        return fallback;
+    StringSet set;
+    for (const QString &name : toStringList(*v, key))
+        set.insert(name);
+    return set;
+}
+
 Profile Profile::fromJson(const Json &object)
 {
-    toObject(object, "profile");
-    Profile p;
-    const Json *id = field(object, "id");
-    if (!id)
-        throw ReadError("id: required");
-    p.id = toInt(*id, "id");
-    p.label = readString(object, "label", QString());
-    p.currentGroupName = readOptString(object, "currentGroupName");
-    p.url = readString(object, "url", QString());
-    if (const Json *v = field(object, "lastUpdateDate"))
-        p.lastUpdateDate = toDateTime(*v, "lastUpdateDate");
-    const Json *duration = field(object, "autoUpdateDuration");
-    if (!duration)
-        throw ReadError("autoUpdateDuration: required");
-    p.autoUpdateDuration = std::chrono::microseconds(toInt(*duration, "autoUpdateDuration"));
-    if (const Json *v = field(object, "subscriptionInfo"))
-        p.subscriptionInfo = SubscriptionInfo::fromJson(*v);
-    p.autoUpdate = readBool(object, "autoUpdate", true);
-    p.selectedMap = readStringMap(object, "selectedMap", {});
-    for (const QString &name : readStringList(object, "unfoldSet", {}))
-        p.unfoldSet.insert(name);
-    p.overwriteType = readEnum(object, "overwriteType", OverwriteType::standard);
-    p.scriptId = readOptInt(object, "scriptId");
-    p.order = readOptInt(object, "order");
-    return p;
+    return readRecord<Profile>(object);
 }
 
 void to_json(Json &j, const Profile &value)
 {
-    j = recordJson(Profile::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 namespace ProfileExtension {
@@ -274,23 +266,12 @@ Script Script::create(const QString &label)
 
 Script Script::fromJson(const Json &object)
 {
-    toObject(object, "script");
-    Script s;
-    const Json *id = field(object, "id");
-    if (!id)
-        throw ReadError("id: required");
-    s.id = toInt(*id, "id");
-    s.label = readString(object, "label", QString());
-    const Json *time = field(object, "lastUpdateTime");
-    if (!time)
-        throw ReadError("lastUpdateTime: required");
-    s.lastUpdateTime = toDateTime(*time, "lastUpdateTime");
-    return s;
+    return readRecord<Script>(object);
 }
 
 void to_json(Json &j, const Script &value)
 {
-    j = recordJson(Script::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 std::optional<Script> ScriptsExt::get(const QList<Script> &scripts, std::optional<qint64> id)

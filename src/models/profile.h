@@ -3,7 +3,7 @@
 // database; the profile and script contents live in files of their own.
 #pragma once
 
-#include "models/value_support.h"
+#include "models/record_fields.h"
 
 #include <chrono>
 
@@ -17,11 +17,15 @@ struct SubscriptionInfo {
     qint64 total = 0;
     qint64 expire = 0;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"upload", "download", "total", "expire"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(upload, download, total, expire); }
-    QUORVEL_VALUE_RECORD(SubscriptionInfo)
-    [[nodiscard]] QString toString() const { return recordText("SubscriptionInfo", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "subscriptionInfo";
+    static constexpr auto kFields = std::tuple{
+        field("upload", &SubscriptionInfo::upload),
+        field("download", &SubscriptionInfo::download),
+        field("total", &SubscriptionInfo::total),
+        field("expire", &SubscriptionInfo::expire),
+    };
+    QUORVEL_FIELD_RECORD(SubscriptionInfo)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // The stored JSON form: each key a number cut to its integer part, 0 when
     // absent or null; other keys are ignored; any other JSON type throws.
@@ -51,16 +55,28 @@ struct Profile {
     std::optional<qint64> scriptId;
     std::optional<qint64> order;
 
-    static constexpr std::array<std::string_view, 13> kFieldNames{
-        "id", "label", "currentGroupName", "url", "lastUpdateDate", "autoUpdateDuration", "subscriptionInfo",
-        "autoUpdate", "selectedMap", "unfoldSet", "overwriteType", "scriptId", "order"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(id, label, currentGroupName, url, lastUpdateDate, autoUpdateDuration, subscriptionInfo,
-                        autoUpdate, selectedMap, unfoldSet, overwriteType, scriptId, order);
-    }
-    QUORVEL_VALUE_RECORD(Profile)
+    // Whole microseconds.
+    static std::chrono::microseconds readDuration(const Json &object, std::string_view key,
+                                                  const std::chrono::microseconds &fallback);
+    static StringSet readUnfoldSet(const Json &object, std::string_view key, const StringSet &fallback);
+
+    static constexpr std::string_view kJsonName = "profile";
+    static constexpr auto kFields = std::tuple{
+        field("id", &Profile::id).required(),
+        field("label", &Profile::label),
+        field("currentGroupName", &Profile::currentGroupName),
+        field("url", &Profile::url),
+        field("lastUpdateDate", &Profile::lastUpdateDate),
+        field("autoUpdateDuration", &Profile::autoUpdateDuration).required().readWith(readDuration),
+        field("subscriptionInfo", &Profile::subscriptionInfo),
+        field("autoUpdate", &Profile::autoUpdate),
+        field("selectedMap", &Profile::selectedMap),
+        field("unfoldSet", &Profile::unfoldSet).readWith(readUnfoldSet),
+        field("overwriteType", &Profile::overwriteType),
+        field("scriptId", &Profile::scriptId),
+        field("order", &Profile::order),
+    };
+    QUORVEL_FIELD_RECORD(Profile)
     // The subscription address is shown redacted: it usually carries an
     // access token.
     [[nodiscard]] QString toString() const;
@@ -99,10 +115,14 @@ struct ProfileRuleLink {
     std::optional<RuleScene> scene; // none for a global rule
     std::optional<QString> order;   // fractional order key
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"profileId", "ruleId", "scene", "order"};
-    [[nodiscard]] auto fields() const { return std::tie(profileId, ruleId, scene, order); }
-    QUORVEL_VALUE_RECORD(ProfileRuleLink)
-    [[nodiscard]] QString toString() const { return recordText("ProfileRuleLink", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("profileId", &ProfileRuleLink::profileId),
+        field("ruleId", &ProfileRuleLink::ruleId),
+        field("scene", &ProfileRuleLink::scene),
+        field("order", &ProfileRuleLink::order),
+    };
+    QUORVEL_FIELD_RECORD(ProfileRuleLink)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 };
 
 namespace ProfileRuleLinkExt {
@@ -117,11 +137,14 @@ struct Script {
     QString label;
     QDateTime lastUpdateTime;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"id", "label", "lastUpdateTime"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const { return std::tie(id, label, lastUpdateTime); }
-    QUORVEL_VALUE_RECORD(Script)
-    [[nodiscard]] QString toString() const { return recordText("Script", kFieldNames, fields()); }
+    static constexpr std::string_view kJsonName = "script";
+    static constexpr auto kFields = std::tuple{
+        field("id", &Script::id).required(),
+        field("label", &Script::label),
+        field("lastUpdateTime", &Script::lastUpdateTime).required(),
+    };
+    QUORVEL_FIELD_RECORD(Script)
+    [[nodiscard]] QString toString() const { return recordText(*this); }
 
     // A new script with a fresh id, updated now.
     [[nodiscard]] static Script create(const QString &label);

@@ -24,13 +24,7 @@ class FixedList;
 namespace quorvel::models {
 
 // The system's light or dark appearance.
-enum class Brightness { light, dark };
-template <>
-struct EnumInfo<Brightness> {
-    static constexpr std::string_view typeName = "Brightness";
-    static constexpr std::array<std::string_view, 2> names{"light", "dark"};
-    static constexpr auto json = names;
-};
+QUORVEL_ENUM_TABLE(Brightness, (light, dark))
 
 // A bounded run-time list held by identity: two holders are equal only when
 // they hold the same list object, whatever its content.

@@ -42,6 +42,75 @@ TEST(DatabaseRows, ColumnMapsLeaveOutAbsentOptionals)
     EXPECT_EQ(profileRow(1).toColumns().get("unfold_set")->text(), "[]");
 }
 
+// Each row record lists its columns once; the list must be the table's, in
+// order, so that a column added to one is added to the other, and every listed
+// column reaches the column map, the JSON form and the text form.
+template <typename R>
+void expectColumnsFollowTheTable(const R &row)
+{
+    const TableInfo &info = tableInfo(R::kTable);
+    SCOPED_TRACE(std::string(info.recordName));
+    std::vector<std::string> sql, keys, tableSql, members;
+    std::apply([&](const auto &...c) { (sql.emplace_back(c.sql), ...); }, R::kColumns);
+    std::apply([&](const auto &...c) { (keys.emplace_back(c.key), ...); }, R::kColumns);
+    for (const Column &c : info.columns) {
+        tableSql.emplace_back(c.name);
+        members.emplace_back(c.member);
+    }
+    EXPECT_EQ(sql, tableSql);
+    EXPECT_EQ(keys, members);
+
+    std::vector<std::string> jsonKeys;
+    const auto written = row.toJson();
+    for (const auto &[key, value] : written.items())
+        jsonKeys.push_back(key);
+    EXPECT_EQ(jsonKeys, members);
+    const std::string text = row.toString();
+    for (const auto &m : members)
+        EXPECT_NE(text.find(m + ": "), std::string::npos) << m;
+    // A row with every column set writes every column and reads back as itself.
+    const Companion columns = row.toColumns();
+    EXPECT_EQ(columnNames(columns), tableSql);
+    std::vector<std::pair<std::string, SqlValue>> values;
+    for (const auto &[name, value] : columns.present())
+        values.emplace_back(std::string(name), value);
+    R back = R::read(Row(values));
+    EXPECT_EQ(back.toJson(), row.toJson());
+}
+
+TEST(DatabaseRows, ColumnListsFollowTheTables)
+{
+    const auto list = std::make_shared<const QStringList>(QStringList{QStringLiteral("a")});
+    const auto map = std::make_shared<const StringPairs>(StringPairs{{QStringLiteral("k"), QStringLiteral("v")}});
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    RawProfile profile = profileRow(1);
+    profile.currentGroupName = QStringLiteral("G");
+    profile.lastUpdateDate = time;
+    profile.scriptId = 2;
+    profile.subscriptionInfo = StoredSubscriptionInfo{1, 2, 3, 4};
+    profile.selectedMap = map;
+    profile.unfoldSet = list;
+    profile.order = 3;
+    RawRule rule = ruleRow(1);
+    rule.ruleProvider = QStringLiteral("p");
+    rule.subRule = QStringLiteral("s");
+    rule.noResolve = true;
+    RawProxyGroup group = groupRow(1, "G", 1);
+    group.proxies = group.use = list;
+    group.url = group.filter = group.excludeFilter = group.excludeType = group.expectedStatus = group.icon =
+        group.order = QStringLiteral("x");
+    group.interval = group.timeout = group.maxFailedTimes = 5;
+    group.lazy = group.disableUDP = group.includeAll = group.includeAllProxies = group.includeAllProviders =
+        group.hidden = true;
+    expectColumnsFollowTheTable(profile);
+    expectColumnsFollowTheTable(RawScript{1, QStringLiteral("s"), time});
+    expectColumnsFollowTheTable(rule);
+    expectColumnsFollowTheTable(
+        RawProfileRuleLink{QStringLiteral("1_2_added"), 1, 2, models::RuleScene::added, QStringLiteral("a0")});
+    expectColumnsFollowTheTable(group);
+    expectColumnsFollowTheTable(IconRecord{QStringLiteral("u"), 5});
+}
+
 TEST(DatabaseRows, JsonTextEqualityAndHash)
 {
     const RawScript script{1, QStringLiteral("s"), QDateTime::fromMSecsSinceEpoch(1500)};

@@ -1,4 +1,5 @@
 #include "enum/enums.h"
+#include "models/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,59 @@ TEST(EnumTexts, ReadingBackEveryJsonTextGivesTheSameValue)
     roundTrip(ResultType{});
     roundTrip(ThemeMode{});
     roundTrip(DynamicSchemeVariant{});
+}
+
+// Every enumeration, as declared: its table has one name and one JSON text per
+// value, and each value reads back from both.
+template <typename... Es>
+struct EnumList {};
+
+using AllEnums = EnumList<SupportPlatform, GroupType, Mode, ViewMode, LogLevel, TrafficUnit, NavigationItemMode, ProxiesSortType, TunStack, AccessControlMode, AccessSortType, ProfileType, FindProcessMode, ChipType, CommonCardType, ProxiesType, ProxiesLayout, ProxyCardType, DnsMode, ExternalControllerStatus, KeyboardModifier, HotAction, ProxiesIconStyle, RouteMode, WindowsHelperServiceStatus, FunctionTag, DashboardWidget, GeodataLoader, PageLabel, RuleAction, OverwriteType, RuleTarget, RestoreStrategy, Language, QueryTag, LoadingTag, CoreStatus, RuleScene, ItemPosition, ActionMethod, CoreEventType, ResultType, ThemeMode, DynamicSchemeVariant, Brightness>;
+
+template <typename E>
+void expectTableRoundTrips()
+{
+    SCOPED_TRACE(std::string(EnumInfo<E>::typeName));
+    EXPECT_EQ(EnumInfo<E>::names.size(), EnumInfo<E>::json.size());
+    for (const E value : enumValues<E>()) {
+        const auto name = enumName(value);
+        EXPECT_FALSE(name.empty()) << enumIndex(value);
+        EXPECT_EQ(name.find_first_of(" ,\t"), std::string_view::npos) << name;
+        EXPECT_EQ(enumFromName<E>(name), value) << name;
+        EXPECT_EQ(enumFromJson<E>(enumJson(value)), value) << name;
+    }
+    // One past the last value is outside the table.
+    EXPECT_EQ(enumName(static_cast<E>(enumCount<E>())), std::string_view());
+}
+
+template <typename... Es>
+void expectAllTablesRoundTrip(EnumList<Es...>)
+{
+    (expectTableRoundTrips<Es>(), ...);
+}
+
+TEST(EnumTexts, EveryDeclaredTableRoundTrips)
+{
+    expectAllTablesRoundTrip(AllEnums{});
+}
+
+TEST(EnumTexts, ValueListsAreReadAsTheyAreSpelled)
+{
+    // How the declaring macros read a stringified value list.
+    constexpr auto names = detail::enumValueNames<4>("a,  bC ,\tdelete_, x_y");
+    EXPECT_EQ(names[0], "a");
+    EXPECT_EQ(names[1], "bC");
+    EXPECT_EQ(names[2], "delete");
+    EXPECT_EQ(names[3], "x_y");
+    EXPECT_EQ(detail::enumValueCount("a, b, c"), 3u);
+    EXPECT_EQ(detail::enumValueCount("a"), 1u);
+    EXPECT_TRUE(detail::enumValuesPlain("a, b_1, C"));
+    EXPECT_FALSE(detail::enumValuesPlain("a = 2, b"));
+    EXPECT_FALSE(detail::enumTextsUsable(std::array<std::string_view, 2>{"x", "x"}, true));
+    EXPECT_FALSE(detail::enumTextsUsable(std::array<std::string_view, 2>{"", "x"}, false));
+    EXPECT_TRUE(detail::enumTextsUsable(std::array<std::string_view, 2>{"", "x"}, true));
+    EXPECT_EQ(EnumInfo<ChipType>::names[1], "delete");
+    EXPECT_EQ(RuleActionExt::keyword(RuleAction::SRC_IP_SUFFIX), "SRC-IP-SUFFIX");
 }
 
 TEST(EnumTexts, UnknownOrMistypedJsonFailsToRead)
