@@ -1,5 +1,5 @@
 #include "common/common_print.h"
-#include "common/fixed_list.h"
+#include "common/ids/fixed_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "common/debouncer.h"
-#include "common/timer_source.h"
+#include "fake_timer_source.h"
 #include "common/wait_for_task.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 using namespace std::chrono_literals;
 using quorvel::common::Debouncer;
-using quorvel::common::FakeTimerSource;
+using quorvel::testing::FakeTimerSource;
 using quorvel::common::Throttler;
 using quorvel::models::FunctionTag;
 

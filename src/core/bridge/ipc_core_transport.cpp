@@ -1,6 +1,6 @@
 #include "core/bridge/ipc_core_transport.h"
 
-#include "core/bridge/bridge_log.h"
+#include "common/common_print.h"
 
 #include <exception>
 
@@ -13,13 +13,13 @@ void IPCCoreTransport::init()
     try {
         m_subscribed = true;
         m_closed = false;
-        m_api->restartIpcServer(m_pipeName, [this](const QByteArray &frame) {
+        m_pipeName = m_api->restartIpcServer(m_pipeName, [this](const QByteArray &frame) {
             if (m_subscribed)
                 handleFrame(frame);
         });
     } catch (const std::exception &error) {
         m_subscribed = false;
-        bridgeLog(BridgeLogLevel::error, QStringLiteral("Failed to start IPC server: %1").arg(QString::fromUtf8(error.what())));
+        common::commonPrint().log(QStringLiteral("Failed to start IPC server: %1").arg(QString::fromUtf8(error.what())), models::LogLevel::error);
         throw;
     }
 }
@@ -32,15 +32,15 @@ void IPCCoreTransport::handleFrame(const QByteArray &frame)
     const QByteArray payload = frame.mid(1);
     switch (kind) {
     case static_cast<unsigned char>(FrameKind::ready):
-        bridgeLog(BridgeLogLevel::info, QStringLiteral("IPC Ready"));
+        common::commonPrint().log(QStringLiteral("IPC Ready"), models::LogLevel::info);
         m_ready.complete(true);
         break;
     case static_cast<unsigned char>(FrameKind::connected):
-        bridgeLog(BridgeLogLevel::info, QStringLiteral("IPC Connected"));
+        common::commonPrint().log(QStringLiteral("IPC Connected"), models::LogLevel::info);
         m_connected.complete(true);
         break;
     case static_cast<unsigned char>(FrameKind::disconnected):
-        bridgeLog(BridgeLogLevel::info, QStringLiteral("IPC Disconnected"));
+        common::commonPrint().log(QStringLiteral("IPC Disconnected"), models::LogLevel::info);
         m_connected = Signal();
         if (m_onDisconnect)
             m_onDisconnect();
@@ -50,10 +50,10 @@ void IPCCoreTransport::handleFrame(const QByteArray &frame)
             m_dataListener(payload);
         break;
     case static_cast<unsigned char>(FrameKind::error):
-        bridgeLog(BridgeLogLevel::error, QStringLiteral("IPC error: %1").arg(QString::fromUtf8(payload)));
+        common::commonPrint().log(QStringLiteral("IPC error: %1").arg(QString::fromUtf8(payload)), models::LogLevel::error);
         break;
     default:
-        bridgeLog(BridgeLogLevel::warning, QStringLiteral("IPC unknown frame type: %1").arg(kind));
+        common::commonPrint().log(QStringLiteral("IPC unknown frame type: %1").arg(kind), models::LogLevel::warning);
         break;
     }
 }

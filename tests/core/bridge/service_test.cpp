@@ -155,7 +155,7 @@ TEST(CoreService, IncomingMessagesTable)
         if (c.completes && call->done) {
             EXPECT_EQ((*call->value)->data, *c.data) << c.name;
         }
-        EXPECT_EQ(f.logs.has(BridgeLogLevel::error, "Failed to parse transport data"), c.parseFailure) << c.name;
+        EXPECT_EQ(f.logs.has(LogLevel::error, "Failed to parse transport data"), c.parseFailure) << c.name;
         if (c.event) {
             EXPECT_EQ(f.recorder.seen, QStringList{*c.event}) << c.name;
         } else {
@@ -198,7 +198,7 @@ TEST(CoreService, TimeOutThenLateReplyThenCleanUp)
     // After the clean-up: no entry, ignored.
     f.replyTo(request, true);
     EXPECT_EQ(f.service->pendingCount(), 0u);
-    EXPECT_FALSE(f.logs.has(BridgeLogLevel::error, "Failed to parse"));
+    EXPECT_FALSE(f.logs.has(LogLevel::error, "Failed to parse"));
 }
 
 TEST(CoreService, EntryOutlivesAnAnsweredCallByTheCleanUpDelay)
@@ -225,7 +225,7 @@ TEST(CoreService, NoConnectionWithinTheWaitSendsNothing)
     ASSERT_TRUE(call->done);
     EXPECT_FALSE(call->value->has_value());
     EXPECT_TRUE(f.api.sent.empty());
-    EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Invoke pre getIsInit timeout"));
+    EXPECT_TRUE(f.logs.has(LogLevel::error, "Invoke pre getIsInit timeout"));
     f.connect();
     EXPECT_TRUE(f.api.sent.empty());
 }
@@ -294,7 +294,7 @@ TEST(CoreService, CoreThatCannotBeStartedIsAFailure)
     EXPECT_FALSE(errorText(*start).empty());
     EXPECT_FALSE(f.service->isConnected());
     EXPECT_FALSE(f.service->hasProcess());
-    EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Failed to start core process"));
+    EXPECT_TRUE(f.logs.has(LogLevel::error, "Failed to start core process"));
     ASSERT_TRUE(spinUntil([&] { return !f.recorder.seen.isEmpty(); }, 5000));
     EXPECT_EQ(f.recorder.seen, QStringList{QStringLiteral("crash:core done")});
 
@@ -326,7 +326,7 @@ TEST(CoreEventManager, DeliversInOrderOnALaterTurnAndDropsMisshapenEvents)
     const QStringList expected{"log:p1", "delay:n1", "request:c1", "crash:boom"};
     EXPECT_EQ(a.seen, expected);
     EXPECT_EQ(b.seen, expected);
-    EXPECT_TRUE(logs.has(BridgeLogLevel::warning, "Dropped core event"));
+    EXPECT_TRUE(logs.has(LogLevel::warning, "Dropped core event"));
 }
 
 TEST(CoreEventManager, ListenerChangeStopsTheCurrentDelivery)

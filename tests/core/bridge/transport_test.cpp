@@ -103,17 +103,17 @@ TEST(IPCCoreTransport, HandlesEachFrameKind)
         bool connected;
         int disconnects;
         std::vector<QByteArray> data;
-        std::optional<std::pair<BridgeLogLevel, QString>> log;
+        std::optional<std::pair<LogLevel, QString>> log;
         std::size_t logCount;
     };
     const std::vector<Case> cases{
         {"empty frame changes nothing", {QByteArray()}, true, false, false, 0, {}, std::nullopt, 0},
-        {"ready", {makeFrame(FrameKind::ready)}, true, true, false, 0, {}, {{BridgeLogLevel::info, "IPC Ready"}}, 1},
-        {"connected", {makeFrame(FrameKind::connected)}, true, false, true, 0, {}, {{BridgeLogLevel::info, "IPC Connected"}}, 1},
+        {"ready", {makeFrame(FrameKind::ready)}, true, true, false, 0, {}, {{LogLevel::info, "IPC Ready"}}, 1},
+        {"connected", {makeFrame(FrameKind::connected)}, true, false, true, 0, {}, {{LogLevel::info, "IPC Connected"}}, 1},
         {"connected twice stays connected",
          {makeFrame(FrameKind::connected), makeFrame(FrameKind::connected)}, true, false, true, 0, {}, std::nullopt, 2},
         {"disconnect before any connect", {makeFrame(FrameKind::disconnected)}, true, false, false, 1, {},
-         {{BridgeLogLevel::info, "IPC Disconnected"}}, 1},
+         {{LogLevel::info, "IPC Disconnected"}}, 1},
         {"disconnect renews the signal", {makeFrame(FrameKind::connected), makeFrame(FrameKind::disconnected)}, true,
          false, false, 1, {}, std::nullopt, 2},
         {"disconnect without callback", {makeFrame(FrameKind::connected), makeFrame(FrameKind::disconnected)}, false,
@@ -123,9 +123,9 @@ TEST(IPCCoreTransport, HandlesEachFrameKind)
         {"data frames in order", {makeFrame(FrameKind::data, "a"), makeFrame(FrameKind::data, "b")}, true, false,
          false, 0, {"a", "b"}, std::nullopt, 0},
         {"error text", {makeFrame(FrameKind::error, "boom")}, true, false, false, 0, {},
-         {{BridgeLogLevel::error, "IPC error: boom"}}, 1},
+         {{LogLevel::error, "IPC error: boom"}}, 1},
         {"unknown kind", {QByteArray(1, '\x09')}, true, false, false, 0, {},
-         {{BridgeLogLevel::warning, "IPC unknown frame type: 9"}}, 1},
+         {{LogLevel::warning, "IPC unknown frame type: 9"}}, 1},
     };
     for (const auto &c : cases) {
         TransportFixture f;
@@ -142,7 +142,7 @@ TEST(IPCCoreTransport, HandlesEachFrameKind)
         if (c.log) {
             EXPECT_TRUE(f.logs.has(c.log->first, c.log->second)) << c.name;
         }
-        const bool renewed = before.state() != f.transport.connectedSignal().state();
+        const bool renewed = !before.sameAs(f.transport.connectedSignal());
         const bool sawDisconnect = std::any_of(c.frames.begin(), c.frames.end(), [](const QByteArray &fr) {
             return fr == makeFrame(FrameKind::disconnected);
         });
@@ -189,7 +189,7 @@ TEST(IPCCoreTransport, StartFailureIsLoggedAndPassedOn)
     LogRecorder logs;
     IPCCoreTransport transport(QStringLiteral("pipe-y"), api);
     EXPECT_THROW(transport.init(), std::runtime_error);
-    EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to start IPC server: address in use"));
+    EXPECT_TRUE(logs.has(LogLevel::error, "Failed to start IPC server: address in use"));
 }
 
 TEST(IPCCoreTransport, SendWritesOneMessageAsUtf8)
