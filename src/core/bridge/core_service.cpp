@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFutureWatcher>
 
 namespace quorvel::core {
 
@@ -66,10 +67,10 @@ CoreService::~CoreService()
     m_transport.setDisconnectCallback(nullptr);
     // Only schedules the resumption of the waiting calls (see Completion); their
     // coroutines check that this object is gone before touching it.
-    for (auto &[id, entry] : m_pending) {
-        m_timers->cancel(entry.cleanup);
+    // The clean-up timers are left to fire: they hold only a guarded pointer, and
+    // the timer source may already be gone when this is destroyed late at exit.
+    for (auto &[id, entry] : m_pending)
         entry.reply.cancel();
-    }
     m_pending.clear();
     m_shutdownWaiter.cancel();
     if (m_process) {
@@ -104,8 +105,15 @@ void CoreService::onData(const QByteArray &payload)
     Incoming incoming{payload, std::nullopt};
     if (payload.size() >= m_options.backgroundDecodeSize) {
         // Large replies are parsed and read entirely off the UI thread.
-        incoming.decoding = common::runInWorker([bytes = payload] { return readMessage(bytes); });
-        incoming.decoding->then(this, [this](const QFuture<CoreReply> &) { drainIncoming(); });
+        QFuture<CoreReply> decoding = common::runInWorker([bytes = payload] { return readMessage(bytes); });
+        // Finished whether it holds a reply or the reader's exception.
+        auto *watcher = new QFutureWatcher<CoreReply>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            drainIncoming();
+        });
+        watcher->setFuture(decoding);
+        incoming.decoding = std::move(decoding);
     }
     m_incoming.push_back(std::move(incoming));
     drainIncoming();
@@ -197,7 +205,7 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
     // The entry outlives the wait by the clean-up delay, so that a slightly late reply
     // completes a stale entry instead of being taken for someone else's.
     QPointer<CoreService> self(this);
-    pending.cleanup = m_timers->startSingleShot(limit + m_options.cleanupDelay, [self, id, entry]() mutable {
+    m_timers->startSingleShot(limit + m_options.cleanupDelay, [self, id, entry]() mutable {
         entry.cancel();
         if (!self)
             return;

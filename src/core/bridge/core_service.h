@@ -112,7 +112,6 @@ private:
     struct Pending
     {
         ReplyCompletion reply;
-        common::TimerSource::TimerId cleanup = 0;
     };
     struct Incoming
     {

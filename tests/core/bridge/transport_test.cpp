@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QLocalServer>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace quorvel::core;
@@ -316,6 +320,50 @@ TEST(LocalPipeServer, CarriesMessagesBothWaysAndDropsOversizedFrames)
     ASSERT_TRUE(spinUntil([&] { return f.sawKind(FrameKind::disconnected); }));
     EXPECT_TRUE(f.sawKind(FrameKind::error));
     EXPECT_FALSE(f.server.hasPeer());
+}
+
+TEST(LocalPipeServer, LeftoverSocketFileIsReplacedButALiveServerIsLeftAlone)
+{
+    for (const bool live : {false, true}) {
+        const QString name = testPipeName(live ? "live" : "stale");
+        QLocalServer other;
+        if (live) {
+            ASSERT_TRUE(other.listen(name));
+        } else {
+            // A socket file nobody listens on, as a crashed run leaves it.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(fd, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(name);
+            std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+            ::unlink(path.constData());
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+            ::close(fd);
+            ASSERT_TRUE(QFileInfo::exists(name));
+            ASSERT_FALSE(pipeServerAnswers(name));
+        }
+        LocalPipeServer server;
+        std::vector<QByteArray> frames;
+        const QString chosen = server.restartIpcServer(name, [&frames](const QByteArray &f) { frames.push_back(f); });
+        ASSERT_TRUE(server.isListening()) << live;
+        if (live) {
+            EXPECT_NE(chosen, name);
+            EXPECT_TRUE(chosen.startsWith(privatePipeDirectory() + QStringLiteral("/QuorvelCore_"))) << chosen.toStdString();
+            // The live server still owns its name: a client reaches it, not us.
+            EXPECT_TRUE(other.isListening());
+            QLocalSocket client;
+            client.connectToServer(name);
+            ASSERT_TRUE(client.waitForConnected(5000));
+            ASSERT_TRUE(spinUntil([&] { return other.hasPendingConnections(); }));
+        } else {
+            EXPECT_EQ(chosen, name);
+        }
+        ASSERT_TRUE(spinUntil([&] { return !frames.empty(); }));
+        EXPECT_EQ(frames.front(), makeFrame(FrameKind::ready));
+        server.stopIpcServer();
+        QLocalServer::removeServer(name);
+    }
 }
 
 TEST(LocalPipeServer, RestartReplacesTheServer)
