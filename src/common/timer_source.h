@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-class QTimer;
+class QTimerEvent;
 
 namespace quorvel::common {
 
@@ -42,8 +42,19 @@ public:
     TimerId startSingleShot(std::chrono::milliseconds delay, std::function<void()> callback) override;
     void cancel(TimerId id) override;
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
-    std::map<TimerId, QTimer *> m_timers;
+    struct Pending
+    {
+        TimerId id;
+        std::function<void()> callback;
+    };
+    // Qt's own timer ids are reused once killed; ours are not, so that a late
+    // cancel never stops someone else's timer.
+    std::map<TimerId, int> m_qtIds;
+    std::map<int, Pending> m_pending;
     TimerId m_next = 1;
 };
 

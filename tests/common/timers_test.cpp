@@ -315,10 +315,11 @@ TEST(QtTimerSource, TimersArePreciseAndNeverFireEarly)
     QElapsedTimer clock;
     std::optional<qint64> firedAfter;
     clock.start();
-    source.startSingleShot(500ms, [&] { firedAfter = clock.elapsed(); });
-    const auto timers = source.findChildren<QTimer *>();
-    ASSERT_EQ(timers.size(), 1);
-    EXPECT_EQ(timers.front()->timerType(), Qt::PreciseTimer);
+    bool cancelledFired = false;
+    // An interval that coarse timers would round to an earlier boundary.
+    source.startSingleShot(730ms, [&] { firedAfter = clock.elapsed(); });
+    source.cancel(source.startSingleShot(10ms, [&] { cancelledFired = true; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return firedAfter.has_value(); }, 10000));
-    EXPECT_GE(*firedAfter, 500);
+    EXPECT_GE(*firedAfter, 730);
+    EXPECT_FALSE(cancelledFired);
 }

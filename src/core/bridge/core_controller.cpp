@@ -59,9 +59,11 @@ QCoro::Task<QList<Group>> readProxiesAndBuildGroups(std::optional<json> answer, 
     // Shared, so the worker can take the answer apart instead of copying it.
     auto input = std::make_shared<Input>(Input{std::move(answer), std::move(state)});
     auto built = common::runInWorker([input] {
-        if (input->answer)
-            input->state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, std::move(*input->answer), readProxiesData);
-        return toGroups(input->state);
+        // Taken out, so the large input is also freed here and not on the UI thread.
+        Input work = std::move(*input);
+        if (work.answer)
+            work.state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, std::move(*work.answer), readProxiesData);
+        return toGroups(work.state);
     });
     co_return co_await built;
 }

@@ -198,24 +198,29 @@ void CoreService::post(ActionMethod method, std::optional<json> data)
 QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
                                                           std::optional<Millis> timeout)
 {
-    const std::string id = makeRequestId(method);
-    Pending &pending = m_pending[id];
-    ReplyCompletion entry = pending.reply;
-    const Millis limit = timeout.value_or(m_options.defaultTimeout);
-    // The entry outlives the wait by the clean-up delay, so that a slightly late reply
-    // completes a stale entry instead of being taken for someone else's.
     QPointer<CoreService> self(this);
-    m_timers->startSingleShot(limit + m_options.cleanupDelay, [self, id, entry]() mutable {
-        entry.cancel();
-        if (!self)
-            return;
-        const auto it = self->m_pending.find(id);
-        if (it != self->m_pending.end() && it->second.reply.sameAs(entry))
-            self->m_pending.erase(it);
-    });
+    const std::string id = makeRequestId(method);
+    ReplyCompletion entry = m_pending[id].reply;
+    const Millis limit = timeout.value_or(m_options.defaultTimeout);
+    common::TimerSource *timers = m_timers;
+    const Millis cleanupDelay = m_options.cleanupDelay;
     sendMessage(QString::fromStdString(encodeRequest(method, data.value_or(json()), id)));
-    auto replyWait = entry.wait(*m_timers, limit, this);
+    auto replyWait = entry.wait(*timers, limit, this);
     const std::optional<std::shared_ptr<CoreReply>> reply = co_await replyWait;
+    if (self) {
+        // The entry outlives the wait by the clean-up delay, so that a slightly late
+        // (or repeated) reply completes a stale entry instead of being taken for
+        // someone else's. Only then is a timer started: one per request in flight,
+        // not one per request of the last three minutes.
+        timers->startSingleShot(cleanupDelay, [self, id, entry]() mutable {
+            entry.cancel();
+            if (!self)
+                return;
+            const auto it = self->m_pending.find(id);
+            if (it != self->m_pending.end() && it->second.reply.sameAs(entry))
+                self->m_pending.erase(it);
+        });
+    }
     if (!reply || !*reply)
         co_return std::nullopt;
     // The one waiter of this entry takes the reply; no copy of a large answer.

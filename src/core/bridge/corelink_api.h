@@ -11,7 +11,8 @@ namespace quorvel::core {
 
 enum class FrameKind : unsigned char { ready = 0, connected = 1, disconnected = 2, data = 3, error = 4 };
 
-using FrameSink = std::function<void(const QByteArray &frame)>;
+// By value: a large message is handed on without a copy.
+using FrameSink = std::function<void(QByteArray frame)>;
 
 class CorelinkApi
 {
@@ -32,6 +33,7 @@ public:
     virtual void clearExpectedPeers() = 0;
 };
 
-[[nodiscard]] QByteArray makeFrame(FrameKind kind, const QByteArray &payload = {});
+// Takes the payload over; prepends the kind in place when the payload has room.
+[[nodiscard]] QByteArray makeFrame(FrameKind kind, QByteArray payload = {});
 
 } // namespace quorvel::core

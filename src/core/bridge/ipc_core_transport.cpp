@@ -13,9 +13,9 @@ void IPCCoreTransport::init()
     try {
         m_subscribed = true;
         m_closed = false;
-        m_pipeName = m_api->restartIpcServer(m_pipeName, [this](const QByteArray &frame) {
+        m_pipeName = m_api->restartIpcServer(m_pipeName, [this](QByteArray frame) {
             if (m_subscribed)
-                handleFrame(frame);
+                handleFrame(std::move(frame));
         });
     } catch (const std::exception &error) {
         m_subscribed = false;
@@ -24,12 +24,14 @@ void IPCCoreTransport::init()
     }
 }
 
-void IPCCoreTransport::handleFrame(const QByteArray &frame)
+void IPCCoreTransport::handleFrame(QByteArray frame)
 {
     if (frame.isEmpty())
         return;
     const auto kind = static_cast<unsigned char>(frame.at(0));
-    const QByteArray payload = frame.mid(1);
+    // Dropping the first byte of an unshared array moves its start; nothing is copied.
+    QByteArray payload = std::move(frame);
+    payload.remove(0, 1);
     switch (kind) {
     case static_cast<unsigned char>(FrameKind::ready):
         common::commonPrint().log(QStringLiteral("IPC Ready"), models::LogLevel::info);

@@ -37,7 +37,7 @@ public:
     void close();
 
     // Frame handler; the server delivers every frame here.
-    void handleFrame(const QByteArray &frame);
+    void handleFrame(QByteArray frame);
 
     // The name the server listens on (another number than asked when a live server
     // held the asked one).

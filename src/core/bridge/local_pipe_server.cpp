@@ -19,13 +19,10 @@
 
 namespace quorvel::core {
 
-QByteArray makeFrame(FrameKind kind, const QByteArray &payload)
+QByteArray makeFrame(FrameKind kind, QByteArray payload)
 {
-    QByteArray frame;
-    frame.reserve(payload.size() + 1);
-    frame.append(static_cast<char>(kind));
-    frame.append(payload);
-    return frame;
+    payload.prepend(static_cast<char>(kind));
+    return payload;
 }
 
 #ifndef Q_OS_WIN
@@ -115,12 +112,12 @@ LocalPipeServer::~LocalPipeServer()
     stopIpcServer();
 }
 
-void LocalPipeServer::deliver(FrameKind kind, const QByteArray &payload)
+void LocalPipeServer::deliver(FrameKind kind, QByteArray payload)
 {
     // Straight to the transport: a reply completes its request at once, and the
     // waiting coroutine resumes from the event loop anyway (never on this stack).
     if (m_sink)
-        m_sink(makeFrame(kind, payload));
+        m_sink(makeFrame(kind, std::move(payload)));
 }
 
 QString LocalPipeServer::restartIpcServer(const QString &pipeName, FrameSink sink)
@@ -248,7 +245,7 @@ void LocalPipeServer::onPeerReadyRead()
         auto message = m_decoder.next();
         if (!message)
             break;
-        deliver(FrameKind::data, *message);
+        deliver(FrameKind::data, std::move(*message));
     }
     if (generation == m_generation && m_peer == peer && m_decoder.failed()) {
         deliver(FrameKind::error, QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes; connection dropped")

@@ -57,7 +57,7 @@ private:
     void onPeerReadyRead();
     void onPeerDisconnected(QLocalSocket *socket);
     [[nodiscard]] bool acceptable(const QLocalSocket &socket) const;
-    void deliver(FrameKind kind, const QByteArray &payload = {});
+    void deliver(FrameKind kind, QByteArray payload = {});
 
     QPointer<QLocalServer> m_server;
     QPointer<QLocalSocket> m_peer;

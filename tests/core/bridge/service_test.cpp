@@ -207,13 +207,17 @@ TEST(CoreService, EntryOutlivesAnAnsweredCallByTheCleanUpDelay)
     ServiceFixture f;
     f.connect();
     auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000)));
+    f.timers.advance(Millis(200));
     f.replyTo(f.lastRequest(), true);
     ASSERT_TRUE(call->done);
     EXPECT_EQ(f.service->pendingCount(), 1u);
-    f.timers.advance(Millis(1299));
+    // Only the clean-up timer is left: the time-out went with the answer.
+    EXPECT_EQ(f.timers.pending(), 1u);
+    f.timers.advance(Millis(299));
     EXPECT_EQ(f.service->pendingCount(), 1u);
     f.timers.advance(Millis(1));
     EXPECT_EQ(f.service->pendingCount(), 0u);
+    EXPECT_EQ(f.timers.pending(), 0u);
 }
 
 TEST(CoreService, NoConnectionWithinTheWaitSendsNothing)
