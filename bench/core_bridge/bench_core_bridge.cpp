@@ -1,4 +1,6 @@
-// Request round trips to the stand-in core and the proxies answer of a large profile.
+// Request round trips to the stand-in core beside a raw local-socket echo of the same
+// size between two processes, and the proxies answer of a large profile with the time
+// it holds the UI thread.
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
 
@@ -6,8 +8,15 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <unistd.h>
 
 using namespace quorvel::core;
@@ -72,6 +81,54 @@ void writeLargeProfile(const QString &home, int proxies)
     out.write(yaml);
 }
 
+// What a refresh costs the UI thread: its CPU time, and the longest it went without
+// turning its event loop (the largest gap between the ticks of a 1 ms timer).
+class UiThreadMeter
+{
+public:
+    UiThreadMeter()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = Clock::duration::zero();
+        m_cpuStart = threadCpu();
+        m_last = Clock::now();
+        m_ticker.start();
+    }
+    void stop()
+    {
+        tick();
+        m_ticker.stop();
+        m_cpu = threadCpu() - m_cpuStart;
+    }
+    [[nodiscard]] double cpuMs() const { return m_cpu; }
+    [[nodiscard]] double longestMs() const { return std::chrono::duration<double, std::milli>(m_longest).count(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double threadCpu()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+    void tick()
+    {
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QTimer m_ticker;
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
+    double m_cpuStart = 0;
+    double m_cpu = 0;
+};
+
 void BM_RequestRoundTrip(benchmark::State &state)
 {
     Bench &b = bench();
@@ -81,6 +138,63 @@ void BM_RequestRoundTrip(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The baseline: a message of the size of a getIsInit request and reply, echoed by a
+// second process, both ends on their Qt event loops.
+constexpr qsizetype kEchoSize = 4 + 80;
+
+int runEchoServer(const QString &name)
+{
+    QLocalServer server;
+    QLocalServer::removeServer(name);
+    if (!server.listen(name))
+        return 2;
+    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+        QLocalSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+            peer->write(peer->readAll());
+            peer->flush();
+        });
+        QObject::connect(peer, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit);
+    });
+    return QCoreApplication::exec();
+}
+
+void BM_RawLocalSocketEcho(benchmark::State &state)
+{
+    const QString name = pipeNameFor(static_cast<int>(::getpid() % 100000)) + QStringLiteral("_echo");
+    QProcess echo;
+    echo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--echo-server"), name});
+    QLocalSocket socket;
+    for (int attempt = 0; attempt < 200 && socket.state() != QLocalSocket::ConnectedState; ++attempt) {
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(50))
+            QThread::msleep(10);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        state.SkipWithError("echo server not reachable");
+        return;
+    }
+    const QByteArray message(kEchoSize, 'x');
+    QEventLoop loop;
+    qsizetype received = 0;
+    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+        received += socket.readAll().size();
+        if (received >= kEchoSize)
+            loop.quit();
+    });
+    for (auto _ : state) {
+        received = 0;
+        socket.write(message);
+        socket.flush();
+        loop.exec();
+    }
+    socket.disconnectFromServer();
+    if (!echo.waitForFinished(5000))
+        echo.kill();
+    echo.waitForFinished(5000);
+}
+BENCHMARK(BM_RawLocalSocketEcho)->Unit(benchmark::kMicrosecond);
 
 void BM_GetProxies10k(benchmark::State &state)
 {
@@ -94,12 +208,23 @@ void BM_GetProxies10k(benchmark::State &state)
     DelayMap delays;
     delays.insert(QStringLiteral("http://127.0.0.1/generate_204"), byName);
     const auto sort = static_cast<quorvel::models::ProxiesSortType>(state.range(0));
+    UiThreadMeter meter;
+    double total = 0;
+    double longest = 0;
     for (auto _ : state) {
+        meter.start();
         auto groups = Bench::run(b.controller->getProxiesGroups(QStringLiteral("http://127.0.0.1/generate_204"), delays, {}, sort));
+        meter.stop();
+        total += meter.cpuMs();
+        longest = std::max(longest, meter.longestMs());
         if (groups.size() != 3 || groups[0].all.size() != 10'000)
             state.SkipWithError("unexpected groups");
         benchmark::DoNotOptimize(groups);
     }
+    // The UI thread's busy time per refresh, and the longest it went without
+    // returning to its event loop.
+    state.counters["ui_ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+    state.counters["ui_longest_ms"] = longest;
 }
 BENCHMARK(BM_GetProxies10k)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -156,6 +281,8 @@ BENCHMARK(BM_DecodeProxiesReply10k)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == "--echo-server")
+        return runEchoServer(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (auto *b = &bench())

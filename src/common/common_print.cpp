@@ -1,6 +1,7 @@
 #include "common/common_print.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace quorvel::common {
 
@@ -39,6 +40,23 @@ bool CommonPrint::isAttached() const
 {
     const std::lock_guard lock(m_mutex);
     return static_cast<bool>(m_sink);
+}
+
+CommonPrint::Sink postedTo(QObject *context, CommonPrint::Sink sink)
+{
+    QPointer<QObject> target(context);
+    return [target, sink = std::move(sink)](models::LogLevel level, const QString &line) {
+        if (!target)
+            return;
+        // Queued even on the target's own thread: one path, one order.
+        QMetaObject::invokeMethod(
+            target.data(),
+            [sink, level, line] {
+                if (sink)
+                    sink(level, line);
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 } // namespace quorvel::common

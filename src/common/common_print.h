@@ -2,6 +2,7 @@
 
 #include "enum/enums.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -27,7 +28,9 @@ public:
     void log(const QString &text, models::LogLevel level = models::LogLevel::info);
 
     /// Called once the application state has attached; from then on lines
-    /// also go to the sink.
+    /// also go to the sink. The sink is called on the thread that logs, which
+    /// may be any thread: a sink that feeds objects of the UI thread (the in-app
+    /// log list) is wrapped with postedTo().
     void attach(Sink sink);
     /// Back to debug output only (tests, shutdown).
     void detach();
@@ -39,6 +42,11 @@ private:
     mutable std::mutex m_mutex;
     Sink m_sink;
 };
+
+/// A sink that hands every line to `sink` on the thread of `context`, through its
+/// event loop and in the order logged; lines arriving after `context` is destroyed
+/// are dropped.
+[[nodiscard]] CommonPrint::Sink postedTo(QObject *context, CommonPrint::Sink sink);
 
 [[nodiscard]] inline CommonPrint &commonPrint()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/completion.h"
 #include "common/timer_source.h"
 #include "enum/enums.h"
 
@@ -81,7 +82,7 @@ QCoro::Task<T> retry(std::function<QCoro::Task<T>()> task, std::function<bool(co
         ++attempts;
         if (attempts >= maxAttempts)
             co_return result;
-        co_await timers.sleep(delay);
+        co_await sleepFor(timers, delay);
     }
     throw std::runtime_error("retry error");
 }

@@ -1,6 +1,7 @@
 #include "common/profile_service.h"
 
 #include "common/common_print.h"
+#include "common/completion.h"
 #include "common/file_ext.h"
 #include "common/utils.h"
 
@@ -18,7 +19,7 @@ using models::Script;
 struct ProfileService::ProfileLock
 {
     bool busy = false;
-    std::deque<std::coroutine_handle<>> waiters;
+    std::deque<Completion<bool>> waiters;
 };
 
 class ProfileService::LockGuard
@@ -40,43 +41,37 @@ public:
             m_lock->busy = false;
             return;
         }
-        // Hand the lock straight to the next waiter, from the event loop.
-        auto next = m_lock->waiters.front();
+        // Hand the lock straight to the next waiter; it resumes from the event loop.
+        auto next = std::move(m_lock->waiters.front());
         m_lock->waiters.pop_front();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
+        next.complete(true);
     }
 
 private:
     std::shared_ptr<ProfileLock> m_lock;
 };
 
-struct ProfileService::Acquire
+QCoro::Task<ProfileService::LockGuard> ProfileService::lock(qint64 id)
 {
-    std::shared_ptr<ProfileLock> lock;
-    bool await_ready()
-    {
-        if (lock->busy)
-            return false;
-        lock->busy = true;
-        return true;
+    auto &entry = m_locks[id];
+    if (!entry)
+        entry = std::make_shared<ProfileLock>();
+    std::shared_ptr<ProfileLock> lock = entry;
+    if (lock->busy) {
+        Completion<bool> turn;
+        lock->waiters.push_back(turn);
+        auto myTurn = turn.wait();
+        co_await myTurn;
     }
-    void await_suspend(std::coroutine_handle<> handle) { lock->waiters.push_back(handle); }
-    LockGuard await_resume() { return LockGuard(lock); }
-};
+    lock->busy = true;
+    co_return LockGuard(std::move(lock));
+}
 
 ProfileService::ProfileService(AppPath &paths, Request &request, ConfigValidator &validator)
     : m_paths(paths)
     , m_request(request)
     , m_validator(validator)
 {
-}
-
-ProfileService::Acquire ProfileService::lock(qint64 id)
-{
-    auto &entry = m_locks[id];
-    if (!entry)
-        entry = std::make_shared<ProfileLock>();
-    return Acquire{entry};
 }
 
 QString ProfileService::profileFilePath(const Profile &profile) const

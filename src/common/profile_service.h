@@ -9,7 +9,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <coroutine>
 #include <deque>
 #include <map>
 #include <memory>
@@ -68,8 +67,7 @@ public:
 private:
     struct ProfileLock;
     class LockGuard;
-    struct Acquire;
-    [[nodiscard]] Acquire lock(qint64 id);
+    [[nodiscard]] QCoro::Task<LockGuard> lock(qint64 id);
     [[nodiscard]] QCoro::Task<models::Profile> saveFileLocked(models::Profile profile, QByteArray bytes);
 
     AppPath &m_paths;

@@ -1,6 +1,7 @@
 #include "common/request.h"
 
 #include "common/common_print.h"
+#include "common/completion.h"
 #include "common/http_overrides.h"
 #include "common/redact.h"
 #include "l10n/app_localizations.h"
@@ -14,7 +15,6 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
-#include <coroutine>
 #include <map>
 
 namespace quorvel::common {
@@ -327,40 +327,20 @@ QCoro::Task<TextResponse> Request::getTextResponseForUrl(QString url)
 namespace {
 
 // The shared state of one IP check: every service may settle it, only the
-// first does.
+// first does; the check's coroutine waits on the outcome.
 struct IpCheck
 {
     int failures = 0;
     int total = 0;
-    std::optional<Result<IpInfo>> outcome;
-    std::coroutine_handle<> waiter;
+    Completion<Result<IpInfo>> outcome;
 
-    void settle(Result<IpInfo> result)
-    {
-        if (outcome)
-            return;
-        outcome = std::move(result);
-        // Resumed from the event loop, after the reply handler that settled
-        // the check has unwound.
-        if (auto handle = std::exchange(waiter, nullptr)) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-        }
-    }
+    void settle(Result<IpInfo> result) { outcome.complete(std::move(result)); }
     void fail()
     {
         ++failures;
         if (failures == total)
             settle(Result<IpInfo>{std::nullopt, models::ResultType::success, QString()});
     }
-
-    struct Awaiter
-    {
-        IpCheck &check;
-        bool await_ready() const noexcept { return check.outcome.has_value(); }
-        void await_suspend(std::coroutine_handle<> handle) { check.waiter = handle; }
-        void await_resume() const noexcept {}
-    };
 };
 
 IpInfo readIpInfo(const QByteArray &body, const IpService &service)
@@ -415,14 +395,15 @@ QCoro::Task<Result<IpInfo>> Request::checkIp(CancelToken token)
     running.reserve(m_options.ipServices.size());
     for (const auto &service : m_options.ipServices)
         running.push_back(runIpService(*this, *m_general, service, check, token, m_options.ipCheckTimeout));
-    co_await IpCheck::Awaiter{*check};
+    auto settled = check->outcome.wait();
+    co_await settled;
     // Ends the requests still running; their outcomes no longer matter.
     token.cancel();
     for (auto &task : running) {
         if (!task.isReady())
             co_await task;
     }
-    co_return *check->outcome;
+    co_return *check->outcome.value();
 }
 
 } // namespace quorvel::common

@@ -1,7 +1,8 @@
 #include "common/timer_source.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QTimerEvent>
+#include <algorithm>
 
 namespace quorvel::common {
 
@@ -12,8 +13,8 @@ QtTimerSource::QtTimerSource(QObject *parent)
 
 QtTimerSource::~QtTimerSource()
 {
-    for (auto &[id, timer] : m_timers)
-        delete timer;
+    for (const auto &[id, qtId] : m_qtIds)
+        killTimer(qtId);
 }
 
 QtTimerSource &QtTimerSource::instance()
@@ -26,63 +27,41 @@ QtTimerSource &QtTimerSource::instance()
 
 TimerSource::TimerId QtTimerSource::startSingleShot(std::chrono::milliseconds delay, std::function<void()> callback)
 {
+    // One timer of this object's, no object per timer: requests start and cancel
+    // them by the thousand.
     const TimerId id = m_next++;
-    auto *timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(delay);
-    connect(timer, &QTimer::timeout, this, [this, id, callback = std::move(callback)] {
-        auto it = m_timers.find(id);
-        if (it == m_timers.end())
-            return;
-        it->second->deleteLater();
-        m_timers.erase(it);
-        callback();
-    });
-    m_timers.emplace(id, timer);
-    timer->start();
+    const int qtId = startTimer(std::max(delay, std::chrono::milliseconds(0)), Qt::PreciseTimer);
+    if (qtId == 0) {
+        qWarning("QtTimerSource: timer not started");
+        return id;
+    }
+    m_qtIds.emplace(id, qtId);
+    m_pending.emplace(qtId, Pending{id, std::move(callback)});
     return id;
 }
 
 void QtTimerSource::cancel(TimerId id)
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    const auto it = m_qtIds.find(id);
+    if (it == m_qtIds.end())
         return;
-    it->second->stop();
-    it->second->deleteLater();
-    m_timers.erase(it);
+    killTimer(it->second);
+    m_pending.erase(it->second);
+    m_qtIds.erase(it);
 }
 
-TimerSource::TimerId FakeTimerSource::startSingleShot(std::chrono::milliseconds delay, std::function<void()> callback)
+void QtTimerSource::timerEvent(QTimerEvent *event)
 {
-    const TimerId id = m_next++;
-    m_timers.emplace(id, Timer{m_now + delay, std::move(callback)});
-    return id;
-}
-
-void FakeTimerSource::cancel(TimerId id)
-{
-    m_timers.erase(id);
-}
-
-void FakeTimerSource::advance(std::chrono::milliseconds by)
-{
-    const auto target = m_now + by;
-    for (;;) {
-        auto next = m_timers.end();
-        for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-            if (it->second.due <= target && (next == m_timers.end() || it->second.due < next->second.due))
-                next = it;
-        }
-        if (next == m_timers.end())
-            break;
-        m_now = std::max(m_now, next->second.due);
-        auto callback = std::move(next->second.callback);
-        m_timers.erase(next);
-        callback();
+    const auto it = m_pending.find(event->timerId());
+    if (it == m_pending.end()) {
+        QObject::timerEvent(event);
+        return;
     }
-    m_now = target;
+    killTimer(it->first);
+    auto callback = std::move(it->second.callback);
+    m_qtIds.erase(it->second.id);
+    m_pending.erase(it);
+    callback();
 }
 
 } // namespace quorvel::common

@@ -2,7 +2,7 @@
 
 // Header-only: the bounded lists of the start-up state are made here, so the
 // data model needs no link to the services library.
-#include "common/fixed_list.h"
+#include "common/ids/fixed_list.h"
 
 namespace quorvel::models {
 

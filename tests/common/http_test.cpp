@@ -5,12 +5,15 @@
 #include "l10n/app_localizations.h"
 #include "loopback_http_server.h"
 
+#include "fake_timer_source.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
 using namespace std::chrono_literals;
 using namespace quorvel::common;
+using quorvel::testing::FakeTimerSource;
 using quorvel::models::IpInfo;
 using quorvel::models::Result;
 using ProxyState = TolvaneHttpOverrides::ProxyState;

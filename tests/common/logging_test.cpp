@@ -1,7 +1,11 @@
 #include "common/common_print.h"
-#include "common/fixed_list.h"
+#include "common/ids/fixed_list.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using quorvel::common::CommonPrint;
 using quorvel::common::FixedList;
@@ -82,4 +86,38 @@ TEST(FixedList, TruncateLeavesShortListAlone)
     EXPECT_EQ(items, (QList<int>{1, 2, 3}));
     quorvel::common::truncateList(items, 0);
     EXPECT_EQ(items.size(), 3);
+}
+
+// The sink of the in-app log list may be reached from any thread; the adapter hands
+// each line to the UI thread's event loop, in order, and drops lines once the list's
+// owner is gone.
+TEST(CommonPrint, PostedSinkDeliversOnTheContextThreadInOrder)
+{
+    auto &printer = quorvel::common::commonPrint();
+    auto context = std::make_unique<QObject>();
+    std::vector<QString> lines;
+    std::vector<bool> onContextThread;
+    printer.attach(quorvel::common::postedTo(context.get(), [&](LogLevel, const QString &line) {
+        lines.push_back(line);
+        onContextThread.push_back(QThread::currentThread() == context->thread());
+    }));
+    printer.log("ui first");
+    std::thread worker([&printer] {
+        printer.log("from worker 1");
+        printer.log("from worker 2");
+    });
+    worker.join();
+    // Nothing runs on the logging thread's stack.
+    EXPECT_TRUE(lines.empty());
+    QCoreApplication::sendPostedEvents();
+    const std::vector<QString> expected{"[APP] ui first", "[APP] from worker 1", "[APP] from worker 2"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(onContextThread, std::vector<bool>(3, true));
+
+    printer.log("queued before the owner goes");
+    context.reset();
+    printer.log("after the owner is gone");
+    QCoreApplication::sendPostedEvents();
+    printer.detach();
+    EXPECT_EQ(lines, expected);
 }

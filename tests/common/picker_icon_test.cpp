@@ -5,6 +5,8 @@
 #include "common/wait_for_task.h"
 #include "loopback_http_server.h"
 
+#include "fake_timer_source.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +14,7 @@
 
 using namespace std::chrono_literals;
 using namespace quorvel::common;
+using quorvel::testing::FakeTimerSource;
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "common/wait_for_task.h"
 #include "loopback_http_server.h"
 
+#include "fake_timer_source.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 
 using namespace std::chrono_literals;
 using namespace quorvel::common;
+using quorvel::testing::FakeTimerSource;
 using quorvel::models::Profile;
 using quorvel::models::Script;
 using quorvel::models::SubscriptionInfo;

@@ -1,7 +1,11 @@
+#include "common/completion.h"
 #include "common/debouncer.h"
-#include "common/timer_source.h"
 #include "common/wait_for_task.h"
+#include "fake_timer_source.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
@@ -10,7 +14,7 @@
 
 using namespace std::chrono_literals;
 using quorvel::common::Debouncer;
-using quorvel::common::FakeTimerSource;
+using quorvel::testing::FakeTimerSource;
 using quorvel::common::Throttler;
 using quorvel::models::FunctionTag;
 
@@ -191,4 +195,131 @@ TEST(RetryErrors, TaskErrorIsNotRetried)
         [](const int &) { return true; }, timers, 200ms, 3);
     EXPECT_THROW((void)quorvel::common::waitForTask(std::move(task)), std::logic_error);
     EXPECT_EQ(runs, 1);
+}
+
+// ---- the one awaitable: Completion and its waits ----------------------------------
+
+namespace {
+
+using quorvel::common::Completion;
+using quorvel::testing::runPostedWork;
+
+struct WaitResult
+{
+    bool done = false;
+    std::optional<int> value;
+};
+
+// Starts a coroutine that awaits `wait` and records what it yields.
+template<typename Wait>
+std::shared_ptr<WaitResult> startWaiting(Wait wait)
+{
+    auto result = std::make_shared<WaitResult>();
+    auto body = [](Wait w, std::shared_ptr<WaitResult> out) -> QCoro::Task<> {
+        out->value = co_await w;
+        out->done = true;
+    };
+    { auto running = body(std::move(wait), result); }
+    return result;
+}
+
+} // namespace
+
+TEST(Completion, WaitersResumeFromTheEventLoopNeverInsideComplete)
+{
+    Completion<int> completion;
+    auto first = startWaiting(completion.wait());
+    auto second = startWaiting(completion.wait());
+    std::vector<std::string> order;
+    completion.onComplete([&] { order.push_back("callback"); });
+    EXPECT_TRUE(completion.complete(7));
+    EXPECT_FALSE(completion.complete(8));
+    // Plain callbacks run inside complete(); coroutines only once the loop turns.
+    EXPECT_EQ(order, std::vector<std::string>{"callback"});
+    EXPECT_FALSE(first->done);
+    EXPECT_FALSE(second->done);
+    runPostedWork();
+    ASSERT_TRUE(first->done && second->done);
+    EXPECT_EQ(first->value, 7);
+    EXPECT_EQ(second->value, 7);
+    // Waiting on a finished completion does not suspend.
+    auto late = startWaiting(completion.wait());
+    EXPECT_TRUE(late->done);
+    EXPECT_EQ(late->value, 7);
+}
+
+TEST(Completion, WaitWhoseContextDiesCompletesWithoutAValue)
+{
+    for (const bool bounded : {false, true}) {
+        FakeTimerSource timers;
+        Completion<int> completion;
+        auto context = std::make_unique<QObject>();
+        auto waiting = bounded ? startWaiting(completion.wait(timers, 1000ms, context.get()))
+                               : startWaiting(completion.wait(context.get()));
+        context.reset();
+        EXPECT_FALSE(waiting->done) << bounded;
+        runPostedWork();
+        ASSERT_TRUE(waiting->done) << bounded;
+        EXPECT_FALSE(waiting->value.has_value()) << bounded;
+        // The time-out that no longer matters was cancelled; a later completion reaches nobody.
+        EXPECT_EQ(timers.pending(), 0u) << bounded;
+        completion.complete(1);
+        runPostedWork();
+        EXPECT_FALSE(waiting->value.has_value()) << bounded;
+    }
+    // A context that is already gone: no suspension, no value.
+    Completion<int> completion;
+    auto context = std::make_unique<QObject>();
+    QObject *dead = context.get();
+    auto wait = completion.wait(dead);
+    context.reset();
+    auto waiting = startWaiting(std::move(wait));
+    EXPECT_TRUE(waiting->done);
+    EXPECT_FALSE(waiting->value.has_value());
+}
+
+TEST(Completion, TimeOutNeverEndsTheWaitEarly)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<std::chrono::milliseconds> completeAt;
+        std::optional<int> expected;
+    };
+    const std::vector<Case> cases{
+        {"completion just before the time-out wins", 2999ms, 5},
+        {"no completion: none exactly at the time-out", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        FakeTimerSource timers;
+        Completion<int> completion;
+        auto waiting = startWaiting(completion.wait(timers, 3000ms));
+        if (c.completeAt) {
+            timers.advance(*c.completeAt);
+            completion.complete(5);
+            runPostedWork();
+            EXPECT_EQ(timers.pending(), 0u) << c.name;
+        } else {
+            timers.advance(2999ms);
+            EXPECT_FALSE(waiting->done) << c.name;
+            timers.advance(1ms);
+        }
+        ASSERT_TRUE(waiting->done) << c.name;
+        EXPECT_EQ(waiting->value, c.expected) << c.name;
+    }
+}
+
+TEST(QtTimerSource, TimersArePreciseAndNeverFireEarly)
+{
+    quorvel::common::QtTimerSource source;
+    QElapsedTimer clock;
+    std::optional<qint64> firedAfter;
+    clock.start();
+    bool cancelledFired = false;
+    // An interval that coarse timers would round to an earlier boundary.
+    source.startSingleShot(730ms, [&] { firedAfter = clock.elapsed(); });
+    source.cancel(source.startSingleShot(10ms, [&] { cancelledFired = true; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firedAfter.has_value(); }, 10000));
+    EXPECT_GE(*firedAfter, 730);
+    EXPECT_FALSE(cancelledFired);
 }

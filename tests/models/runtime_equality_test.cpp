@@ -7,7 +7,7 @@
 #include "models/traffic_show.h"
 #include "models/view_state.h"
 
-#include "common/fixed_list.h"
+#include "common/ids/fixed_list.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "models/value_tuples.h"
 #include "models/view_state.h"
 
-#include "common/fixed_list.h"
+#include "common/ids/fixed_list.h"
 
 #include <gtest/gtest.h>
 

@@ -117,6 +117,8 @@ void StandinCore::onReadyRead()
 void StandinCore::writeMessage(const QByteArray &bytes)
 {
     m_socket.write(core::encodeFrame(bytes));
+    // Out now, not on the next turn of the event loop: a reply costs no extra hop.
+    m_socket.flush();
 }
 
 void StandinCore::sendEvent(const char *type, const json &data)
@@ -155,7 +157,7 @@ void StandinCore::sendReply(const QString &method, const std::string &id, const 
         // Answer once, later, without the late fault.
         auto faults = m_faults;
         faults.byMethod[method].removeIf([](const auto &f) { return f.first == FaultKind::late; });
-        QTimer::singleShot(*late, this, [this, method, id, copy, faults]() mutable {
+        QTimer::singleShot(*late, Qt::PreciseTimer, this, [this, method, id, copy, faults]() mutable {
             std::swap(m_faults, faults);
             sendReply(method, id, copy);
             std::swap(m_faults, faults);
@@ -554,7 +556,7 @@ StandinCore::Reply StandinCore::testDelay(const json &data, const std::string &i
     };
     connect(socket, &QTcpSocket::connected, this, [finish, clock] { finish(std::max<int>(1, static_cast<int>(clock->elapsed()))); });
     connect(socket, &QTcpSocket::errorOccurred, this, [finish](QAbstractSocket::SocketError) { finish(-1); });
-    QTimer::singleShot(std::max(1, timeout), socket, [finish] { finish(-1); });
+    QTimer::singleShot(std::max(1, timeout), Qt::PreciseTimer, socket, [finish] { finish(-1); });
     clock->start();
     socket->connectToHost(host, port);
     return Reply{json(), 0, true};

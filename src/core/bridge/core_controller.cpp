@@ -2,13 +2,12 @@
 
 #include "common/file_ext.h"
 #include "common/ids/transient_id.h"
+#include "common/common_print.h"
 #include "common/worker_task.h"
-#include "core/bridge/bridge_log.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel::core {
 
@@ -31,19 +30,6 @@ json parseText(ActionMethod method, const QString &text)
 
 QList<ExternalProvider> decodeProviders(const QString &source);
 
-using ProvidersOutcome = std::pair<QList<ExternalProvider>, std::string>;
-
-QFuture<ProvidersOutcome> decodeProvidersInWorker(const QString &text)
-{
-    return QtConcurrent::run([text]() -> ProvidersOutcome {
-        try {
-            return {decodeProviders(text), {}};
-        } catch (const std::exception &error) {
-            return {{}, error.what()};
-        }
-    });
-}
-
 template<typename T, typename Reader, typename Value>
 T readAs(ActionMethod method, Value &&value, Reader reader)
 {
@@ -62,6 +48,24 @@ QList<ExternalProvider> decodeProviders(const QString &source)
     for (const auto &item : list)
         out.push_back(readAs<ExternalProvider>(ActionMethod::getExternalProviders, item, readExternalProvider));
     return out;
+}
+QCoro::Task<QList<Group>> readProxiesAndBuildGroups(std::optional<json> answer, ComputeGroupsState state)
+{
+    struct Input
+    {
+        std::optional<json> answer;
+        ComputeGroupsState state;
+    };
+    // Shared, so the worker can take the answer apart instead of copying it.
+    auto input = std::make_shared<Input>(Input{std::move(answer), std::move(state)});
+    auto built = common::runInWorker([input] {
+        // Taken out, so the large input is also freed here and not on the UI thread.
+        Input work = std::move(*input);
+        if (work.answer)
+            work.state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, std::move(*work.answer), readProxiesData);
+        return toGroups(work.state);
+    });
+    co_return co_await built;
 }
 } // namespace
 
@@ -99,7 +103,7 @@ void CoreController::initGeo(const QString &homeDir, const QString &assetsDir)
             common::FileExt::writeAtomically(target, bytes);
         }
     } catch (const std::exception &error) {
-        bridgeLog(BridgeLogLevel::error, QStringLiteral("Failed to initialize geo data: %1").arg(QString::fromUtf8(error.what())));
+        common::commonPrint().log(QStringLiteral("Failed to initialize geo data: %1").arg(QString::fromUtf8(error.what())), models::LogLevel::error);
         throw;
     }
 }
@@ -111,8 +115,8 @@ QString CoreController::profilePath(qint64 profileId) const
 
 QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::optional<json> data, std::optional<Millis> timeout)
 {
-    auto task1 = m_service->callInvoke(method, std::move(data), timeout);
-    auto reply = co_await task1;
+    auto replied = m_service->callInvoke(method, std::move(data), timeout);
+    auto reply = co_await replied;
     if (!reply)
         co_return std::nullopt;
     co_return std::move(reply->data);
@@ -120,8 +124,8 @@ QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::
 
 QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional<json> data)
 {
-    auto task2 = call(method, std::move(data));
-    auto value = co_await task2;
+    auto answer = call(method, std::move(data));
+    auto value = co_await answer;
     if (!value)
         co_return QString();
     if (!value->is_string())
@@ -131,8 +135,8 @@ QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional
 
 QCoro::Task<bool> CoreController::callBool(ActionMethod method, std::optional<json> data)
 {
-    auto task3 = call(method, std::move(data));
-    auto value = co_await task3;
+    auto answer = call(method, std::move(data));
+    auto value = co_await answer;
     if (!value)
         co_return false;
     if (!value->is_boolean())
@@ -150,36 +154,36 @@ QCoro::Task<bool> CoreController::init(qint64 version)
     // Tens of megabytes on a first start: copied in a worker, not on the UI thread.
     auto copy = common::runInWorker([home = m_paths.homeDir, assets = m_paths.assetsDir] { initGeo(home, assets); });
     co_await copy;
-    auto task4 = callBool(ActionMethod::initClash, models::requestData(models::InitParams{m_paths.homeDir, version}));
-    co_return co_await task4;
+    auto initialized = callBool(ActionMethod::initClash, models::requestData(models::InitParams{m_paths.homeDir, version}));
+    co_return co_await initialized;
 }
 
 QCoro::Task<bool> CoreController::isInit()
 {
-    auto task5 = callBool(ActionMethod::getIsInit);
-    co_return co_await task5;
+    auto isInitialized = callBool(ActionMethod::getIsInit);
+    co_return co_await isInitialized;
 }
 
 QCoro::Task<QList<Group>> CoreController::getProxiesGroups(QString defaultTestUrl, DelayMap delayMap,
                                                                  SelectedMap selectedMap, models::ProxiesSortType sortType)
 {
-    auto task6 = call(ActionMethod::getProxies);
-    auto value = co_await task6;
+    auto proxiesAnswer = call(ActionMethod::getProxies);
+    auto value = co_await proxiesAnswer;
     ComputeGroupsState state;
-    if (value)
-        state.proxiesData = readAs<ProxiesData>(ActionMethod::getProxies, std::move(*value), readProxiesData);
     state.defaultTestUrl = std::move(defaultTestUrl);
     state.delayMap = std::move(delayMap);
     state.selectedMap = std::move(selectedMap);
     state.sortType = sortType;
-    auto task7 = toGroupsTask(std::move(state));
-    co_return co_await task7;
+    // Reading the answer (tens of thousands of proxies) and building the groups both
+    // run in the worker; the UI thread only receives the finished list.
+    auto groupsBuilt = readProxiesAndBuildGroups(std::move(value), std::move(state));
+    co_return co_await groupsBuilt;
 }
 
 QCoro::Task<json> CoreController::getConfig(qint64 profileId)
 {
-    auto task8 = m_service->callInvoke(ActionMethod::getConfig, json(profilePath(profileId).toStdString()));
-    const auto reply = co_await task8;
+    auto configReply = m_service->callInvoke(ActionMethod::getConfig, json(profilePath(profileId).toStdString()));
+    const auto reply = co_await configReply;
     // No reply is no configuration: taking it for an empty one would wipe the profile.
     if (!reply)
         throw CoreCallError("The core did not answer the request for the profile's configuration");
@@ -200,14 +204,14 @@ QCoro::Task<json> CoreController::getConfig(qint64 profileId)
 
 QCoro::Task<QString> CoreController::updateConfig(models::UpdateParams params)
 {
-    auto task9 = callText(ActionMethod::updateConfig, models::requestData(params));
-    co_return co_await task9;
+    auto updateResult = callText(ActionMethod::updateConfig, models::requestData(params));
+    co_return co_await updateResult;
 }
 
 QCoro::Task<QString> CoreController::validateConfig(QString path)
 {
-    auto task10 = call(ActionMethod::validateConfig, json(path.toStdString()));
-    auto value = co_await task10;
+    auto validation = call(ActionMethod::validateConfig, json(path.toStdString()));
+    auto value = co_await validation;
     // Without an answer the file is unchecked, which must not pass as valid.
     if (!value)
         co_return QStringLiteral("The core did not answer the validation of the configuration");
@@ -230,8 +234,8 @@ QCoro::Task<QString> CoreController::validateConfigWithData(QString text)
     }
     QString result;
     try {
-        auto task11 = validateConfig(path);
-        result = co_await task11;
+        auto validation = validateConfig(path);
+        result = co_await validation;
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -250,14 +254,14 @@ QCoro::Task<QString> CoreController::setupConfig(models::SetupParams params, std
 
 QCoro::Task<QString> CoreController::changeProxy(models::ChangeProxyParams params)
 {
-    auto task12 = callText(ActionMethod::changeProxy, models::requestData(params));
-    co_return co_await task12;
+    auto changeResult = callText(ActionMethod::changeProxy, models::requestData(params));
+    co_return co_await changeResult;
 }
 
 QCoro::Task<Traffic> CoreController::trafficCall(ActionMethod method, bool onlyStatisticsProxy)
 {
-    auto task13 = callText(method, json(onlyStatisticsProxy));
-    const QString text = co_await task13;
+    auto trafficText = callText(method, json(onlyStatisticsProxy));
+    const QString text = co_await trafficText;
     if (text.isEmpty())
         co_return Traffic{};
     co_return readAs<Traffic>(method, parseText(method, text), readTraffic);
@@ -265,14 +269,14 @@ QCoro::Task<Traffic> CoreController::trafficCall(ActionMethod method, bool onlyS
 
 QCoro::Task<Traffic> CoreController::getTraffic(bool onlyStatisticsProxy)
 {
-    auto task14 = trafficCall(ActionMethod::getTraffic, onlyStatisticsProxy);
-    co_return co_await task14;
+    auto traffic = trafficCall(ActionMethod::getTraffic, onlyStatisticsProxy);
+    co_return co_await traffic;
 }
 
 QCoro::Task<Traffic> CoreController::getTotalTraffic(bool onlyStatisticsProxy)
 {
-    auto task15 = trafficCall(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
-    co_return co_await task15;
+    auto totalTraffic = trafficCall(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
+    co_return co_await totalTraffic;
 }
 
 void CoreController::resetTraffic()
@@ -286,8 +290,8 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
     request["proxy-name"] = proxyName.toStdString();
     request["timeout"] = 5000;
     request["test-url"] = testUrl.toStdString();
-    auto task16 = call(ActionMethod::asyncTestDelay, json(request.dump()), Millis(6000));
-    auto value = co_await task16;
+    auto delayAnswer = call(ActionMethod::asyncTestDelay, json(request.dump()), Millis(6000));
+    auto value = co_await delayAnswer;
     if (!value)
         co_return Delay{proxyName, testUrl, -1};
     if (!value->is_string())
@@ -298,8 +302,8 @@ QCoro::Task<Delay> CoreController::getDelay(QString testUrl, QString proxyName)
 
 QCoro::Task<std::optional<QList<TrackerInfo>>> CoreController::getConnections()
 {
-    auto task17 = call(ActionMethod::getConnections);
-    auto value = co_await task17;
+    auto connectionsAnswer = call(ActionMethod::getConnections);
+    auto value = co_await connectionsAnswer;
     if (!value)
         co_return std::nullopt;
     if (!value->is_string())
@@ -320,41 +324,38 @@ QCoro::Task<std::optional<QList<TrackerInfo>>> CoreController::getConnections()
 
 QCoro::Task<void> CoreController::closeConnections()
 {
-    auto task18 = call(ActionMethod::closeConnections);
-    co_await task18;
+    auto closed = call(ActionMethod::closeConnections);
+    co_await closed;
 }
 
 QCoro::Task<void> CoreController::resetConnections()
 {
-    auto task19 = call(ActionMethod::resetConnections);
-    co_await task19;
+    auto reset = call(ActionMethod::resetConnections);
+    co_await reset;
 }
 
 QCoro::Task<void> CoreController::closeConnection(QString id)
 {
-    auto task20 = call(ActionMethod::closeConnection, json(id.toStdString()));
-    co_await task20;
+    auto closed = call(ActionMethod::closeConnection, json(id.toStdString()));
+    co_await closed;
 }
 
 QCoro::Task<QList<ExternalProvider>> CoreController::getExternalProviders()
 {
-    auto task21 = callText(ActionMethod::getExternalProviders);
-    const QString text = co_await task21;
+    auto providersText = callText(ActionMethod::getExternalProviders);
+    const QString text = co_await providersText;
     if (text.isEmpty())
         co_return QList<ExternalProvider>{};
     if (text.size() < kBackgroundDecodeSize)
         co_return decodeProviders(text);
-    auto future = decodeProvidersInWorker(text);
-    const ProvidersOutcome outcome = co_await future;
-    if (!outcome.second.empty())
-        throw CoreCallError(outcome.second);
-    co_return outcome.first;
+    auto decoded = common::runInWorker([text] { return decodeProviders(text); });
+    co_return co_await decoded;
 }
 
 QCoro::Task<std::optional<ExternalProvider>> CoreController::getExternalProvider(QString providerName)
 {
-    auto task22 = callText(ActionMethod::getExternalProvider, json(providerName.toStdString()));
-    const QString text = co_await task22;
+    auto providerText = callText(ActionMethod::getExternalProvider, json(providerName.toStdString()));
+    const QString text = co_await providerText;
     if (text.isEmpty())
         co_return std::nullopt;
     co_return readAs<ExternalProvider>(ActionMethod::getExternalProvider, parseText(ActionMethod::getExternalProvider, text),
@@ -363,8 +364,8 @@ QCoro::Task<std::optional<ExternalProvider>> CoreController::getExternalProvider
 
 QCoro::Task<QString> CoreController::updateExternalProvider(QString providerName)
 {
-    auto task23 = callText(ActionMethod::updateExternalProvider, json(providerName.toStdString()));
-    co_return co_await task23;
+    auto updateResult = callText(ActionMethod::updateExternalProvider, json(providerName.toStdString()));
+    co_return co_await updateResult;
 }
 
 QCoro::Task<QString> CoreController::sideLoadExternalProvider(QString providerName, QString data)
@@ -372,14 +373,14 @@ QCoro::Task<QString> CoreController::sideLoadExternalProvider(QString providerNa
     json request = json::object();
     request["providerName"] = providerName.toStdString();
     request["data"] = data.toStdString();
-    auto task24 = callText(ActionMethod::sideLoadExternalProvider, json(request.dump()));
-    co_return co_await task24;
+    auto sideLoadResult = callText(ActionMethod::sideLoadExternalProvider, json(request.dump()));
+    co_return co_await sideLoadResult;
 }
 
 QCoro::Task<QString> CoreController::updateGeoData(models::UpdateGeoDataParams params)
 {
-    auto task25 = callText(ActionMethod::updateGeoData, models::requestData(params));
-    co_return co_await task25;
+    auto geoDataResult = callText(ActionMethod::updateGeoData, models::requestData(params));
+    co_return co_await geoDataResult;
 }
 
 void CoreController::startLog()
@@ -394,20 +395,20 @@ void CoreController::stopLog()
 
 QCoro::Task<bool> CoreController::startListener()
 {
-    auto task26 = callBool(ActionMethod::startListener);
-    co_return co_await task26;
+    auto listenerStarted = callBool(ActionMethod::startListener);
+    co_return co_await listenerStarted;
 }
 
 QCoro::Task<bool> CoreController::stopListener()
 {
-    auto task27 = callBool(ActionMethod::stopListener);
-    co_return co_await task27;
+    auto listenerStopped = callBool(ActionMethod::stopListener);
+    co_return co_await listenerStopped;
 }
 
 QCoro::Task<qint64> CoreController::getMemory()
 {
-    auto task28 = callText(ActionMethod::getMemory);
-    const QString text = co_await task28;
+    auto memoryText = callText(ActionMethod::getMemory);
+    const QString text = co_await memoryText;
     if (text.isEmpty())
         co_return 0;
     bool ok = false;
@@ -419,38 +420,38 @@ QCoro::Task<qint64> CoreController::getMemory()
 
 QCoro::Task<void> CoreController::requestGc()
 {
-    auto task29 = call(ActionMethod::forceGc);
-    co_await task29;
+    auto collected = call(ActionMethod::forceGc);
+    co_await collected;
 }
 
 QCoro::Task<QString> CoreController::deleteFile(QString path)
 {
-    auto task30 = callText(ActionMethod::deleteFile, json(path.toStdString()));
-    co_return co_await task30;
+    auto deleteResult = callText(ActionMethod::deleteFile, json(path.toStdString()));
+    co_return co_await deleteResult;
 }
 
 QCoro::Task<void> CoreController::crash()
 {
-    auto task31 = call(ActionMethod::crash);
-    co_await task31;
+    auto crashed = call(ActionMethod::crash);
+    co_await crashed;
 }
 
 QCoro::Task<QString> CoreController::preload()
 {
-    auto task32 = m_service->preload();
-    co_return co_await task32;
+    auto preloaded = m_service->preload();
+    co_return co_await preloaded;
 }
 
 QCoro::Task<bool> CoreController::shutdown(bool waitForExit)
 {
-    auto task33 = m_service->shutdown(waitForExit);
-    co_return co_await task33;
+    auto stopped = m_service->shutdown(waitForExit);
+    co_return co_await stopped;
 }
 
 QCoro::Task<bool> CoreController::destroy()
 {
-    auto task34 = m_service->destroy();
-    co_return co_await task34;
+    auto destroyed = m_service->destroy();
+    co_return co_await destroyed;
 }
 
 bool CoreController::isCompleted() const

@@ -1,6 +1,6 @@
 #include "core/bridge/core_event_manager.h"
 
-#include "core/bridge/bridge_log.h"
+#include "common/common_print.h"
 
 #include <algorithm>
 #include <functional>
@@ -85,7 +85,7 @@ void CoreEventManager::deliverNext()
         }
         }
     } catch (const std::exception &error) {
-        bridgeLog(BridgeLogLevel::warning, QStringLiteral("Dropped core event: %1").arg(QString::fromUtf8(error.what())));
+        common::commonPrint().log(QStringLiteral("Dropped core event: %1").arg(QString::fromUtf8(error.what())), models::LogLevel::warning);
         call = nullptr;
     }
 

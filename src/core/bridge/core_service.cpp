@@ -1,13 +1,14 @@
 #include "core/bridge/core_service.h"
 
 #include "common/ids/transient_id.h"
-#include "core/bridge/bridge_log.h"
+#include "common/common_print.h"
 #include "core/bridge/local_pipe_server.h"
+
+#include "common/worker_task.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel::core {
 
@@ -25,19 +26,10 @@ void discardProcess(QProcess *process)
     }
 }
 
-struct Decoded
+// The whole reading of one message: strict JSON, then the protocol's shape.
+CoreReply readMessage(const QByteArray &bytes)
 {
-    json value;
-    QString error;
-};
-
-Decoded decodeSafely(const QByteArray &bytes)
-{
-    try {
-        return Decoded{decodeMessageJson(bytes), QString()};
-    } catch (const std::exception &error) {
-        return Decoded{json(), QString::fromUtf8(error.what())};
-    }
+    return readReply(decodeMessageJson(bytes));
 }
 
 QString seconds(Millis ms)
@@ -56,7 +48,7 @@ QString defaultCorePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(file);
 }
 
-CoreService::CoreService(CorelinkApi &api, CoreEventManager &events, CoreServiceOptions options, TimerSource &timers,
+CoreService::CoreService(CorelinkApi &api, CoreEventManager &events, CoreServiceOptions options, common::TimerSource &timers,
                          QObject *parent)
     : QObject(parent),
       m_options(std::move(options)),
@@ -73,8 +65,14 @@ CoreService::~CoreService()
 {
     m_transport.setDataListener(nullptr);
     m_transport.setDisconnectCallback(nullptr);
+    // Only schedules the resumption of the waiting calls (see Completion); their
+    // coroutines check that this object is gone before touching it.
+    // The clean-up timers are left to fire: they hold only a guarded pointer, and
+    // the timer source may already be gone when this is destroyed late at exit.
     for (auto &[id, entry] : m_pending)
-        entry.safeComplete();
+        entry.reply.cancel();
+    m_pending.clear();
+    m_shutdownWaiter.cancel();
     if (m_process) {
         m_process->disconnect(this);
         m_process->kill();
@@ -106,14 +104,16 @@ void CoreService::onData(const QByteArray &payload)
 {
     Incoming incoming{payload, std::nullopt};
     if (payload.size() >= m_options.backgroundDecodeSize) {
-        QFuture<json> future = QtConcurrent::run([bytes = payload] {
-            Decoded decoded = decodeSafely(bytes);
-            if (!decoded.error.isEmpty())
-                return json{{"__decodeError", decoded.error.toStdString()}};
-            return json{{"__decoded", std::move(decoded.value)}};
+        // Large replies are parsed and read entirely off the UI thread.
+        QFuture<CoreReply> decoding = common::runInWorker([bytes = payload] { return readMessage(bytes); });
+        // Finished whether it holds a reply or the reader's exception.
+        auto *watcher = new QFutureWatcher<CoreReply>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            drainIncoming();
         });
-        incoming.decoding = future;
-        future.then(this, [this](json) { drainIncoming(); });
+        watcher->setFuture(decoding);
+        incoming.decoding = std::move(decoding);
     }
     m_incoming.push_back(std::move(incoming));
     drainIncoming();
@@ -121,48 +121,25 @@ void CoreService::onData(const QByteArray &payload)
 
 void CoreService::drainIncoming()
 {
-    // Messages are routed in arrival order even when a large one is decoded off the
+    // Messages are routed in arrival order even when a large one is read off the
     // UI thread.
     while (!m_incoming.empty()) {
         Incoming &head = m_incoming.front();
-        json message;
-        QString error;
-        if (head.decoding) {
-            if (!head.decoding->isFinished())
-                return;
-            json wrapped = head.decoding->result();
-            if (const auto it = wrapped.find("__decodeError"); it != wrapped.end())
-                error = QString::fromStdString(it->get<std::string>());
-            else
-                message = std::move(wrapped["__decoded"]);
-        } else {
-            Decoded decoded = decodeSafely(head.bytes);
-            message = std::move(decoded.value);
-            error = decoded.error;
+        if (head.decoding && !head.decoding->isFinished())
+            return;
+        std::optional<CoreReply> reply;
+        try {
+            reply = head.decoding ? head.decoding->takeResult() : readMessage(head.bytes);
+        } catch (const std::exception &error) {
+            common::commonPrint().log(
+                QStringLiteral("Failed to parse transport data: %1").arg(QString::fromUtf8(error.what())),
+                models::LogLevel::error);
         }
         m_incoming.pop_front();
-        if (!error.isEmpty()) {
-            bridgeLog(BridgeLogLevel::error, QStringLiteral("Failed to parse transport data: %1").arg(error));
-            Q_EMIT messageHandled();
-            continue;
-        }
-        routeDecoded(message);
-    }
-}
-
-void CoreService::routeDecoded(const json &message)
-{
-    CoreReply reply;
-    try {
-        reply = readReply(message);
-    } catch (const std::exception &error) {
-        bridgeLog(BridgeLogLevel::error,
-                  QStringLiteral("Failed to parse transport data: %1").arg(QString::fromUtf8(error.what())));
+        if (reply)
+            handleResult(std::move(*reply));
         Q_EMIT messageHandled();
-        return;
     }
-    handleResult(std::move(reply));
-    Q_EMIT messageHandled();
 }
 
 void CoreService::handleResult(CoreReply result)
@@ -171,16 +148,15 @@ void CoreService::handleResult(CoreReply result)
         try {
             m_events->sendEvent(readEvent(result.data));
         } catch (const std::exception &error) {
-            bridgeLog(BridgeLogLevel::error,
-                      QStringLiteral("Failed to parse transport data: %1").arg(QString::fromUtf8(error.what())));
+            common::commonPrint().log(QStringLiteral("Failed to parse transport data: %1").arg(QString::fromUtf8(error.what())), models::LogLevel::error);
         }
         return;
     }
     if (!result.id)
         return;
     const auto it = m_pending.find(result.id->toStdString());
-    if (it != m_pending.end())
-        it->second.complete(std::move(result)); // a second reply with the same id changes nothing
+    if (it != m_pending.end()) // a second reply with the same id changes nothing
+        it->second.reply.complete(std::make_shared<CoreReply>(std::move(result)));
 }
 
 std::string CoreService::makeRequestId(ActionMethod method) const
@@ -211,7 +187,7 @@ void CoreService::post(ActionMethod method, std::optional<json> data)
         return;
     }
     auto expired = std::make_shared<bool>(false);
-    m_timers->singleShot(m_options.connectWait, this, [expired] { *expired = true; });
+    m_timers->startSingleShot(m_options.connectWait, [expired] { *expired = true; });
     QPointer<CoreService> self(this);
     connected.onComplete([self, expired, text] {
         if (self && !*expired)
@@ -222,78 +198,110 @@ void CoreService::post(ActionMethod method, std::optional<json> data)
 QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
                                                           std::optional<Millis> timeout)
 {
+    QPointer<CoreService> self(this);
     const std::string id = makeRequestId(method);
-    OneShot<CoreReply> entry;
-    m_pending.emplace(id, entry);
+    ReplyCompletion entry = m_pending[id].reply;
     const Millis limit = timeout.value_or(m_options.defaultTimeout);
-    // The entry outlives the wait by the clean-up delay, so that a slightly late reply
-    // completes a stale entry instead of being taken for someone else's.
-    m_timers->singleShot(limit + m_options.cleanupDelay, this, [this, id, entry]() mutable {
-        entry.safeComplete();
-        const auto it = m_pending.find(id);
-        if (it != m_pending.end() && it->second.state() == entry.state())
-            m_pending.erase(it);
-    });
+    common::TimerSource *timers = m_timers;
+    const Millis cleanupDelay = m_options.cleanupDelay;
     sendMessage(QString::fromStdString(encodeRequest(method, data.value_or(json()), id)));
-    auto task1 = TimedWait<CoreReply>(entry, *m_timers, this, limit);
-    co_return co_await task1;
+    auto replyWait = entry.wait(*timers, limit, this);
+    const std::optional<std::shared_ptr<CoreReply>> reply = co_await replyWait;
+    if (self) {
+        // The entry outlives the wait by the clean-up delay, so that a slightly late
+        // (or repeated) reply completes a stale entry instead of being taken for
+        // someone else's. Only then is a timer started: one per request in flight,
+        // not one per request of the last three minutes.
+        timers->startSingleShot(cleanupDelay, [self, id, entry]() mutable {
+            entry.cancel();
+            if (!self)
+                return;
+            const auto it = self->m_pending.find(id);
+            if (it != self->m_pending.end() && it->second.reply.sameAs(entry))
+                self->m_pending.erase(it);
+        });
+    }
+    if (!reply || !*reply)
+        co_return std::nullopt;
+    // The one waiter of this entry takes the reply; no copy of a large answer.
+    co_return std::move(**reply);
 }
 
 QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod method, std::optional<json> data,
                                                               std::optional<Millis> timeout)
 {
-    auto task2 = TimedWait<bool>(m_transport.connectedSignal(), *m_timers, this, m_options.connectWait);
-    const auto connected = co_await task2;
-    if (!connected) {
-        bridgeLog(BridgeLogLevel::error,
-                  QStringLiteral("Invoke pre %1 timeout TimeoutException after %2 s: no core connection")
-                      .arg(QString::fromStdString(methodName(method)), seconds(m_options.connectWait)));
+    QPointer<CoreService> self(this);
+    const Millis connectWait = m_options.connectWait;
+    auto connectionWait = m_transport.connectedSignal().wait(*m_timers, connectWait, this);
+    const auto connected = co_await connectionWait;
+    if (!connected || !self) {
+        common::commonPrint().log(QStringLiteral("Invoke pre %1 timeout TimeoutException after %2 s: no core connection")
+                                      .arg(QString::fromStdString(methodName(method)), seconds(connectWait)),
+                                  models::LogLevel::error);
         co_return std::nullopt;
     }
-    auto task3 = invoke(method, std::move(data), timeout);
-    co_return co_await task3;
+    auto replied = invoke(method, std::move(data), timeout);
+    co_return co_await replied;
 }
 
+namespace {
+[[noreturn]] void throwServiceGone()
+{
+    throw CoreStartError("The core service ended before the core connected");
+}
+} // namespace
+
+// Every coroutine below may outlive its service (a wait tied to it then ends
+// without a value); after each wait it checks `self` before touching a member.
 QCoro::Task<void> CoreService::start()
 {
+    QPointer<CoreService> self(this);
     if (m_process) {
-        auto task4 = shutdown(false);
-        co_await task4;
+        auto previousStopped = shutdown(false);
+        co_await previousStopped;
+        if (!self)
+            throwServiceGone();
     }
     bool admin = false;
     if (m_helper) {
-        auto task5 = m_helper->checkIsAdmin();
-        admin = co_await task5;
+        auto adminCheck = m_helper->checkIsAdmin();
+        admin = co_await adminCheck;
+        if (!self)
+            throwServiceGone();
     }
     if (admin) {
-        auto task6 = m_helper->startCoreByHelper(m_transport.pipeName());
-        const bool started = co_await task6;
+        auto helperStart = m_helper->startCoreByHelper(m_transport.pipeName());
+        const bool started = co_await helperStart;
+        if (!self)
+            throwServiceGone();
         if (started) {
-            auto task7 = TimedWait<bool>(m_transport.connectedSignal(), *m_timers, this, m_options.startWait);
-            const auto connected = co_await task7;
+            const Millis startWait = m_options.startWait;
+            auto connectionWait = m_transport.connectedSignal().wait(*m_timers, startWait, this);
+            const auto connected = co_await connectionWait;
             if (!connected)
                 throw CoreStartError(QStringLiteral("The core started by the helper did not connect within %1 s")
-                                         .arg(seconds(m_options.startWait))
+                                         .arg(seconds(startWait))
                                          .toStdString());
             co_return;
         }
     }
-    auto task8 = startChild(m_transport.connectedSignal());
-    co_await task8;
+    auto childStart = startChild(m_transport.connectedSignal());
+    co_await childStart;
 }
 
 QCoro::Task<void> CoreService::startChild(Signal connected)
 {
+    QPointer<CoreService> self(this);
     auto *process = new QProcess(this);
     process->setProgram(m_options.corePath);
     process->setArguments({m_transport.pipeName()});
     process->setStandardOutputFile(QProcess::nullDevice());
-    OneShot<QString> outcome;
+    common::Completion<QString> outcome;
     auto failedToStart = std::make_shared<bool>(false);
     connect(process, &QProcess::readyReadStandardError, process, [process] {
         const QString text = QString::fromUtf8(process->readAllStandardError());
         if (!text.isEmpty())
-            bridgeLog(BridgeLogLevel::warning, text);
+            common::commonPrint().log(text, models::LogLevel::warning);
     });
     connect(process, &QProcess::errorOccurred, process, [process, outcome, failedToStart](QProcess::ProcessError error) mutable {
         if (error == QProcess::FailedToStart && !outcome.isCompleted()) {
@@ -313,13 +321,16 @@ QCoro::Task<void> CoreService::startChild(Signal connected)
     m_process = process;
     connected.onComplete([outcome]() mutable { outcome.complete(QString()); });
 
-    auto task9 = TimedWait<QString>(outcome, *m_timers, this, m_options.startWait);
-    auto result = co_await task9;
-    QString error = result.value_or(QStringLiteral("The core did not connect within %1 s").arg(seconds(m_options.startWait)));
+    const Millis startWait = m_options.startWait;
+    auto outcomeWait = outcome.wait(*m_timers, startWait, this);
+    const auto result = co_await outcomeWait;
+    if (!self)
+        throwServiceGone();
+    QString error = result.value_or(QStringLiteral("The core did not connect within %1 s").arg(seconds(startWait)));
     if (error.isEmpty())
         co_return;
 
-    bridgeLog(BridgeLogLevel::error, QStringLiteral("Failed to start core process: %1").arg(error));
+    common::commonPrint().log(QStringLiteral("Failed to start core process: %1").arg(error), models::LogLevel::error);
     if (m_process == process) {
         m_process.clear();
         discardProcess(process);
@@ -332,30 +343,35 @@ QCoro::Task<void> CoreService::startChild(Signal connected)
 
 QCoro::Task<QString> CoreService::preload()
 {
-    auto task10 = start();
-    co_await task10;
+    auto started = start();
+    co_await started;
     co_return QString();
 }
 
 void CoreService::clearCompleter()
 {
-    auto pending = m_pending;
-    for (auto &[id, entry] : pending)
-        entry.safeComplete();
+    std::vector<ReplyCompletion> waiting;
+    for (auto &[id, entry] : m_pending)
+        waiting.push_back(entry.reply);
+    for (auto &reply : waiting)
+        reply.cancel();
 }
 
 QCoro::Task<bool> CoreService::shutdown(bool waitForExit)
 {
+    QPointer<CoreService> self(this);
     m_shutdownWaiter = Signal();
     Signal waiter = m_shutdownWaiter;
     const bool wasConnected = isConnected();
     if (m_helper) {
         try {
-            auto task11 = m_helper->stopCoreByHelper();
-            co_await task11;
+            auto helperStop = m_helper->stopCoreByHelper();
+            co_await helperStop;
         } catch (const std::exception &) {
             // The helper may not run at all; its answer does not matter here.
         }
+        if (!self)
+            co_return true;
     }
     m_transport.disconnected();
     if (m_process) {
@@ -366,17 +382,19 @@ QCoro::Task<bool> CoreService::shutdown(bool waitForExit)
     m_transport.api().clearExpectedPeers();
     clearCompleter();
     if (waitForExit && wasConnected) {
-        auto task12 = TimedWait<bool>(waiter, *m_timers, this, m_options.exitWait);
-        co_await task12;
+        auto exitWait = waiter.wait(*m_timers, m_options.exitWait, this);
+        co_await exitWait;
     }
     co_return true;
 }
 
 QCoro::Task<bool> CoreService::destroy()
 {
-    auto task13 = shutdown(false);
-    co_await task13;
-    m_transport.close();
+    QPointer<CoreService> self(this);
+    auto stopped = shutdown(false);
+    co_await stopped;
+    if (self)
+        m_transport.close();
     co_return true;
 }
 

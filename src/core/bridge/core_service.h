@@ -3,7 +3,7 @@
 // or through the privileged helper), sends each request as one JSON message, matches
 // replies to the waiting requests by id, hands events to the event manager and stops
 // the core again.
-#include "core/bridge/async.h"
+#include "common/timer_source.h"
 #include "core/bridge/core_event_manager.h"
 #include "core/bridge/core_message.h"
 #include "core/bridge/ipc_core_transport.h"
@@ -62,7 +62,9 @@ class CoreService : public QObject
     Q_OBJECT
 public:
     CoreService(CorelinkApi &api, CoreEventManager &events, CoreServiceOptions options = {},
-                TimerSource &timers = QtTimerSource::instance(), QObject *parent = nullptr);
+                common::TimerSource &timers = common::QtTimerSource::instance(), QObject *parent = nullptr);
+    // Calls still waiting end with no reply; they resume from the event loop once
+    // this object is gone, never from inside the destructor.
     ~CoreService() override;
 
     void setHelper(CoreHelperClient *helper) { m_helper = helper; }
@@ -105,27 +107,32 @@ Q_SIGNALS:
     void messageHandled();
 
 private:
+    // A reply is large (a profile's proxies); it is handed to its one waiter, not copied.
+    using ReplyCompletion = common::Completion<std::shared_ptr<CoreReply>>;
+    struct Pending
+    {
+        ReplyCompletion reply;
+    };
     struct Incoming
     {
         QByteArray bytes;
-        std::optional<QFuture<json>> decoding;
+        std::optional<QFuture<CoreReply>> decoding;
     };
     void initServer();
     void onData(const QByteArray &payload);
     void drainIncoming();
-    void routeDecoded(const json &message);
     void sendCrashEvent(const QString &message);
     void clearCompleter();
     [[nodiscard]] std::string makeRequestId(ActionMethod method) const;
     QCoro::Task<void> startChild(Signal connected);
 
     CoreServiceOptions m_options;
-    TimerSource *m_timers;
+    common::TimerSource *m_timers;
     CoreEventManager *m_events;
     IPCCoreTransport m_transport;
     CoreHelperClient *m_helper = nullptr;
     Signal m_shutdownWaiter;
-    std::map<std::string, OneShot<CoreReply>> m_pending;
+    std::map<std::string, Pending> m_pending;
     QPointer<QProcess> m_process;
     std::deque<Incoming> m_incoming;
 };

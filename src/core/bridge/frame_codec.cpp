@@ -29,6 +29,13 @@ void FrameDecoder::feed(QByteArrayView bytes)
         m_pos = 0;
     }
     m_buffer.append(bytes.data(), bytes.size());
+    // Once a header is in, room for the whole frame is made at once: a large message
+    // arrives in many reads and must not be copied at every growth step.
+    if (m_buffer.size() >= kFrameHeaderSize) {
+        const auto length = qFromLittleEndian<quint32>(m_buffer.constData());
+        if (length <= m_max && m_buffer.capacity() < kFrameHeaderSize + static_cast<qsizetype>(length))
+            m_buffer.reserve(kFrameHeaderSize + static_cast<qsizetype>(length));
+    }
 }
 
 std::optional<QByteArray> FrameDecoder::next()
@@ -45,6 +52,14 @@ std::optional<QByteArray> FrameDecoder::next()
     }
     if (m_buffer.size() - m_pos - kFrameHeaderSize < static_cast<qsizetype>(length))
         return std::nullopt;
+    if (m_pos == 0 && m_buffer.size() == kFrameHeaderSize + static_cast<qsizetype>(length)) {
+        // The buffer is exactly this frame: hand it over without copying (dropping the
+        // header only moves the array's start).
+        QByteArray payload = std::move(m_buffer);
+        m_buffer = QByteArray();
+        payload.remove(0, kFrameHeaderSize);
+        return payload;
+    }
     QByteArray payload = m_buffer.mid(m_pos + kFrameHeaderSize, length);
     m_pos += kFrameHeaderSize + length;
     if (m_pos == m_buffer.size()) {

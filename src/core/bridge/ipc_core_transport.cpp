@@ -1,6 +1,6 @@
 #include "core/bridge/ipc_core_transport.h"
 
-#include "core/bridge/bridge_log.h"
+#include "common/common_print.h"
 
 #include <exception>
 
@@ -13,34 +13,36 @@ void IPCCoreTransport::init()
     try {
         m_subscribed = true;
         m_closed = false;
-        m_api->restartIpcServer(m_pipeName, [this](const QByteArray &frame) {
+        m_pipeName = m_api->restartIpcServer(m_pipeName, [this](QByteArray frame) {
             if (m_subscribed)
-                handleFrame(frame);
+                handleFrame(std::move(frame));
         });
     } catch (const std::exception &error) {
         m_subscribed = false;
-        bridgeLog(BridgeLogLevel::error, QStringLiteral("Failed to start IPC server: %1").arg(QString::fromUtf8(error.what())));
+        common::commonPrint().log(QStringLiteral("Failed to start IPC server: %1").arg(QString::fromUtf8(error.what())), models::LogLevel::error);
         throw;
     }
 }
 
-void IPCCoreTransport::handleFrame(const QByteArray &frame)
+void IPCCoreTransport::handleFrame(QByteArray frame)
 {
     if (frame.isEmpty())
         return;
     const auto kind = static_cast<unsigned char>(frame.at(0));
-    const QByteArray payload = frame.mid(1);
+    // Dropping the first byte of an unshared array moves its start; nothing is copied.
+    QByteArray payload = std::move(frame);
+    payload.remove(0, 1);
     switch (kind) {
     case static_cast<unsigned char>(FrameKind::ready):
-        bridgeLog(BridgeLogLevel::info, QStringLiteral("IPC Ready"));
+        common::commonPrint().log(QStringLiteral("IPC Ready"), models::LogLevel::info);
         m_ready.complete(true);
         break;
     case static_cast<unsigned char>(FrameKind::connected):
-        bridgeLog(BridgeLogLevel::info, QStringLiteral("IPC Connected"));
+        common::commonPrint().log(QStringLiteral("IPC Connected"), models::LogLevel::info);
         m_connected.complete(true);
         break;
     case static_cast<unsigned char>(FrameKind::disconnected):
-        bridgeLog(BridgeLogLevel::info, QStringLiteral("IPC Disconnected"));
+        common::commonPrint().log(QStringLiteral("IPC Disconnected"), models::LogLevel::info);
         m_connected = Signal();
         if (m_onDisconnect)
             m_onDisconnect();
@@ -50,10 +52,10 @@ void IPCCoreTransport::handleFrame(const QByteArray &frame)
             m_dataListener(payload);
         break;
     case static_cast<unsigned char>(FrameKind::error):
-        bridgeLog(BridgeLogLevel::error, QStringLiteral("IPC error: %1").arg(QString::fromUtf8(payload)));
+        common::commonPrint().log(QStringLiteral("IPC error: %1").arg(QString::fromUtf8(payload)), models::LogLevel::error);
         break;
     default:
-        bridgeLog(BridgeLogLevel::warning, QStringLiteral("IPC unknown frame type: %1").arg(kind));
+        common::commonPrint().log(QStringLiteral("IPC unknown frame type: %1").arg(kind), models::LogLevel::warning);
         break;
     }
 }

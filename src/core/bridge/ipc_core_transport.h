@@ -1,7 +1,7 @@
 #pragma once
 // Turns the pipe server's frames into a connection state and a stream of message
 // payloads, and writes messages to the core.
-#include "core/bridge/async.h"
+#include "common/completion.h"
 #include "core/bridge/corelink_api.h"
 
 #include <QByteArray>
@@ -9,6 +9,10 @@
 #include <functional>
 
 namespace quorvel::core {
+
+using Millis = std::chrono::milliseconds;
+// A completion without a value: the connected, ready and shutdown signals.
+using Signal = common::Completion<bool>;
 
 class IPCCoreTransport
 {
@@ -21,7 +25,7 @@ public:
     // Throws (after logging) when the server cannot be started.
     void init();
     // Awaitable: init() then wait for the ready signal.
-    [[nodiscard]] PlainWait<bool> ready() const { return PlainWait<bool>(m_ready); }
+    [[nodiscard]] Signal::Wait ready() const { return m_ready.wait(); }
 
     // The single listener of the data stream.
     void setDataListener(DataListener listener) { m_dataListener = std::move(listener); }
@@ -33,8 +37,10 @@ public:
     void close();
 
     // Frame handler; the server delivers every frame here.
-    void handleFrame(const QByteArray &frame);
+    void handleFrame(QByteArray frame);
 
+    // The name the server listens on (another number than asked when a live server
+    // held the asked one).
     [[nodiscard]] const QString &pipeName() const { return m_pipeName; }
     [[nodiscard]] Signal connectedSignal() const { return m_connected; }
     [[nodiscard]] Signal readySignal() const { return m_ready; }

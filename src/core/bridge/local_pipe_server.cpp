@@ -19,13 +19,10 @@
 
 namespace quorvel::core {
 
-QByteArray makeFrame(FrameKind kind, const QByteArray &payload)
+QByteArray makeFrame(FrameKind kind, QByteArray payload)
 {
-    QByteArray frame;
-    frame.reserve(payload.size() + 1);
-    frame.append(static_cast<char>(kind));
-    frame.append(payload);
-    return frame;
+    payload.prepend(static_cast<char>(kind));
+    return payload;
 }
 
 #ifndef Q_OS_WIN
@@ -75,6 +72,16 @@ const QString &corePipeName()
     return name;
 }
 
+bool pipeServerAnswers(const QString &pipeName)
+{
+    QLocalSocket probe;
+    probe.connectToServer(pipeName);
+    // A socket file without a server refuses at once; a live server accepts at once.
+    const bool answers = probe.waitForConnected(1000);
+    probe.abort();
+    return answers;
+}
+
 std::optional<PeerIdentity> peerIdentity(const QLocalSocket &socket)
 {
     const auto descriptor = socket.socketDescriptor();
@@ -105,36 +112,48 @@ LocalPipeServer::~LocalPipeServer()
     stopIpcServer();
 }
 
-void LocalPipeServer::post(FrameKind kind, const QByteArray &payload)
+void LocalPipeServer::deliver(FrameKind kind, QByteArray payload)
 {
-    // Frames reach the transport on a later turn of the event loop, as they would
-    // from a bridge running its own threads; frames of a replaced server are dropped.
-    const auto generation = m_generation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, frame = makeFrame(kind, payload)] {
-            if (generation == m_generation && m_sink)
-                m_sink(frame);
-        },
-        Qt::QueuedConnection);
+    // Straight to the transport: a reply completes its request at once, and the
+    // waiting coroutine resumes from the event loop anyway (never on this stack).
+    if (m_sink)
+        m_sink(makeFrame(kind, std::move(payload)));
 }
 
-void LocalPipeServer::restartIpcServer(const QString &pipeName, FrameSink sink)
+QString LocalPipeServer::restartIpcServer(const QString &pipeName, FrameSink sink)
 {
     stopIpcServer();
     m_sink = std::move(sink);
+    // A socket file left by an earlier run is removed, but a live server there (a
+    // second client, another user's process on Windows) is left alone: another
+    // number is chosen instead.
+    QString name = pipeName;
+    for (int attempt = 0; pipeServerAnswers(name); ++attempt) {
+        if (attempt >= 20)
+            throw std::runtime_error("no free pipe name next to " + pipeName.toStdString());
+        name = pipeNameFor(static_cast<int>(QRandomGenerator::global()->bounded(10000)));
+    }
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A leftover socket file of an earlier run sits in our private folder only.
-    QLocalServer::removeServer(pipeName);
-    if (!server->listen(pipeName)) {
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
         const QString error = server->errorString();
         delete server;
         throw std::runtime_error(error.toStdString());
     }
     m_server = server;
     connect(server, &QLocalServer::newConnection, this, &LocalPipeServer::onNewConnection);
-    post(FrameKind::ready);
+    // The ready frame still comes from the event loop, after the caller has taken
+    // the name this returns.
+    const auto generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == m_generation)
+                deliver(FrameKind::ready);
+        },
+        Qt::QueuedConnection);
+    return name;
 }
 
 void LocalPipeServer::stopIpcServer()
@@ -197,8 +216,8 @@ void LocalPipeServer::onNewConnection()
         const auto identity = peerIdentity(*socket);
         if (m_peer || !acceptable(*socket)) {
             ++m_rejected;
-            post(FrameKind::error,
-                 QStringLiteral("Rejected pipe client (pid %1)").arg(identity ? identity->pid : -1).toUtf8());
+            deliver(FrameKind::error,
+                    QStringLiteral("Rejected pipe client (pid %1)").arg(identity ? identity->pid : -1).toUtf8());
             socket->abort();
             socket->deleteLater();
             continue;
@@ -207,7 +226,7 @@ void LocalPipeServer::onNewConnection()
         m_decoder.reset();
         connect(socket, &QLocalSocket::readyRead, this, &LocalPipeServer::onPeerReadyRead);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onPeerDisconnected(socket); });
-        post(FrameKind::connected);
+        deliver(FrameKind::connected);
         // Bytes may already be waiting.
         if (socket->bytesAvailable() > 0)
             onPeerReadyRead();
@@ -218,15 +237,23 @@ void LocalPipeServer::onPeerReadyRead()
 {
     if (!m_peer)
         return;
-    m_decoder.feed(m_peer->readAll());
-    while (auto message = m_decoder.next())
-        post(FrameKind::data, *message);
-    if (m_decoder.failed()) {
-        post(FrameKind::error, QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes; connection dropped")
-                                   .arg(m_decoder.rejectedLength())
-                                   .arg(m_maxFrameSize)
-                                   .toUtf8());
-        m_peer->abort();
+    const auto generation = m_generation;
+    QLocalSocket *peer = m_peer;
+    m_decoder.feed(peer->readAll());
+    // The sink may stop or restart the server; what is left then belongs to nobody.
+    while (generation == m_generation && m_peer == peer) {
+        auto message = m_decoder.next();
+        if (!message)
+            break;
+        deliver(FrameKind::data, std::move(*message));
+    }
+    if (generation == m_generation && m_peer == peer && m_decoder.failed()) {
+        deliver(FrameKind::error, QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes; connection dropped")
+                                      .arg(m_decoder.rejectedLength())
+                                      .arg(m_maxFrameSize)
+                                      .toUtf8());
+        if (m_peer)
+            m_peer->abort();
     }
 }
 
@@ -237,20 +264,22 @@ void LocalPipeServer::onPeerDisconnected(QLocalSocket *socket)
     m_peer.clear();
     m_decoder.reset();
     socket->deleteLater();
-    post(FrameKind::disconnected);
+    deliver(FrameKind::disconnected);
 }
 
 void LocalPipeServer::sendIpcMessage(const QByteArray &message)
 {
     if (!m_peer || m_peer->state() != QLocalSocket::ConnectedState) {
-        post(FrameKind::error, QByteArrayLiteral("No core connected; message not sent"));
+        deliver(FrameKind::error, QByteArrayLiteral("No core connected; message not sent"));
         return;
     }
     if (static_cast<quint64>(message.size()) > m_maxFrameSize) {
-        post(FrameKind::error, QByteArrayLiteral("Message exceeds the size limit; not sent"));
+        deliver(FrameKind::error, QByteArrayLiteral("Message exceeds the size limit; not sent"));
         return;
     }
     m_peer->write(encodeFrame(message));
+    // Written now rather than on the next turn of the event loop.
+    m_peer->flush();
 }
 
 } // namespace quorvel::core

@@ -23,6 +23,8 @@ namespace quorvel::core {
 [[nodiscard]] QString pipeNameFor(int number);
 // The process's pipe name, drawn once (number 0..9999) and kept for the process.
 [[nodiscard]] const QString &corePipeName();
+// True when a server answers on the pipe (a socket file alone is not a server).
+[[nodiscard]] bool pipeServerAnswers(const QString &pipeName);
 
 struct PeerIdentity
 {
@@ -39,7 +41,7 @@ public:
     explicit LocalPipeServer(QObject *parent = nullptr, std::uint32_t maxFrameSize = kMaxFrameSize);
     ~LocalPipeServer() override;
 
-    void restartIpcServer(const QString &pipeName, FrameSink sink) override;
+    QString restartIpcServer(const QString &pipeName, FrameSink sink) override;
     void sendIpcMessage(const QByteArray &message) override;
     void stopIpcServer() override;
     void expectPeerProcess(qint64 pid) override;
@@ -55,7 +57,7 @@ private:
     void onPeerReadyRead();
     void onPeerDisconnected(QLocalSocket *socket);
     [[nodiscard]] bool acceptable(const QLocalSocket &socket) const;
-    void post(FrameKind kind, const QByteArray &payload = {});
+    void deliver(FrameKind kind, QByteArray payload = {});
 
     QPointer<QLocalServer> m_server;
     QPointer<QLocalSocket> m_peer;

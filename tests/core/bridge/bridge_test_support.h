@@ -1,11 +1,13 @@
 #pragma once
-// Shared helpers of the core-bridge tests: a timer source driven by hand, a pipe
-// server stand-in that records what is sent and lets a test inject frames, a log
-// recorder, and a way to start a coroutine and look at its outcome later.
-#include "core/bridge/async.h"
-#include "core/bridge/bridge_log.h"
+// Shared helpers of the core-bridge tests: a pipe server stand-in that records what
+// is sent and lets a test inject frames, a recorder of the logger's lines, and a way
+// to start a coroutine and look at its outcome later. The hand-driven timer source
+// comes from the tests' support library.
+#include "fake_timer_source.h"
+#include "common/common_print.h"
 #include "core/bridge/corelink_api.h"
 #include "core/bridge/core_event_manager.h"
+#include "core/bridge/ipc_core_transport.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -18,61 +20,22 @@
 
 namespace quorvel::core::testing {
 
-class FakeTimerSource final : public TimerSource
-{
-public:
-    void singleShot(Millis delay, QObject *context, std::function<void()> fn) override
-    {
-        m_timers.push_back(Entry{m_now + delay, m_sequence++, QPointer<QObject>(context), std::move(fn)});
-    }
-    // Moves the clock forward and runs every timer that falls due, in time order.
-    void advance(Millis by)
-    {
-        const Millis target = m_now + by;
-        while (true) {
-            auto next = m_timers.end();
-            for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-                if (it->due <= target && (next == m_timers.end() || it->due < next->due
-                                          || (it->due == next->due && it->sequence < next->sequence)))
-                    next = it;
-            }
-            if (next == m_timers.end())
-                break;
-            Entry entry = std::move(*next);
-            m_timers.erase(next);
-            m_now = entry.due;
-            if (entry.context)
-                entry.fn();
-        }
-        m_now = target;
-    }
-    [[nodiscard]] std::size_t pending() const { return m_timers.size(); }
-    [[nodiscard]] Millis now() const { return m_now; }
-
-private:
-    struct Entry
-    {
-        Millis due;
-        quint64 sequence;
-        QPointer<QObject> context;
-        std::function<void()> fn;
-    };
-    std::vector<Entry> m_timers;
-    Millis m_now{0};
-    quint64 m_sequence = 0;
-};
+using quorvel::testing::FakeTimerSource;
+using quorvel::testing::runPostedWork;
+using models::LogLevel;
 
 // Records the bridge calls; frames reach the transport only when the test says so.
 class FakeCorelink final : public CorelinkApi
 {
 public:
-    void restartIpcServer(const QString &pipeName, FrameSink sink) override
+    QString restartIpcServer(const QString &pipeName, FrameSink sink) override
     {
         if (failStart)
             throw std::runtime_error("address in use");
         ++restarts;
         name = pipeName;
         m_sink = std::move(sink);
+        return name;
     }
     void sendIpcMessage(const QByteArray &message) override { sent.push_back(message); }
     void stopIpcServer() override
@@ -88,15 +51,20 @@ public:
         helperPids.clear();
     }
 
+    // Delivers a frame as the server would, then lets the event loop run what it
+    // posted (the resumption of the calls it completed), as the real loop would
+    // before the next frame.
     void frame(FrameKind kind, const QByteArray &payload = {})
     {
         if (m_sink)
             m_sink(makeFrame(kind, payload));
+        runPostedWork();
     }
     void raw(const QByteArray &bytes)
     {
         if (m_sink)
             m_sink(bytes);
+        runPostedWork();
     }
 
     bool failStart = false;
@@ -113,23 +81,23 @@ private:
 
 struct LogLine
 {
-    BridgeLogLevel level;
+    LogLevel level;
     QString text;
 };
 
-// Collects the bridge's log lines while it lives.
+// Collects the logger's lines while it lives.
 class LogRecorder
 {
 public:
     LogRecorder()
     {
-        m_previous = setBridgeLogSink([this](BridgeLogLevel level, const QString &text) { lines.push_back({level, text}); });
+        common::commonPrint().attach([this](LogLevel level, const QString &text) { lines.push_back({level, text}); });
     }
-    ~LogRecorder() { setBridgeLogSink(std::move(m_previous)); }
+    ~LogRecorder() { common::commonPrint().detach(); }
     LogRecorder(const LogRecorder &) = delete;
     LogRecorder &operator=(const LogRecorder &) = delete;
 
-    [[nodiscard]] bool has(BridgeLogLevel level, const QString &part) const
+    [[nodiscard]] bool has(LogLevel level, const QString &part) const
     {
         for (const auto &line : lines) {
             if (line.level == level && line.text.contains(part))
@@ -138,9 +106,6 @@ public:
         return false;
     }
     std::vector<LogLine> lines;
-
-private:
-    BridgeLogSink m_previous;
 };
 
 template<typename T>
@@ -187,13 +152,15 @@ QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out)
 }
 } // namespace detail
 
-// Starts the task at once; the outcome fills in when it finishes (the outcome is
-// shared with the running coroutine, so it may be dropped early).
+// Starts the task at once and lets the event loop run what that posted; the outcome
+// fills in when it finishes (the outcome is shared with the running coroutine, so it
+// may be dropped early).
 template<typename T>
 std::shared_ptr<Outcome<T>> launch(QCoro::Task<T> task)
 {
     auto out = std::make_shared<Outcome<T>>();
     { auto runner = detail::capture<T>(std::move(task), out); }
+    runPostedWork();
     return out;
 }
 

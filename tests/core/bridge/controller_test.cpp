@@ -168,7 +168,7 @@ TEST(CoreController, DefaultsWhenNoCoreAnswers)
         ControllerFixture f;
         SCOPED_TRACE(c.name);
         c.check(f);
-        EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Invoke pre") || std::string(c.name).starts_with("resetTraffic"));
+        EXPECT_TRUE(f.logs.has(LogLevel::error, "Invoke pre") || std::string(c.name).starts_with("resetTraffic"));
     }
 }
 
@@ -346,7 +346,7 @@ TEST(CoreController, InitGeoCopiesOnlyMissingFiles)
             failed = true;
         }
         EXPECT_EQ(failed, c.fails) << c.name;
-        EXPECT_EQ(logs.has(BridgeLogLevel::error, "Failed to initialize geo data"), c.fails) << c.name;
+        EXPECT_EQ(logs.has(LogLevel::error, "Failed to initialize geo data"), c.fails) << c.name;
         for (const QString &name : all) {
             QFile file(QDir(home).filePath(name));
             if (!file.open(QIODevice::ReadOnly))

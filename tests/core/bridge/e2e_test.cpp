@@ -99,7 +99,7 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     ASSERT_NE(http.port(), 0);
     const quint16 mixedPort = freePort();
     const quint16 deadPort = freePort();
-    StandinFixture f(QtTimerSource::instance(), QString());
+    StandinFixture f(quorvel::common::QtTimerSource::instance(), QString());
 
     // The profile, with the live ports filled in.
     QFile fixture(QStringLiteral(QUORVEL_FIXTURES_DIR "/profile.yaml"));

@@ -6,6 +6,7 @@
 #include "core/bridge/core_service.h"
 #include "core/bridge/friendly_error.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace quorvel::core;
@@ -155,7 +156,7 @@ TEST(CoreService, IncomingMessagesTable)
         if (c.completes && call->done) {
             EXPECT_EQ((*call->value)->data, *c.data) << c.name;
         }
-        EXPECT_EQ(f.logs.has(BridgeLogLevel::error, "Failed to parse transport data"), c.parseFailure) << c.name;
+        EXPECT_EQ(f.logs.has(LogLevel::error, "Failed to parse transport data"), c.parseFailure) << c.name;
         if (c.event) {
             EXPECT_EQ(f.recorder.seen, QStringList{*c.event}) << c.name;
         } else {
@@ -198,7 +199,7 @@ TEST(CoreService, TimeOutThenLateReplyThenCleanUp)
     // After the clean-up: no entry, ignored.
     f.replyTo(request, true);
     EXPECT_EQ(f.service->pendingCount(), 0u);
-    EXPECT_FALSE(f.logs.has(BridgeLogLevel::error, "Failed to parse"));
+    EXPECT_FALSE(f.logs.has(LogLevel::error, "Failed to parse"));
 }
 
 TEST(CoreService, EntryOutlivesAnAnsweredCallByTheCleanUpDelay)
@@ -206,13 +207,17 @@ TEST(CoreService, EntryOutlivesAnAnsweredCallByTheCleanUpDelay)
     ServiceFixture f;
     f.connect();
     auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000)));
+    f.timers.advance(Millis(200));
     f.replyTo(f.lastRequest(), true);
     ASSERT_TRUE(call->done);
     EXPECT_EQ(f.service->pendingCount(), 1u);
-    f.timers.advance(Millis(1299));
+    // Only the clean-up timer is left: the time-out went with the answer.
+    EXPECT_EQ(f.timers.pending(), 1u);
+    f.timers.advance(Millis(299));
     EXPECT_EQ(f.service->pendingCount(), 1u);
     f.timers.advance(Millis(1));
     EXPECT_EQ(f.service->pendingCount(), 0u);
+    EXPECT_EQ(f.timers.pending(), 0u);
 }
 
 TEST(CoreService, NoConnectionWithinTheWaitSendsNothing)
@@ -225,7 +230,7 @@ TEST(CoreService, NoConnectionWithinTheWaitSendsNothing)
     ASSERT_TRUE(call->done);
     EXPECT_FALSE(call->value->has_value());
     EXPECT_TRUE(f.api.sent.empty());
-    EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Invoke pre getIsInit timeout"));
+    EXPECT_TRUE(f.logs.has(LogLevel::error, "Invoke pre getIsInit timeout"));
     f.connect();
     EXPECT_TRUE(f.api.sent.empty());
 }
@@ -294,13 +299,94 @@ TEST(CoreService, CoreThatCannotBeStartedIsAFailure)
     EXPECT_FALSE(errorText(*start).empty());
     EXPECT_FALSE(f.service->isConnected());
     EXPECT_FALSE(f.service->hasProcess());
-    EXPECT_TRUE(f.logs.has(BridgeLogLevel::error, "Failed to start core process"));
+    EXPECT_TRUE(f.logs.has(LogLevel::error, "Failed to start core process"));
     ASSERT_TRUE(spinUntil([&] { return !f.recorder.seen.isEmpty(); }, 5000));
     EXPECT_EQ(f.recorder.seen, QStringList{QStringLiteral("crash:core done")});
 
     auto preload = launch(f.service->preload());
     ASSERT_TRUE(spinUntil([&] { return preload->done; }, 10000));
     EXPECT_TRUE(preload->error);
+}
+
+TEST(CoreService, DestructorEndsWaitingCallsWithoutResumingThemInside)
+{
+    // One call waits for its reply, one for the connection that never comes (its
+    // wait is tied to the service); both end with no reply once the service is gone.
+    for (const bool connected : {true, false}) {
+        ServiceFixture f;
+        if (connected)
+            f.connect();
+        auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt));
+        ASSERT_FALSE(call->done) << connected;
+        f.service.reset();
+        // Nothing of the caller ran inside the destructor.
+        EXPECT_FALSE(call->done) << connected;
+        runPostedWork();
+        ASSERT_TRUE(call->done) << connected;
+        EXPECT_FALSE(call->error) << connected;
+        EXPECT_FALSE(call->value->has_value()) << connected;
+        // A late time-out finds nothing to do.
+        f.timers.advance(Millis(400'000));
+        f.service = std::make_unique<CoreService>(f.api, f.events, CoreServiceOptions{}, f.timers);
+    }
+}
+
+TEST(CoreService, StartWhoseServiceGoesAwayFailsInsteadOfHanging)
+{
+    ServiceFixture f;
+    CoreServiceOptions options;
+    // A "core" that neither connects nor exits: sleep, given the pipe name "infinity".
+    options.corePath = QStringLiteral("/bin/sleep");
+    options.pipeName = QStringLiteral("infinity");
+    auto service = std::make_unique<CoreService>(f.api, f.events, options, f.timers);
+    auto start = launch(service->start());
+    ASSERT_FALSE(start->done);
+    service.reset();
+    ASSERT_TRUE(spinUntil([&] { return start->done; }, 5000));
+    EXPECT_NE(errorText(*start).find("ended before the core connected"), std::string::npos) << errorText(*start);
+}
+
+TEST(CoreService, RequestTimeOutOnTheRealTimersIsNeverEarly)
+{
+    FakeCorelink api;
+    CoreEventManager events;
+    CoreServiceOptions options;
+    options.pipeName = QStringLiteral("service-test-precise");
+    options.cleanupDelay = Millis(0);
+    CoreService service(api, events, options);
+    api.frame(FrameKind::connected);
+    QElapsedTimer clock;
+    clock.start();
+    auto call = launch(service.callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(400)));
+    ASSERT_TRUE(spinUntil([&] { return call->done; }, 10000));
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_FALSE(call->value->has_value());
+}
+
+TEST(CoreService, LargeRepliesAreReadInAWorkerWithTheirErrors)
+{
+    ServiceFixture f;
+    CoreServiceOptions options;
+    options.pipeName = QStringLiteral("service-test-large");
+    options.backgroundDecodeSize = 200;
+    f.service = std::make_unique<CoreService>(f.api, f.events, options, f.timers);
+    f.connect();
+    auto big = launch(f.service->callInvoke(ActionMethod::getProxies, std::nullopt));
+    const json bigRequest = f.lastRequest();
+    auto small = launch(f.service->callInvoke(ActionMethod::getMemory, std::nullopt));
+    const json smallRequest = f.lastRequest();
+    auto broken = launch(f.service->callInvoke(ActionMethod::getConnections, std::nullopt));
+    const json brokenRequest = f.lastRequest();
+
+    f.replyTo(bigRequest, std::string(1000, 'p'));
+    // A large reply with the wrong shape: its reader's error comes back through the future.
+    f.reply({{"method", "getConnections"}, {"data", std::string(1000, 'c')}, {"id", brokenRequest["id"]}, {"code", 5}});
+    f.replyTo(smallRequest, "42");
+    ASSERT_TRUE(spinUntil([&] { return big->done && small->done; }, 10000));
+    EXPECT_EQ((*big->value)->data, json(std::string(1000, 'p')));
+    EXPECT_EQ((*small->value)->data, json("42"));
+    EXPECT_FALSE(broken->done);
+    EXPECT_TRUE(f.logs.has(LogLevel::error, "Failed to parse transport data"));
 }
 
 TEST(CoreEventManager, DeliversInOrderOnALaterTurnAndDropsMisshapenEvents)
@@ -326,7 +412,7 @@ TEST(CoreEventManager, DeliversInOrderOnALaterTurnAndDropsMisshapenEvents)
     const QStringList expected{"log:p1", "delay:n1", "request:c1", "crash:boom"};
     EXPECT_EQ(a.seen, expected);
     EXPECT_EQ(b.seen, expected);
-    EXPECT_TRUE(logs.has(BridgeLogLevel::warning, "Dropped core event"));
+    EXPECT_TRUE(logs.has(LogLevel::warning, "Dropped core event"));
 }
 
 TEST(CoreEventManager, ListenerChangeStopsTheCurrentDelivery)

@@ -66,7 +66,7 @@ TEST(StandinFaults, ServiceCopesWithEachFault)
          [](StandinFixture &f, FakeTimerSource &timers, LogRecorder &logs) {
              auto call = launch(f.controller->getMemory());
              ASSERT_TRUE(spinUntil([&] { return f.handled >= 1; }));
-             EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to parse transport data"));
+             EXPECT_TRUE(logs.has(LogLevel::error, "Failed to parse transport data"));
              EXPECT_FALSE(call->done);
              timers.advance(Millis(180'000));
              EXPECT_EQ(call->value, 0);
@@ -81,7 +81,7 @@ TEST(StandinFaults, ServiceCopesWithEachFault)
          [](StandinFixture &f, FakeTimerSource &timers, LogRecorder &logs) {
              auto call = launch(f.controller->getMemory());
              ASSERT_TRUE(spinUntil([&] { return f.handled >= 1; }));
-             EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to parse transport data: message is not valid UTF-8"));
+             EXPECT_TRUE(logs.has(LogLevel::error, "Failed to parse transport data: message is not valid UTF-8"));
              timers.advance(Millis(180'000));
              EXPECT_EQ(call->value, 0);
          }},
@@ -89,7 +89,7 @@ TEST(StandinFaults, ServiceCopesWithEachFault)
          [](StandinFixture &f, FakeTimerSource &, LogRecorder &logs) {
              auto call = launch(f.controller->getMemory());
              ASSERT_TRUE(spinUntil([&] { return f.eventLog.has("crash:core done"); }));
-             EXPECT_TRUE(logs.has(BridgeLogLevel::error, "exceeds the limit"));
+             EXPECT_TRUE(logs.has(LogLevel::error, "exceeds the limit"));
              EXPECT_FALSE(f.service->isConnected());
              EXPECT_FALSE(call->done);
          }},
@@ -130,7 +130,7 @@ TEST(StandinFaults, CoreThatExitsBeforeConnectingIsAFailure)
     EXPECT_EQ(errorText(*start), "The core exited with code 3 before it connected");
     EXPECT_FALSE(f.service->isConnected());
     EXPECT_FALSE(f.service->hasProcess());
-    EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to start core process"));
+    EXPECT_TRUE(logs.has(LogLevel::error, "Failed to start core process"));
 }
 
 TEST(StandinFaults, CoreThatNeverConnectsIsAFailureAfterTheStartWait)

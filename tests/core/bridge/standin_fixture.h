@@ -23,7 +23,7 @@ struct StandinFixture
     std::unique_ptr<CoreController> controller;
     int handled = 0;
 
-    StandinFixture(TimerSource &timers, const QString &faults)
+    StandinFixture(common::TimerSource &timers, const QString &faults)
     {
         static std::atomic<int> counter{0};
         if (faults.isEmpty())

@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QLocalServer>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace quorvel::core;
@@ -103,17 +107,17 @@ TEST(IPCCoreTransport, HandlesEachFrameKind)
         bool connected;
         int disconnects;
         std::vector<QByteArray> data;
-        std::optional<std::pair<BridgeLogLevel, QString>> log;
+        std::optional<std::pair<LogLevel, QString>> log;
         std::size_t logCount;
     };
     const std::vector<Case> cases{
         {"empty frame changes nothing", {QByteArray()}, true, false, false, 0, {}, std::nullopt, 0},
-        {"ready", {makeFrame(FrameKind::ready)}, true, true, false, 0, {}, {{BridgeLogLevel::info, "IPC Ready"}}, 1},
-        {"connected", {makeFrame(FrameKind::connected)}, true, false, true, 0, {}, {{BridgeLogLevel::info, "IPC Connected"}}, 1},
+        {"ready", {makeFrame(FrameKind::ready)}, true, true, false, 0, {}, {{LogLevel::info, "IPC Ready"}}, 1},
+        {"connected", {makeFrame(FrameKind::connected)}, true, false, true, 0, {}, {{LogLevel::info, "IPC Connected"}}, 1},
         {"connected twice stays connected",
          {makeFrame(FrameKind::connected), makeFrame(FrameKind::connected)}, true, false, true, 0, {}, std::nullopt, 2},
         {"disconnect before any connect", {makeFrame(FrameKind::disconnected)}, true, false, false, 1, {},
-         {{BridgeLogLevel::info, "IPC Disconnected"}}, 1},
+         {{LogLevel::info, "IPC Disconnected"}}, 1},
         {"disconnect renews the signal", {makeFrame(FrameKind::connected), makeFrame(FrameKind::disconnected)}, true,
          false, false, 1, {}, std::nullopt, 2},
         {"disconnect without callback", {makeFrame(FrameKind::connected), makeFrame(FrameKind::disconnected)}, false,
@@ -123,9 +127,9 @@ TEST(IPCCoreTransport, HandlesEachFrameKind)
         {"data frames in order", {makeFrame(FrameKind::data, "a"), makeFrame(FrameKind::data, "b")}, true, false,
          false, 0, {"a", "b"}, std::nullopt, 0},
         {"error text", {makeFrame(FrameKind::error, "boom")}, true, false, false, 0, {},
-         {{BridgeLogLevel::error, "IPC error: boom"}}, 1},
+         {{LogLevel::error, "IPC error: boom"}}, 1},
         {"unknown kind", {QByteArray(1, '\x09')}, true, false, false, 0, {},
-         {{BridgeLogLevel::warning, "IPC unknown frame type: 9"}}, 1},
+         {{LogLevel::warning, "IPC unknown frame type: 9"}}, 1},
     };
     for (const auto &c : cases) {
         TransportFixture f;
@@ -142,7 +146,7 @@ TEST(IPCCoreTransport, HandlesEachFrameKind)
         if (c.log) {
             EXPECT_TRUE(f.logs.has(c.log->first, c.log->second)) << c.name;
         }
-        const bool renewed = before.state() != f.transport.connectedSignal().state();
+        const bool renewed = !before.sameAs(f.transport.connectedSignal());
         const bool sawDisconnect = std::any_of(c.frames.begin(), c.frames.end(), [](const QByteArray &fr) {
             return fr == makeFrame(FrameKind::disconnected);
         });
@@ -189,7 +193,7 @@ TEST(IPCCoreTransport, StartFailureIsLoggedAndPassedOn)
     LogRecorder logs;
     IPCCoreTransport transport(QStringLiteral("pipe-y"), api);
     EXPECT_THROW(transport.init(), std::runtime_error);
-    EXPECT_TRUE(logs.has(BridgeLogLevel::error, "Failed to start IPC server: address in use"));
+    EXPECT_TRUE(logs.has(LogLevel::error, "Failed to start IPC server: address in use"));
 }
 
 TEST(IPCCoreTransport, SendWritesOneMessageAsUtf8)
@@ -316,6 +320,50 @@ TEST(LocalPipeServer, CarriesMessagesBothWaysAndDropsOversizedFrames)
     ASSERT_TRUE(spinUntil([&] { return f.sawKind(FrameKind::disconnected); }));
     EXPECT_TRUE(f.sawKind(FrameKind::error));
     EXPECT_FALSE(f.server.hasPeer());
+}
+
+TEST(LocalPipeServer, LeftoverSocketFileIsReplacedButALiveServerIsLeftAlone)
+{
+    for (const bool live : {false, true}) {
+        const QString name = testPipeName(live ? "live" : "stale");
+        QLocalServer other;
+        if (live) {
+            ASSERT_TRUE(other.listen(name));
+        } else {
+            // A socket file nobody listens on, as a crashed run leaves it.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(fd, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(name);
+            std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+            ::unlink(path.constData());
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+            ::close(fd);
+            ASSERT_TRUE(QFileInfo::exists(name));
+            ASSERT_FALSE(pipeServerAnswers(name));
+        }
+        LocalPipeServer server;
+        std::vector<QByteArray> frames;
+        const QString chosen = server.restartIpcServer(name, [&frames](const QByteArray &f) { frames.push_back(f); });
+        ASSERT_TRUE(server.isListening()) << live;
+        if (live) {
+            EXPECT_NE(chosen, name);
+            EXPECT_TRUE(chosen.startsWith(privatePipeDirectory() + QStringLiteral("/QuorvelCore_"))) << chosen.toStdString();
+            // The live server still owns its name: a client reaches it, not us.
+            EXPECT_TRUE(other.isListening());
+            QLocalSocket client;
+            client.connectToServer(name);
+            ASSERT_TRUE(client.waitForConnected(5000));
+            ASSERT_TRUE(spinUntil([&] { return other.hasPendingConnections(); }));
+        } else {
+            EXPECT_EQ(chosen, name);
+        }
+        ASSERT_TRUE(spinUntil([&] { return !frames.empty(); }));
+        EXPECT_EQ(frames.front(), makeFrame(FrameKind::ready));
+        server.stopIpcServer();
+        QLocalServer::removeServer(name);
+    }
 }
 
 TEST(LocalPipeServer, RestartReplacesTheServer)
