@@ -7,13 +7,6 @@ set(QUORVEL_APP_NAME "Quorvel" CACHE STRING "Application name shown in the windo
 set(QUORVEL_APP_ID "quorvel" CACHE STRING "Application id: data-folder and executable base name")
 set(QUORVEL_ORG_NAME "Quorvel" CACHE STRING "Organisation name used for the application-data folder")
 
-set(QUORVEL_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
-               "${QUORVEL_GENERATED_DIR}/quorvel/build_settings.h" @ONLY)
-
-add_library(quorvel_build_settings INTERFACE)
-target_include_directories(quorvel_build_settings INTERFACE "${QUORVEL_GENERATED_DIR}")
-
 # Privileged helper service, shared by the helper and the client. The digest is
 # the SHA-256 of the genuine core executable (64 lower-case hexadecimal
 # characters); a release build sets it, the default matches no file.
@@ -21,5 +14,12 @@ set(QUORVEL_CORE_SHA256 "0000000000000000000000000000000000000000000000000000000
     CACHE STRING "SHA-256 of the core executable the helper service may start")
 set(QUORVEL_HELPER_HOST "127.0.0.1" CACHE STRING "Address the helper service listens on")
 set(QUORVEL_HELPER_PORT "47890" CACHE STRING "TCP port the helper service listens on")
+
+# Written once, after every value above is final: a header written earlier with
+# some values still empty would be seen by whatever compiled in between.
+set(QUORVEL_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
                "${QUORVEL_GENERATED_DIR}/quorvel/build_settings.h" @ONLY)
+
+add_library(quorvel_build_settings INTERFACE)
+target_include_directories(quorvel_build_settings INTERFACE "${QUORVEL_GENERATED_DIR}")

@@ -17,3 +17,15 @@ if(QUORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Under CI every test group must be built: a tool that is missing there (the
+# MinGW-w64 cross compiler, wine) would otherwise only skip its tests with a
+# status line and let the run pass without them.
+if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
+  set(_quorvel_require_default ON)
+else()
+  set(_quorvel_require_default OFF)
+endif()
+option(QUORVEL_REQUIRE_ALL_TESTS
+       "Fail the configuration when a test group would be skipped (on by default when CI=true)"
+       ${_quorvel_require_default})

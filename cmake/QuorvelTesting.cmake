@@ -58,3 +58,51 @@ function(quorvel_add_qml_test name)
   add_test(NAME ${name} COMMAND ${name} -input "${ARG_DIR}" -import "qrc:/")
   _quorvel_test_properties(${name} ${ARG_LABEL} OFF)
 endfunction()
+
+# quorvel_require_tools(<cache variable> <description> ...): stops the
+# configuration naming every tool whose find_program() came back empty.
+function(quorvel_require_tools)
+  set(missing "")
+  while(ARGN)
+    list(POP_FRONT ARGN var description)
+    if(NOT ${var})
+      string(APPEND missing "\n  - ${description}")
+    endif()
+  endwhile()
+  if(missing)
+    message(FATAL_ERROR "QUORVEL_REQUIRE_ALL_TESTS is on (CI=true) and these tools are missing:${missing}\n"
+                        "scripts/setup installs them.")
+  endif()
+endfunction()
+
+# Every test group whose folder can skip it when something is missing. Under
+# QUORVEL_REQUIRE_ALL_TESTS each must exist after the whole tree is configured.
+set(QUORVEL_REQUIRED_TARGETS
+  "quorvel_helper_windows|the Windows helper cross build"
+  "service_windows_wine|the Windows helper's tests under wine"
+  "QuorvelCore|the stand-in core"
+  "core_bridge_e2e_test|the tests against the stand-in core"
+  "core_bridge_standin_faults_test|the stand-in core's fault tests"
+  "quorvel_core_config|the core configuration build"
+  "core_config_build_test|the core configuration tests")
+
+function(quorvel_require_test_groups)
+  set(missing "")
+  foreach(subsystem IN LISTS QUORVEL_ALL_SUBSYSTEMS)
+    if(NOT subsystem IN_LIST QUORVEL_SUBSYSTEMS)
+      string(APPEND missing "\n  - subsystem ${subsystem} (left out of QUORVEL_SUBSYSTEMS)")
+    endif()
+  endforeach()
+  foreach(entry IN LISTS QUORVEL_REQUIRED_TARGETS)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 target)
+    list(GET entry 1 description)
+    if(NOT TARGET ${target})
+      string(APPEND missing "\n  - ${description} (target ${target})")
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR "QUORVEL_REQUIRE_ALL_TESTS is on (CI=true) and these would not be built or tested:${missing}\n"
+                        "See the status lines above for why.")
+  endif()
+endfunction()
