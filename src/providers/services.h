@@ -21,6 +21,15 @@
 #include <functional>
 #include <memory>
 
+namespace quorvel::models {
+/// The debug name of a family member keyed by an enumeration shows the value's name.
+template <ModelEnum E>
+QString stateArgText(E value)
+{
+    return QString::fromLatin1(enumName(value).data(), qsizetype(enumName(value).size()));
+}
+} // namespace quorvel::models
+
 namespace quorvel::common {
 class CancelToken;
 class Debouncer;

@@ -32,7 +32,9 @@ struct IsIdentityCompared<QMap<K, V>> : std::true_type {};
 template <typename K, typename V>
 struct IsIdentityCompared<QHash<K, V>> : std::true_type {};
 template <typename T>
-struct IsIdentityCompared<QSet<T>> : std::true_type {};
+struct IsQSet : std::false_type {};
+template <typename T>
+struct IsQSet<QSet<T>> : std::true_type {};
 
 template <typename T>
 concept HasIsSameAs = requires(const T &a) {
@@ -52,6 +54,9 @@ bool defaultEquals(const T &a, const T &b)
 {
     if constexpr (std::is_same_v<T, QStringList>) {
         return a.isSharedWith(b);
+    } else if constexpr (detail::IsQSet<T>::value) {
+        // QSet hides its hash; iterators carry the shared buffer they walk.
+        return a.constBegin() == b.constBegin();
     } else if constexpr (detail::IsIdentityCompared<T>::value) {
         return a.isSharedWith(b);
     } else if constexpr (detail::HasIsSameAs<T>) {
