@@ -76,6 +76,7 @@ public:
     };
     std::map<int, std::function<void()>> watchers;
     int nextWatcher = 1;
+    std::unique_ptr<QObject> context = std::make_unique<QObject>(); // deliveries end with the store
 
     template <typename T>
     Stop addWatch(std::function<T()> read, OnData<T> onData)
@@ -83,7 +84,7 @@ public:
         const int id = nextWatcher++;
         auto deliver = [read, onData] { onData(read()); };
         watchers[id] = deliver;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, id] {
+        QMetaObject::invokeMethod(context.get(), [this, id] {
             if (auto it = watchers.find(id); it != watchers.end())
                 it->second();
         }, Qt::QueuedConnection);
@@ -91,7 +92,7 @@ public:
     }
     void emitAll()
     {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this] {
+        QMetaObject::invokeMethod(context.get(), [this] {
             auto copy = watchers;
             for (auto &[id, fn] : copy)
                 if (watchers.contains(id))
@@ -101,11 +102,20 @@ public:
     QFuture<void> write(const QString &what, const std::function<void()> &apply)
     {
         writes << what;
-        if (failWrites)
-            return failed("write failed");
-        apply();
-        emitAll();
-        return done();
+        // The write completes on a later turn, as the database worker's do.
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        const bool fail = failWrites;
+        if (!fail)
+            apply();
+        QMetaObject::invokeMethod(context.get(), [this, promise, fail] {
+            if (fail)
+                promise->setException(std::make_exception_ptr(std::runtime_error("write failed")));
+            promise->finish();
+            if (!fail)
+                emitAll();
+        }, Qt::QueuedConnection);
+        return promise->future();
     }
 
     QList<models::Profile> sortedProfiles() const

@@ -80,7 +80,18 @@ bool carriedValueEquals(const AsyncValue<T> &a, const AsyncValue<T> &b)
 {
     if (a.hasValue() != b.hasValue())
         return false;
-    return !a.hasValue() || *a.value() == *b.value();
+    if (!a.hasValue())
+        return true;
+    const T &x = *a.value();
+    const T &y = *b.value();
+    if constexpr (requires { x.size(); x.isEmpty(); }) {
+        // Qt 6.4 compares two empty lists of plain values with memcmp on null data.
+        if (x.size() != y.size())
+            return false;
+        if (x.isEmpty())
+            return true;
+    }
+    return x == y;
 }
 
 } // namespace quorvel::state
