@@ -1,0 +1,230 @@
+// The database-backed lists: profiles, scripts, rules and custom proxy groups.
+// Each follows a watched query. A change is made to the list in memory first
+// and written in the background; when the write fails, the list of that very
+// operation is put back and the failure is logged.
+#pragma once
+
+#include "providers/services.h"
+
+#include <QFuture>
+
+namespace quorvel::providers {
+
+template <typename T>
+using AsyncList = st::AsyncValue<QList<T>>;
+
+namespace detail {
+/// Logs a failed write and hands it to `restore` on the UI thread.
+void afterWrite(QFuture<void> write, std::weak_ptr<const void> alive, std::function<void()> restore,
+                const QString &what);
+} // namespace detail
+
+/// A notifier whose state is an asynchronous list that follows a watched query.
+template <typename T>
+class AsyncListNotifier : public st::Notifier<AsyncList<T>>
+{
+public:
+    /// The list the state carries (also while loading or after an error), or empty.
+    [[nodiscard]] QList<T> value() const
+    {
+        const auto s = this->state();
+        return s.value() ? *s.value() : QList<T>{};
+    }
+    /// Makes the state data holding the list.
+    void setValue(QList<T> list) { this->setState(AsyncList<T>::data(std::move(list))); }
+
+    AsyncList<T> build(st::Ref &ref) override
+    {
+        const auto gen = ++m_generation;
+        auto previous = this->currentState();
+        auto store = ref.watch(dataStoreProvider);
+        auto stop = subscribe(
+            *store,
+            [this, alive = this->aliveToken(), gen](QList<T> list) {
+                if (!alive.expired() && gen == m_generation)
+                    setValue(std::move(list));
+            },
+            [this, alive = this->aliveToken(), gen](std::exception_ptr e) {
+                if (alive.expired() || gen != m_generation)
+                    return;
+                auto cur = this->currentState();
+                this->setState(AsyncList<T>::error(e, cur ? cur->value() : std::nullopt));
+            });
+        if (stop)
+            ref.onDispose(std::move(stop));
+        return AsyncList<T>::loading(previous ? previous->value() : std::nullopt);
+    }
+
+protected:
+    virtual DataStore::Stop subscribe(DataStore &store, DataStore::OnData<QList<T>> onData,
+                                      DataStore::OnError onError) = 0;
+
+    [[nodiscard]] std::shared_ptr<DataStore> store() const { return this->container().read(dataStoreProvider); }
+
+    /// The write pattern: the new list now, the write after, the snapshot back on failure.
+    void commit(const QList<T> &snapshot, QList<T> next, QFuture<void> write, const QString &what)
+    {
+        Q_UNUSED(next);
+        detail::afterWrite(std::move(write), this->aliveToken(), [this, snapshot] { setValue(snapshot); }, what);
+    }
+
+private:
+    std::uint64_t m_generation = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Profiles and scripts
+
+/// The profiles in the user's order; every operation changes the list at once.
+class Profiles : public st::Notifier<QList<models::Profile>>
+{
+public:
+    QList<models::Profile> build(st::Ref &ref) override;
+    void put(const models::Profile &profile);
+    void del(qint64 id);
+    void reorder(const QList<models::Profile> &profiles);
+    void setAndReorder(const QList<models::Profile> &profiles);
+    void updateProfile(qint64 id, const std::function<models::Profile(const models::Profile &)> &fn);
+
+private:
+    void commit(const QList<models::Profile> &snapshot, QFuture<void> write, const QString &what);
+};
+
+class Scripts : public AsyncListNotifier<models::Script>
+{
+public:
+    void put(const models::Script &script);
+    void del(qint64 id);
+    /// Whether a script has exactly this label (case-sensitive).
+    [[nodiscard]] bool isExits(const QString &label) const;
+
+protected:
+    DataStore::Stop subscribe(DataStore &store, DataStore::OnData<QList<models::Script>> onData,
+                              DataStore::OnError onError) override;
+};
+
+// ---------------------------------------------------------------------------
+// Rules and custom proxy groups
+
+/// The rules of one place (global, or a profile's added or custom scene).
+class RuleListNotifier : public AsyncListNotifier<models::Rule>
+{
+public:
+    RuleListNotifier(std::optional<qint64> profileId, std::optional<models::RuleScene> scene)
+        : m_profileId(profileId), m_scene(scene)
+    {
+    }
+    void put(const models::Rule &rule);
+    void delAll(const QSet<qint64> &ruleIds);
+    /// Moves one rule (new index counted before the removal) and keys it between its neighbours.
+    void order(int oldIndex, int newIndex);
+
+protected:
+    DataStore::Stop subscribe(DataStore &store, DataStore::OnData<QList<models::Rule>> onData,
+                              DataStore::OnError onError) override;
+
+private:
+    std::optional<qint64> m_profileId;
+    std::optional<models::RuleScene> m_scene;
+};
+
+class GlobalRules : public RuleListNotifier
+{
+public:
+    GlobalRules() : RuleListNotifier(std::nullopt, std::nullopt) {}
+};
+class ProfileAddedRules : public RuleListNotifier
+{
+public:
+    explicit ProfileAddedRules(qint64 profileId) : RuleListNotifier(profileId, models::RuleScene::added) {}
+};
+class ProfileCustomRules : public RuleListNotifier
+{
+public:
+    explicit ProfileCustomRules(qint64 profileId) : RuleListNotifier(profileId, models::RuleScene::custom) {}
+};
+
+class ProfileDisabledRuleIds : public AsyncListNotifier<qint64>
+{
+public:
+    explicit ProfileDisabledRuleIds(qint64 profileId) : m_profileId(profileId) {}
+    void put(qint64 ruleId);
+    void del(qint64 ruleId);
+
+protected:
+    DataStore::Stop subscribe(DataStore &store, DataStore::OnData<QList<qint64>> onData,
+                              DataStore::OnError onError) override;
+
+private:
+    qint64 m_profileId;
+};
+
+class ProxyGroups : public AsyncListNotifier<models::ProxyGroup>
+{
+public:
+    explicit ProxyGroups(qint64 profileId) : m_profileId(profileId) {}
+    /// False (nothing changed) when another group of the list has the name.
+    bool put(const models::ProxyGroup &group);
+    void del(const QString &name);
+    void order(int oldIndex, int newIndex);
+
+protected:
+    DataStore::Stop subscribe(DataStore &store, DataStore::OnData<QList<models::ProxyGroup>> onData,
+                              DataStore::OnError onError) override;
+
+private:
+    qint64 m_profileId;
+};
+
+/// The list with the element moved as reorderable lists report it: the new
+/// index counts positions before the removal.
+template <typename T>
+QList<T> moved(QList<T> list, int oldIndex, int newIndex)
+{
+    if (oldIndex < 0 || oldIndex >= list.size() || newIndex < 0 || newIndex > list.size())
+        throw std::out_of_range("move outside the list");
+    T item = list.takeAt(oldIndex);
+    list.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, std::move(item));
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// Descriptors
+
+template <typename T>
+st::EqFn<AsyncList<T>> carriedListEq()
+{
+    return [](const AsyncList<T> &a, const AsyncList<T> &b) { return st::carriedValueEquals(a, b); };
+}
+
+extern const st::StreamProvider<QList<models::Profile>> profilesStreamProvider;
+inline const st::NotifierProvider<Profiles> profilesProvider{"profilesProvider", Lifetime::KeepAlive,
+                                                             st::valueEq<QList<models::Profile>>()};
+inline const st::NotifierProvider<Scripts> scriptsProvider{"scriptsProvider", Lifetime::AutoDispose,
+                                                           carriedListEq<models::Script>()};
+/// The script with that id from the scripts list, or none (also for no id).
+inline const st::ComputedFamily<st::AsyncValue<std::optional<models::Script>>, std::optional<qint64>> scriptProvider{
+    "scriptProvider", Lifetime::AutoDispose, [](st::Ref &ref, const std::optional<qint64> &id) {
+        using Result = st::AsyncValue<std::optional<models::Script>>;
+        const auto &scripts = ref.watch(scriptsProvider);
+        if (scripts.hasData())
+            return Result::data(models::ScriptsExt::get(*scripts.value(), id));
+        if (scripts.hasError())
+            return Result::error(scripts.errorPtr());
+        return Result::loading();
+    }};
+
+inline const st::NotifierProvider<GlobalRules> globalRulesProvider{"globalRulesProvider", Lifetime::AutoDispose,
+                                                                   carriedListEq<models::Rule>()};
+inline const st::NotifierFamily<ProfileAddedRules, qint64> profileAddedRulesProvider{
+    "profileAddedRulesProvider", Lifetime::AutoDispose, carriedListEq<models::Rule>()};
+inline const st::NotifierFamily<ProfileCustomRules, qint64> profileCustomRulesProvider{
+    "profileCustomRulesProvider", Lifetime::AutoDispose, carriedListEq<models::Rule>()};
+inline const st::NotifierFamily<ProfileDisabledRuleIds, qint64> profileDisabledRuleIdsProvider{
+    "profileDisabledRuleIdsProvider", Lifetime::AutoDispose, carriedListEq<qint64>()};
+inline const st::NotifierFamily<ProxyGroups, qint64> proxyGroupsProvider{"proxyGroupsProvider", Lifetime::AutoDispose,
+                                                                         carriedListEq<models::ProxyGroup>()};
+extern const st::NotifierFamily<st::StreamNotifier<qint64>, qint64> customRulesCountProvider;
+extern const st::NotifierFamily<st::StreamNotifier<qint64>, qint64> proxyGroupsCountProvider;
+
+} // namespace quorvel::providers

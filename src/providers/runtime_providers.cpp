@@ -1,0 +1,101 @@
+#include "providers/runtime_providers.h"
+
+#include "common/timer_source.h"
+
+namespace quorvel::providers {
+
+void Providers::setProvider(const std::optional<models::ExternalProvider> &provider)
+{
+    if (!provider || !mounted())
+        return;
+    auto list = state();
+    for (auto &p : list) {
+        if (p.name == provider->name) {
+            p = *provider;
+            setState(std::move(list));
+            return;
+        }
+    }
+}
+
+QCoro::Task<> Providers::syncProviders()
+{
+    auto core = container().read(coreQueriesProvider);
+    auto alive = aliveToken();
+    auto list = co_await core->getExternalProviders();
+    if (!alive.expired())
+        setState(std::move(list));
+}
+
+void DelayDataSource::setDelay(const models::Delay &delay)
+{
+    if (!mounted())
+        return;
+    const auto current = state();
+    if (const auto *inner = current.find(delay.url)) {
+        if (const auto *stored = inner->find(delay.name); stored && *stored == delay.value)
+            return;
+    }
+    models::DelayMap copy = current; // detaches below: a new map object
+    auto inner = copy.value(delay.url).value_or(models::OrderedMap<QString, std::optional<qint64>>{});
+    inner.insert(delay.name, delay.value);
+    copy.insert(delay.url, inner);
+    setState(std::move(copy));
+}
+
+bool sameDelayMap(const models::DelayMap &a, const models::DelayMap &b)
+{
+    return a.entries().isSharedWith(b.entries());
+}
+
+qint64 SortNum::add()
+{
+    const auto before = state();
+    setState(before + 1);
+    return before;
+}
+
+bool Loading::build(st::Ref &ref)
+{
+    m_timers = ref.watch(timerSourceProvider);
+    m_clock = ref.watch(clockProvider);
+    ref.onDispose([this, timers = m_timers, alive = std::weak_ptr<const void>(aliveToken())] {
+        if (!alive.expired() && m_stopTimer)
+            timers->cancel(*std::exchange(m_stopTimer, std::nullopt));
+    });
+    return false;
+}
+
+void Loading::start()
+{
+    if (!mounted())
+        return;
+    if (m_stopTimer)
+        m_timers->cancel(*std::exchange(m_stopTimer, std::nullopt));
+    m_startTime = m_clock();
+    setState(true);
+}
+
+void Loading::stop()
+{
+    if (!mounted())
+        return;
+    if (m_startTime) {
+        const qint64 elapsed = m_clock() - *m_startTime;
+        if (elapsed < 1000) {
+            const qint64 seen = *m_startTime;
+            m_stopTimer = m_timers->startSingleShot(
+                std::chrono::milliseconds(1000 - elapsed), [this, seen, alive = std::weak_ptr<const void>(aliveToken())] {
+                    if (alive.expired())
+                        return;
+                    m_stopTimer.reset();
+                    if (m_startTime == seen)
+                        setState(false);
+                });
+            return;
+        }
+    }
+    setState(false);
+}
+
+} // namespace quorvel::providers

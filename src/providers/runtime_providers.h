@@ -1,0 +1,149 @@
+// What the client learns while it runs: the core's status, groups, external
+// providers, delays, traffic, logs and requests, the run time, a few platform
+// facts and the busy flags. Nothing here is saved.
+#pragma once
+
+#include "providers/services.h"
+
+#include "common/fixed_list.h"
+#include "models/log_entry.h"
+#include "models/view_state.h"
+
+namespace quorvel::providers {
+
+template <typename T>
+class ValueNotifier : public st::Notifier<T>
+{
+public:
+    explicit ValueNotifier(T initial = T{}) : m_initial(std::move(initial)) {}
+    T build(st::Ref &) override { return m_initial; }
+
+private:
+    T m_initial;
+};
+
+/// A bounded run-time list; every change publishes a new list object.
+template <typename T>
+class FixedListNotifier : public st::Notifier<common::FixedList<T>>
+{
+public:
+    common::FixedList<T> build(st::Ref &) override { return common::FixedList<T>(0); }
+    void add(const T &item)
+    {
+        if (!this->mounted())
+            return;
+        auto list = this->state().copyWith();
+        list.add(item);
+        this->setState(std::move(list));
+    }
+};
+
+class Logs : public FixedListNotifier<models::Log> {};
+class Requests : public FixedListNotifier<models::TrackerInfo>
+{
+public:
+    void addRequest(const models::TrackerInfo &info) { add(info); }
+};
+class Traffics : public FixedListNotifier<models::Traffic>
+{
+public:
+    void clear()
+    {
+        if (mounted())
+            setState(common::FixedList<models::Traffic>(state().maxLength()));
+    }
+};
+class TotalTraffic : public ValueNotifier<models::Traffic> {};
+class Groups : public ValueNotifier<QList<models::Group>> {};
+class Packages : public ValueNotifier<QList<models::Json>> {};
+
+class Providers : public ValueNotifier<QList<models::ExternalProvider>>
+{
+public:
+    /// Replaces the provider of the same name; nothing for none or an unknown name.
+    void setProvider(const std::optional<models::ExternalProvider> &provider);
+    /// The core's list; no reply gives an empty list, a bad reply fails and keeps the list.
+    QCoro::Task<> syncProviders();
+};
+
+class DelayDataSource : public ValueNotifier<models::DelayMap>
+{
+public:
+    void setDelay(const models::Delay &delay);
+};
+
+class SortNum : public ValueNotifier<qint64>
+{
+public:
+    /// Adds one; returns the value before.
+    qint64 add();
+};
+
+class CoreStatusNotifier : public ValueNotifier<models::CoreStatus>
+{
+public:
+    CoreStatusNotifier() : ValueNotifier(models::CoreStatus::disconnected) {}
+};
+class RunTime : public ValueNotifier<std::optional<qint64>> {};
+class Init : public ValueNotifier<bool> {};
+class Version : public ValueNotifier<qint64> {};
+class SystemBrightness : public ValueNotifier<models::Brightness>
+{
+public:
+    SystemBrightness() : ValueNotifier(models::Brightness::dark) {}
+};
+class LocalIp : public ValueNotifier<std::optional<QString>> {};
+class RealTunEnable : public ValueNotifier<bool> {};
+class BatteryOptimizationDisable : public ValueNotifier<bool> {};
+
+/// A busy flag that shows for at least one second from its latest start.
+class Loading : public st::Notifier<bool>
+{
+public:
+    explicit Loading(models::LoadingTag) {}
+    bool build(st::Ref &ref) override;
+    void start();
+    void stop();
+
+private:
+    std::optional<qint64> m_startTime;
+    std::optional<quint64> m_stopTimer;
+    std::shared_ptr<common::TimerSource> m_timers;
+    Clock m_clock;
+};
+
+class IsUpdating : public ValueNotifier<bool>
+{
+public:
+    explicit IsUpdating(const QString &) {}
+};
+
+/// Identity of the delay map (its entry list), as for every other map state.
+bool sameDelayMap(const models::DelayMap &a, const models::DelayMap &b);
+
+inline const st::NotifierProvider<Logs> logsProvider{"logsProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Requests> requestsProvider{"requestsProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Traffics> trafficsProvider{"trafficsProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<TotalTraffic> totalTrafficProvider{"totalTrafficProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Groups> groupsProvider{"groupsProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Providers> providersProvider{"providersProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Packages> packagesProvider{"packagesProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<DelayDataSource> delayDataSourceProvider{"delayDataSourceProvider",
+                                                                          Lifetime::KeepAlive, sameDelayMap};
+inline const st::NotifierProvider<SortNum> sortNumProvider{"sortNumProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<CoreStatusNotifier> coreStatusProvider{"coreStatusProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<RunTime> runTimeProvider{"runTimeProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Init> initProvider{"initProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<Version> versionProvider{"versionProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<SystemBrightness> systemBrightnessProvider{"systemBrightnessProvider",
+                                                                            Lifetime::KeepAlive};
+inline const st::NotifierProvider<LocalIp> localIpProvider{"localIpProvider", Lifetime::KeepAlive};
+// Kept for the life of the process: whether TUN mode was granted does not
+// change because no screen happens to watch it.
+inline const st::NotifierProvider<RealTunEnable> realTunEnableProvider{"realTunEnableProvider", Lifetime::KeepAlive};
+inline const st::NotifierProvider<BatteryOptimizationDisable> batteryOptimizationDisableProvider{
+    "batteryOptimizationDisableProvider", Lifetime::KeepAlive};
+inline const st::NotifierFamily<Loading, models::LoadingTag> loadingProvider{"loadingProvider", Lifetime::KeepAlive};
+inline const st::NotifierFamily<IsUpdating, QString> isUpdatingProvider{"isUpdatingProvider", Lifetime::AutoDispose};
+
+} // namespace quorvel::providers
