@@ -44,7 +44,7 @@ Rendered render(int width, bool dark, double textScale, const QString &name)
         ADD_FAILURE() << "gallery did not load";
         return r;
     }
-    r.view->resize(width, width > 600 ? 1400 : 2200);
+    r.view->resize(width, width > 600 ? 1900 : 3000);
     r.view->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(r.view.get()));
     QTest::qWait(500); // entrance animations and the switch thumbs settle
@@ -146,6 +146,18 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     QQuickItem *fab = find(r, "fab");
     expectNear(pixelAt(r, fab, {fab->width() / 2, 3}), s->primaryContainer(), "fab");
     (void)over;
+
+    // The disabled mask: luminance + 30 on every channel.
+    QQuickItem *masked = find(r, "maskedBox");
+    const QColor p = s->primary();
+    const int grey = std::min(255, static_cast<int>(std::lround(0.2126 * p.red() + 0.7152 * p.green() + 0.0722 * p.blue() + 30)));
+    expectNear(pixelAt(r, masked, {masked->width() / 2, masked->height() / 2}), QColor(grey, grey, grey), "disabled mask");
+
+    // The palette's ring: hue 0 (red) at the right, hue 90 at the bottom; the square's
+    // top-left corner region is white.
+    QQuickItem *palette = find(r, "palette");
+    expectNear(pixelAt(r, palette, {240, 125}), QColor(255, 0, 0), "ring at 0°");
+    expectNear(pixelAt(r, palette, {125, 240}), QColor::fromHsvF(90.0F / 360.0F, 1, 1), "ring at 90°");
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,

@@ -5,6 +5,7 @@
 #include "widgets/emoji.h"
 #include "widgets/measure.h"
 #include "widgets/motion.h"
+#include "widgets/palette_geometry.h"
 #include "widgets/staggered_grid.h"
 #include "widgets/theme.h"
 
@@ -15,6 +16,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
@@ -238,6 +240,59 @@ TEST(KeyLabels, Table)
     };
     for (const auto &[key, label] : cases)
         EXPECT_EQ(Theme::keyLabel(key), QString::fromUtf8(label)) << key;
+}
+
+TEST(PaletteGestures, GeometryOfA250Box)
+{
+    PaletteController p;
+    EXPECT_DOUBLE_EQ(p.outerRadius(), 125.0);
+    EXPECT_DOUBLE_EQ(p.innerRadius(), 105.0);
+    EXPECT_NEAR(p.squareHalfSide(), 97.0 / std::sqrt(2.0), 1e-9);
+    struct Case { QPointF v; double hue; };
+    for (const Case &c : {Case{{1, 0}, 0}, Case{{0, 1}, 90}, Case{{-1, 0}, 180}, Case{{0, -1}, 270}})
+        EXPECT_NEAR(PaletteController::vectorToHue(c.v), c.hue, 1e-9);
+    const QPointF v = PaletteController::hueToVector({125, 125}, M_PI / 2, 115);
+    EXPECT_NEAR(v.x(), 125, 1e-9);
+    EXPECT_NEAR(v.y(), 240, 1e-9);
+}
+
+TEST(PaletteGestures, DragsKeepTheirTarget)
+{
+    PaletteController p;
+    p.setColor(QColor::fromHsvF(0.5F, 0.5F, 0.5F, 0.5F));
+    const double a = p.squareHalfSide();
+    const QPointF c(125, 125);
+    // On the square's edge: no hit at all (the corners lie inside the ring's hole).
+    p.press(c + QPointF(a + 1e-6, 0));
+    EXPECT_FALSE(p.draggingSquare());
+    EXPECT_FALSE(p.draggingRing());
+    EXPECT_NEAR(p.hue(), 180, 0.5);
+    p.release();
+    // A square drag that leaves the square pins saturation and value, never the hue.
+    p.press(c);
+    EXPECT_NEAR(p.saturation(), 0.5, 1e-9);
+    p.move(c + QPointF(500, -500));
+    EXPECT_DOUBLE_EQ(p.saturation(), 1.0);
+    EXPECT_DOUBLE_EQ(p.value(), 1.0);
+    EXPECT_NEAR(p.hue(), 180, 0.5);
+    EXPECT_NEAR(p.color().alphaF(), 0.5, 0.01); // the alpha stays
+    p.release();
+    // A ring drag follows the angle even inside the square.
+    p.press(c + QPointF(0, 115));
+    EXPECT_NEAR(p.hue(), 90, 1e-9);
+    p.move(c + QPointF(-10, 0));
+    EXPECT_NEAR(p.hue(), 180, 1e-9);
+    EXPECT_DOUBLE_EQ(p.saturation(), 1.0);
+    p.release();
+    // Between square and ring, or outside: nothing, and the following drag neither.
+    const QColor before = p.color();
+    p.press(c + QPointF(0, 100));
+    p.move(c + QPointF(0, 0));
+    EXPECT_EQ(p.color(), before);
+    p.release();
+    p.press(c + QPointF(200, 0));
+    p.move(c + QPointF(115, 0));
+    EXPECT_EQ(p.color(), before);
 }
 
 } // namespace

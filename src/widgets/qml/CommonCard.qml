@@ -50,8 +50,8 @@ T.AbstractButton {
     enabled: tappable
     hoverEnabled: true
     padding: 0
-    implicitWidth: leftPadding + rightPadding + column.implicitWidth
-    implicitHeight: topPadding + bottomPadding + column.implicitHeight
+    implicitWidth: leftPadding + rightPadding + Math.max(body.implicitWidth, header.visible ? header.implicitWidth : 0)
+    implicitHeight: topPadding + bottomPadding + body.implicitHeight + (header.visible ? header.implicitHeight : 0)
 
     background: RoundedBox {
         id: shape
@@ -74,13 +74,12 @@ T.AbstractButton {
         }
     }
     contentItem: Item {
-        implicitWidth: column.implicitWidth
-        implicitHeight: column.implicitHeight
         opacity: control.enabled ? 1 : 0.38
         Column {
             id: column
             width: parent.width
             InfoHeader {
+                id: header
                 width: parent.width
                 visible: control.info !== null
                 info: control.info ?? ({ label: "" })

@@ -115,6 +115,32 @@ Item {
                     ColorSchemeBox { objectName: "schemeBoxSystem" }
                 }
 
+                ListHeader { Layout.fillWidth: true; title: "Palette and effects" }
+                Flow {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    spacing: 16
+                    Palette { objectName: "palette"; width: 250; height: 250; color: "#2F8AF7" }
+                    Column {
+                        spacing: 8
+                        DisabledMask {
+                            objectName: "disabledMask"
+                            status: true
+                            RoundedBox { objectName: "maskedBox"; width: 120; height: 48; radius: 12; color: root.scheme.primary }
+                        }
+                        SettingInfoCard { tileInfo: ({ label: "System proxy", icon: Icons.lan }); isSelected: true }
+                        SettingTextCard { label: "Rule" }
+                    }
+                }
+                SettingsSection {
+                    Layout.fillWidth: true
+                    title: "Section"
+                    ListItem { width: parent.width; title: "Log level"; subtitle: "info" }
+                    ListItem { width: parent.width; kind: "switch"; title: "IPv6"; checked: true }
+                }
+                MoreActionButton { Layout.fillWidth: true; Layout.topMargin: 8; label: "More settings" }
+                CommonSelectedListItem { Layout.fillWidth: true; title: "Selectable row"; isSelected: true }
+
                 ListHeader { Layout.fillWidth: true; title: "Text" }
                 EmojiText {
                     Layout.leftMargin: 16
