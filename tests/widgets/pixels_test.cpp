@@ -153,6 +153,12 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     const int grey = std::min(255, static_cast<int>(std::lround(0.2126 * p.red() + 0.7152 * p.green() + 0.0722 * p.blue() + 30)));
     expectNear(pixelAt(r, masked, {masked->width() / 2, masked->height() / 2}), QColor(grey, grey, grey), "disabled mask");
 
+    // The empty-state illustration: the data drawing's top is the scheme's secondary
+    // container (its placeholder colour replaced), on a secondary-container badge.
+    QQuickItem *illustration = find(r, "illustration");
+    expectNear(pixelAt(r, illustration, {100, 52}), s->secondaryContainer(), "illustration top");
+    expectNear(pixelAt(r, illustration, {100, 120}), s->surface(), "illustration body");
+
     // The palette's ring: hue 0 (red) at the right, hue 90 at the bottom; the square's
     // top-left corner region is white.
     QQuickItem *palette = find(r, "palette");

@@ -8,6 +8,7 @@
 #include "widgets/palette_geometry.h"
 #include "widgets/staggered_grid.h"
 #include "widgets/theme.h"
+#include "widgets/themed_svg.h"
 
 #include <QFontMetricsF>
 #include <QQmlComponent>
@@ -293,6 +294,28 @@ TEST(PaletteGestures, DragsKeepTheirTarget)
     p.press(c + QPointF(200, 0));
     p.move(c + QPointF(115, 0));
     EXPECT_EQ(p.color(), before);
+}
+
+TEST(Illustrations, PlaceholderColoursFollowTheScheme)
+{
+    EXPECT_EQ(colorToHex(QColor(0x12, 0x03, 0xAB)), QStringLiteral("1203ab"));
+    const QString themed = themeSvgText(
+        QStringLiteral("<a fill=\"#E8DEF8\"/><b fill=\"#6750A4\"/><c fill=\"#FDF7FF\"/><d fill=\"#C4C7C5\"/><e fill=\"#6750a4\"/>"),
+        QColor(1, 2, 3), QColor(0xAA, 0xBB, 0xCC), QColor(255, 255, 255), QColor(0, 0, 0));
+    EXPECT_EQ(themed, QStringLiteral("<a fill=\"#010203\"/><b fill=\"#aabbcc\"/><c fill=\"#ffffff\"/><d fill=\"#000000\"/>"
+                                     "<e fill=\"#6750a4\"/>")); // lower-case spelling stays
+    // Every shipped illustration loads.
+    ColorScheme scheme;
+    for (const char *name : {"log", "proxy", "data", "profile", "script", "rule", "connection"}) {
+        ThemedSvg svg;
+        svg.setScheme(&scheme);
+        svg.setSource(QStringLiteral(":/quorvel/images/empty/%1.svg").arg(QLatin1String(name)));
+        EXPECT_FALSE(svg.failed()) << name;
+    }
+    ThemedSvg missing;
+    missing.setScheme(&scheme);
+    missing.setSource(QStringLiteral(":/quorvel/images/empty/none.svg"));
+    EXPECT_TRUE(missing.failed());
 }
 
 } // namespace
