@@ -2,6 +2,9 @@
 
 #include "widgets/color_ext.h"
 #include "widgets/emoji.h"
+#include "widgets/subscription_line.h"
+
+#include "l10n/app_localizations.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -106,6 +109,16 @@ QColor Theme::blendDarken(const QColor &color, double amount, ColorScheme *schem
 }
 
 QString Theme::emojiRichText(const QString &text) { return widgets::emojiRichText(text); }
+
+QVariantMap Theme::subscriptionLine(qint64 upload, qint64 download, qint64 total, qint64 expire)
+{
+    const auto line = widgets::subscriptionLine(models::SubscriptionInfo{upload, download, total, expire},
+                                                l10n::AppLocalizations{}.infiniteTime());
+    if (!line)
+        return {{QStringLiteral("visible"), false}, {QStringLiteral("progress"), 0.0}, {QStringLiteral("text"), QString()}};
+    return {{QStringLiteral("visible"), true}, {QStringLiteral("progress"), line->progress},
+            {QStringLiteral("text"), line->text}};
+}
 
 QString Theme::keyLabel(int key)
 {

@@ -82,6 +82,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QColor blendDarken(const QColor &color, double amount,
                                                  quorvel::widgets::ColorScheme *scheme = nullptr) const;
     Q_INVOKABLE [[nodiscard]] static QString emojiRichText(const QString &text);
+    /// The usage line of a subscription: {visible, progress, text}; hidden without a quota.
+    Q_INVOKABLE [[nodiscard]] static QVariantMap subscriptionLine(qint64 upload, qint64 download, qint64 total,
+                                                                  qint64 expire);
     /// Display label of a Qt key code for the hot-key settings; "Unknown" outside the table.
     Q_INVOKABLE [[nodiscard]] static QString keyLabel(int key);
 

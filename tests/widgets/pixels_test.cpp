@@ -115,6 +115,10 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     QQuickItem *selected = find(r, "cardPlainSelected");
     expectNear(pixelAt(r, selected, {selected->width() - 12, selected->height() - 12}), s->secondaryContainer(), "selected card");
     expectNear(pixelAt(r, selected, {selected->width() / 2, selected->height() - 0.5}), s->primary(), "selected outline");
+    // A selected filled row: secondary container at 80 % over the page.
+    QQuickItem *middle = find(r, "decorationMiddle");
+    expectNear(pixelAt(r, middle, {middle->width() - 6, middle->height() / 2}),
+               over(Theme::opacity(s->secondaryContainer(), 80), s->surface()), "selected filled row");
 
     // Switch on: primary track, on-primary thumb at the right.
     QQuickItem *on = find(r, "switchOn");
@@ -145,7 +149,6 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     // The extended floating button: primary container.
     QQuickItem *fab = find(r, "fab");
     expectNear(pixelAt(r, fab, {fab->width() / 2, 3}), s->primaryContainer(), "fab");
-    (void)over;
 
     // The disabled mask: luminance + 30 on every channel.
     QQuickItem *masked = find(r, "maskedBox");
@@ -159,11 +162,34 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     expectNear(pixelAt(r, illustration, {100, 52}), s->secondaryContainer(), "illustration top");
     expectNear(pixelAt(r, illustration, {100, 120}), s->surface(), "illustration body");
 
+    // Subscription usage: 1.5 GiB of 4 GiB fills 37.5 % of the bar.
+    QQuickItem *usageBar = find(r, "usageBar");
+    QQuickItem *usageTrack = find(r, "usageTrack");
+    EXPECT_NEAR(usageBar->width() / usageTrack->width(), 0.375, 1e-9);
+    expectNear(pixelAt(r, usageTrack, {usageTrack->width() * 0.2, 3}), s->primary(), "usage bar");
+    expectNear(pixelAt(r, usageTrack, {usageTrack->width() * 0.8, 3}), over(Theme::opacity(s->primary(), 15), s->surface()), "usage track");
+
     // The palette's ring: hue 0 (red) at the right, hue 90 at the bottom; the square's
     // top-left corner region is white.
     QQuickItem *palette = find(r, "palette");
     expectNear(pixelAt(r, palette, {240, 125}), QColor(255, 0, 0), "ring at 0°");
     expectNear(pixelAt(r, palette, {125, 240}), QColor::fromHsvF(90.0F / 360.0F, 1, 1), "ring at 90°");
+}
+
+// The state layer: hovering a filled card lays its content colour over it at 8 %.
+TEST(StateLayerPixels, HoverTintsTheCard)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    Rendered r = render(1000, false, 1.0, QStringLiteral("gallery-hover"));
+    ASSERT_NE(r.root, nullptr);
+    QQuickItem *filled = find(r, "cardFilled");
+    const QPointF centre = filled->mapToScene({filled->width() / 2, filled->height() - 12});
+    QTest::mouseMove(r.view.get(), centre.toPoint());
+    QTest::qWait(400);
+    r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const ColorScheme *s = r.theme->scheme();
+    const QColor expected = over(Theme::withAlpha(s->onSurfaceVariant(), 0.08), s->surfaceContainerHigh());
+    expectNear(pixelAt(r, filled, {filled->width() - 12, filled->height() - 12}), expected, "hovered card");
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,

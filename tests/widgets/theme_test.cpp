@@ -7,9 +7,11 @@
 #include "widgets/motion.h"
 #include "widgets/palette_geometry.h"
 #include "widgets/staggered_grid.h"
+#include "widgets/subscription_line.h"
 #include "widgets/theme.h"
 #include "widgets/themed_svg.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +25,7 @@
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace quorvel::widgets;
+namespace models = quorvel::models;
 
 namespace {
 
@@ -316,6 +319,25 @@ TEST(Illustrations, PlaceholderColoursFollowTheScheme)
     missing.setScheme(&scheme);
     missing.setSource(QStringLiteral(":/quorvel/images/empty/none.svg"));
     EXPECT_TRUE(missing.failed());
+}
+
+TEST(SubscriptionUsage, LineTable)
+{
+    const QString never = QStringLiteral("Long term effective");
+    EXPECT_FALSE(subscriptionLine(std::nullopt, never));
+    EXPECT_FALSE(subscriptionLine(models::SubscriptionInfo{10, 10, 0, 0}, never));
+
+    constexpr qint64 gib = 1024LL * 1024 * 1024;
+    const qint64 expire = QDateTime(QDate(2026, 1, 31), QTime(12, 0)).toSecsSinceEpoch();
+    auto line = subscriptionLine(models::SubscriptionInfo{gib / 2, gib, 100 * gib, expire}, never);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, QStringLiteral("1.5GB / 100GB · 2026-01-31"));
+    EXPECT_NEAR(line->progress, 0.015, 1e-12);
+
+    line = subscriptionLine(models::SubscriptionInfo{200 * gib, 0, 100 * gib, 0}, never);
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->progress, 1.0);
+    EXPECT_TRUE(line->text.endsWith(QStringLiteral(" · Long term effective")));
 }
 
 } // namespace

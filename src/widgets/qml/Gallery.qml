@@ -83,7 +83,7 @@ Item {
                     Layout.topMargin: 8
                     spacing: 2
                     DecorationListItem { objectName: "decorationStart"; width: parent.width; position: "start"; title: "First of group"; subtitle: "rounded top" }
-                    DecorationListItem { width: parent.width; position: "middle"; title: "Middle"; isSelected: true }
+                    DecorationListItem { objectName: "decorationMiddle"; width: parent.width; position: "middle"; title: "Middle"; isSelected: true }
                     DecorationListItem { objectName: "decorationEnd"; width: parent.width; position: "end"; title: "Last of group"; isInvalid: true }
                 }
 
@@ -130,6 +130,7 @@ Item {
                         }
                         SettingInfoCard { tileInfo: ({ label: "System proxy", icon: Icons.lan }); isSelected: true }
                         SettingTextCard { label: "Rule" }
+                        SubscriptionInfoView { objectName: "usage"; width: 240; upload: 512 * 1048576; download: 1024 * 1048576; total: 4 * 1073741824; expire: 0 }
                     }
                 }
                 SettingsSection {

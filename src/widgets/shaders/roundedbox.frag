@@ -35,7 +35,8 @@ void main()
     vec2 p = qt_TexCoord0 * boxSize - halfSize;
     float outer = clamp(0.5 - boxDistance(p, halfSize, 0.0), 0.0, 1.0);
     float inner = borderWidth > 0.0 ? clamp(0.5 - boxDistance(p, halfSize, borderWidth), 0.0, 1.0) : outer;
-    vec4 fill = vec4(color.rgb * color.a, color.a) * inner;
-    vec4 ring = vec4(borderColor.rgb * borderColor.a, borderColor.a) * (outer - inner);
+    // Qt hands colours to shaders already premultiplied.
+    vec4 fill = color * inner;
+    vec4 ring = borderColor * (outer - inner);
     fragColor = (ring + fill * (1.0 - ring.a)) * qt_Opacity;
 }
