@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quorvel.Widgets
+
+// The settings row. `kind` chooses what a tap does: "plain" emits tapped(); "switch"
+// shows a switch (showing `checked`) as trailing element and reports switched() from
+// anywhere on the row; "radio"
+// shows a round radio as leading element and emits tapped(). Rows that open a dialog
+// or a page emit tapped() and let their owner open it.
+T.ItemDelegate {
+    id: control
+    property ColorScheme scheme: Theme.scheme
+    property string kind: "plain"
+    property string title
+    property string subtitle
+    property Component leading: null
+    property Component trailing: null
+    property real horizontalTitleGap: 16
+    property real minVerticalPadding: 12
+    property real minTileHeight: subtitle.length > 0 ? 72 : 56
+    signal tapped()
+    signal switched(bool value) // the new switch value
+
+    hoverEnabled: true
+    leftPadding: 16
+    rightPadding: kind === "switch" ? 8 : 16
+    topPadding: minVerticalPadding
+    bottomPadding: minVerticalPadding
+    implicitWidth: leftPadding + rightPadding + row.implicitWidth
+    implicitHeight: Math.max(minTileHeight, topPadding + bottomPadding + row.implicitHeight)
+
+    onClicked: kind === "switch" ? switched(!checked) : tapped()
+
+    background: StateLayer {
+        stateColor: control.scheme.onSurface
+        hovered: control.hovered
+        pressed: control.pressed
+        focused: control.visualFocus
+    }
+    contentItem: RowLayout {
+        id: row
+        spacing: control.horizontalTitleGap
+        Loader {
+            active: control.kind === "radio" || control.leading !== null
+            visible: active
+            sourceComponent: control.kind === "radio" ? radio : control.leading
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            M3Text {
+                Layout.fillWidth: true
+                textStyle: "bodyLarge"
+                text: control.title
+                color: control.scheme.onSurface
+            }
+            M3Text {
+                Layout.fillWidth: true
+                visible: control.subtitle.length > 0
+                textStyle: "bodyMedium"
+                text: control.subtitle
+                color: control.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+            }
+        }
+        Loader {
+            active: control.kind === "switch" || control.trailing !== null
+            visible: active
+            sourceComponent: control.kind === "switch" ? switchComponent : control.trailing
+        }
+    }
+    Component {
+        id: switchComponent
+        CommonSwitch {
+            objectName: "listItemSwitch"
+            scheme: control.scheme
+            checked: control.checked
+            onToggled: control.switched(checked)
+        }
+    }
+    Component {
+        id: radio
+        Item {
+            implicitWidth: 20
+            implicitHeight: 20
+            RoundedBox {
+                anchors.fill: parent
+                radius: 10
+                exponent: 2
+                borderWidth: 2
+                borderColor: control.checked ? control.scheme.primary : control.scheme.onSurfaceVariant
+            }
+            RoundedBox {
+                anchors.centerIn: parent
+                width: 10
+                height: 10
+                radius: 5
+                exponent: 2
+                visible: control.checked
+                color: control.scheme.primary
+            }
+        }
+    }
+}

@@ -1,0 +1,152 @@
+#include "widgets/theme.h"
+
+#include "widgets/color_ext.h"
+#include "widgets/emoji.h"
+#include "widgets/subscription_line.h"
+
+#include "l10n/app_localizations.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+
+#include <algorithm>
+
+namespace quorvel::widgets {
+
+QString installFonts()
+{
+    static const QString family = [] {
+        QFont::insertSubstitution(QStringLiteral("Twemoji"), QStringLiteral("Noto Color Emoji"));
+        QFont::insertSubstitution(QStringLiteral("JetBrainsMono"), QStringLiteral("JetBrains Mono"));
+        // Chinese captions fall back to a CJK face after Roboto.
+        QFont::insertSubstitutions(QStringLiteral("Roboto"),
+                                   {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Color Emoji")});
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/quorvel/fonts/MaterialSymbolsOutlined.ttf"));
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+        return families.isEmpty() ? QStringLiteral("Material Symbols Outlined") : families.first();
+    }();
+    return family;
+}
+
+Theme::Theme(QObject *parent)
+    : QObject(parent)
+    , m_scheme(new ColorScheme(this))
+    , m_measure(new Measure(1.0, this))
+    , m_iconFamily(installFonts())
+{
+    connect(m_scheme, &ColorScheme::changed, this, &Theme::colorsChanged);
+}
+
+void Theme::setTextScale(double scale)
+{
+    scale = std::clamp(scale, 0.8, 1.4);
+    if (qFuzzyCompare(scale, m_textScale))
+        return;
+    m_textScale = scale;
+    delete m_measure;
+    m_measure = new Measure(scale, this);
+    emit textScaleChanged();
+}
+
+QVariantMap Theme::typeScaleMap() const
+{
+    QVariantMap map;
+    for (const TextStyleSpec &s : typeScale()) {
+        const QString name = QLatin1String(s.name);
+        map.insert(name, QVariantMap{{QStringLiteral("size"), m_measure->fontSize(name)},
+                                     {QStringLiteral("line"), m_measure->lineHeight(name)},
+                                     {QStringLiteral("weight"), s.weight},
+                                     {QStringLiteral("tracking"), s.tracking}});
+    }
+    return map;
+}
+
+QColor Theme::darken3PrimaryContainer() const
+{
+    return color_ext::blendDarken(m_scheme->primaryContainer(), 0.3, m_scheme->dark());
+}
+
+QColor Theme::darken2SecondaryContainer() const
+{
+    return color_ext::blendDarken(m_scheme->secondaryContainer(), 0.2, m_scheme->dark());
+}
+
+double Theme::ap(double value, double scale)
+{
+    scale = std::clamp(scale, 0.8, 1.4);
+    return value * ((scale - 1.0) * 0.5 + 1.0);
+}
+
+double Theme::mAp(double value, double scale)
+{
+    scale = std::clamp(scale, 0.8, 1.4);
+    return value * std::min(1.0, (scale - 1.0) * 0.5 + 1.0);
+}
+
+double Theme::getWidgetHeight(int rows) const
+{
+    return std::max(0.0, rows * (ap(80.0) + mAp(14.0)) - mAp(14.0));
+}
+
+QColor Theme::opacity(const QColor &color, int step)
+{
+    const int alpha = color_ext::alphaForStep(step);
+    return alpha < 0 ? color : color_ext::withAlpha(color, alpha);
+}
+
+QColor Theme::withAlpha(const QColor &color, double alpha)
+{
+    return color_ext::withAlpha(color, static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+}
+
+QString Theme::hex(const QColor &color) { return color_ext::hex(color); }
+QColor Theme::darken(const QColor &color) { return color_ext::darken(color); }
+
+QColor Theme::blendDarken(const QColor &color, double amount, ColorScheme *scheme) const
+{
+    return color_ext::blendDarken(color, amount, (scheme ? scheme : m_scheme)->dark());
+}
+
+QString Theme::emojiRichText(const QString &text) { return widgets::emojiRichText(text); }
+
+QVariantMap Theme::subscriptionLine(qint64 upload, qint64 download, qint64 total, qint64 expire)
+{
+    const auto line = widgets::subscriptionLine(models::SubscriptionInfo{upload, download, total, expire},
+                                                l10n::AppLocalizations{}.infiniteTime());
+    if (!line)
+        return {{QStringLiteral("visible"), false}, {QStringLiteral("progress"), 0.0}, {QStringLiteral("text"), QString()}};
+    return {{QStringLiteral("visible"), true}, {QStringLiteral("progress"), line->progress},
+            {QStringLiteral("text"), line->text}};
+}
+
+QString Theme::keyLabel(int key)
+{
+    static const QHash<int, QString> labels = [] {
+        QHash<int, QString> h;
+        for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+            h.insert(k, QString(QChar(k)));
+        for (int k = Qt::Key_0; k <= Qt::Key_9; ++k)
+            h.insert(k, QString(QChar(k)));
+        for (int i = 0; i < 12; ++i)
+            h.insert(Qt::Key_F1 + i, QStringLiteral("F%1").arg(i + 1));
+        const std::pair<int, const char16_t *> fixed[] = {
+            {Qt::Key_Return, u"ENTER"}, {Qt::Key_Enter, u"ENTER"}, {Qt::Key_Escape, u"ESCAPE"},
+            {Qt::Key_Backspace, u"BACKSPACE"}, {Qt::Key_Tab, u"TAB"}, {Qt::Key_Space, u"SPACE"},
+            {Qt::Key_Minus, u"-"}, {Qt::Key_Equal, u"="}, {Qt::Key_BracketLeft, u"["}, {Qt::Key_BracketRight, u"]"},
+            {Qt::Key_Backslash, u"\\"}, {Qt::Key_Semicolon, u";"}, {Qt::Key_Apostrophe, u"\""},
+            {Qt::Key_QuoteLeft, u"`"}, {Qt::Key_Comma, u","}, {Qt::Key_Period, u"."}, {Qt::Key_Slash, u"/"},
+            {Qt::Key_CapsLock, u"CAPSLOCK"}, {Qt::Key_Home, u"HOME"}, {Qt::Key_PageUp, u"PAGEUP"},
+            {Qt::Key_Delete, u"DELETE"}, {Qt::Key_End, u"END"}, {Qt::Key_PageDown, u"PAGEDOWN"},
+            {Qt::Key_Right, u"→"}, {Qt::Key_Left, u"←"}, {Qt::Key_Down, u"↓"}, {Qt::Key_Up, u"↑"},
+            {Qt::Key_Control, u"CTRL"}, {Qt::Key_Shift, u"SHIFT"}, {Qt::Key_Alt, u"ALT"}, {Qt::Key_Meta, u"WIN"},
+            {Qt::Key_Super_L, u"WIN"}, {Qt::Key_Super_R, u"WIN"},
+        };
+        for (const auto &[key, label] : fixed)
+            h.insert(key, QString::fromUtf16(label));
+        return h;
+    }();
+    return labels.value(key, QStringLiteral("Unknown"));
+}
+
+} // namespace quorvel::widgets

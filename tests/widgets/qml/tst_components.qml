@@ -1,0 +1,146 @@
+import QtQuick
+import QtTest
+import Quorvel.Widgets
+
+Item {
+    id: root
+    width: 600
+    height: 800
+
+    Component {
+        id: scaffoldComponent
+        CommonScaffold {
+            width: 600
+            height: 600
+            title: "Test"
+            autoAddSearch: true
+            property var searches: []
+            property var lastKeywords: null
+            onSearch: text => searches.push(text)
+            onKeywordsUpdated: list => lastKeywords = list
+        }
+    }
+    Component {
+        id: rowsComponent
+        Column {
+            width: 400
+            property alias switchRow: switchRow
+            property alias card: card
+            property int cardClicks: 0
+            ListItem {
+                id: switchRow
+                width: 400
+                kind: "switch"
+                title: "Switch"
+                property var values: []
+                onSwitched: value => { values.push(value); checked = value }
+            }
+            CommonCard { id: card; width: 100; height: 60; tappable: false; onClicked: parent.cardClicks++ }
+            DecorationListItem { objectName: "only"; width: 400; position: "single"; title: "a" }
+            DecorationListItem { objectName: "first"; width: 400; position: "start"; title: "b" }
+            DecorationListItem { objectName: "middle"; width: 400; position: "middle"; title: "c" }
+            DecorationListItem { objectName: "last"; width: 400; position: "end"; title: "d" }
+            DecorationListItem { objectName: "dragged"; width: 400; position: "middle"; dragged: true; title: "e" }
+        }
+    }
+    Component {
+        id: gridComponent
+        StaggeredGrid {
+            width: 200
+            crossAxisCount: 2
+            Item { implicitHeight: 100 }
+            Item { implicitHeight: 50 }
+            Item { implicitHeight: 30 }
+        }
+    }
+
+    TestCase {
+        name: "Components"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function test_keywords() {
+            const s = createTemporaryObject(scaffoldComponent, root)
+            s.addKeyword("a")
+            s.addKeyword("b")
+            const before = s.keywords
+            s.addKeyword("a")
+            compare(s.keywords, before, "a duplicate keyword changes nothing")
+            s.removeKeyword("a")
+            s.removeKeyword("b")
+            compare(s.keywords.length, 0)
+            tryVerify(() => s.lastKeywords !== null && s.lastKeywords.length === 0)
+            verify(!findNamed(s, "keywordArea").visible)
+        }
+
+        function test_searchCloseTwice() {
+            const s = createTemporaryObject(scaffoldComponent, root)
+            const search = findNamed(s, "appBarSearch")
+            verify(search.visible)
+            mouseClick(search)
+            verify(s.searching)
+            const field = findNamed(s, "appBarSearchField")
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            compare(s.searches, ["a", "ab"])
+            const close = findNamed(s, "appBarClose")
+            mouseClick(close)
+            compare(s.searches, ["a", "ab", ""], "first close clears and reports the empty text")
+            verify(s.searching)
+            mouseClick(close)
+            verify(!s.searching, "second close leaves search mode")
+            compare(s.searches.length, 3, "without another search call")
+        }
+
+        function test_switchRowTogglesAnywhere() {
+            const c = createTemporaryObject(rowsComponent, root)
+            mouseClick(c.switchRow, 20, c.switchRow.height / 2)
+            compare(c.switchRow.values, [true])
+            verify(c.switchRow.checked)
+            mouseClick(c.switchRow, 20, c.switchRow.height / 2)
+            compare(c.switchRow.values, [true, false])
+        }
+
+        function test_untappableCard() {
+            const c = createTemporaryObject(rowsComponent, root)
+            mouseClick(c.card)
+            compare(c.cardClicks, 0)
+        }
+
+        function test_groupDividersAndCorners() {
+            const c = createTemporaryObject(rowsComponent, root)
+            const visibleDivider = name => findNamed(findNamed(c, name), "divider").visible
+            verify(!visibleDivider("only"))
+            verify(visibleDivider("first"))
+            verify(visibleDivider("middle"))
+            verify(!visibleDivider("last"))
+            verify(!visibleDivider("dragged"))
+            const only = findNamed(c, "only")
+            compare(only.topLeftRadius, 24)
+            compare(only.bottomRightRadius, 24)
+            const middle = findNamed(c, "middle")
+            compare(middle.topLeftRadius, 0)
+            verify(!findNamed(c, "dragged").enabled, "the dragged copy cannot be tapped")
+        }
+
+        function test_staggeredGrid() {
+            const g = createTemporaryObject(gridComponent, root)
+            tryCompare(g, "implicitHeight", 100)
+            compare(g.children[0].x, 0)
+            compare(g.children[1].x, 100)
+            compare(g.children[2].x, 100)
+            compare(g.children[2].y, 50)
+        }
+    }
+}
