@@ -15,6 +15,7 @@
 
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcoroiodevice.h>
+#include <qcoro/qcorosignal.h>
 
 namespace quorvel::platform {
 
@@ -131,8 +132,13 @@ QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QB
 
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    if (!co_await qCoro(socket).connectToHost(QHostAddress(m_options.host), m_options.port, QIODevice::ReadWrite, remaining()))
-        co_return std::nullopt;
+    // A refused connection ends the call at once rather than at the time-out.
+    socket.connectToHost(QHostAddress(m_options.host), m_options.port);
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (socket.state() == QAbstractSocket::UnconnectedState || deadline.hasExpired())
+            co_return std::nullopt;
+        co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining());
+    }
 
     // The check is tied to this very connection, so a program that takes the
     // port between the check and the request cannot receive the secret.
