@@ -1,5 +1,6 @@
 // The window's first place and size (a table), the pause of frames while
 // hidden, the close that only asks, and the window-event listeners.
+#include "platform/system_helpers.h"
 #include "platform/window.h"
 
 #include "common/common_print.h"
@@ -108,9 +109,14 @@ TEST(WindowFacility, CloseOnlyAsksAndShowHideFollowRender)
     EXPECT_TRUE(render.isPaused());
     window.show();
     EXPECT_FALSE(render.isPaused());
+    System system(window);
+    system.back();
+    EXPECT_FALSE(native.isVisible());
+    window.show();
     window.close(); // the client itself closes
     EXPECT_FALSE(native.isVisible());
     EXPECT_EQ(closeRequested.count(), 1);
+    EXPECT_GT(systemMajorVersion(), 0);
 }
 
 TEST(WindowFacility, ExtListeners)
