@@ -1,0 +1,198 @@
+#include "platform/helper_client.h"
+
+#include "common/common_print.h"
+
+#include <quorvel/build_settings.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <qcoro/qcoroabstractsocket.h>
+#include <qcoro/qcoroiodevice.h>
+#include <qcoro/qcorosignal.h>
+
+namespace quorvel::platform {
+
+namespace {
+
+constexpr qsizetype kMaxReply = 64 * 1024;
+constexpr const char *kTokenHeader = "X-Quorvel-Helper-Token";
+
+void log(const QString &text)
+{
+    common::commonPrint().log(text, models::LogLevel::warning);
+}
+
+} // namespace
+
+QString defaultHelperSecretPath()
+{
+#ifdef Q_OS_WIN
+    QString programData = qEnvironmentVariable("ProgramData");
+    if (programData.isEmpty())
+        programData = QStringLiteral("C:\\ProgramData");
+    return programData + QStringLiteral("\\quorvelHelperService\\helper-secret");
+#else
+    return QStringLiteral("/etc/quorvel/helper-secret");
+#endif
+}
+
+std::optional<QByteArray> parseHelperSecret(const QByteArray &content)
+{
+    QByteArray secret = content;
+    if (secret.endsWith('\n'))
+        secret.chop(1);
+    if (secret.endsWith('\r'))
+        secret.chop(1);
+    if (secret.size() != 64)
+        return std::nullopt;
+    for (char c : secret) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    }
+    return secret;
+}
+
+std::optional<HelperReply> parseHelperReply(const QByteArray &data, bool closed)
+{
+    const auto headerEnd = data.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return std::nullopt;
+    const auto lines = data.left(headerEnd).split('\n');
+    const auto statusParts = lines.front().trimmed().split(' ');
+    if (statusParts.size() < 2 || !statusParts[0].startsWith("HTTP/1."))
+        return std::nullopt;
+    bool ok = false;
+    const int status = statusParts[1].toInt(&ok);
+    if (!ok || status < 100 || status > 999)
+        return std::nullopt;
+    std::optional<qsizetype> length;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const auto colon = lines[i].indexOf(':');
+        if (colon <= 0)
+            continue;
+        if (lines[i].left(colon).trimmed().toLower() == "content-length") {
+            const auto value = lines[i].mid(colon + 1).trimmed().toLongLong(&ok);
+            if (!ok || value < 0)
+                return std::nullopt;
+            length = static_cast<qsizetype>(value);
+        }
+    }
+    const auto bodyStart = headerEnd + 4;
+    if (length) {
+        if (data.size() - bodyStart < *length)
+            return std::nullopt;
+        return HelperReply{status, data.mid(bodyStart, *length)};
+    }
+    if (!closed)
+        return std::nullopt;
+    return HelperReply{status, data.mid(bodyStart)};
+}
+
+std::shared_ptr<PortOwnerCheck> makePlatformPortOwnerCheck();
+
+HelperClient::HelperClient(HelperClientOptions options) : m_options(std::move(options))
+{
+    if (m_options.host.isEmpty())
+        m_options.host = QString::fromLatin1(build::kHelperHost);
+    if (m_options.port == 0)
+        m_options.port = build::kHelperPort;
+    if (m_options.expectedDigest.isEmpty())
+        m_options.expectedDigest = QString::fromLatin1(build::kCoreSha256);
+    if (m_options.secretFilePath.isEmpty())
+        m_options.secretFilePath = defaultHelperSecretPath();
+    if (!m_options.ownerCheck)
+        m_options.ownerCheck = makePlatformPortOwnerCheck();
+}
+
+QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QByteArray path, QByteArray body,
+                                                           bool withSecret)
+{
+    const QDeadlineTimer deadline(m_options.timeout);
+    const auto remaining = [&deadline] {
+        return std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
+    };
+
+    std::optional<QByteArray> secret;
+    if (withSecret) {
+        QFile file(m_options.secretFilePath);
+        if (file.open(QIODevice::ReadOnly))
+            secret = parseHelperSecret(file.read(1024));
+        if (!secret) {
+            log(QStringLiteral("helper secret file is missing or unreadable: %1").arg(m_options.secretFilePath));
+            co_return std::nullopt;
+        }
+    }
+
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    // A refused connection ends the call at once rather than at the time-out.
+    socket.connectToHost(QHostAddress(m_options.host), m_options.port);
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (socket.state() == QAbstractSocket::UnconnectedState || deadline.hasExpired())
+            co_return std::nullopt;
+        co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining());
+    }
+
+    // The check is tied to this very connection, so a program that takes the
+    // port between the check and the request cannot receive the secret.
+    if (!m_options.ownerCheck->isServedByHelper(m_options.port, socket.localPort())) {
+        log(QStringLiteral("helper port %1 is served by another program; the helper counts as absent")
+                .arg(m_options.port));
+        co_return std::nullopt;
+    }
+
+    QByteArray request = method + ' ' + path + " HTTP/1.1\r\nHost: " + m_options.host.toLatin1() + ':'
+        + QByteArray::number(m_options.port) + "\r\nConnection: close\r\n";
+    if (secret)
+        request += QByteArray(kTokenHeader) + ": " + *secret + "\r\n";
+    if (!body.isEmpty())
+        request += "Content-Type: application/json\r\n";
+    request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    socket.write(request);
+
+    QByteArray received;
+    while (true) {
+        received += socket.readAll();
+        if (received.size() > kMaxReply)
+            co_return std::nullopt;
+        const bool closed = socket.state() != QAbstractSocket::ConnectedState;
+        if (auto reply = parseHelperReply(received, closed))
+            co_return reply;
+        if (closed || deadline.hasExpired())
+            co_return std::nullopt;
+        if (!co_await qCoro(socket).waitForReadyRead(remaining())) {
+            received += socket.readAll();
+            if (auto reply = parseHelperReply(received, true); reply && socket.state() != QAbstractSocket::ConnectedState)
+                co_return reply;
+            co_return std::nullopt;
+        }
+    }
+}
+
+QCoro::Task<bool> HelperClient::pingHelper()
+{
+    const auto reply = co_await call("GET", "/ping", {}, false);
+    co_return reply && reply->status == 200 && reply->body == m_options.expectedDigest.toUtf8();
+}
+
+QCoro::Task<bool> HelperClient::startCoreByHelper(QString pipeName)
+{
+    QJsonObject params{{QStringLiteral("path"), m_options.corePath}, {QStringLiteral("arg"), pipeName}};
+    const auto reply = co_await call("POST", "/start", QJsonDocument(params).toJson(QJsonDocument::Compact), true);
+    co_return reply && reply->status == 200 && reply->body.isEmpty();
+}
+
+QCoro::Task<bool> HelperClient::stopCoreByHelper()
+{
+    const auto reply = co_await call("POST", "/stop", {}, true);
+    co_return reply && reply->status == 200 && reply->body.isEmpty();
+}
+
+} // namespace quorvel::platform

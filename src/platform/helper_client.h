@@ -1,0 +1,83 @@
+#pragma once
+// The client's side of the privileged helper service: ping it, ask it to start or
+// stop the core. Every call first makes sure that the helper port is served by the
+// helper itself and not by a program of an ordinary user that grabbed the port
+// while the service was down; only then is the installation's secret sent.
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace quorvel::platform {
+
+/// Tells whether the peer of an open loopback connection to the helper port is
+/// the privileged helper. Linux: the sockets on the port belong to root;
+/// Windows: the port's owning process is the helper service's process.
+class PortOwnerCheck
+{
+public:
+    virtual ~PortOwnerCheck() = default;
+    /// `clientPort` is the local port of the connection just opened to `helperPort`.
+    [[nodiscard]] virtual bool isServedByHelper(quint16 helperPort, quint16 clientPort) = 0;
+};
+
+/// The platform's check (Linux: /proc/net/tcp and tcp6, owner root).
+[[nodiscard]] std::shared_ptr<PortOwnerCheck> makePlatformPortOwnerCheck();
+
+/// Where the helper's secret is stored for this installation.
+[[nodiscard]] QString defaultHelperSecretPath();
+
+/// The secret from the file's content: one trailing line break is allowed;
+/// anything but 64 lower-case hexadecimal characters gives none.
+[[nodiscard]] std::optional<QByteArray> parseHelperSecret(const QByteArray &content);
+
+/// A whole HTTP/1.1 response as far as the helper calls need it.
+struct HelperReply
+{
+    int status = 0;
+    QByteArray body;
+};
+
+/// Parses a response read so far. None while it is incomplete (or malformed);
+/// `closed` says that the peer has closed, so a body without a length ends here.
+[[nodiscard]] std::optional<HelperReply> parseHelperReply(const QByteArray &data, bool closed);
+
+struct HelperClientOptions
+{
+    QString host;              // empty: the build's helper address
+    quint16 port = 0;          // 0: the build's helper port
+    QString expectedDigest;    // empty: the build's core digest
+    QString secretFilePath;    // empty: defaultHelperSecretPath()
+    QString corePath;          // the core executable sent with /start
+    std::chrono::milliseconds timeout{2000};
+    std::shared_ptr<PortOwnerCheck> ownerCheck; // null: the platform's check
+};
+
+/// `Request.pingHelper`, `startCoreByHelper` and `stopCoreByHelper`. None of
+/// them throws: every failure, including a port held by another program, is false.
+class HelperClient
+{
+public:
+    explicit HelperClient(HelperClientOptions options = {});
+
+    /// GET /ping: status 200 and a body equal to the expected digest.
+    [[nodiscard]] QCoro::Task<bool> pingHelper();
+    /// POST /start {"path": core, "arg": pipe name}: status 200 and an empty body.
+    [[nodiscard]] QCoro::Task<bool> startCoreByHelper(QString pipeName);
+    /// POST /stop: status 200 and an empty body.
+    [[nodiscard]] QCoro::Task<bool> stopCoreByHelper();
+
+    [[nodiscard]] const HelperClientOptions &options() const { return m_options; }
+
+private:
+    [[nodiscard]] QCoro::Task<std::optional<HelperReply>> call(QByteArray method, QByteArray path,
+                                                                QByteArray body, bool withSecret);
+
+    HelperClientOptions m_options;
+};
+
+} // namespace quorvel::platform

@@ -1,0 +1,307 @@
+// The helper client against a loopback fake helper (including one whose port
+// owner is not the expected one and so must never see the secret) and against
+// the real helper program.
+#include "platform/helper_client.h"
+#include "platform/port_owner.h"
+
+#include <quorvel/build_settings.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorvel::platform;
+
+namespace {
+
+const QByteArray kSecret = QByteArray(64, 'a');
+
+// ---------------------------------------------------------------------------
+// Pure parts
+
+TEST(HelperClientParsing, ProcNetTcpTable)
+{
+    const QByteArray text =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 0100007F:BB52 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 123 1 0 100 0 0 10 0\n"
+        "   1: 0100007F:BB52 0100007F:D431 01 00000000:00000000 00:00000000 00000000  1000        0 456 1 0 20 4 30 10 -1\n"
+        "   2: garbage line\n"
+        "   0: 00000000000000000000000001000000:1F90 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000 0 789 1\n";
+    const auto entries = parseProcNetTcp(text);
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0], (TcpSocketEntry{0xBB52, 0, kTcpListen, 0, 123}));
+    EXPECT_EQ(entries[1], (TcpSocketEntry{0xBB52, 0xD431, kTcpEstablished, 1000, 456}));
+    EXPECT_EQ(entries[2], (TcpSocketEntry{0x1F90, 0, kTcpListen, 1000, 789}));
+}
+
+TEST(HelperClientParsing, OwnerRule)
+{
+    const TcpSocketEntry rootListener{47890, 0, kTcpListen, 0, 1};
+    const TcpSocketEntry userListener{47890, 0, kTcpListen, 1000, 2};
+    const TcpSocketEntry rootAccepted{47890, 5555, kTcpEstablished, 0, 3};
+    const TcpSocketEntry userAccepted{47890, 5555, kTcpEstablished, 1000, 4};
+    const TcpSocketEntry otherConnection{47890, 6666, kTcpEstablished, 1000, 5};
+    const TcpSocketEntry otherPort{8080, 0, kTcpListen, 1000, 6};
+    struct Case
+    {
+        const char *name;
+        QList<TcpSocketEntry> entries;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"root listener only", {rootListener}, true},
+        {"root listener and its accepted socket", {rootListener, rootAccepted}, true},
+        {"others' unrelated sockets do not matter", {rootListener, otherConnection, otherPort}, true},
+        {"no listener", {rootAccepted}, false},
+        {"impostor listener", {userListener}, false},
+        {"two listeners, one impostor", {rootListener, userListener}, false},
+        {"our connection accepted by an impostor", {rootListener, userAccepted}, false},
+        {"empty table", {}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(socketsBelongTo(c.entries, 47890, 5555, 0), c.expected) << c.name;
+}
+
+TEST(HelperClientParsing, SecretAndReply)
+{
+    EXPECT_EQ(parseHelperSecret(kSecret), kSecret);
+    EXPECT_EQ(parseHelperSecret(kSecret + "\n"), kSecret);
+    EXPECT_EQ(parseHelperSecret(kSecret + "\r\n"), kSecret);
+    EXPECT_FALSE(parseHelperSecret(kSecret + "\n\n"));
+    EXPECT_FALSE(parseHelperSecret(QByteArray(64, 'A')));
+    EXPECT_FALSE(parseHelperSecret(QByteArray(63, 'a')));
+
+    const auto full = parseHelperReply("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", false);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->status, 200);
+    EXPECT_EQ(full->body, "abc");
+    EXPECT_FALSE(parseHelperReply("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nab", true));
+    EXPECT_FALSE(parseHelperReply("HTTP/1.1 200 OK\r\nContent-Len", false));
+    const auto untilClose = parseHelperReply("HTTP/1.1 401 Unauthorized\r\n\r\nno", true);
+    ASSERT_TRUE(untilClose);
+    EXPECT_EQ(untilClose->status, 401);
+    EXPECT_FALSE(parseHelperReply("SSH-2.0-OpenSSH\r\n\r\n", true));
+}
+
+// ---------------------------------------------------------------------------
+// Loopback fake helper
+
+class FakeHelper
+{
+public:
+    FakeHelper()
+    {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (auto *socket = server.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    auto &buffer = buffers[socket];
+                    buffer += socket->readAll();
+                    const auto end = buffer.indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const auto length = QRegularExpression(QStringLiteral("Content-Length: (\\d+)"))
+                                            .match(QString::fromLatin1(buffer))
+                                            .captured(1)
+                                            .toInt();
+                    if (buffer.size() < end + 4 + length)
+                        return;
+                    requests.append(buffer);
+                    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    [[nodiscard]] quint16 port() const { return server.serverPort(); }
+
+    QTcpServer server;
+    int status = 200;
+    QByteArray body;
+    int connections = 0;
+    QList<QByteArray> requests;
+    std::map<QTcpSocket *, QByteArray> buffers;
+};
+
+class HelperClientFake : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        secretPath = dir.filePath(QStringLiteral("helper-secret"));
+        QFile file(secretPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kSecret + "\n");
+    }
+
+    HelperClient client(quint32 expectedOwner)
+    {
+        HelperClientOptions options;
+        options.port = helper.port();
+        options.expectedDigest = QStringLiteral("d1gest");
+        options.secretFilePath = secretPath;
+        options.corePath = QStringLiteral("/opt/quorvel/QuorvelCore");
+        options.ownerCheck = std::make_shared<ProcPortOwnerCheck>(expectedOwner);
+        return HelperClient(options);
+    }
+
+    QTemporaryDir dir;
+    QString secretPath;
+    FakeHelper helper;
+    const quint32 me = static_cast<quint32>(::geteuid());
+};
+
+TEST_F(HelperClientFake, PingComparesTheDigestExactly)
+{
+    struct Case
+    {
+        QByteArray body;
+        int status;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"d1gest", 200, true},  {"D1GEST", 200, false}, {"d1gest\n", 200, false},
+        {"d1gest", 500, false}, {"", 200, false},
+    };
+    for (const auto &c : cases) {
+        helper.body = c.body;
+        helper.status = c.status;
+        auto subject = client(me);
+        EXPECT_EQ(QCoro::waitFor(subject.pingHelper()), c.expected) << c.body.constData() << ' ' << c.status;
+    }
+    // The ping carries no secret.
+    for (const auto &request : helper.requests) {
+        EXPECT_TRUE(request.startsWith("GET /ping HTTP/1.1\r\n"));
+        EXPECT_FALSE(request.contains(kSecret));
+    }
+}
+
+TEST_F(HelperClientFake, StartAndStopSendTheSecretAndNeedAnEmptyBody)
+{
+    auto subject = client(me);
+    helper.body = "";
+    EXPECT_TRUE(QCoro::waitFor(subject.startCoreByHelper(QStringLiteral("/run/user/0/quorvel/QuorvelCore_12"))));
+    ASSERT_EQ(helper.requests.size(), 1);
+    const auto &start = helper.requests.front();
+    EXPECT_TRUE(start.startsWith("POST /start HTTP/1.1\r\n"));
+    EXPECT_TRUE(start.contains("\r\nX-Quorvel-Helper-Token: " + kSecret + "\r\n"));
+    EXPECT_TRUE(start.contains("\r\nContent-Type: application/json\r\n"));
+    EXPECT_TRUE(start.endsWith(R"({"arg":"/run/user/0/quorvel/QuorvelCore_12","path":"/opt/quorvel/QuorvelCore"})"));
+
+    EXPECT_TRUE(QCoro::waitFor(subject.stopCoreByHelper()));
+    ASSERT_EQ(helper.requests.size(), 2);
+    EXPECT_TRUE(helper.requests[1].startsWith("POST /stop HTTP/1.1\r\n"));
+    EXPECT_TRUE(helper.requests[1].contains(kSecret));
+
+    // A digest mismatch is answered with 200 and an explanation: a refusal.
+    helper.body = "The SHA256 hash of the program requesting execution is: 00";
+    EXPECT_FALSE(QCoro::waitFor(subject.startCoreByHelper(QStringLiteral("/run/user/0/quorvel/QuorvelCore_12"))));
+    helper.body = "";
+    helper.status = 401;
+    EXPECT_FALSE(QCoro::waitFor(subject.stopCoreByHelper()));
+}
+
+TEST_F(HelperClientFake, ImpostorOnThePortNeverReceivesTheSecret)
+{
+    helper.body = "d1gest";
+    auto subject = client(me + 1);
+    EXPECT_FALSE(QCoro::waitFor(subject.pingHelper()));
+    EXPECT_FALSE(QCoro::waitFor(subject.startCoreByHelper(QStringLiteral("/run/user/0/quorvel/QuorvelCore_1"))));
+    EXPECT_FALSE(QCoro::waitFor(subject.stopCoreByHelper()));
+    EXPECT_EQ(helper.connections, 3); // it was reached, and then told nothing
+    EXPECT_TRUE(helper.requests.isEmpty());
+    for (const auto &[socket, buffer] : helper.buffers)
+        EXPECT_TRUE(buffer.isEmpty());
+}
+
+TEST_F(HelperClientFake, MissingSecretSendsNothingAndNothingListeningIsFalse)
+{
+    QFile::remove(secretPath);
+    auto subject = client(me);
+    EXPECT_FALSE(QCoro::waitFor(subject.stopCoreByHelper()));
+    EXPECT_EQ(helper.connections, 0);
+
+    const auto port = helper.port();
+    helper.server.close();
+    HelperClientOptions options;
+    options.port = port;
+    options.ownerCheck = std::make_shared<ProcPortOwnerCheck>(me);
+    HelperClient closed(options);
+    EXPECT_FALSE(QCoro::waitFor(closed.pingHelper()));
+}
+
+// ---------------------------------------------------------------------------
+// The real helper program
+
+TEST(HelperClientRealHelper, PingStopAndRefusedStart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto secretPath = dir.filePath(QStringLiteral("helper-secret"));
+    {
+        QFile file(secretPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kSecret + "\n");
+    }
+    ::chmod(QFile::encodeName(secretPath).constData(), 0600);
+
+    QProcess daemon;
+    daemon.setProcessChannelMode(QProcess::SeparateChannels);
+    daemon.start(QStringLiteral(QUORVEL_HELPER_DAEMON),
+                 {QStringLiteral("--secret-file"), secretPath, QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(daemon.waitForStarted(5000));
+    QByteArray out;
+    while (!out.contains('\n') && daemon.waitForReadyRead(5000))
+        out += daemon.readAllStandardOutput();
+    const auto match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(out));
+    ASSERT_TRUE(match.hasMatch()) << out.constData() << daemon.readAllStandardError().constData();
+
+    HelperClientOptions options;
+    options.port = static_cast<quint16>(match.captured(1).toUInt());
+    options.secretFilePath = secretPath;
+    options.corePath = dir.filePath(QStringLiteral("QuorvelCore"));
+    options.ownerCheck = std::make_shared<ProcPortOwnerCheck>(static_cast<quint32>(::geteuid()));
+    HelperClient client(options);
+    EXPECT_TRUE(QCoro::waitFor(client.pingHelper()));
+    EXPECT_TRUE(QCoro::waitFor(client.stopCoreByHelper()));
+    // No core file with the built-in digest exists: the helper explains and refuses.
+    EXPECT_FALSE(QCoro::waitFor(client.startCoreByHelper(QStringLiteral("/tmp/quorvel-test/QuorvelCore_3"))));
+
+    // The wrong secret is refused by the helper.
+    const auto wrongPath = dir.filePath(QStringLiteral("wrong-secret"));
+    {
+        QFile file(wrongPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, 'b'));
+    }
+    options.secretFilePath = wrongPath;
+    HelperClient wrong(options);
+    EXPECT_FALSE(QCoro::waitFor(wrong.stopCoreByHelper()));
+
+    // Owned by root, as the installed service is; the default expectation passes.
+    if (::geteuid() == 0) {
+        options.secretFilePath = secretPath;
+        options.ownerCheck = nullptr;
+        HelperClient platformCheck(options);
+        EXPECT_TRUE(QCoro::waitFor(platformCheck.pingHelper()));
+    }
+
+    daemon.terminate();
+    EXPECT_TRUE(daemon.waitForFinished(5000));
+}
+
+} // namespace

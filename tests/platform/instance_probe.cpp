@@ -1,0 +1,35 @@
+// A stand-in for the client's start: claims the single instance in the folder
+// given as the first argument; the first process reports what later starts
+// forward, a later one just ends.
+#include "platform/single_instance.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace quorvel::platform;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    auto arguments = app.arguments();
+    arguments.removeFirst();
+    const QString folder = arguments.takeFirst();
+    const SingleInstancePaths paths{folder + "/Quorvel.lock", folder + "/Tolvane.lock", folder + "/relaunch.signal",
+                                    folder + "/instance.sock"};
+    auto instance = SingleInstance::claim(paths, arguments);
+    if (!instance) {
+        std::printf("secondary\n");
+        return 0;
+    }
+    std::printf("primary %s\n", instance->isListening() ? "listening" : "deaf");
+    std::fflush(stdout);
+    QObject::connect(instance.get(), &SingleInstance::activated, &app, [&app](const QStringList &forwarded) {
+        std::printf("activated %s\n", forwarded.join('|').toUtf8().constData());
+        std::fflush(stdout);
+        app.quit();
+    });
+    QTimer::singleShot(20000, &app, [&app] { app.exit(3); });
+    return app.exec();
+}
