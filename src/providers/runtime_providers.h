@@ -5,7 +5,7 @@
 
 #include "providers/services.h"
 
-#include "common/fixed_list.h"
+#include "common/ids/fixed_list.h"
 #include "models/log_entry.h"
 #include "models/view_state.h"
 

@@ -7,6 +7,7 @@
 #include "common/debouncer.h"
 #include "common/request.h"
 #include "common/timer_source.h"
+#include "fake_timer_source.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -400,7 +401,7 @@ public:
 
 /// A container with fake services and a hand-driven clock.
 struct Harness {
-    std::shared_ptr<common::FakeTimerSource> timers = std::make_shared<common::FakeTimerSource>();
+    std::shared_ptr<quorvel::testing::FakeTimerSource> timers = std::make_shared<quorvel::testing::FakeTimerSource>();
     std::shared_ptr<common::Debouncer> debouncer = std::make_shared<common::Debouncer>(*timers);
     std::shared_ptr<FakeDataStore> store = std::make_shared<FakeDataStore>();
     std::shared_ptr<FakeCoreQueries> core = std::make_shared<FakeCoreQueries>();
