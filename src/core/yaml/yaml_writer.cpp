@@ -225,6 +225,15 @@ bool keyNeedsQuotes(std::string_view key)
         && key.find_first_of("0123456789") != std::string_view::npos) {
         return true;
     }
+    // YAML 1.1 hexadecimal, where underscores may appear among the digits.
+    std::string_view hex = key;
+    if (!hex.empty() && (hex.front() == '+' || hex.front() == '-')) {
+        hex.remove_prefix(1);
+    }
+    if (hex.size() > 2 && hex.substr(0, 2) == "0x"
+        && hex.find_first_not_of("0123456789abcdefABCDEF_", 2) == std::string_view::npos) {
+        return true;
+    }
     if (key.back() == ':' || key.find(": ") != std::string_view::npos || key.find(" #") != std::string_view::npos
         || key.find(":\t") != std::string_view::npos || key.find("\t#") != std::string_view::npos) {
         return true;

@@ -165,7 +165,7 @@ TEST(ScriptRunner, DefaultMemoryLimitStopsALoopInTime)
     const auto start = std::chrono::steady_clock::now();
     json config = json::parse(R"({"rules": []})");
     try {
-        (void)runThroughFuture("function main(c) { const a = []; for (;;) a.push('x'.repeat(1 << 16) + a.length); }",
+        (void)runThroughFuture("function main(c) { const a = []; for (;;) a.push(new Uint8Array(1 << 25)); }",
                                config, quorvel::core::kDefaultScriptTimeLimit);
         FAIL() << "no error";
     } catch (const ScriptError& e) {
