@@ -216,6 +216,11 @@ bool keyNeedsQuotes(std::string_view key)
                          "Off", "OFF"})) {
         return true;
     }
+    // At the start of a line "..." ends the document ("---" starts one, and a
+    // leading dash is quoted anyway).
+    if (key.substr(0, 3) == "...") {
+        return true;
+    }
     static constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
     if (kIndicators.find(key.front()) != std::string_view::npos) {
         return true;
