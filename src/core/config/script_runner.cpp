@@ -236,7 +236,9 @@ std::string shownMiB(std::size_t bytes)
     const Value exception(ctx, JS_GetException(ctx));
     const Interrupt& interrupt = limits.interrupt;
     const auto limit = limits.time;
-    if (limits.memory.limitHit) {
+    // The time limit comes first: a script that caught the memory error and
+    // went on until the deadline ran out of time.
+    if (!interrupt.fired && limits.memory.limitHit) {
         throw ScriptError(ScriptError::Kind::OutOfMemory,
                           "The override script was stopped: it needed more than " + shownMiB(limits.bytes)
                               + " of memory");

@@ -24,10 +24,10 @@ inline constexpr std::chrono::milliseconds kDefaultScriptTimeLimit =
 /// its time limit (a single huge allocation is one step for the time check).
 inline constexpr std::size_t kScriptMemoryLimit = std::size_t{512} * 1024 * 1024;
 
-/// The most stack a script's engine may use; less when the running thread has
-/// less left (half of what is left then), so deep recursion ends with the
-/// engine's stack error rather than a crash.
-inline constexpr std::size_t kScriptStackLimit = std::size_t{4} * 1024 * 1024;
+/// The most stack a script's engine may use (the engine's own default); less
+/// when the running thread has less left (half of what is left then), so deep
+/// recursion ends with the engine's stack error rather than a crash.
+inline constexpr std::size_t kScriptStackLimit = std::size_t{1} * 1024 * 1024;
 
 /// An override script that could not produce a configuration.
 class ScriptError : public std::runtime_error {

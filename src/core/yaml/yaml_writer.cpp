@@ -216,6 +216,11 @@ bool keyNeedsQuotes(std::string_view key)
                          "Off", "OFF"})) {
         return true;
     }
+    // At the start of a line "..." ends the document ("---" starts one, and a
+    // leading dash is quoted anyway).
+    if (key.substr(0, 3) == "...") {
+        return true;
+    }
     static constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
     if (kIndicators.find(key.front()) != std::string_view::npos) {
         return true;
@@ -223,6 +228,15 @@ bool keyNeedsQuotes(std::string_view key)
     // YAML 1.1 numbers: sexagesimal, binary, underscores, leading zeros.
     if (key.find_first_not_of("0123456789_:.+-eExXoObB") == std::string_view::npos
         && key.find_first_of("0123456789") != std::string_view::npos) {
+        return true;
+    }
+    // YAML 1.1 hexadecimal, where underscores may appear among the digits.
+    std::string_view hex = key;
+    if (!hex.empty() && (hex.front() == '+' || hex.front() == '-')) {
+        hex.remove_prefix(1);
+    }
+    if (hex.size() > 2 && hex.substr(0, 2) == "0x"
+        && hex.find_first_not_of("0123456789abcdefABCDEF_", 2) == std::string_view::npos) {
         return true;
     }
     if (key.back() == ':' || key.find(": ") != std::string_view::npos || key.find(" #") != std::string_view::npos

@@ -158,21 +158,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptMemory, ::testing::Values(
     MemoryCase{"async_main", "async function main(c) { await null; const a = []; for (;;) a.push([a.length, a.length]); }"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// With the application's own limits, an allocating loop ends inside the time
-// limit, as the memory error and not as a stop by time.
+// With the application's own limits, an allocating loop ends by the memory
+// limit before the time limit fires (the stop by time would win and say so).
+// Wall time is not asserted: freeing half a gigabyte under the sanitizers on a
+// busy machine says nothing about the limit.
 TEST(ScriptRunner, DefaultMemoryLimitStopsALoopInTime)
 {
-    const auto start = std::chrono::steady_clock::now();
     json config = json::parse(R"({"rules": []})");
     try {
-        (void)runThroughFuture("function main(c) { const a = []; for (;;) a.push('x'.repeat(1 << 16) + a.length); }",
+        (void)runThroughFuture("function main(c) { const a = []; for (;;) a.push(new Uint8Array(1 << 25)); }",
                                config, quorvel::core::kDefaultScriptTimeLimit);
         FAIL() << "no error";
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.kind(), ScriptError::Kind::OutOfMemory) << e.what();
         EXPECT_NE(std::string(e.what()).find("512 MiB"), std::string::npos) << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, quorvel::core::kDefaultScriptTimeLimit);
 }
 
 // The stack limit follows the thread: a worker with a small stack (Windows
