@@ -82,7 +82,8 @@ void writeLargeProfile(const QString &home, int proxies)
 }
 
 // What a refresh costs the UI thread: its CPU time, and the longest it went without
-// turning its event loop (the largest gap between the ticks of a 1 ms timer).
+// turning its event loop (the largest gap between the ticks of a 1 ms timer). The
+// ticker's own wake-ups cost CPU, so the two are taken in alternate iterations.
 class UiThreadMeter
 {
 public:
@@ -92,12 +93,13 @@ public:
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
     }
-    void start()
+    void start(bool ticking)
     {
         m_longest = Clock::duration::zero();
         m_cpuStart = threadCpu();
         m_last = Clock::now();
-        m_ticker.start();
+        if (ticking)
+            m_ticker.start();
     }
     void stop()
     {
@@ -210,20 +212,27 @@ void BM_GetProxies10k(benchmark::State &state)
     const auto sort = static_cast<quorvel::models::ProxiesSortType>(state.range(0));
     UiThreadMeter meter;
     double total = 0;
+    int measured = 0;
     double longest = 0;
+    bool ticking = false;
     for (auto _ : state) {
-        meter.start();
+        ticking = !ticking;
+        meter.start(ticking);
         auto groups = Bench::run(b.controller->getProxiesGroups(QStringLiteral("http://127.0.0.1/generate_204"), delays, {}, sort));
         meter.stop();
-        total += meter.cpuMs();
-        longest = std::max(longest, meter.longestMs());
+        if (ticking) {
+            longest = std::max(longest, meter.longestMs());
+        } else {
+            total += meter.cpuMs();
+            ++measured;
+        }
         if (groups.size() != 3 || groups[0].all.size() != 10'000)
             state.SkipWithError("unexpected groups");
         benchmark::DoNotOptimize(groups);
     }
     // The UI thread's busy time per refresh, and the longest it went without
     // returning to its event loop.
-    state.counters["ui_ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+    state.counters["ui_ms"] = measured ? total / measured : 0;
     state.counters["ui_longest_ms"] = longest;
 }
 BENCHMARK(BM_GetProxies10k)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);

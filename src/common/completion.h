@@ -135,7 +135,7 @@ public:
                 });
             }
             if (m_hasContext) {
-                race->contextGone = QObject::connect(m_context.data(), &QObject::destroyed, race->anchor, [weak] {
+                race->contextGone = QObject::connect(m_context.data(), &QObject::destroyed, race->anchor.data(), [weak] {
                     if (const auto r = weak.lock())
                         settle(r, std::nullopt);
                 });
@@ -155,7 +155,8 @@ public:
             bool settled = false;
             std::optional<T> result;
             std::coroutine_handle<> handle;
-            QObject *anchor = nullptr;
+            // Guarded: at exit the application object may go before a late completion.
+            QPointer<QObject> anchor;
             TimerSource *timers = nullptr;
             TimerSource::TimerId timer = 0;
             QMetaObject::Connection contextGone;
@@ -171,8 +172,11 @@ public:
                 race->timers->cancel(std::exchange(race->timer, 0));
             QObject::disconnect(race->contextGone);
             // The race stays alive in the posted call until the coroutine has run.
-            QMetaObject::invokeMethod(
-                race->anchor, [race] { race->handle.resume(); }, Qt::QueuedConnection);
+            // Without an event loop left there is nothing to resume from.
+            if (race->anchor) {
+                QMetaObject::invokeMethod(
+                    race->anchor.data(), [race] { race->handle.resume(); }, Qt::QueuedConnection);
+            }
         }
 
         Completion m_completion;
