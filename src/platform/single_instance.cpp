@@ -197,6 +197,11 @@ bool isPeerSameUser(qintptr socketDescriptor)
 SingleInstancePaths SingleInstancePaths::standard()
 {
     auto &paths = common::appPath();
+    try {
+        // Owner-only, as the home folder always is; a failure shows when the lock is taken.
+        paths.ensureHomeDir();
+    } catch (const std::exception &) {
+    }
     SingleInstancePaths result{paths.lockFilePath(), paths.legacyLockFilePath(), paths.relaunchSignalFilePath(), {}};
 #ifdef Q_OS_WIN
     result.serverName = QStringLiteral("QuorvelInstance-") + qEnvironmentVariable("USERNAME");
