@@ -44,6 +44,14 @@ Rectangle {
         root.search("")
         bar.searching = false
     }
+    // A back navigation while searching ends the search and keeps the screen; returns
+    // whether it was handled here (the owner's back handling calls it first).
+    function handleBack() {
+        if (!bar.searching)
+            return false
+        handleExitSearching()
+        return true
+    }
     onKeywordsChanged: Qt.callLater(() => root.keywordsUpdated(root.keywords))
 
     Connections {

@@ -103,6 +103,19 @@ Item {
             compare(s.searches.length, 3, "without another search call")
         }
 
+        function test_backWhileSearchingEndsSearch() {
+            const s = createTemporaryObject(scaffoldComponent, root)
+            verify(!s.handleBack(), "not searching: the screen handles back itself")
+            mouseClick(findNamed(s, "appBarSearch"))
+            const field = findNamed(s, "appBarSearchField")
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_X)
+            verify(s.handleBack())
+            verify(!s.searching)
+            compare(s.searches, ["x", ""])
+            verify(!s.handleBack())
+        }
+
         function test_switchRowTogglesAnywhere() {
             const c = createTemporaryObject(rowsComponent, root)
             mouseClick(c.switchRow, 20, c.switchRow.height / 2)
