@@ -1,11 +1,16 @@
 #include "app/client_startup.h"
 
+#include "common/app_path.h"
+#include "common/common_print.h"
+#include "common/file_ext.h"
+
 #include <quorvel/build_settings.h>
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace quorvel::app {
@@ -17,6 +22,26 @@ void configureApplication(QCoreApplication &app)
     app.setApplicationVersion(QString::fromUtf8(build::kVersion));
 }
 
+int removeInterruptedSaves(const common::AppPath &paths, std::chrono::seconds minimumAge)
+{
+    using Folder = QString (common::AppPath::*)() const;
+    static constexpr Folder folders[] = {&common::AppPath::homeDirPath, &common::AppPath::profilesPath,
+                                         &common::AppPath::scriptsDirPath, &common::AppPath::getIconsCacheDir};
+    int removed = 0;
+    for (const Folder folder : folders) {
+        try {
+            removed += common::FileExt::removeStaleTempFiles((paths.*folder)(), minimumAge);
+        } catch (const std::exception &) {
+            // The platform names no such folder: nothing of ours can be there.
+        }
+    }
+    if (removed > 0) {
+        common::commonPrint().log(QStringLiteral("removed %1 temporary files of interrupted saves").arg(removed),
+                                  models::LogLevel::warning);
+    }
+    return removed;
+}
+
 QString loadRootModule(QQmlApplicationEngine &engine)
 {
     // The style is fixed for the process before the first control is created.
@@ -24,12 +49,16 @@ QString loadRootModule(QQmlApplicationEngine &engine)
     // QML modules are compiled into the binary under the resource root.
     engine.addImportPath(QStringLiteral("qrc:/"));
 
+    // The warnings of the load become the error text. The handler is removed
+    // again before returning: it refers to this frame's list, and the engine
+    // keeps reporting warnings for as long as the window lives.
     QStringList warnings;
-    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine,
-                     [&warnings](const QList<QQmlError> &errors) {
-                         for (const auto &e : errors)
-                             warnings << e.toString();
-                     });
+    const QMetaObject::Connection collector = QObject::connect(
+        &engine, &QQmlApplicationEngine::warnings, &engine, [&warnings](const QList<QQmlError> &errors) {
+            for (const auto &e : errors)
+                warnings << e.toString();
+        });
+    const auto stopCollecting = qScopeGuard([&collector] { QObject::disconnect(collector); });
     engine.load(QUrl(QStringLiteral("qrc:/Quorvel/App/Main.qml")));
     const auto roots = engine.rootObjects();
     if (roots.isEmpty() || qobject_cast<QQuickWindow *>(roots.constFirst()) == nullptr) {

@@ -1,8 +1,10 @@
 #include "common/file_ext.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -51,6 +53,11 @@ void setHidden(const QString &path, bool hidden)
 #endif
 }
 
+// The ending of the temporary files of writeAtomically. It is ours alone, so
+// that the clean-up after an interrupted save never takes a file of another
+// program or of the user.
+constexpr const char *kTempSuffix = ".quorvel-tmp";
+
 } // namespace
 
 void ensureDirectory(const QString &path)
@@ -81,7 +88,8 @@ void writeAtomically(const QString &path, const QByteArray &data, const std::fun
     ensureDirectory(info.absolutePath());
     // QTemporaryFile creates the file exclusively, with an unpredictable name
     // and owner-only permissions.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX")
+                        + QLatin1String(kTempSuffix));
     if (!temp.open())
         fail(QStringLiteral("Cannot write"), path, temp.errorString());
     if (temp.write(data) != data.size() || !temp.flush())
@@ -94,11 +102,14 @@ void writeAtomically(const QString &path, const QByteArray &data, const std::fun
         // Keep the permissions of the file being replaced.
         temp.setPermissions(QFile::permissions(path));
     }
+    // Asking for the name gives the file one where the system created it
+    // unnamed; from here on a crash can leave it behind (removeStaleTempFiles).
+    const QString tempName = temp.fileName();
     temp.close();
     if (beforeCommit)
         beforeCommit();
     std::error_code error;
-    std::filesystem::rename(toFsPath(temp.fileName()), toFsPath(info.absoluteFilePath()), error);
+    std::filesystem::rename(toFsPath(tempName), toFsPath(info.absoluteFilePath()), error);
     if (error)
         fail(QStringLiteral("Cannot replace"), path, QString::fromStdString(error.message()));
     temp.setAutoRemove(false);
@@ -180,6 +191,35 @@ std::optional<QByteArray> readIfExists(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot read"), path, file.errorString());
     return file.readAll();
+}
+
+bool isTempFileName(const QString &name)
+{
+    // "." + the target's name + "." + QTemporaryFile's six random letters or
+    // digits + our ending, exactly as writeAtomically makes them.
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}")
+                                            + QRegularExpression::escape(QLatin1String(kTempSuffix))
+                                            + QLatin1Char('$'));
+    return pattern.match(name).hasMatch();
+}
+
+int removeStaleTempFiles(const QString &folder, std::chrono::seconds minimumAge)
+{
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-minimumAge.count());
+    int removed = 0;
+    // Only this folder's own entries, only regular files (never a link or a
+    // folder), only names of our pattern.
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (!isTempFileName(entry.fileName()) || entry.isSymLink() || !entry.isFile())
+            continue;
+        // A save of another running instance is still in progress: leave it.
+        if (entry.lastModified().toUTC() > staleBefore)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace quorvel::common::FileExt

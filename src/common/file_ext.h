@@ -4,12 +4,11 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-
 
 namespace quorvel::common {
 
@@ -63,6 +62,16 @@ void ensureDirectory(const QString &path);
 /// The whole file, or none when it does not exist. Throws FileError when it
 /// exists but cannot be read.
 [[nodiscard]] std::optional<QByteArray> readIfExists(const QString &path);
+
+/// True for the name of a temporary file that writeAtomically makes (and
+/// leaves behind only when the process ends in the middle of a save).
+[[nodiscard]] bool isTempFileName(const QString &name);
+
+/// Removes the temporary files that interrupted saves left directly in
+/// `folder`: regular files of writeAtomically's name pattern, last changed at
+/// least `minimumAge` ago. Files of any other name, folders and links are kept;
+/// a file that cannot be removed is skipped. Returns how many were removed.
+int removeStaleTempFiles(const QString &folder, std::chrono::seconds minimumAge);
 
 } // namespace FileExt
 

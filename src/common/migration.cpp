@@ -223,7 +223,14 @@ QCoro::Task<MigrationData> Migration::oldToNowTask(Json map)
 
 QCoro::Task<models::Config> Migration::migrationIfNeeded(std::optional<Json> map, Callback callback)
 {
-    int version = m_preferences.getVersion();
+    int version = 0;
+    try {
+        version = m_preferences.getVersion();
+    } catch (const models::ReadError &) {
+        // An unreadable version could send current data through the
+        // conversion of old data, or old data past it.
+        throw std::runtime_error(kDamaged);
+    }
     m_oldVersion = version;
     if (version == currentVersion) {
         if (!map)

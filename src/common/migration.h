@@ -30,7 +30,8 @@ public:
     /// The settings to start with. On the conversion path the callback runs
     /// once; then the settings it returns, version 1 and the removal of the
     /// legacy core settings are written in one atomic store write. Any failure
-    /// propagates and leaves the stored version as it was.
+    /// propagates and leaves the stored version as it was; a stored version
+    /// that cannot be read fails as damaged data.
     [[nodiscard]] QCoro::Task<models::Config> migrationIfNeeded(std::optional<models::Json> map, Callback callback);
 
     /// The version read at start-up (0 also for data that turned out old).

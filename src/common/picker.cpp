@@ -2,17 +2,34 @@
 
 #include "common/extensions.h"
 #include "common/file_ext.h"
+#include "common/qr_decoder.h"
+#include "common/worker_task.h"
 
 #include <QFileInfo>
+
+#include <qcoro/qcorofuture.h>
 
 namespace quorvel::common {
 
 Picker::Picker(FileDialogs &dialogs, AppPath &paths, QrDecoder *qrDecoder)
     : m_dialogs(dialogs)
     , m_paths(paths)
-    , m_qrDecoder(qrDecoder)
+    , m_ownQrDecoder(qrDecoder ? nullptr : std::make_unique<ZxingQrDecoder>())
+    , m_qrDecoder(qrDecoder ? qrDecoder : m_ownQrDecoder.get())
 {
 }
+
+Picker::~Picker() = default;
+
+namespace {
+
+// A photo of several megapixels takes a noticeable while to search.
+QFuture<std::optional<QString>> decodeInWorker(QrDecoder *decoder, const QString &image)
+{
+    return runInWorker([decoder, image] { return decoder->decodeFirst(image); });
+}
+
+} // namespace
 
 QCoro::Task<std::optional<PickedFile>> Picker::pickerFile(bool withData)
 {
@@ -61,7 +78,8 @@ QCoro::Task<std::optional<QString>> Picker::pickerConfigQRCode()
     const auto image = co_await m_dialogs.pickImage();
     if (!image)
         co_return std::nullopt;
-    const auto text = m_qrDecoder ? m_qrDecoder->decodeFirst(*image) : std::nullopt;
+    auto decoding = decodeInWorker(m_qrDecoder, *image);
+    const std::optional<QString> text = co_await decoding;
     if (!text || !StringExtension::isUrl(*text)) {
         QString message;
         try {

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -52,7 +53,9 @@ struct PickedFile
 class Picker
 {
 public:
+    /// Without a decoder of its own the picker reads QR codes with ZXing.
     Picker(FileDialogs &dialogs, AppPath &paths, QrDecoder *qrDecoder = nullptr);
+    ~Picker();
 
     [[nodiscard]] QCoro::Task<std::optional<PickedFile>> pickerFile(bool withData = true);
     /// Writes `bytes` to the chosen target; none when cancelled.
@@ -66,6 +69,7 @@ public:
 private:
     FileDialogs &m_dialogs;
     AppPath &m_paths;
+    std::unique_ptr<QrDecoder> m_ownQrDecoder;
     QrDecoder *m_qrDecoder;
 };
 

@@ -95,9 +95,11 @@ int Preferences::getVersion() const
     if (!m_store)
         return 0;
     const auto version = m_store->get(versionKey);
-    if (!version || !version->is_number_integer())
+    if (!version || version->is_null())
         return 0;
-    return version->get<int>();
+    // Read as every other stored number: a value that is not a number, or one
+    // beyond 32 bits, is a damaged store, never a version that happens to match.
+    return models::json::toInt32(*version, versionKey);
 }
 
 void Preferences::setVersion()

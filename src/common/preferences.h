@@ -42,6 +42,9 @@ public:
     /// and the file rewritten without it.
     [[nodiscard]] QCoro::Task<std::optional<models::Json>> getConfigMap();
 
+    /// The data version; 0 when none is stored or the store is unavailable.
+    /// Throws models::ReadError when the stored value is not a number or lies
+    /// outside 32 bits.
     [[nodiscard]] int getVersion() const;
     void setVersion();
     [[nodiscard]] std::optional<models::Json> getClashConfigMap() const;

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -189,6 +190,24 @@ QString networkText(const QString &key, const char *english)
     }
 }
 
+// Qt's error texts quote the address in one spelling or another (decoded,
+// encoded, after a redirect), tokens included: every address in the text is
+// cut down to its redacted form.
+QString withRedactedAddresses(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://[^\s"'<>]*)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        out += redactUrl(match.captured());
+        from = match.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 } // namespace
 
 QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkRequest request,
@@ -262,10 +281,11 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
                         QStringLiteral("Bad response status %1: %2").arg(status).arg(where), status);
     }
     if (reply->error() != QNetworkReply::NoError) {
-        // Qt's texts may quote the whole address, tokens included.
         QString reason = reply->errorString();
-        reason.replace(url.toString(), where);
-        reason.replace(QString::fromUtf8(url.toEncoded()), where);
+        for (const QString &spelling : {url.toString(), url.toDisplayString(), QString::fromUtf8(url.toEncoded())})
+            if (!spelling.isEmpty())
+                reason.replace(spelling, where);
+        reason = withRedactedAddresses(reason);
         throw HttpError(classify(reply->error()), QStringLiteral("%1: %2").arg(reason, where), status);
     }
     HttpResponse response;
@@ -282,14 +302,16 @@ QCoro::Task<HttpResponse> Request::getFileResponseForUrl(QString url)
     try {
         co_return co_await send(*m_coreAware, request, std::nullopt, m_options.downloadTimeout);
     } catch (const HttpError &error) {
-        commonPrint().log(QStringLiteral("getFileResponseForUrl error %1").arg(QString::fromUtf8(error.what())));
+        commonPrint().log(QStringLiteral("getFileResponseForUrl error %1")
+                              .arg(withRedactedAddresses(QString::fromUtf8(error.what()))));
         if (error.kind() == HttpError::Kind::BadResponse)
             throw NetworkMessageError(networkText(QStringLiteral("networkException"), kNetworkException).toStdString());
         if (error.kind() == HttpError::Kind::Other)
             throw NetworkMessageError(networkText(QStringLiteral("unknownNetworkError"), kUnknown).toStdString());
         throw;
     } catch (const std::exception &error) {
-        commonPrint().log(QStringLiteral("getFileResponseForUrl error %1").arg(QString::fromUtf8(error.what())));
+        commonPrint().log(QStringLiteral("getFileResponseForUrl error %1")
+                              .arg(withRedactedAddresses(QString::fromUtf8(error.what()))));
         throw NetworkMessageError(networkText(QStringLiteral("unknownNetworkError"), kUnknown).toStdString());
     }
 }

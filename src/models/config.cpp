@@ -1,5 +1,7 @@
 #include "models/config.h"
 
+#include "common/redact.h"
+
 namespace quorvel::models {
 
 QList<DashboardWidget> defaultDashboardWidgets()
@@ -40,9 +42,9 @@ ThemeProps ThemeProps::defaults()
 
 QString DAVProps::toString() const
 {
-    // the password is left out; a user name or password inside the address is hidden
+    // the password is left out; the address shows only where it points
     return RecordText("DAVProps")
-        .add("uri", redactUrl(uri, UrlRedaction::credentialsOnly))
+        .add("uri", common::redactUrl(uri))
         .add("user", user)
         .add("fileName", fileName)
         .str();

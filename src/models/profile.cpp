@@ -1,6 +1,7 @@
 #include "models/profile.h"
 
 #include "common/ids/snowflake.h"
+#include "common/redact.h"
 
 #include <QRegularExpression>
 
@@ -118,7 +119,7 @@ std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json &value)
 QString Profile::toString() const
 {
     RecordText text("Profile");
-    text.add("id", id).add("label", label).add("currentGroupName", currentGroupName).add("url", redactUrl(url));
+    text.add("id", id).add("label", label).add("currentGroupName", currentGroupName).add("url", common::redactUrl(url));
     text.add("lastUpdateDate", lastUpdateDate).add("autoUpdateDuration", autoUpdateDuration);
     text.add("subscriptionInfo", subscriptionInfo).add("autoUpdate", autoUpdate).add("selectedMap", selectedMap);
     text.add("unfoldSet", unfoldSet).add("overwriteType", overwriteType).add("scriptId", scriptId);

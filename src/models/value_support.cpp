@@ -1,8 +1,5 @@
 #include "models/value_support.h"
 
-#include <QUrl>
-#include <QUrlQuery>
-
 #include <limits>
 
 namespace quorvel::models {
@@ -182,37 +179,6 @@ QString RecordText::str() const
 QString redactSecret(const QString &secret)
 {
     return secret.isEmpty() ? QString() : QStringLiteral("***");
-}
-
-QString redactUrl(const QString &url, UrlRedaction mode)
-{
-    if (url.isEmpty())
-        return url;
-    QUrl parsed(url, QUrl::TolerantMode);
-    if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
-        return QStringLiteral("***");
-    QString out = parsed.scheme() + QLatin1String("://");
-    if (!parsed.userInfo().isEmpty())
-        out += QLatin1String("***@");
-    out += parsed.host();
-    if (parsed.port() >= 0)
-        out += QLatin1Char(':') + QString::number(parsed.port());
-    // Subscription addresses often carry the token as the last path segment.
-    const QString path = parsed.path();
-    const auto lastSlash = path.lastIndexOf(QLatin1Char('/'));
-    if (mode == UrlRedaction::full && lastSlash >= 0 && lastSlash + 1 < path.size())
-        out += path.left(lastSlash + 1) + QLatin1String("***");
-    else
-        out += path;
-    if (parsed.hasQuery()) {
-        QStringList keys;
-        for (const auto &item : QUrlQuery(parsed).queryItems())
-            keys.append(item.first + QLatin1String("=***"));
-        out += QLatin1Char('?') + keys.join(QLatin1Char('&'));
-    }
-    if (parsed.hasFragment())
-        out += QLatin1String("#***");
-    return out;
 }
 
 // ---------------------------------------------------------------------------

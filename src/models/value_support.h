@@ -548,15 +548,9 @@ private:
     bool m_first = true;
 };
 
-// Redacted forms for secrets that must not reach logs in full.
-// A password shows only whether it is set; a URL keeps scheme, host and path
-// and hides user info, query and fragment values (where access tokens live).
-enum class UrlRedaction {
-    full,            // also hides the last path segment (subscription tokens)
-    credentialsOnly, // hides user info, query values and fragment only
-};
+// A password shows only whether it is set. Addresses go through
+// common::redactUrl (common/redact.h), the one redaction of URLs.
 QString redactSecret(const QString &secret);
-QString redactUrl(const QString &url, UrlRedaction mode = UrlRedaction::full);
 
 // ---------------------------------------------------------------------------
 // JSON writing

@@ -1,13 +1,22 @@
 #include "app/client_startup.h"
+#include "common/app_path.h"
+#include "common/file_ext.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 
@@ -39,4 +48,86 @@ TEST(ClientStartup, NamesTheApplicationAndLoadsTheMaterialWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST(ClientStartup, RemovesInterruptedSavesOnlyInItsOwnFolders)
+{
+    struct Entry
+    {
+        const char *path; // below the test folder
+        bool removed;
+    };
+    const std::vector<Entry> entries{
+        {"home/.shared_preferences.json.AbC123.quorvel-tmp", true},
+        {"home/.config.yaml.q1W2e3.quorvel-tmp", true},
+        {"home/profiles/.1712345678901.yaml.ZZZZZZ.quorvel-tmp", true},
+        {"home/scripts/.17.js.a1b2c3.quorvel-tmp", true},
+        {"cache/icons/.0f3c.png.Q9w8E7.quorvel-tmp", true},
+        // Not our pattern, or not our folder.
+        {"home/.shared_preferences.json.backup", false},
+        {"home/shared_preferences.json", false},
+        {"home/profiles/providers/.p.yaml.AbC123.quorvel-tmp", false},
+        {"downloads/.report.pdf.AbC123.quorvel-tmp", false},
+        {"tmp/.x.AbC123.quorvel-tmp", false},
+    };
+    QTemporaryDir dir;
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const auto &e : entries) {
+        const QString path = dir.filePath(e.path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const quorvel::common::AppPath paths({dir.filePath("home"), dir.filePath("downloads"), dir.filePath("tmp"),
+                                          dir.filePath("cache"), dir.filePath("bin")});
+    EXPECT_EQ(quorvel::app::removeInterruptedSaves(paths), 5);
+    for (const auto &e : entries)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(e.path)), !e.removed) << e.path;
+
+    // A platform that names none of the folders: nothing to do, no failure.
+    const quorvel::common::AppPath nowhere(quorvel::common::AppPath::Roots{});
+    EXPECT_EQ(quorvel::app::removeInterruptedSaves(nowhere), 0);
+}
+
+// Exposes how many handlers listen to the engine's warnings.
+class CountingEngine : public QQmlApplicationEngine
+{
+public:
+    [[nodiscard]] int warningHandlers() const { return receivers(SIGNAL(warnings(QList<QQmlError>))); }
+};
+
+TEST(ClientStartup, WarningsAfterTheLoadReachNoHandlerOfTheLoadingFrame)
+{
+    CountingEngine engine;
+    const int before = engine.warningHandlers();
+    ASSERT_TRUE(quorvel::app::loadRootModule(engine).isEmpty());
+    // The load's own collector refers to a list on the loader's stack: it must
+    // be gone once the loader has returned.
+    EXPECT_EQ(engine.warningHandlers(), before);
+
+    // A binding error after start-up is reported through the same signal; it
+    // must reach only handlers that are still alive (AddressSanitizer checks
+    // the rest when stack-use-after-return detection is on).
+    QStringList seen;
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&seen](const QList<QQmlError> &errors) {
+        for (const auto &e : errors)
+            seen << e.toString();
+    });
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nQtObject { property int broken: notDefinedAnywhere }\n", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.constFirst().contains(QStringLiteral("notDefinedAnywhere"))) << seen.join('\n').toStdString();
+}
+
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Writes into a returned function's frame are caught only with this switch on.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_stack_use_after_return=1";
+}
+#endif

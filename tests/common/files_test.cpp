@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,6 +139,89 @@ TEST(FileExt, InterruptedSaveKeepsPreviousContent)
     }), Crash);
     EXPECT_EQ(readAll(path), "old");
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"settings.json"});
+}
+
+namespace {
+
+void makeFile(const QString &path, const QDateTime &modified)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("left over");
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime)) << path.toStdString();
+}
+
+} // namespace
+
+struct StaleCase
+{
+    const char *name;
+    const char *entry;
+    bool old;
+    bool removed;
+};
+
+TEST(FileExt, StaleTempFilesOfOurPatternAreRemoved)
+{
+    QTemporaryDir dir;
+    // The real name an interrupted save leaves: taken while the save is under way.
+    const QString target = dir.filePath("settings.json");
+    FileExt::safeWriteAsString(target, "old");
+    QString leftBehind;
+    struct Crash
+    {
+    };
+    EXPECT_THROW(FileExt::writeAtomically(target, "new", [&] {
+        for (const QString &name : entriesOf(dir.path())) {
+            if (name != QStringLiteral("settings.json"))
+                leftBehind = name;
+        }
+        throw Crash{};
+    }), Crash);
+    ASSERT_FALSE(leftBehind.isEmpty());
+    EXPECT_TRUE(FileExt::isTempFileName(leftBehind)) << leftBehind.toStdString();
+
+    const std::vector<StaleCase> cases{
+        {"an interrupted save's file", nullptr, true, true},
+        {"our pattern", ".profile.yaml.AbC123.quorvel-tmp", true, true},
+        {"our pattern, digits only", ".1234567890.yaml.000000.quorvel-tmp", true, true},
+        {"our pattern, but recent", ".config.yaml.XyZ789.quorvel-tmp", false, false},
+        {"a backup of the user", ".settings.json.backup", true, false},
+        {"the old temporary form", ".settings.json.AbC123", true, false},
+        {"no leading dot", "settings.json.AbC123.quorvel-tmp", true, false},
+        {"five random letters", ".settings.json.AbC12.quorvel-tmp", true, false},
+        {"another ending after ours", ".settings.json.AbC123.quorvel-tmp.bak", true, false},
+        {"no target name", "..AbC123.quorvel-tmp", true, false},
+        {"a foreign hidden file", ".hidden", true, false},
+    };
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const auto &c : cases) {
+        if (c.entry)
+            makeFile(dir.filePath(c.entry), c.old ? old : QDateTime::currentDateTimeUtc());
+        else
+            makeFile(dir.filePath(leftBehind), old);
+    }
+    // Never a folder, a link, or anything below the folder itself.
+    const QString pattern = QStringLiteral(".folder.AbC123.quorvel-tmp");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(pattern));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    makeFile(dir.filePath("sub/.inner.yaml.AbC123.quorvel-tmp"), old);
+    makeFile(dir.filePath("foreign.txt"), old);
+    ASSERT_TRUE(QFile::link(dir.filePath("foreign.txt"), dir.filePath(".link.yaml.AbC123.quorvel-tmp")));
+
+    EXPECT_EQ(FileExt::removeStaleTempFiles(dir.path(), std::chrono::seconds(60)), 3);
+    for (const auto &c : cases) {
+        const QString name = c.entry ? QString::fromLatin1(c.entry) : leftBehind;
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(pattern)).isDir());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("sub/.inner.yaml.AbC123.quorvel-tmp")));
+    EXPECT_TRUE(QFileInfo(dir.filePath(".link.yaml.AbC123.quorvel-tmp")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("foreign.txt")));
+    EXPECT_EQ(readAll(target), "old");
+    // A missing folder is no error.
+    EXPECT_EQ(FileExt::removeStaleTempFiles(dir.filePath("missing"), std::chrono::seconds(60)), 0);
 }
 
 TEST(FileExt, DeleteAndCopy)

@@ -182,26 +182,34 @@ TEST(Migration, MalformedOldDataFails)
 struct VersionCase
 {
     const char *name;
-    std::optional<int> version;
+    std::optional<Json> version;
     std::optional<std::string> config; // the stored settings text
     int expectedCalls;
     bool expectConvertedLists;
     const char *expectedError;
-    std::optional<int> expectedStoredVersion;
+    std::optional<Json> expectedStoredVersion;
 };
 
 TEST(Migration, VersionPaths)
 {
+    const char *damaged = "Local data is damaged. A reset is required to fix this issue.";
+    const std::string present = R"({"overrideDns":false})";
     const std::vector<VersionCase> cases{
-        {"first start", std::nullopt, std::nullopt, 1, false, nullptr, 1},
-        {"present without settings", 1, std::nullopt, 0, false, nullptr, 1},
-        {"present settings", 1, std::string(R"({"overrideDns":false})"), 0, false, nullptr, 1},
-        {"unreadable present settings", 1, std::string(R"({"overrideDns":"no"})"), 0, false,
-         "Local data is damaged. A reset is required to fix this issue.", 1},
-        {"unreadable with old style key", 1,
+        {"first start", std::nullopt, std::nullopt, 1, false, nullptr, Json(1)},
+        {"present without settings", Json(1), std::nullopt, 0, false, nullptr, Json(1)},
+        {"present settings", Json(1), present, 0, false, nullptr, Json(1)},
+        {"unreadable present settings", Json(1), std::string(R"({"overrideDns":"no"})"), 0, false, damaged, Json(1)},
+        {"unreadable with old style key", Json(1),
          std::string(R"({"proxiesStyleProps":"old","proxiesStyle":{},"rules":[{"id":"x","value":"MATCH,DIRECT"}]})"), 1, true,
-         nullptr, 1},
-        {"unknown version", 2, std::string(R"({"overrideDns":false})"), 1, false, nullptr, 1},
+         nullptr, Json(1)},
+        {"unknown version", Json(2), present, 1, false, nullptr, Json(1)},
+        {"version 0 converts", Json(0), present, 1, false, nullptr, Json(1)},
+        {"negative version", Json(-1), present, 1, false, nullptr, Json(1)},
+        {"null version is none", Json(nullptr), present, 1, false, nullptr, Json(1)},
+        // A stored number beyond 32 bits is not read as its low bits (4294967297 is 2^32 + 1).
+        {"version beyond 32 bits", Json(4294967297LL), present, 0, false, damaged, Json(4294967297LL)},
+        {"version far beyond 64 bits", Json(1e30), present, 0, false, damaged, Json(1e30)},
+        {"version as text", Json("1"), present, 0, false, damaged, Json("1")},
     };
     for (const auto &c : cases) {
         Home h;
@@ -226,7 +234,10 @@ TEST(Migration, VersionPaths)
         }
         const Json store = h.store();
         if (c.expectedStoredVersion) {
-            EXPECT_EQ(store.value("version", 0), *c.expectedStoredVersion) << c.name;
+            EXPECT_EQ(store.value("version", Json()), *c.expectedStoredVersion) << c.name;
+        }
+        if (c.expectedError) {
+            EXPECT_EQ(store.value("config", Json()), values.value("config", Json())) << c.name << ": store untouched";
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "models/profile.h"
 
+#include "common/redact.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorvel::models;
@@ -237,10 +239,10 @@ TEST(ProfileRecords, TextFormHidesSubscriptionTokens)
     };
     const Case cases[] = {
         {QStringLiteral("https://sub.example/api/v1/client/subscribe?token=abc123&flag=clash"),
-         QStringLiteral("https://sub.example/api/v1/client/***?token=***&flag=***")},
-        {QStringLiteral("https://sub.example/link/Xy9TokenZ"), QStringLiteral("https://sub.example/link/***")},
+         QStringLiteral("https://sub.example/***")},
+        {QStringLiteral("https://sub.example/link/Xy9TokenZ"), QStringLiteral("https://sub.example/***")},
         {QStringLiteral("https://user:pw@sub.example:8443/s/t0k3n#frag"),
-         QStringLiteral("https://***@sub.example:8443/s/***#***")},
+         QStringLiteral("https://***@sub.example:8443/***")},
         {QString(), QString()},
         {QStringLiteral("not a url with secret"), QStringLiteral("***")},
     };
@@ -251,7 +253,7 @@ TEST(ProfileRecords, TextFormHidesSubscriptionTokens)
         const QString text = p.toString();
         EXPECT_TRUE(text.contains(QStringLiteral("url: ") + c.shown + QStringLiteral(", lastUpdateDate:")))
             << text.toStdString();
-        EXPECT_EQ(redactUrl(c.url), c.shown);
+        EXPECT_EQ(quorvel::common::redactUrl(c.url), c.shown);
     }
     Profile p;
     p.id = 1;

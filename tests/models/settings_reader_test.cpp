@@ -431,7 +431,7 @@ TEST(SettingsReader, SecretsStayOutOfTextAndJson)
     const QString text = config.toString();
     EXPECT_FALSE(text.contains(QStringLiteral("s3cret-pass"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("alice:pw"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("DAVProps(uri: https://***@dav.example/remote.php, user: alice, "
+    EXPECT_TRUE(text.contains(QStringLiteral("DAVProps(uri: https://***@dav.example/***, user: alice, "
                                              "fileName: backup.zip)")))
         << text.toStdString();
 }

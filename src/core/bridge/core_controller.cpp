@@ -1,8 +1,8 @@
 #include "core/bridge/core_controller.h"
 
+#include "common/file_ext.h"
 #include "common/ids/transient_id.h"
 #include "common/common_print.h"
-
 #include "common/worker_task.h"
 
 #include <QCoroFuture>
@@ -93,9 +93,12 @@ void CoreController::initGeo(const QString &homeDir, const QString &assetsDir)
             if (!asset.open(QIODevice::ReadOnly))
                 throw std::runtime_error("cannot read the asset " + name.toStdString() + ": " + asset.errorString().toStdString());
             const QByteArray bytes = asset.readAll();
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush())
-                throw std::runtime_error("cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
+            if (asset.error() != QFileDevice::NoError)
+                throw std::runtime_error("cannot read the asset " + name.toStdString() + ": "
+                                         + asset.errorString().toStdString());
+            // A file that exists is never copied again, so it appears only
+            // complete: a copy cut short leaves no file under this name.
+            common::FileExt::writeAtomically(target, bytes);
         }
     } catch (const std::exception &error) {
         common::commonPrint().log(QStringLiteral("Failed to initialize geo data: %1").arg(QString::fromUtf8(error.what())), models::LogLevel::error);
@@ -146,7 +149,9 @@ void CoreController::post(ActionMethod method)
 
 QCoro::Task<bool> CoreController::init(qint64 version)
 {
-    initGeo(m_paths.homeDir, m_paths.assetsDir);
+    // Tens of megabytes on a first start: copied in a worker, not on the UI thread.
+    auto copy = common::runInWorker([home = m_paths.homeDir, assets = m_paths.assetsDir] { initGeo(home, assets); });
+    co_await copy;
     auto initialized = callBool(ActionMethod::initClash, models::requestData(models::InitParams{m_paths.homeDir, version}));
     co_return co_await initialized;
 }

@@ -38,7 +38,8 @@ public:
     // The geo-data files the core needs in its home folder, copied from the assets
     // when missing.
     static const QStringList &geoDataFiles();
-    // Throws std::runtime_error (after logging) when a file cannot be copied.
+    // Each copy is atomic (a temporary file, flushed, then renamed). Throws
+    // std::runtime_error (after logging) when a file cannot be copied.
     static void initGeo(const QString &homeDir, const QString &assetsDir);
 
     QCoro::Task<bool> init(qint64 version);

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
 using namespace quorvel::core;
 using namespace quorvel::core::testing;
 namespace models = quorvel::models;
@@ -75,7 +80,16 @@ TEST(CoreController, DefaultsWhenNoCoreAnswers)
         std::function<void(ControllerFixture &)> check;
     };
     const std::vector<Case> cases{
-        {"init", [](ControllerFixture &f) { EXPECT_EQ(f.noReply(f.controller->init(10))->value, false); }},
+        {"init",
+         [](ControllerFixture &f) {
+             // The geo-data copy runs in a worker first; the call follows it.
+             const auto waiting = f.timers.pending();
+             auto out = launch(f.controller->init(10));
+             ASSERT_TRUE(spinUntil([&] { return f.timers.pending() > waiting || out->done; }, 5000));
+             f.timers.advance(Millis(10'000));
+             spinUntil([&] { return out->done; }, 5000);
+             EXPECT_EQ(out->value, false);
+         }},
         {"isInit", [](ControllerFixture &f) { EXPECT_EQ(f.noReply(f.controller->isInit())->value, false); }},
         {"getProxiesGroups",
          [](ControllerFixture &f) {
@@ -236,7 +250,9 @@ TEST(CoreController, RepliesAreReadIntoTheCallersTypes)
          }},
         {"init copies geo data and sends its parameters",
          [](ControllerFixture &f) {
+             const auto before = f.api.sent.size();
              auto out = launch(f.controller->init(11));
+             ASSERT_TRUE(spinUntil([&] { return f.api.sent.size() > before || out->done; }, 5000)) << errorText(*out);
              const json data = json::parse(f.lastRequest()["data"].get<std::string>());
              EXPECT_EQ(data["home-dir"], f.home().toStdString());
              EXPECT_EQ(data["version"], 11);
@@ -340,5 +356,54 @@ TEST(CoreController, InitGeoCopiesOnlyMissingFiles)
         }
     }
 }
+
+#if defined(Q_OS_UNIX)
+// A copy cut short (here: the file-size limit of a full disk) must not leave a
+// truncated file under the final name, because an existing file is never
+// copied again; the next start copies everything afresh.
+TEST(CoreController, GeoDataCopyCutShortLeavesNoTruncatedFile)
+{
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    const QString home = dir.filePath("home");
+    const QString assets = dir.filePath("assets");
+    dir.mkpath("assets");
+    QDir().mkpath(home);
+    const QByteArray content(64 * 1024, 'g');
+    for (const QString &name : CoreController::geoDataFiles()) {
+        QFile asset(QDir(assets).filePath(name));
+        ASSERT_TRUE(asset.open(QIODevice::WriteOnly));
+        asset.write(content);
+    }
+
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    {
+        LogRecorder logs;
+        try {
+            CoreController::initGeo(home, assets);
+        } catch (const std::exception &) {
+            failed = true;
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(QDir(home).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+        << "neither a truncated file nor a temporary one stays";
+
+    CoreController::initGeo(home, assets);
+    for (const QString &name : CoreController::geoDataFiles()) {
+        QFile file(QDir(home).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(file.readAll(), content) << name.toStdString();
+    }
+}
+#endif
 
 } // namespace
