@@ -1,0 +1,296 @@
+#include "fake_panel_process.h"
+#include "test_crypto.h"
+
+#include "common/wait_for_task.h"
+#include "quorvel/quorvel_auth_service.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::provider;
+using quorvel::common::waitForTask;
+
+namespace {
+
+class QuorvelServiceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        panel = new FakePanelProcess;
+        ASSERT_TRUE(panel->start());
+    }
+    static void TearDownTestSuite()
+    {
+        delete panel;
+        panel = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(panel);
+        panel->reset();
+        ASSERT_TRUE(dir.isValid());
+        store = quorvel::common::SettingsStore::open(dir.filePath("settings.json"));
+        ASSERT_TRUE(store);
+    }
+    QuorvelServiceConfig config()
+    {
+        QuorvelServiceConfig c;
+        c.mirrorUrls = {panel->url("/mirror1/ovcache.txt"), panel->url("/mirror2/ovcache.txt")};
+        c.listKey = "pelmoraste.net47";
+        c.store = &*store;
+        c.now = [this] { return now; };
+        c.connectTimeout = std::chrono::milliseconds(1500);
+        c.receiveTimeout = std::chrono::milliseconds(1500);
+        c.healthReceiveTimeout = std::chrono::milliseconds(1500);
+        return c;
+    }
+    std::optional<QString> stored(const char *key)
+    {
+        const auto value = store->get(key);
+        if (!value || !value->is_string())
+            return std::nullopt;
+        return QString::fromStdString(value->get<std::string>());
+    }
+    static QString errorOf(QCoro::Task<Json> task)
+    {
+        try {
+            (void)waitForTask(std::move(task));
+        } catch (const QuorvelServiceError &e) {
+            return e.message();
+        }
+        return QStringLiteral("<no error>");
+    }
+    static QString errorOfReply(QCoro::Task<HttpReply> task)
+    {
+        try {
+            (void)waitForTask(std::move(task));
+        } catch (const QuorvelServiceError &e) {
+            return e.message();
+        }
+        return QStringLiteral("<no error>");
+    }
+    static HttpRequestSpec get(const QString &path)
+    {
+        HttpRequestSpec spec;
+        spec.target = path;
+        return spec;
+    }
+
+    static inline FakePanelProcess *panel = nullptr;
+    QTemporaryDir dir;
+    std::optional<quorvel::common::SettingsStore> store;
+    QDateTime now = QDateTime::currentDateTime();
+};
+
+} // namespace
+
+TEST_F(QuorvelServiceTest, ResolvesFromMirrorsInOrderSkippingUnhealthy)
+{
+    // The first mirror has nothing (404); the second serves an encrypted list.
+    const QByteArray list = QStringLiteral(R"({"urls":["%1","%2"],"node_host_rewrite":{"a.example.com":"b.example.com"}})")
+                                .arg(panel->node("a"), panel->node("b"))
+                                .toUtf8();
+    panel->setMirror(2, encryptList(list, "pelmoraste.net47"));
+    panel->setFaults("a:/api/v1/guest/comm/config=fail");
+    QuorvelAuthService service(config());
+    waitForTask(service._ensureApiConfig());
+    EXPECT_EQ(service.activeApiBaseUrl(), panel->node("b"));
+    EXPECT_EQ(stored("quorvel_api_base_url"), panel->node("b"));
+    EXPECT_EQ(service.nodeHostRewriteMap().value("a.example.com"), "b.example.com");
+    EXPECT_TRUE(stored("quorvel_remote_api_config_text").has_value());
+    const auto mirror = panel->requests("/mirror2/ovcache.txt");
+    ASSERT_EQ(mirror.size(), 1u);
+    EXPECT_EQ(mirror[0]["headers"]["cache-control"], "no-cache");
+    EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), 1u);
+    // Health checks one after another, in list order.
+    const auto checks = panel->requests("/api/v1/guest/comm/config");
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0]["node"], "a");
+    EXPECT_EQ(checks[1]["node"], "b");
+}
+
+TEST_F(QuorvelServiceTest, StoredAddressAndDeprecatedHosts)
+{
+    // No list: the stored address is checked and kept.
+    store->set("quorvel_api_base_url", (panel->node("s") + "//").toStdString());
+    {
+        QuorvelAuthService service(config());
+        waitForTask(service._ensureApiConfig());
+        EXPECT_EQ(service.activeApiBaseUrl(), panel->node("s"));
+    }
+    // An unhealthy stored address stays active when nothing else answers.
+    panel->setFaults("s:*=503");
+    {
+        QuorvelAuthService service(config());
+        waitForTask(service._ensureApiConfig());
+        EXPECT_EQ(service.activeApiBaseUrl(), panel->node("s"));
+        EXPECT_TRUE(service.apiConfigResolved());
+    }
+    // A stored address on a deprecated host is removed and never used.
+    auto c = config();
+    c.deprecatedHosts = {"127.0.0.1"};
+    QuorvelAuthService deprecated(c);
+    EXPECT_EQ(errorOf([&]() -> QCoro::Task<Json> {
+                  co_await deprecated._ensureApiConfig();
+                  co_return Json();
+              }()),
+              texts::noRoute);
+    EXPECT_FALSE(store->get("quorvel_api_base_url").has_value());
+}
+
+TEST_F(QuorvelServiceTest, OneResolutionInFlightAndOneHourFreshness)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    QuorvelAuthService service(config());
+    // An unforced and a forced resolution started together share one download.
+    auto both = [&]() -> QCoro::Task<Json> {
+        auto first = service._ensureApiConfig(false);
+        auto second = service._ensureApiConfig(true);
+        co_await std::move(first);
+        co_await std::move(second);
+        co_return Json();
+    };
+    (void)waitForTask(both());
+    EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), 1u);
+    EXPECT_EQ(panel->requests("/api/v1/guest/comm/config").size(), 1u);
+
+    struct Step
+    {
+        int minutesLater;
+        size_t checks; // health checks so far
+    } steps[] = {{59, 1}, {61, 2}};
+    const QDateTime start = now;
+    for (const auto &step : steps) {
+        now = start.addSecs(step.minutesLater * 60);
+        waitForTask(service._ensureApiConfig());
+        EXPECT_EQ(panel->requests("/api/v1/guest/comm/config").size(), step.checks) << step.minutesLater;
+    }
+    // The list cached with the first resolution was an hour old by then, so it was downloaded again.
+    EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), 2u);
+}
+
+TEST_F(QuorvelServiceTest, CachedListAgeDecidesDownload)
+{
+    struct Case
+    {
+        qint64 ageMs; // negative: in the future
+        bool downloads;
+    } cases[] = {{59 * 60'000, false}, {60 * 60'000, true}, {-301'000, true}, {-299'000, false}};
+    panel->setMirror(1, panel->node("a").toUtf8());
+    for (const auto &c : cases) {
+        panel->clearLog();
+        store->set("quorvel_remote_api_config_text", panel->node("a").toStdString());
+        store->set("quorvel_remote_api_config_fetched_at", now.toMSecsSinceEpoch() - c.ageMs);
+        QuorvelAuthService service(config());
+        waitForTask(service._ensureApiConfig());
+        EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), c.downloads ? 1u : 0u) << c.ageMs;
+        EXPECT_EQ(service.activeApiBaseUrl(), panel->node("a"));
+    }
+}
+
+TEST_F(QuorvelServiceTest, FailedCandidatesAreCheckedLast)
+{
+    panel->setMirror(1, QStringLiteral("%1 | %2").arg(panel->node("a"), panel->node("b")).toUtf8());
+    panel->setFaults("a:/api/v1/user/info=502");
+    QuorvelAuthService service(config());
+    waitForTask(service._ensureApiConfig());
+    ASSERT_EQ(service.activeApiBaseUrl(), panel->node("a"));
+    panel->clearLog();
+    // A 502 moves to b; the call is sent once more there and its reply returned.
+    HttpRequestSpec spec = get("/api/v1/user/info");
+    spec.headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer demo-auth-token")));
+    const Json body = waitForTask(service._call(spec));
+    EXPECT_EQ(body["data"]["email"], "demo@example.com");
+    EXPECT_EQ(service.activeApiBaseUrl(), panel->node("b"));
+    EXPECT_EQ(service.failedApiBaseUrls(), QStringList{panel->node("a")});
+    const auto calls = panel->requests("/api/v1/user/info");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0]["node"], "a");
+    EXPECT_EQ(calls[1]["node"], "b");
+    // The forced resolution skipped the failed a.
+    EXPECT_EQ(panel->requests("/api/v1/guest/comm/config", "a").size(), 0u);
+}
+
+TEST_F(QuorvelServiceTest, NoOtherHealthyAddressFailsWithFirstError)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    QuorvelAuthService service(config());
+    waitForTask(service._ensureApiConfig());
+    panel->setFaults("a:/api/v1/user/info=text500");
+    panel->clearLog();
+    EXPECT_EQ(errorOf(service._call(get("/api/v1/user/info"))), "服务维护中");
+    EXPECT_EQ(panel->requests("/api/v1/user/info").size(), 1u);
+}
+
+// Each reply form gives its text; only network-kind failures move the address.
+TEST_F(QuorvelServiceTest, ReplyFormsGiveTheirTexts)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    struct Case
+    {
+        QString fault;
+        QString want;
+        size_t resolutions; // forced health checks after the failure
+    } cases[] = {
+        {"a:/api/v1/user/info=fail", "余额不足", 0},
+        {"a:/api/v1/user/info=empty", texts::emptyReply, 0},
+        {"a:/api/v1/user/info=msg401", "令牌无效", 0},
+        {"a:/api/v1/user/info=403", texts::rejected, 0},
+        {"a:/api/v1/user/info=404", texts::tryLater, 1},
+        {"a:/api/v1/user/info=slow:4000", texts::timeout, 1},
+        {"a:/api/v1/user/info=drop", texts::network, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault.toStdString());
+        panel->setFaults(c.fault);
+        QuorvelAuthService service(config());
+        waitForTask(service._ensureApiConfig());
+        panel->clearLog();
+        HttpRequestSpec spec = get("/api/v1/user/info");
+        spec.headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer demo-auth-token")));
+        EXPECT_EQ(errorOf(service._call(spec)), c.want);
+        EXPECT_EQ(panel->requests("/api/v1/guest/comm/config").size(), c.resolutions);
+    }
+}
+
+TEST_F(QuorvelServiceTest, RequestFormAndBodyKeyOrder)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    QuorvelAuthService service(config());
+    HttpRequestSpec spec;
+    spec.method = "POST";
+    spec.target = QStringLiteral("/api/v1/user/ticket/save");
+    spec.headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer demo-auth-token")));
+    spec.jsonBody = Json::parse(R"({"subject":"s","level":1,"message":"m"})");
+    (void)waitForTask(service._call(spec));
+    const auto calls = panel->requests("/api/v1/user/ticket/save");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["method"], "POST");
+    EXPECT_EQ(calls[0]["body"], R"({"subject":"s","level":1,"message":"m"})");
+    EXPECT_EQ(calls[0]["headers"]["accept"], "application/json");
+    EXPECT_EQ(calls[0]["headers"]["user-agent"], "Quorvel/4.3.7");
+    EXPECT_EQ(calls[0]["headers"]["content-type"], "application/json");
+    EXPECT_EQ(calls[0]["headers"]["authorization"], "Bearer demo-auth-token");
+}
+
+// Requests to third-party addresses neither need nor touch the panel's addresses.
+TEST_F(QuorvelServiceTest, OutsideRequestsLeavePanelAddressesAlone)
+{
+    QuorvelAuthService service(config()); // no mirror list, no stored address: the panel is unreachable
+    const HttpReply reply =
+        waitForTask(service._request(get(panel->url("/api/v1/client/subscribe?token=t")), QuorvelAuthService::Target::outside));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_FALSE(reply.header("subscription-userinfo").isEmpty());
+    panel->setFaults("/api/v1/client/subscribe=502");
+    EXPECT_EQ(errorOfReply(service._request(get(panel->url("/api/v1/client/subscribe?token=t")),
+                                            QuorvelAuthService::Target::outside)),
+              texts::tryLater);
+    // A refused port says so, without the URL.
+    EXPECT_EQ(errorOfReply(service._request(get("http://127.0.0.1:1/x?token=secret"), QuorvelAuthService::Target::outside)),
+              texts::network);
+    EXPECT_TRUE(service.failedApiBaseUrls().isEmpty());
+    EXPECT_TRUE(service.activeApiBaseUrl().isEmpty());
+    EXPECT_TRUE(panel->requests("/api/v1/guest/comm/config").empty());
+}
