@@ -239,6 +239,194 @@ QCoro::Task<bool> QuorvelAuthService::_switchApiAfterFailure(QString usedBase)
     co_return m_activeApiBaseUrl != failed;
 }
 
+// ---- session and sign-in ----
+
+namespace {
+constexpr auto kTokenKey = "quorvel_xboard_token";
+constexpr auto kEmailKey = "quorvel_xboard_email";
+
+HttpRequestSpec post(const QString &path, Json body)
+{
+    HttpRequestSpec spec;
+    spec.method = "POST";
+    spec.target = path;
+    spec.jsonBody = std::move(body);
+    return spec;
+}
+
+std::optional<QString> storedText(common::SettingsStore *store, const char *key)
+{
+    if (!store)
+        return std::nullopt;
+    const auto value = store->get(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+} // namespace
+
+static QString notPersistedText()
+{
+    return QStringLiteral("系统凭据存储不可用，登录状态不会保存，下次启动需要重新登录");
+}
+
+QStringList QuorvelAuthService::_readEmailSuffixes(const Json *value)
+{
+    QStringList out;
+    if (!value || !value->is_array())
+        return out;
+    static const QRegularExpression at(QStringLiteral("^@+"));
+    for (const Json &element : *value) {
+        if (!element.is_string())
+            continue;
+        const QString suffix = QString::fromStdString(element.get<std::string>()).trimmed().remove(at);
+        if (!suffix.isEmpty() && !out.contains(suffix))
+            out.append(suffix);
+    }
+    return out;
+}
+
+QCoro::Task<QuorvelGuestConfig> QuorvelAuthService::getGuestConfig()
+{
+    HttpRequestSpec spec;
+    spec.target = QStringLiteral("/api/v1/guest/comm/config");
+    const Json data = _dataMap(co_await _call(spec));
+    QuorvelGuestConfig config;
+    config.emailVerify = _readBool(field(data, "is_email_verify"));
+    config.inviteForce = _readBool(field(data, "is_invite_force"));
+    config.emailSuffixes = _readEmailSuffixes(field(data, "email_whitelist_suffix"));
+    config.appName = _firstString({field(data, "app_name"), field(data, "name"), field(data, "title")});
+    config.appDescription =
+        _firstString({field(data, "app_description"), field(data, "description"), field(data, "subtitle")});
+    config.termsUrl = _firstString(
+        {field(data, "tos_url"), field(data, "tosUrl"), field(data, "terms_url"), field(data, "termsUrl")});
+    co_return config;
+}
+
+QCoro::Task<void> QuorvelAuthService::sendEmailVerifyCode(QString email)
+{
+    const QString path = QStringLiteral("/api/v1/passport/comm/sendEmailVerify");
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    (void)co_await _call(post(path, std::move(body)));
+}
+
+QCoro::Task<QuorvelSession> QuorvelAuthService::login(QString email, QString password)
+{
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    const QString path = QStringLiteral("/api/v1/passport/auth/login");
+    const QString noToken = QStringLiteral("登录成功但未返回 token");
+    QuorvelSession session = co_await _signIn(std::move(body), path, noToken);
+    co_return session;
+}
+
+QCoro::Task<QuorvelSession> QuorvelAuthService::registerAccount(QString email, std::optional<QString> emailCode,
+                                                                std::optional<QString> inviteCode, QString password)
+{
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    if (emailCode && !emailCode->trimmed().isEmpty())
+        body["email_code"] = emailCode->trimmed().toStdString();
+    if (inviteCode && !inviteCode->trimmed().isEmpty())
+        body["invite_code"] = inviteCode->trimmed().toStdString();
+    const QString path = QStringLiteral("/api/v1/passport/auth/register");
+    const QString noToken = QStringLiteral("注册成功但未返回 token");
+    QuorvelSession session = co_await _signIn(std::move(body), path, noToken);
+    co_return session;
+}
+
+QCoro::Task<QuorvelSession> QuorvelAuthService::_signIn(Json requestBody, QString path, QString noTokenText)
+{
+    const QString email = QString::fromStdString(requestBody["email"].get<std::string>());
+    const Json body = co_await _call(post(path, std::move(requestBody)));
+    const Json data = _dataMap(body);
+    const auto token = _firstString({field(data, "auth_data"), field(data, "token"), field(body, "auth_data"),
+                                     field(body, "token")});
+    if (!token)
+        throw QuorvelServiceError(_message(body, noTokenText));
+    QuorvelSession session{email, token->startsWith(QLatin1String("Bearer ")) ? *token
+                                                                               : QStringLiteral("Bearer ") + *token};
+    co_await _saveSession(session);
+    sessionNotifier.setValue(session);
+    co_await _refreshApiConfigBestEffort();
+    co_return session;
+}
+
+QCoro::Task<void> QuorvelAuthService::resetPassword(QString email, QString emailCode, QString password)
+{
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    body["email_code"] = emailCode.toStdString();
+    const QString path = QStringLiteral("/api/v1/passport/auth/forget");
+    (void)co_await _call(post(path, std::move(body)));
+}
+
+QCoro::Task<void> QuorvelAuthService::_saveSession(QuorvelSession session)
+{
+    const bool kept = m_config.credentials && co_await m_config.credentials->write(kTokenKey, session.authorization);
+    if (m_config.store && !m_config.store->set(kEmailKey, session.email.toStdString()))
+        throw QuorvelServiceError(texts::fileFailed);
+    if (!kept) {
+        // Never fall back to the settings file: the session lasts for this run only.
+        const QString line = QStringLiteral("[Quorvel] no credential store: session not kept");
+        common::CommonPrint::instance().log(line, models::LogLevel::warning);
+        Q_EMIT sessionNotPersisted(notPersistedText());
+    }
+}
+
+QCoro::Task<std::optional<QuorvelSession>> QuorvelAuthService::restoreSession()
+{
+    std::optional<QString> token;
+    // A clear-text copy left by an earlier installation moves to the credential store
+    // and leaves the settings file at once, whether or not the move succeeds.
+    if (const auto legacy = storedText(m_config.store, kTokenKey)) {
+        m_config.store->remove(kTokenKey);
+        if (!legacy->isEmpty()) {
+            token = *legacy;
+            if (!m_config.credentials || !co_await m_config.credentials->write(kTokenKey, *legacy))
+                Q_EMIT sessionNotPersisted(notPersistedText());
+        }
+    }
+    if (!token && m_config.credentials)
+        token = co_await m_config.credentials->read(kTokenKey);
+    const auto email = storedText(m_config.store, kEmailKey);
+    if (!token || token->isEmpty() || !email || email->isEmpty()) {
+        sessionNotifier.setValue(std::nullopt);
+        co_return std::nullopt;
+    }
+    QuorvelSession session{*email, *token};
+    sessionNotifier.setValue(session);
+    if (!m_refreshedAfterRestore) {
+        m_refreshedAfterRestore = true;
+        co_await _refreshApiConfigBestEffort();
+    }
+    co_return session;
+}
+
+QCoro::Task<void> QuorvelAuthService::logout()
+{
+    if (m_config.credentials)
+        (void)co_await m_config.credentials->remove(kTokenKey);
+    if (m_config.store) {
+        m_config.store->remove(kTokenKey);
+        m_config.store->remove(kEmailKey);
+    }
+    sessionNotifier.setValue(std::nullopt);
+    m_refreshedAfterRestore = false;
+}
+
+QCoro::Task<void> QuorvelAuthService::_refreshApiConfigBestEffort()
+{
+    try {
+        co_await _ensureApiConfig(true);
+    } catch (...) {
+    }
+}
+
 // ---- address resolution ----
 
 bool QuorvelAuthService::_isApiConfigCacheFresh() const

@@ -3,6 +3,7 @@
 // in use and how it is found, and the request wrapper every call goes through.
 // Lives on the UI thread for the life of the process.
 #include "common/completion.h"
+#include "common/credential_store.h"
 #include "common/settings_store.h"
 #include "quorvel/quorvel_api.h"
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quorvel::provider {
 
@@ -61,6 +63,45 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
+/// A value the screens watch: listeners hear of every change to a different value, at once.
+template<typename T>
+class ChangeNotifier
+{
+public:
+    [[nodiscard]] const T &value() const { return m_value; }
+    void setValue(T value)
+    {
+        if (value == m_value)
+            return;
+        m_value = std::move(value);
+        for (const auto &listener : m_listeners)
+            listener(m_value);
+    }
+    void addListener(std::function<void(const T &)> listener) { m_listeners.push_back(std::move(listener)); }
+
+private:
+    T m_value{};
+    std::vector<std::function<void(const T &)>> m_listeners;
+};
+
+/// The signed-in session. Its authorization is a secret: it has no text form.
+struct QuorvelSession
+{
+    QString email;
+    QString authorization; // always "Bearer ..."
+    bool operator==(const QuorvelSession &) const = default;
+};
+
+struct QuorvelGuestConfig
+{
+    bool emailVerify = false;
+    bool inviteForce = false;
+    QStringList emailSuffixes;
+    std::optional<QString> appName;
+    std::optional<QString> appDescription;
+    std::optional<QString> termsUrl;
+};
+
 /// Build-time and test settings of the service.
 struct QuorvelServiceConfig
 {
@@ -68,6 +109,8 @@ struct QuorvelServiceConfig
     QStringList deprecatedHosts;
     QByteArray listKey;
     common::SettingsStore *store = nullptr;
+    /// Where the bearer value lives; never the settings file.
+    common::CredentialStore *credentials = nullptr;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     std::chrono::milliseconds connectTimeout{15000};
     std::chrono::milliseconds receiveTimeout{30000};
@@ -110,12 +153,32 @@ public:
     [[nodiscard]] bool _isDeprecatedApiBaseUrl(const QString &address) const;
     [[nodiscard]] bool _isApiConfigCacheFresh() const;
 
+    // Session and sign-in.
+    QCoro::Task<QuorvelGuestConfig> getGuestConfig();
+    QCoro::Task<void> sendEmailVerifyCode(QString email);
+    QCoro::Task<QuorvelSession> login(QString email, QString password);
+    QCoro::Task<QuorvelSession> registerAccount(QString email, std::optional<QString> emailCode,
+                                                std::optional<QString> inviteCode, QString password);
+    QCoro::Task<void> resetPassword(QString email, QString emailCode, QString password);
+    QCoro::Task<std::optional<QuorvelSession>> restoreSession();
+    QCoro::Task<void> logout();
+    [[nodiscard]] static QStringList _readEmailSuffixes(const Json *value);
+
+    ChangeNotifier<std::optional<QuorvelSession>> sessionNotifier;
+
     [[nodiscard]] const QString &activeApiBaseUrl() const { return m_activeApiBaseUrl; }
     [[nodiscard]] const QMap<QString, QString> &nodeHostRewriteMap() const { return m_nodeHostRewriteMap; }
     [[nodiscard]] const QStringList &failedApiBaseUrls() const { return m_failedApiBaseUrls; }
     [[nodiscard]] bool apiConfigResolved() const { return m_apiConfigResolved; }
 
+Q_SIGNALS:
+    /// The system has no usable credential store: the session lives for this run only.
+    void sessionNotPersisted(const QString &message);
+
 private:
+    QCoro::Task<QuorvelSession> _signIn(Json body, QString path, QString noTokenText);
+    QCoro::Task<void> _saveSession(QuorvelSession session);
+    QCoro::Task<void> _refreshApiConfigBestEffort();
     QCoro::Task<void> _resolveApiConfig(bool force);
     QCoro::Task<QStringList> _fetchRemoteApiBaseUrls(bool force);
     QCoro::Task<Json> _fetchRemoteApiConfig(bool force);
@@ -134,6 +197,7 @@ private:
     std::optional<QDateTime> m_apiConfigResolvedAt;
     std::optional<common::Completion<QString>> m_pendingApiConfig; // value: error text, empty on success
     QStringList m_failedApiBaseUrls;
+    bool m_refreshedAfterRestore = false;
 };
 
 } // namespace quorvel::provider

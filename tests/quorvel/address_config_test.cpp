@@ -58,3 +58,11 @@ TEST(QuorvelAddressConfig, DecodesEveryListEncoding)
     EXPECT_EQ(service._decryptRemoteApiConfigPayload(QString::fromUtf8(encryptList("  hi ", "pelmoraste.net47"))), QString("hi"));
     EXPECT_EQ(service._decryptRemoteApiConfigPayload("%%%"), std::nullopt);
 }
+
+TEST(QuorvelSessionReaders, EmailSuffixes)
+{
+    const Json value = Json::parse(R"(["@@example.com"," example.com ",7,"@","other.org"])");
+    EXPECT_EQ(QuorvelAuthService::_readEmailSuffixes(&value), (QStringList{"example.com", "other.org"}));
+    const Json number = 0;
+    EXPECT_TRUE(QuorvelAuthService::_readEmailSuffixes(&number).isEmpty());
+}

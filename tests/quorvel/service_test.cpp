@@ -4,6 +4,7 @@
 #include "common/wait_for_task.h"
 #include "quorvel/quorvel_auth_service.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -293,4 +294,130 @@ TEST_F(QuorvelServiceTest, OutsideRequestsLeavePanelAddressesAlone)
     EXPECT_TRUE(service.failedApiBaseUrls().isEmpty());
     EXPECT_TRUE(service.activeApiBaseUrl().isEmpty());
     EXPECT_TRUE(panel->requests("/api/v1/guest/comm/config").empty());
+}
+
+TEST_F(QuorvelServiceTest, LoginKeepsTheBearerInTheCredentialStoreOnly)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    quorvel::common::MemoryCredentialStore credentials;
+    auto c = config();
+    c.credentials = &credentials;
+    QuorvelAuthService service(c);
+    std::vector<std::optional<QuorvelSession>> heard;
+    service.sessionNotifier.addListener([&](const auto &value) { heard.push_back(value); });
+
+    EXPECT_EQ(errorOf([&]() -> QCoro::Task<Json> {
+                  co_await service.login("demo@example.com", "wrong");
+                  co_return Json();
+              }()),
+              "邮箱或密码错误");
+    EXPECT_TRUE(heard.empty());
+
+    const QuorvelSession session = waitForTask(service.login("demo@example.com", "demo-password"));
+    EXPECT_EQ(session.authorization, "Bearer demo-auth-token");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], session);
+    EXPECT_EQ(credentials.entries.value("quorvel_xboard_token"), "Bearer demo-auth-token");
+    EXPECT_EQ(stored("quorvel_xboard_email"), "demo@example.com");
+    QFile file(store->path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("demo-auth-token"));
+
+    const auto logins = panel->requests("/api/v1/passport/auth/login");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1]["body"], R"({"email":"demo@example.com","password":"demo-password"})");
+    EXPECT_FALSE(logins[1]["headers"].contains("authorization"));
+
+    waitForTask(service.logout());
+    EXPECT_FALSE(credentials.entries.contains("quorvel_xboard_token"));
+    EXPECT_EQ(service.sessionNotifier.value(), std::nullopt);
+}
+
+TEST_F(QuorvelServiceTest, RegistrationTokenForms)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    quorvel::common::MemoryCredentialStore credentials;
+    auto c = config();
+    c.credentials = &credentials;
+    QuorvelAuthService service(c);
+    struct Case
+    {
+        QString email;
+        QString want; // authorization, or the error text
+    } cases[] = {{"demo@example.com", "Bearer demo-auth-token"},
+                 {"token-only@example.com", "Bearer abc"},
+                 {"lower@example.com", "Bearer bearer xyz"},
+                 {"none@example.com", "操作成功"}};
+    for (const auto &c : cases) {
+        try {
+            const auto session = waitForTask(service.registerAccount(c.email, QString("  "), std::nullopt, "pw"));
+            EXPECT_EQ(session.authorization, c.want) << c.email.toStdString();
+        } catch (const QuorvelServiceError &e) {
+            EXPECT_EQ(e.message(), c.want) << c.email.toStdString();
+        }
+    }
+    const auto sent = panel->requests("/api/v1/passport/auth/register");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0]["body"], R"({"email":"demo@example.com","password":"pw"})");
+    (void)waitForTask(service.registerAccount("demo@example.com", QString(" 123 "), QString(" inv "), "pw"));
+    EXPECT_EQ(panel->requests("/api/v1/passport/auth/register").back()["body"],
+              R"({"email":"demo@example.com","password":"pw","email_code":"123","invite_code":"inv"})");
+}
+
+TEST_F(QuorvelServiceTest, RestoreMovesClearTextTokenAndResolvesOnce)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    store->set("quorvel_xboard_token", "Bearer old-token");
+    store->set("quorvel_xboard_email", "demo@example.com");
+    quorvel::common::MemoryCredentialStore credentials;
+    auto c = config();
+    c.credentials = &credentials;
+    QuorvelAuthService service(c);
+    const auto session = waitForTask(service.restoreSession());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->authorization, "Bearer old-token");
+    EXPECT_FALSE(store->get("quorvel_xboard_token").has_value());
+    EXPECT_EQ(credentials.entries.value("quorvel_xboard_token"), "Bearer old-token");
+    EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), 1u);
+    (void)waitForTask(service.restoreSession());
+    EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), 1u);
+    // An empty stored e-mail restores nothing.
+    store->set("quorvel_xboard_email", "");
+    EXPECT_EQ(waitForTask(service.restoreSession()), std::nullopt);
+    EXPECT_EQ(service.sessionNotifier.value(), std::nullopt);
+}
+
+TEST_F(QuorvelServiceTest, WithoutCredentialStoreNothingIsKeptInTheClear)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    store->set("quorvel_xboard_token", "Bearer old-token");
+    store->set("quorvel_xboard_email", "demo@example.com");
+    quorvel::common::MemoryCredentialStore credentials;
+    credentials.failWrites = true;
+    auto c = config();
+    c.credentials = &credentials;
+    QuorvelAuthService service(c);
+    QStringList told;
+    QObject::connect(&service, &QuorvelAuthService::sessionNotPersisted, [&](const QString &m) { told.append(m); });
+    ASSERT_TRUE(waitForTask(service.restoreSession()));
+    EXPECT_FALSE(store->get("quorvel_xboard_token").has_value());
+    (void)waitForTask(service.login("demo@example.com", "demo-password"));
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(credentials.entries.isEmpty());
+    QFile file(store->path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("token"));
+}
+
+TEST_F(QuorvelServiceTest, GuestConfigReadsLooseFields)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    QuorvelAuthService service(config());
+    const QuorvelGuestConfig guest = waitForTask(service.getGuestConfig());
+    EXPECT_FALSE(guest.emailVerify);
+    EXPECT_FALSE(guest.inviteForce); // sent as the text "0"
+    EXPECT_TRUE(guest.emailSuffixes.isEmpty());
+    EXPECT_EQ(guest.appName, std::nullopt);
+    EXPECT_EQ(guest.appDescription, QString("demo"));
+    EXPECT_EQ(guest.termsUrl, std::nullopt);
 }

@@ -237,6 +237,22 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
             reply.status = 422;
             reply.body = json({{QStringLiteral("message"), QStringLiteral("邮箱或密码错误")}});
         }
+    } else if (path == api + QLatin1String("/passport/auth/register")) {
+        // The token form depends on the address, so clients can be tried on each.
+        const QString email = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("email")).toString();
+        QJsonObject data;
+        if (email.startsWith(QLatin1String("token-only")))
+            data.insert(QStringLiteral("token"), QStringLiteral("abc"));
+        else if (email.startsWith(QLatin1String("lower")))
+            data.insert(QStringLiteral("auth_data"), QStringLiteral("bearer xyz"));
+        else if (email.startsWith(QLatin1String("none")))
+            data.insert(QStringLiteral("is_admin"), 0);
+        else
+            data.insert(QStringLiteral("auth_data"), QStringLiteral("Bearer demo-auth-token"));
+        reply.body = json(ok(data));
+    } else if (path == api + QLatin1String("/passport/auth/forget")
+               || path == api + QLatin1String("/passport/comm/sendEmailVerify")) {
+        reply.body = json(ok(true));
     } else if (path.startsWith(api + QLatin1String("/user/")) && !authorised) {
         reply.status = 403;
         reply.body = json({{QStringLiteral("message"), QStringLiteral("未登录或登陆已过期")}});
