@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <openssl/evp.h>
 #include <qcoro/qcoronetworkreply.h>
@@ -212,12 +213,15 @@ QCoro::Task<HttpReply> QuorvelAuthService::_request(HttpRequestSpec spec, Target
     co_await _ensureApiConfig(false);
     for (int attempt = 0;; ++attempt) {
         std::optional<HttpClientError> failure;
+        const QString startedOn = m_activeApiBaseUrl;
         try {
             co_return co_await m_apiClient.send(spec);
         } catch (const HttpClientError &error) {
             failure = error;
         }
-        if (attempt == 0 && _shouldSwitchApi(*failure) && co_await _switchApiAfterFailure(failure->base))
+        // The address the request went to, even when another request has moved the active one since.
+        const QString used = failure->base.isEmpty() ? startedOn : failure->base;
+        if (attempt == 0 && _shouldSwitchApi(*failure) && co_await _switchApiAfterFailure(used))
             continue;
         throw QuorvelServiceError(_dioErrorMessage(*failure));
     }
@@ -425,6 +429,166 @@ QCoro::Task<void> QuorvelAuthService::_refreshApiConfigBestEffort()
         co_await _ensureApiConfig(true);
     } catch (...) {
     }
+}
+
+// ---- profile download ----
+
+std::optional<QString> QuorvelAuthService::_readSubscribeToken(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return std::nullopt;
+    const QUrl url(address.trimmed());
+    if (!url.isValid())
+        return std::nullopt;
+    const QUrlQuery query(url);
+    if (!query.hasQueryItem(QStringLiteral("token")))
+        return std::nullopt;
+    return query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+}
+
+std::optional<QString> QuorvelAuthService::_buildSubscribeUrl(const std::optional<QString> &token) const
+{
+    if (!token || token->isEmpty())
+        return std::nullopt;
+    // The token is percent-encoded: one with "&", "#" or "+" must reach the panel whole.
+    return m_activeApiBaseUrl + QStringLiteral("/api/v1/client/subscribe?token=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(*token)) + QStringLiteral("&flag=tolvane");
+}
+
+std::optional<QString> QuorvelAuthService::_localSubscribeUrl(const QString &address,
+                                                              const std::optional<QString> &token) const
+{
+    if (const auto own = _readSubscribeToken(address))
+        return _buildSubscribeUrl(own);
+    return _buildSubscribeUrl(token);
+}
+
+QString QuorvelAuthService::_replaceQuery(const QString &address, const QList<QPair<QString, QString>> &parameters)
+{
+    const qsizetype q = address.indexOf(QLatin1Char('?'));
+    const qsizetype hash = address.indexOf(QLatin1Char('#'), q < 0 ? 0 : q);
+    const QString fragment = hash < 0 ? QString() : address.mid(hash);
+    const QString head = q < 0 ? (hash < 0 ? address : address.left(hash)) : address.left(q);
+    QStringList items;
+    if (q >= 0)
+        items = address.mid(q + 1, hash < 0 ? -1 : hash - q - 1).split(QLatin1Char('&'), Qt::SkipEmptyParts);
+    if (!QUrl(address).isValid())
+        return address;
+    for (const auto &[key, value] : parameters) {
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=')
+                                + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        bool replaced = false;
+        for (QString &item : items) {
+            const QString itemKey = QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8());
+            if (itemKey == key && !replaced) {
+                item = encoded;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            items.append(encoded);
+    }
+    return items.isEmpty() ? head + fragment : head + QLatin1Char('?') + items.join(QLatin1Char('&')) + fragment;
+}
+
+QStringList QuorvelAuthService::_clashSubscribeUrls(const QString &address)
+{
+    const QStringList all = {
+        _replaceQuery(address, {{QStringLiteral("flag"), QStringLiteral("tolvane")}}),
+        address,
+        _replaceQuery(address, {{QStringLiteral("flag"), QStringLiteral("clash")}}),
+        _replaceQuery(address, {{QStringLiteral("flag"), QStringLiteral("clashmeta")}}),
+        _replaceQuery(address, {{QStringLiteral("target"), QStringLiteral("clash")}}),
+    };
+    QStringList out;
+    for (const QString &variant : all)
+        if (!variant.isEmpty() && !out.contains(variant))
+            out.append(variant);
+    return out;
+}
+
+bool QuorvelAuthService::_looksLikeClashYaml(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    text = text.mid(start);
+    if (text.isEmpty())
+        return false;
+    for (const char *key : {"proxies:", "proxy-groups:", "mixed-port:", "port:", "rules:"})
+        if (text.startsWith(QLatin1String(key)))
+            return true;
+    for (const char *key : {"\nproxies:", "\nproxy-groups:", "\nrules:"})
+        if (text.contains(QLatin1String(key)))
+            return true;
+    return false;
+}
+
+QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
+{
+    _restoreNodeHostRewriteFromCache();
+    // The rewrite needs the YAML reader and writer of the core layer, which this
+    // library does not link yet; until it does, profiles pass unchanged.
+    return bytes;
+}
+
+QCoro::Task<QuorvelDownloadedProfile> QuorvelAuthService::downloadProfile(QString address)
+{
+    const std::optional<QString> token = _readSubscribeToken(address);
+    const QString base = _localSubscribeUrl(address, std::nullopt).value_or(address);
+    const QStringList variants = _clashSubscribeUrls(base);
+    std::optional<QString> lastError;
+    bool otherFormat = false;
+    for (const QString &variant : variants) {
+        QString target = variant;
+        if (token) {
+            QString own;
+            if (token->isEmpty())
+                own = variant;
+            else if (m_activeApiBaseUrl.isEmpty())
+                own = QStringLiteral("/api/v1/client/subscribe?token=")
+                      + QString::fromLatin1(QUrl::toPercentEncoding(*token)) + QStringLiteral("&flag=tolvane");
+            else
+                own = *_buildSubscribeUrl(token);
+            QList<QPair<QString, QString>> overlay;
+            for (const auto &item : QUrlQuery(QUrl(variant)).queryItems(QUrl::FullyDecoded))
+                overlay.append(item);
+            target = _replaceQuery(own, overlay);
+        }
+        HttpRequestSpec spec;
+        spec.target = target;
+        spec.headers = {qMakePair(QByteArray("Accept"), QByteArray("text/yaml, application/yaml, text/plain, */*")),
+                        qMakePair(QByteArray("User-Agent"), QByteArray(quorvelSubscriptionUserAgent)),
+                        qMakePair(QByteArray("Profile-Update-Interval"), QByteArray("24"))};
+        // Only provider addresses (with a token) are panel requests; another
+        // provider's subscription never touches the panel's addresses.
+        const Target aim = token ? Target::panel : Target::outside;
+        HttpReply reply;
+        try {
+            reply = co_await _request(spec, aim);
+        } catch (const QuorvelServiceError &e) {
+            lastError = e.textForm();
+            continue;
+        }
+        if (reply.body.isEmpty())
+            continue;
+        if (_looksLikeClashYaml(reply.body)) {
+            QuorvelDownloadedProfile profile;
+            profile.bytes = _rewriteProfileNodeHosts(reply.body);
+            const QByteArray info = reply.header("subscription-userinfo");
+            if (!info.isEmpty())
+                profile.subscriptionUserInfo = QString::fromUtf8(info);
+            co_return profile;
+        }
+        otherFormat = true;
+    }
+    if (otherFormat)
+        throw QuorvelServiceError(
+            QStringLiteral("订阅返回的是通用节点列表，不是 Clash 配置。请检查 Xboard 是否支持 Clash 订阅格式。"));
+    if (!lastError)
+        throw QuorvelServiceError(QStringLiteral("订阅内容为空"));
+    throw QuorvelServiceError(quorvelFriendlyError(*lastError));
 }
 
 // ---- address resolution ----

@@ -102,6 +102,15 @@ struct QuorvelGuestConfig
     std::optional<QString> termsUrl;
 };
 
+/// A downloaded Clash profile and its traffic header.
+struct QuorvelDownloadedProfile
+{
+    QByteArray bytes;
+    std::optional<QString> subscriptionUserInfo;
+};
+
+inline constexpr const char *quorvelSubscriptionUserAgent = "Quorvel/4.3.7";
+
 /// Build-time and test settings of the service.
 struct QuorvelServiceConfig
 {
@@ -163,6 +172,17 @@ public:
     QCoro::Task<std::optional<QuorvelSession>> restoreSession();
     QCoro::Task<void> logout();
     [[nodiscard]] static QStringList _readEmailSuffixes(const Json *value);
+
+    // Profile download.
+    QCoro::Task<QuorvelDownloadedProfile> downloadProfile(QString address);
+    [[nodiscard]] static std::optional<QString> _readSubscribeToken(const QString &address);
+    [[nodiscard]] std::optional<QString> _buildSubscribeUrl(const std::optional<QString> &token) const;
+    [[nodiscard]] std::optional<QString> _localSubscribeUrl(const QString &address,
+                                                            const std::optional<QString> &token) const;
+    [[nodiscard]] static QString _replaceQuery(const QString &address, const QList<QPair<QString, QString>> &parameters);
+    [[nodiscard]] static QStringList _clashSubscribeUrls(const QString &address);
+    [[nodiscard]] static bool _looksLikeClashYaml(const QByteArray &bytes);
+    [[nodiscard]] QByteArray _rewriteProfileNodeHosts(const QByteArray &bytes);
 
     ChangeNotifier<std::optional<QuorvelSession>> sessionNotifier;
 

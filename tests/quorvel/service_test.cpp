@@ -421,3 +421,82 @@ TEST_F(QuorvelServiceTest, GuestConfigReadsLooseFields)
     EXPECT_EQ(guest.appDescription, QString("demo"));
     EXPECT_EQ(guest.termsUrl, std::nullopt);
 }
+
+TEST(QuorvelProfileUrls, VariantsAndQueries)
+{
+    QuorvelServiceConfig c;
+    QuorvelAuthService service(c);
+    EXPECT_EQ(QuorvelAuthService::_readSubscribeToken("https://x.example.com/s?token=a%2Fb%2B1"), QString("a/b+1"));
+    EXPECT_EQ(QuorvelAuthService::_readSubscribeToken("https://x.example.com/s?token="), QString(""));
+    EXPECT_EQ(QuorvelAuthService::_readSubscribeToken("https://x.example.com/s"), std::nullopt);
+    EXPECT_EQ(QuorvelAuthService::_replaceQuery("https://h/p?a=1&flag=x&b=2", {{"flag", "clash"}, {"target", "clash"}}),
+              "https://h/p?a=1&flag=clash&b=2&target=clash");
+    EXPECT_EQ(QuorvelAuthService::_clashSubscribeUrls("https://h/s?token=t&flag=tolvane"),
+              (QStringList{"https://h/s?token=t&flag=tolvane", "https://h/s?token=t&flag=clash",
+                           "https://h/s?token=t&flag=clashmeta", "https://h/s?token=t&flag=tolvane&target=clash"}));
+    struct Case
+    {
+        QByteArray text;
+        bool clash;
+    } cases[] = {{"  proxies:\n- a", true}, {"# c\nproxies: []", true}, {"port: 7890", true},
+                 {"dns:\n  proxies: x", false}, {"c3M6Ly8=", false}, {"", false}};
+    for (const auto &k : cases)
+        EXPECT_EQ(QuorvelAuthService::_looksLikeClashYaml(k.text), k.clash) << k.text.toStdString();
+}
+
+TEST_F(QuorvelServiceTest, ProfileDownloadVariants)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    QuorvelAuthService service(config());
+    waitForTask(service._ensureApiConfig());
+    struct Case
+    {
+        QString address;
+        QString want; // "yaml" or the error text
+        size_t requests;
+    } cases[] = {
+        // A provider address on another host is fetched from the active address, token encoded.
+        {"https://elsewhere.invalid/api/v1/client/subscribe?token=tok%2Fen%2B1", "yaml", 1},
+        {"https://elsewhere.invalid/s?token=b64first", "yaml", 2},
+        {"https://elsewhere.invalid/s?token=b64only",
+         "订阅返回的是通用节点列表，不是 Clash 配置。请检查 Xboard 是否支持 Clash 订阅格式。", 4},
+        {"https://elsewhere.invalid/s?token=empty", "订阅内容为空", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        panel->clearLog();
+        try {
+            const auto profile = waitForTask(service.downloadProfile(c.address));
+            EXPECT_EQ(c.want, "yaml");
+            EXPECT_TRUE(profile.bytes.startsWith("# provider profile"));
+            EXPECT_EQ(profile.subscriptionUserInfo,
+                      QString("upload=1024; download=2048; total=107374182400; expire=1893456000"));
+        } catch (const QuorvelServiceError &e) {
+            EXPECT_EQ(e.message(), c.want);
+        }
+        const auto sent = panel->requests("/api/v1/client/subscribe", "a");
+        EXPECT_EQ(sent.size(), c.requests);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0]["headers"]["user-agent"], "Quorvel/4.3.7");
+        EXPECT_EQ(sent[0]["headers"]["profile-update-interval"], "24");
+        if (c.want == "yaml" && c.requests == 1) {
+            EXPECT_EQ(sent[0]["query"], "token=tok%2Fen%2B1&flag=tolvane");
+        }
+    }
+}
+
+TEST_F(QuorvelServiceTest, OtherProvidersProfileWhilePanelIsUnreachable)
+{
+    QuorvelAuthService service(config()); // no address can be resolved
+    const auto profile = waitForTask(service.downloadProfile(panel->url("/other/sub?x=1")));
+    EXPECT_TRUE(profile.bytes.contains("proxies:"));
+    EXPECT_EQ(panel->requests("/other/sub").front()["query"], "x=1&flag=tolvane");
+    EXPECT_TRUE(service.failedApiBaseUrls().isEmpty());
+    // A refused third-party address: the text of the error kind, no address.
+    try {
+        (void)waitForTask(service.downloadProfile("http://127.0.0.1:1/sub?key=secret"));
+        ADD_FAILURE();
+    } catch (const QuorvelServiceError &e) {
+        EXPECT_EQ(e.message(), texts::network);
+    }
+}

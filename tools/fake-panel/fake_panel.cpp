@@ -276,11 +276,22 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         reply.body = json(ok(canned(kTickets)));
     } else if (path == api + QLatin1String("/user/notice/fetch")) {
         reply.body = json(ok(canned(kNotices)));
-    } else if (path == api + QLatin1String("/client/subscribe")) {
+    } else if (path == api + QLatin1String("/client/subscribe") || path == QLatin1String("/other/sub")) {
+        // Tokens pick the answer: "b64first" gives a node list for flag=tolvane and
+        // YAML otherwise, "b64only" always a node list, "empty" nothing.
+        const QUrlQuery params(query);
+        const QString token = params.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+        const QString flag = params.queryItemValue(QStringLiteral("flag"));
         reply.contentType = "text/yaml";
-        reply.headers.append(qMakePair(QByteArray("subscription-userinfo"), QByteArray("upload=1024; download=2048; total=107374182400; expire=1893456000")));
-        reply.body = "proxies:\n  - {name: a, type: ss, server: old.example.com, port: 443}\n";
-        if (!QUrlQuery(query).hasQueryItem(QStringLiteral("token")))
+        reply.headers.append(qMakePair(QByteArray("subscription-userinfo"),
+                                       QByteArray("upload=1024; download=2048; total=107374182400; expire=1893456000")));
+        if (token == QLatin1String("empty"))
+            reply.body.clear();
+        else if (token == QLatin1String("b64only") || (token == QLatin1String("b64first") && flag == QLatin1String("tolvane")))
+            reply.body = QByteArray("ss://YWVzOnBhc3M@old.example.com:443#a\n").toBase64();
+        else
+            reply.body = "# provider profile\nproxies:\n  - {name: a, type: ss, server: old.example.com, port: 443}\n";
+        if (path != QLatin1String("/other/sub") && !params.hasQueryItem(QStringLiteral("token")))
             reply.status = 403;
     } else {
         reply.status = 404;
