@@ -194,7 +194,12 @@ QuorvelAuthService::QuorvelAuthService(QuorvelServiceConfig config, QObject *par
 
 QuorvelAuthService &QuorvelAuthService::instance(common::SettingsStore *store)
 {
-    static auto *service = new QuorvelAuthService(QuorvelServiceConfig::fromBuildSettings(store));
+    static auto *service = [store] {
+        static common::KeychainCredentialStore keychain;
+        QuorvelServiceConfig config = QuorvelServiceConfig::fromBuildSettings(store);
+        config.credentials = &keychain;
+        return new QuorvelAuthService(std::move(config));
+    }();
     return *service;
 }
 
