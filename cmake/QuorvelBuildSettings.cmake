@@ -15,6 +15,16 @@ set(QUORVEL_CORE_SHA256 "0000000000000000000000000000000000000000000000000000000
 set(QUORVEL_HELPER_HOST "127.0.0.1" CACHE STRING "Address the helper service listens on")
 set(QUORVEL_HELPER_PORT "47890" CACHE STRING "TCP port the helper service listens on")
 
+# Provider account service. Mirror URLs are a ';'-separated list tried in order;
+# the list key (16 characters) is the AES key and IV of the encrypted address list.
+# None of the keys is ever logged.
+set(QUORVEL_PROVIDER_MIRROR_URLS "" CACHE STRING "Address-list mirror URLs (';'-separated), tried in order")
+set(QUORVEL_PROVIDER_DEPRECATED_HOSTS "" CACHE STRING "Deprecated panel API hosts (';'-separated)")
+set(QUORVEL_PROVIDER_LIST_KEY "pelmoraste.net47" CACHE STRING "Key material of the encrypted address list")
+set(QUORVEL_IMAGE_HOST_BASE_URL "" CACHE STRING "Base address of the image host's upload API")
+set(QUORVEL_IMAGE_HOST_KEY "3c7e0b9a25d4f18e6a0c3b7d9e2f4a61" CACHE STRING "API key of the image host")
+set(QUORVEL_GIFT_CARD_CODE "" CACHE STRING "Gift-card code redeemed by the daily check-in")
+
 # Written once, after every value above is final: a header written earlier with
 # some values still empty would be seen by whatever compiled in between.
 set(QUORVEL_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")

@@ -6,6 +6,7 @@
 #include "common/redact.h"
 #include "common/request.h"
 #include "common/wait_for_task.h"
+#include "fake_timer_source.h"
 #include "l10n/app_localizations.h"
 #include "loopback_http_server.h"
 #include "models/config.h"
@@ -17,6 +18,7 @@
 
 using namespace std::chrono_literals;
 using namespace quorvel::common;
+using quorvel::testing::FakeTimerSource;
 
 namespace {
 

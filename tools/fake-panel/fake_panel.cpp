@@ -1,0 +1,301 @@
+#include "fake_panel.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject ok(const QJsonValue &data)
+{
+    return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
+                       {QStringLiteral("message"), QStringLiteral("操作成功")},
+                       {QStringLiteral("data"), data}};
+}
+
+// Canned panel data: one account, two plans, orders, tickets and a subscription.
+// Numbers come in the mixed forms real panels send (integers, texts, reals).
+QJsonValue canned(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object().value(QStringLiteral("v"));
+}
+
+const char *kUserInfo = R"({"v":{"email":"demo@example.com","balance":"1250","commission_balance":320.0,
+  "plan_id":1,"expired_at":1893456000,"transfer_enable":"107374182400","uuid":"u-1","avatar_url":""}})";
+const char *kSubscribe = R"({"v":{"plan_id":"1","token":"tok/en+1","expired_at":"1893456000","u":1024,"d":"2048",
+  "transfer_enable":107374182400,"email":"demo@example.com","subscribe_url":"",
+  "plan":{"id":1,"name":"Standard","transfer_enable":100}}})";
+const char *kPlans = R"({"v":[{"id":1,"name":"Standard","content":"<p>basic</p>","month_price":"1500","quarter_price":4000,
+  "transfer_enable":100,"show":1},{"id":"2","name":"Premium","month_price":29.9,"year_price":"29900","show":true}]})";
+const char *kOrders = R"({"v":[{"trade_no":"T1001","status":"0","total_amount":"1500","period":"month_price",
+  "plan_id":1,"created_at":1700000000,"plan":{"id":1,"name":"Standard"}},
+  {"trade_no":"T1000","status":3,"total_amount":4000,"period":"quarter_price","plan_id":1,"created_at":"1690000000"}]})";
+const char *kTickets = R"({"v":[{"id":7,"subject":"Slow nodes","level":"1","status":0,"reply_status":1,
+  "created_at":1700000000,"updated_at":1700003600}]})";
+const char *kNotices = R"({"v":[{"id":1,"title":"Welcome","content":"Hello","created_at":1700000000}]})";
+const char *kComm = R"({"v":{"tos_url":"","is_email_verify":0,"is_invite_force":"0","email_whitelist_suffix":0,
+  "app_description":"demo"}})";
+
+} // namespace
+
+FakePanel::FakePanel(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FakePanel::onConnection);
+    m_mirrors.insert(1, QByteArray());
+    m_mirrors.insert(2, QByteArray());
+}
+
+bool FakePanel::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+void FakePanel::setFaults(const QString &script)
+{
+    m_faults.clear();
+    for (const QString &rule : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = rule.lastIndexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        FakeFault fault;
+        QString left = rule.left(eq).trimmed();
+        fault.kind = rule.mid(eq + 1).trimmed();
+        const qsizetype colon = left.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && !left.startsWith(QLatin1Char('/'))) {
+            fault.node = left.left(colon);
+            left = left.mid(colon + 1);
+        }
+        fault.path = left;
+        m_faults.append(fault);
+    }
+}
+
+void FakePanel::onConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.target = first.value(1);
+            qsizetype length = 0;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines[i].trimmed();
+                const qsizetype colon = line.indexOf(':');
+                if (colon <= 0)
+                    continue;
+                const QByteArray name = line.left(colon).trimmed();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                request.headers.append({name, value});
+                if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+                    length = value.toLongLong();
+            }
+            if (buffer->size() < end + 4 + length)
+                return;
+            request.body = buffer->mid(end + 4, length);
+            buffer->clear();
+            const Reply reply = handle(request);
+            if (reply.drop) {
+                socket->abort();
+                return;
+            }
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nConnection: close\r\n";
+            if (!reply.body.isEmpty())
+                out += "Content-Type: " + reply.contentType + "\r\n";
+            for (const auto &[name, value] : reply.headers)
+                out += name + ": " + value + "\r\n";
+            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
+            QPointer<QTcpSocket> guard(socket);
+            auto send = [guard, out] {
+                if (!guard)
+                    return;
+                guard->write(out);
+                guard->disconnectFromHost();
+            };
+            if (reply.delayMs > 0)
+                QTimer::singleShot(reply.delayMs, socket, send);
+            else
+                send();
+        });
+    }
+}
+
+FakePanel::Reply FakePanel::handle(const Request &request)
+{
+    const QString target = QString::fromUtf8(request.target);
+    const qsizetype q = target.indexOf(QLatin1Char('?'));
+    QString path = q < 0 ? target : target.left(q);
+    const QString query = q < 0 ? QString() : target.mid(q + 1);
+    QString node;
+    if (path.startsWith(QLatin1String("/n-"))) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), 1);
+        node = path.mid(3, slash < 0 ? -1 : slash - 3);
+        path = slash < 0 ? QStringLiteral("/") : path.mid(slash);
+    }
+    if (!path.startsWith(QLatin1String("/__"))) {
+        QJsonObject headers;
+        for (const auto &[name, value] : request.headers)
+            headers.insert(QString::fromUtf8(name).toLower(), QString::fromUtf8(value));
+        m_log.append(QJsonObject{{QStringLiteral("method"), QString::fromUtf8(request.method)},
+                                 {QStringLiteral("node"), node},
+                                 {QStringLiteral("path"), path},
+                                 {QStringLiteral("query"), query},
+                                 {QStringLiteral("headers"), headers},
+                                 {QStringLiteral("body"), QString::fromUtf8(request.body)}});
+    }
+    for (const FakeFault &fault : std::as_const(m_faults)) {
+        if (!fault.node.isEmpty() && fault.node != node)
+            continue;
+        if (fault.path != QLatin1String("*") && fault.path != path)
+            continue;
+        Reply reply;
+        if (fault.kind == QLatin1String("empty")) {
+            reply.body.clear();
+        } else if (fault.kind == QLatin1String("drop")) {
+            reply.drop = true;
+        } else if (fault.kind == QLatin1String("fail")) {
+            reply.body = json({{QStringLiteral("status"), QStringLiteral("FAIL")},
+                               {QStringLiteral("message"), QStringLiteral(" 余额不足 ")}});
+        } else if (fault.kind == QLatin1String("text500")) {
+            reply.status = 500;
+            reply.contentType = "text/plain";
+            reply.body = " 服务维护中 ";
+        } else if (fault.kind.startsWith(QLatin1String("slow:"))) {
+            reply = route(node, path, query, request);
+            reply.delayMs = fault.kind.mid(5).toInt();
+        } else if (fault.kind.startsWith(QLatin1String("msg"))) {
+            reply.status = fault.kind.mid(3).toInt();
+            reply.body = json({{QStringLiteral("message"), QStringLiteral("令牌无效")}});
+        } else {
+            reply.status = fault.kind.toInt();
+        }
+        return reply;
+    }
+    return route(node, path, query, request);
+}
+
+FakePanel::Reply FakePanel::route(const QString &node, const QString &path, const QString &query,
+                                  const Request &request)
+{
+    Q_UNUSED(node);
+    Reply reply;
+    // Test control: fault script, mirror contents, the request log.
+    if (path == QLatin1String("/__faults")) {
+        setFaults(QString::fromUtf8(request.body));
+        return reply;
+    }
+    if (path.startsWith(QLatin1String("/__mirror/"))) {
+        m_mirrors.insert(path.mid(10).toInt(), request.body);
+        return reply;
+    }
+    if (path == QLatin1String("/__log")) {
+        reply.body = QJsonDocument(m_log).toJson(QJsonDocument::Compact);
+        if (request.method == "DELETE")
+            m_log = QJsonArray();
+        return reply;
+    }
+    if (path == QLatin1String("/mirror1/ovcache.txt") || path == QLatin1String("/mirror2/ovcache.txt")) {
+        const int index = path.at(7).digitValue();
+        reply.contentType = "text/plain";
+        reply.body = m_mirrors.value(index);
+        if (reply.body.isEmpty())
+            reply.status = 404;
+        return reply;
+    }
+    const QString api = QStringLiteral("/api/v1");
+    const bool authorised = [&] {
+        for (const auto &[name, value] : request.headers)
+            if (name.compare("authorization", Qt::CaseInsensitive) == 0 && value == "Bearer demo-auth-token")
+                return true;
+        return false;
+    }();
+    if (path == api + QLatin1String("/guest/comm/config")) {
+        reply.body = json(ok(canned(kComm)));
+    } else if (path == api + QLatin1String("/passport/auth/login")) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (body.value(QStringLiteral("email")).toString() == QLatin1String("demo@example.com")
+            && body.value(QStringLiteral("password")).toString() == QLatin1String("demo-password"))
+            reply.body = json(ok(QJsonObject{{QStringLiteral("token"), QStringLiteral("tok/en+1")},
+                                             {QStringLiteral("auth_data"), QStringLiteral("Bearer demo-auth-token")},
+                                             {QStringLiteral("is_admin"), 0}}));
+        else {
+            reply.status = 422;
+            reply.body = json({{QStringLiteral("message"), QStringLiteral("邮箱或密码错误")}});
+        }
+    } else if (path == api + QLatin1String("/passport/auth/register")) {
+        // The token form depends on the address, so clients can be tried on each.
+        const QString email = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("email")).toString();
+        QJsonObject data;
+        if (email.startsWith(QLatin1String("token-only")))
+            data.insert(QStringLiteral("token"), QStringLiteral("abc"));
+        else if (email.startsWith(QLatin1String("lower")))
+            data.insert(QStringLiteral("auth_data"), QStringLiteral("bearer xyz"));
+        else if (email.startsWith(QLatin1String("none")))
+            data.insert(QStringLiteral("is_admin"), 0);
+        else
+            data.insert(QStringLiteral("auth_data"), QStringLiteral("Bearer demo-auth-token"));
+        reply.body = json(ok(data));
+    } else if (path == api + QLatin1String("/passport/auth/forget")
+               || path == api + QLatin1String("/passport/comm/sendEmailVerify")) {
+        reply.body = json(ok(true));
+    } else if (path.startsWith(api + QLatin1String("/user/")) && !authorised) {
+        reply.status = 403;
+        reply.body = json({{QStringLiteral("message"), QStringLiteral("未登录或登陆已过期")}});
+    } else if (path == api + QLatin1String("/user/info")) {
+        reply.body = json(ok(canned(kUserInfo)));
+    } else if (path == api + QLatin1String("/user/getSubscribe")) {
+        QJsonObject subscribe = canned(kSubscribe).toObject();
+        subscribe.insert(QStringLiteral("subscribe_url"),
+                         QStringLiteral("http://127.0.0.1:%1/api/v1/client/subscribe?token=tok%2Fen%2B1").arg(port()));
+        reply.body = json(ok(subscribe));
+    } else if (path == api + QLatin1String("/user/plan/fetch")) {
+        reply.body = json(ok(canned(kPlans)));
+    } else if (path == api + QLatin1String("/user/order/fetch")) {
+        reply.body = json(ok(canned(kOrders)));
+    } else if (path == api + QLatin1String("/user/order/save")) {
+        reply.body = json(ok(QStringLiteral("T1002")));
+    } else if (path == api + QLatin1String("/user/order/cancel") || path == api + QLatin1String("/user/ticket/close")
+               || path == api + QLatin1String("/user/ticket/save")) {
+        reply.body = json(ok(true));
+    } else if (path == api + QLatin1String("/user/ticket/fetch")) {
+        reply.body = json(ok(canned(kTickets)));
+    } else if (path == api + QLatin1String("/user/notice/fetch")) {
+        reply.body = json(ok(canned(kNotices)));
+    } else if (path == api + QLatin1String("/client/subscribe") || path == QLatin1String("/other/sub")) {
+        // Tokens pick the answer: "b64first" gives a node list for flag=tolvane and
+        // YAML otherwise, "b64only" always a node list, "empty" nothing.
+        const QUrlQuery params(query);
+        const QString token = params.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+        const QString flag = params.queryItemValue(QStringLiteral("flag"));
+        reply.contentType = "text/yaml";
+        reply.headers.append(qMakePair(QByteArray("subscription-userinfo"),
+                                       QByteArray("upload=1024; download=2048; total=107374182400; expire=1893456000")));
+        if (token == QLatin1String("empty"))
+            reply.body.clear();
+        else if (token == QLatin1String("b64only") || (token == QLatin1String("b64first") && flag == QLatin1String("tolvane")))
+            reply.body = QByteArray("ss://YWVzOnBhc3M@old.example.com:443#a\n").toBase64();
+        else
+            reply.body = "# provider profile\nproxies:\n  - {name: a, type: ss, server: old.example.com, port: 443}\n";
+        if (path != QLatin1String("/other/sub") && !params.hasQueryItem(QStringLiteral("token")))
+            reply.status = 403;
+    } else {
+        reply.status = 404;
+        reply.body = json({{QStringLiteral("message"), QStringLiteral("Not Found")}});
+    }
+    return reply;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A loopback stand-in for the provider's panel. One process serves several "panel
+// addresses" at once: a path that starts with "/n-<name>/" is the panel at address
+// <name>, so tests can make one address fail and another answer. Faults are rules
+// "[<name>:]<path>=<kind>" (kind: a status such as 404 or 502, "empty", "text500",
+// "fail", "slow:<ms>", "drop"); "*" as path matches every path.
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+struct FakeFault
+{
+    QString node; // empty: every address
+    QString path; // "*": every path
+    QString kind;
+};
+
+class FakePanel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FakePanel(QObject *parent = nullptr);
+    bool listen(quint16 port);
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    void setFaults(const QString &script);
+
+private:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+    };
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        int delayMs = 0;
+        bool drop = false;
+    };
+    void onConnection();
+    Reply handle(const Request &request);
+    Reply route(const QString &node, const QString &path, const QString &query, const Request &request);
+
+    QTcpServer m_server;
+    QList<FakeFault> m_faults;
+    QJsonArray m_log;
+    QHash<int, QByteArray> m_mirrors;
+};
