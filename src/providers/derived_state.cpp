@@ -95,7 +95,6 @@ QCoro::Task<models::ClashConfig> loadClashConfig(std::shared_ptr<CoreQueries> co
 QCoro::Task<models::SetupState> loadSetupState(std::shared_ptr<DataStore> store, models::SetupState state,
                                                std::optional<qint64> scriptId)
 {
-    // if/else rather than a switch: GCC 12 miscompiles co_await inside switch cases.
     if (state.profileId) {
         const qint64 id = *state.profileId;
         if (state.overwriteType == models::OverwriteType::standard) {
