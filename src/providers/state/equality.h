@@ -113,6 +113,8 @@ std::size_t argHash(const A &a)
     using ::qHash;
     if constexpr (detail::IsOptional<A>::value) {
         return a ? argHash(*a) * 31 + 1 : 0;
+    } else if constexpr (requires { a.first; a.second; }) {
+        return argHash(a.first) * 1000003u ^ argHash(a.second);
     } else if constexpr (std::is_enum_v<A>) {
         return std::hash<std::underlying_type_t<A>>{}(static_cast<std::underlying_type_t<A>>(a));
     } else if constexpr (detail::HasQHash<A>) {
@@ -141,6 +143,8 @@ QString argText(const A &a)
         return QString::number(static_cast<long long>(a));
     } else if constexpr (detail::HasToString<A>) {
         return a.toString();
+    } else if constexpr (requires { a.first; a.second; }) {
+        return argText(a.first) + QStringLiteral(", ") + argText(a.second);
     } else {
         return QStringLiteral("?");
     }
