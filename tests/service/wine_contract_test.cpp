@@ -12,6 +12,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace quorvel::service {
 namespace {
@@ -185,10 +188,25 @@ TEST_F(WineHelperTest, RefusesDevicesFoldersAndOversizeFilesUnread)
 TEST(WineHelperService, StartedFromAConsoleReportsTheErrorAndExits)
 {
     test::TempDir dir;
-    auto service = spawnWine({QUORVEL_WINDOWS_SERVICE}, dir.path(), dir.path() / "service.err");
-    service->closeInput();
-    EXPECT_EQ(service->wait(std::chrono::minutes(5)), 1) << service->errorOutput();
-    const auto error = test::readFile(dir.path() / "service.err");
+    // While a fresh wine prefix is still starting its own services, wine's
+    // service dispatcher can attach a console process to one of their control
+    // pipes, and the helper then runs as a service (and stops at the missing
+    // secret). That is wine's start-up race, not a start from a console, so such
+    // a run is tried again once the prefix has settled.
+    std::optional<int> code;
+    std::string error;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        const auto errFile = dir.path() / ("service-" + std::to_string(attempt) + ".err");
+        auto service = spawnWine({QUORVEL_WINDOWS_SERVICE}, dir.path(), errFile);
+        service->closeInput();
+        code = service->wait(std::chrono::minutes(5));
+        error = test::readFile(errFile);
+        if (error.find("cannot open the helper secret file") == std::string::npos)
+            break;
+    }
+    EXPECT_EQ(code, std::optional<int>(1)) << error;
     // Wine may add its own lines; the service's line is the one with "Error: ".
     const auto at = error.find("Error: ");
     ASSERT_NE(at, std::string::npos) << error;
