@@ -185,11 +185,22 @@ TEST(StateLayerPixels, HoverTintsTheCard)
     QQuickItem *filled = find(r, "cardFilled");
     const QPointF centre = filled->mapToScene({filled->width() / 2, filled->height() - 12});
     QTest::mouseMove(r.view.get(), centre.toPoint());
-    QTest::qWait(400);
-    r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
     const ColorScheme *s = r.theme->scheme();
     const QColor expected = over(Theme::withAlpha(s->onSurfaceVariant(), 0.08), s->surfaceContainerHigh());
-    expectNear(pixelAt(r, filled, {filled->width() - 12, filled->height() - 12}), expected, "hovered card");
+    const QPointF probe{filled->width() - 12, filled->height() - 12};
+    // The state layer fades in; on a busy machine the fade may take longer than
+    // its nominal time, so frames are grabbed until the colour settles (or 10 s).
+    const auto distance = [&expected](const QColor &c) {
+        return std::max({std::abs(c.red() - expected.red()), std::abs(c.green() - expected.green()),
+                         std::abs(c.blue() - expected.blue())});
+    };
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(100);
+        r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+        if (distance(pixelAt(r, filled, probe)) <= 3)
+            break;
+    }
+    expectNear(pixelAt(r, filled, probe), expected, "hovered card");
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,
