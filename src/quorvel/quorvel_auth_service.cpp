@@ -1,6 +1,8 @@
 #include "quorvel_auth_service.h"
 
 #include "common/common_print.h"
+#include "core/yaml/yaml_reader.h"
+#include "core/yaml/yaml_writer.h"
 
 #include <quorvel/build_settings.h>
 
@@ -129,6 +131,9 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
     if (spec.jsonBody) {
         body = QByteArray::fromStdString(spec.jsonBody->dump());
         request.setRawHeader("Content-Type", "application/json");
+    } else if (spec.rawBody) {
+        body = *spec.rawBody;
+        request.setRawHeader("Content-Type", spec.contentType);
     }
     for (const auto &[name, value] : spec.headers)
         request.setRawHeader(name, value);
@@ -180,6 +185,9 @@ QuorvelServiceConfig QuorvelServiceConfig::fromBuildSettings(common::SettingsSto
     config.mirrorUrls = splitSetting(build::kProviderMirrorUrls);
     config.deprecatedHosts = splitSetting(build::kProviderDeprecatedHosts);
     config.listKey = QByteArray(build::kProviderListKey);
+    config.imageHostBaseUrl = QString::fromUtf8(build::kImageHostBaseUrl).trimmed();
+    config.imageHostKey = QByteArray(build::kImageHostKey).trimmed();
+    config.giftCardCode = QString::fromUtf8(build::kGiftCardCode).trimmed();
     config.store = store;
     return config;
 }
@@ -205,12 +213,12 @@ QuorvelAuthService &QuorvelAuthService::instance(common::SettingsStore *store)
 
 // ---- request wrapper ----
 
-QCoro::Task<HttpReply> QuorvelAuthService::_request(HttpRequestSpec spec, Target target)
+QCoro::Task<HttpReply> QuorvelAuthService::_request(HttpRequestSpec spec, Target target, QuorvelHttpClient *client)
 {
     if (target == Target::outside) {
         // Third-party addresses never touch the panel's address state.
         try {
-            co_return co_await m_apiClient.send(spec);
+            co_return co_await (client ? client : &m_apiClient)->send(spec);
         } catch (const HttpClientError &error) {
             throw QuorvelServiceError(_dioErrorMessage(error));
         }
@@ -425,6 +433,8 @@ QCoro::Task<void> QuorvelAuthService::logout()
         m_config.store->remove(kEmailKey);
     }
     sessionNotifier.setValue(std::nullopt);
+    subscriptionNotifier.setValue(std::nullopt);
+    nodeMetaNotifier.publish({});
     m_refreshedAfterRestore = false;
 }
 
@@ -533,9 +543,39 @@ bool QuorvelAuthService::_looksLikeClashYaml(const QByteArray &bytes)
 QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
 {
     _restoreNodeHostRewriteFromCache();
-    // The rewrite needs the YAML reader and writer of the core layer, which this
-    // library does not link yet; until it does, profiles pass unchanged.
-    return bytes;
+    if (m_nodeHostRewriteMap.isEmpty())
+        return bytes;
+    try {
+        // Strict UTF-8: a profile that is not valid text passes unchanged.
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() != bytes)
+            return bytes;
+        // The reader keeps scalar types (a quoted "443" stays text, 443 a number)
+        // and the writer writes them back the same way.
+        Json document = yaml::load(bytes.toStdString());
+        if (!document.is_object() || !document.contains("proxies") || !document["proxies"].is_array())
+            return bytes;
+        bool changed = false;
+        for (Json &proxy : document["proxies"]) {
+            if (!proxy.is_object() || !proxy.contains("server"))
+                continue;
+            const Json &server = proxy["server"];
+            const auto host = _normalizeNodeHost(server.is_string() ? QString::fromStdString(server.get<std::string>())
+                                                                   : QString::fromStdString(server.dump()));
+            if (!host)
+                continue;
+            const auto it = m_nodeHostRewriteMap.constFind(*host);
+            if (it == m_nodeHostRewriteMap.cend() || *it == *host)
+                continue;
+            proxy["server"] = it->toStdString();
+            changed = true;
+        }
+        if (!changed)
+            return bytes;
+        return QByteArray::fromStdString(yaml::Yaml::encode(document));
+    } catch (...) {
+        return bytes;
+    }
 }
 
 QCoro::Task<QuorvelDownloadedProfile> QuorvelAuthService::downloadProfile(QString address)

@@ -6,6 +6,7 @@
 #include "common/credential_store.h"
 #include "common/settings_store.h"
 #include "quorvel/quorvel_api.h"
+#include "quorvel/quorvel_records.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -32,6 +33,9 @@ struct HttpRequestSpec
     QString target;
     QList<QPair<QByteArray, QByteArray>> headers;
     std::optional<Json> jsonBody;
+    /// Sent as it stands with `contentType` when there is no JSON body (a multipart form).
+    std::optional<QByteArray> rawBody;
+    QByteArray contentType;
     std::chrono::milliseconds receiveTimeout{0}; // 0: the client's own
     bool acceptAnyStatus = false;
 };
@@ -73,6 +77,13 @@ public:
     {
         if (value == m_value)
             return;
+        m_value = std::move(value);
+        for (const auto &listener : m_listeners)
+            listener(m_value);
+    }
+    /// Sets the value and tells every listener, even when it did not change.
+    void publish(T value)
+    {
         m_value = std::move(value);
         for (const auto &listener : m_listeners)
             listener(m_value);
@@ -125,6 +136,13 @@ struct QuorvelServiceConfig
     std::chrono::milliseconds receiveTimeout{30000};
     std::chrono::milliseconds healthReceiveTimeout{8000};
     std::chrono::milliseconds mirrorTimeout{8000};
+    /// The image host's upload API (origin) and key; never logged.
+    QString imageHostBaseUrl;
+    QByteArray imageHostKey;
+    std::chrono::milliseconds uploadConnectTimeout{20000};
+    std::chrono::milliseconds uploadReceiveTimeout{45000};
+    /// The check-in's gift-card code, fixed when the client is built; never logged.
+    QString giftCardCode;
     /// The defaults from the build settings.
     [[nodiscard]] static QuorvelServiceConfig fromBuildSettings(common::SettingsStore *store);
 };
@@ -143,9 +161,14 @@ public:
 
     /// The request wrapper: resolves an address, sends, and on a network failure
     /// of a panel request switches the address once and retries.
-    QCoro::Task<HttpReply> _request(HttpRequestSpec spec, Target target = Target::panel);
+    /// `client` is the service's API client unless given (the image host's own).
+    QCoro::Task<HttpReply> _request(HttpRequestSpec spec, Target target = Target::panel,
+                                    QuorvelHttpClient *client = nullptr);
     /// A panel call with the envelope read: the body as returned by _responseMap.
     QCoro::Task<Json> _call(HttpRequestSpec spec);
+    /// A panel call without a result: a body that reports a failure fails it even
+    /// with HTTP 200; an empty or non-JSON body is accepted.
+    QCoro::Task<void> _command(HttpRequestSpec spec);
 
     QCoro::Task<void> _ensureApiConfig(bool force = false);
     QCoro::Task<void> refreshApiConfig(bool force = false) { return _ensureApiConfig(force); }
@@ -184,7 +207,52 @@ public:
     [[nodiscard]] static bool _looksLikeClashYaml(const QByteArray &bytes);
     [[nodiscard]] QByteArray _rewriteProfileNodeHosts(const QByteArray &bytes);
 
+    // Subscription and plan reading.
+    QCoro::Task<QuorvelSubscription> getSubscription(QuorvelSession session);
+
+    // Node metadata.
+    QCoro::Task<QuorvelNodeMetaMap> refreshNodeMetas(QuorvelSession session);
+    /// Background node-metadata refreshes still running (they end on their own).
+    [[nodiscard]] int backgroundRefreshes() const { return m_backgroundRefreshes; }
+
+    // Update check.
+    QCoro::Task<Json> fetchAppVersion();
+    QCoro::Task<std::optional<QString>> _clientTokenForVersionCheck();
+
+    // Commerce.
+    QCoro::Task<QList<QuorvelPlan>> fetchPlans(QuorvelSession session);
+    QCoro::Task<QuorvelPlan> fetchPlan(QuorvelSession session, qint64 planId);
+    QCoro::Task<QList<QuorvelPaymentMethod>> fetchPaymentMethods(QuorvelSession session);
+    QCoro::Task<QuorvelCoupon> checkCoupon(QuorvelSession session, QString code, QuorvelPlan plan,
+                                           QuorvelPlanPrice price);
+    QCoro::Task<QuorvelOrder> createOrder(QuorvelSession session, std::optional<QString> couponCode,
+                                          QuorvelPlan plan, QuorvelPlanPrice price);
+    QCoro::Task<QList<QuorvelOrder>> fetchOrders(QuorvelSession session);
+    QCoro::Task<std::optional<QuorvelOrder>> fetchOrder(QuorvelSession session, QString tradeNo);
+    QCoro::Task<std::optional<QuorvelOrder>> fetchLatestUnpaidOrder(QuorvelSession session);
+    QCoro::Task<void> cancelOrder(QuorvelSession session, QuorvelOrder order);
+    QCoro::Task<QuorvelCheckout> checkoutOrder(QuorvelSession session, QuorvelPaymentMethod method,
+                                               QuorvelOrder order);
+
+    // Support and account.
+    QCoro::Task<QList<QuorvelNotice>> fetchNotices(QuorvelSession session);
+    QCoro::Task<QList<QuorvelTicket>> fetchTickets(QuorvelSession session);
+    QCoro::Task<QuorvelTicketDetail> fetchTicket(QuorvelSession session, qint64 ticketId);
+    QCoro::Task<void> createTicket(QuorvelSession session, QString subject, qint64 level, QString message);
+    QCoro::Task<void> replyTicket(QuorvelSession session, qint64 ticketId, QString message);
+    QCoro::Task<void> closeTicket(QuorvelSession session, qint64 ticketId);
+    QCoro::Task<QString> uploadImageToImgbb(QByteArray bytes, QString fileName);
+    QCoro::Task<QuorvelInviteData> fetchInviteData(QuorvelSession session);
+    QCoro::Task<QList<QuorvelCommissionRecord>> fetchCommissionRecords(QuorvelSession session);
+    QCoro::Task<void> createInviteCode(QuorvelSession session);
+    QCoro::Task<void> transferCommissionToBalance(QuorvelSession session, qint64 amountCents);
+    QCoro::Task<QuorvelUserInfo> fetchUserInfo(QuorvelSession session);
+    QCoro::Task<QList<QuorvelTrafficLog>> fetchTrafficLogs(QuorvelSession session);
+    QCoro::Task<QuorvelGiftCardRedeemResult> redeemGiftCard(QuorvelSession session);
+
     ChangeNotifier<std::optional<QuorvelSession>> sessionNotifier;
+    ChangeNotifier<std::optional<QuorvelSubscription>> subscriptionNotifier;
+    ChangeNotifier<QuorvelNodeMetaMap> nodeMetaNotifier;
 
     [[nodiscard]] const QString &activeApiBaseUrl() const { return m_activeApiBaseUrl; }
     [[nodiscard]] const QMap<QString, QString> &nodeHostRewriteMap() const { return m_nodeHostRewriteMap; }
@@ -207,6 +275,7 @@ private:
     void _setActiveApiBaseUrl(const QString &address);
     void _restoreNodeHostRewriteFromCache();
     QCoro::Task<bool> _switchApiAfterFailure(QString usedBase);
+    QCoro::Task<void> _refreshNodeMetasInBackground(QuorvelSession session);
 
     QuorvelServiceConfig m_config;
     QuorvelHttpClient m_apiClient;
@@ -218,6 +287,7 @@ private:
     std::optional<common::Completion<QString>> m_pendingApiConfig; // value: error text, empty on success
     QStringList m_failedApiBaseUrls;
     bool m_refreshedAfterRestore = false;
+    int m_backgroundRefreshes = 0;
 };
 
 } // namespace quorvel::provider

@@ -33,16 +33,55 @@ const char *kUserInfo = R"({"v":{"email":"demo@example.com","balance":"1250","co
 const char *kSubscribe = R"({"v":{"plan_id":"1","token":"tok/en+1","expired_at":"1893456000","u":1024,"d":"2048",
   "transfer_enable":107374182400,"email":"demo@example.com","subscribe_url":"",
   "plan":{"id":1,"name":"Standard","transfer_enable":100}}})";
-const char *kPlans = R"({"v":[{"id":1,"name":"Standard","content":"<p>basic</p>","month_price":"1500","quarter_price":4000,
-  "transfer_enable":100,"show":1},{"id":"2","name":"Premium","month_price":29.9,"year_price":"29900","show":true}]})";
-const char *kOrders = R"({"v":[{"trade_no":"T1001","status":"0","total_amount":"1500","period":"month_price",
-  "plan_id":1,"created_at":1700000000,"plan":{"id":1,"name":"Standard"}},
-  {"trade_no":"T1000","status":3,"total_amount":4000,"period":"quarter_price","plan_id":1,"created_at":"1690000000"}]})";
-const char *kTickets = R"({"v":[{"id":7,"subject":"Slow nodes","level":"1","status":0,"reply_status":1,
-  "created_at":1700000000,"updated_at":1700003600}]})";
-const char *kNotices = R"({"v":[{"id":1,"title":"Welcome","content":"Hello","created_at":1700000000}]})";
 const char *kComm = R"({"v":{"tos_url":"","is_email_verify":0,"is_invite_force":"0","email_whitelist_suffix":0,
   "app_description":"demo"}})";
+
+// The envelope around canned data kept as raw text, so numbers keep the form a
+// real panel sends (1500, "1500", 15.0 and 15.00 read differently) and keys their order.
+QByteArray okRaw(const QByteArray &data)
+{
+    return R"({"status":"success","data":)" + data + "}";
+}
+
+const char *kNodes = R"([{"id":12,"name":"🇭🇰 香港 01 | 2x","type":"vmess","rate":"2","tags":"[\"流媒体\",\"游戏\"]"},
+  {"id":"13","name":"HK-Node-03 [x1.5]","type":"trojan","rate":1.5,"tags":"流媒体，游戏"},
+  {"name":"   ","type":"ss","id":14},"bad",
+  {"name":"日本 倍率 2","type":"","id":15,"rate":null},
+  {"id":16,"name":"🇭🇰 香港 01 | 3x","type":"vmess"}])";
+const char *kPlanList = R"([{"id":2,"name":"Premium","sort":1,"sell":0,"month_price":"2990","year_price":29900.4,
+  "content":"[{\"feature\":\"不限设备\",\"support\":true},{\"text\":\"专线\",\"support\":false},{\"name\":\"\"}]"},
+  {"id":"1","name":"Standard","sort":"1","renew":false,"month_price":1500,"quarter_price":0,"reset_price":null,
+  "content":"高速节点\n\n  客服支持  "},
+  {"id":3,"name":"NoPrice","sort":0,"month_price":0},"bad",
+  {"id":4,"name":"","sort":-1,"onetime_price":"9900"}])";
+const char *kPlanOne = R"({"id":1,"name":"Standard","sort":1,"month_price":1500,"quarter_price":"4000"})";
+const char *kPlanNoPrice = R"({"id":3,"name":"NoPrice","month_price":null})";
+const char *kPaymentMethods = R"([{"id":1,"name":"支付宝"},{"id":0,"name":"zero"},{"id":"2"},{"name":"no id"},"x",
+  {"id":3,"name":"  余额  "}])";
+const char *kOrderList = R"([{"trade_no":"T0999","status":3,"total_amount":4000,"period":"quarter_price",
+  "created_at":"1690000000","plan":{"id":1,"name":"Standard"}},
+  {"trade_no":"  ","status":0,"total_amount":1},
+  {"tradeNo":"T1001","status":"1","total_amount":"15.00","paid_amount":null,"paidAmount":1500,"balance_amount":0.5,
+  "period":"month_price","created_at":1700000000000,"plan":"Standard"},
+  {"trade_no":"T1000","status":0,"total_amount":"1500","period":"month_price","createdAt":"2024-01-02T03:04:05Z",
+  "plan":{"name":" Standard "}},"x"])";
+const char *kNoticeList = R"([{"title":"","content":"  正文  ","updated_at":"","created_at":1700000000,"tags":["a",1]},
+  {"title":" 维护 ","body":"b","updatedAt":"2024-01-02T03:04:05Z","tags":"a,b"},"x"])";
+const char *kTicketList = R"([{"id":7,"subject":"Slow nodes","level":"1","status":0,"reply_status":1,
+  "created_at":1700000000,"updated_at":1700003600},{"id":0,"subject":"zero"},{"subject":"no id"},
+  {"id":"8","subject":"  ","level":"2","status":1,"reply_status":null,"replyStatus":"0","createdAt":"1700000000"}])";
+const char *kTicket7 = R"({"id":7,"subject":"Slow nodes","level":1,"status":0,"reply_status":1,"created_at":1700000000,
+  "message":[{"message":"  我的问题  ","is_me":1,"created_at":1700000000},
+  {"content":"answer","is_me":false,"is_from_user":true,"created_at":"1700000100"},"x",{"is_me":true}]})";
+const char *kTicket8 = R"({"id":8,"subject":"Other","message":"not a list"})";
+const char *kInvite = R"({"codes":[{"code":" ABC "},{"x":1},"bad"],"stat":[3,"12.50",100]})";
+const char *kCommission = R"([{"trade_no":"T1","order_amount":1500,"get_amount":"1.50","created_at":1700000000},
+  {"tradeNo":" ","order_amount":"x"},"y"])";
+const char *kTrafficLog = R"([{"record_at":1700000000,"u":"100","d":200,"server_rate":"1.5"},{"u":1},
+  {"record_at":null,"recordAt":"2024-01-01","u":null}])";
+const char *kVersion = R"({"windows_version":"v9.0.1","linux_version":"v9.0.1","macos_version":"v9.0.1",
+  "version":"1.0.0","changelog":"- fixes","windows_download_url":"https://example.com/q.exe",
+  "linux_download_url":"https://example.com/q.deb","macos_download_url":"https://example.com/q.dmg"})";
 
 } // namespace
 
@@ -171,10 +210,19 @@ FakePanel::Reply FakePanel::handle(const Request &request)
         } else if (fault.kind == QLatin1String("fail")) {
             reply.body = json({{QStringLiteral("status"), QStringLiteral("FAIL")},
                                {QStringLiteral("message"), QStringLiteral(" 余额不足 ")}});
+        } else if (fault.kind == QLatin1String("bare")) {
+            // Success with nothing in it: readers must fall back to their own texts.
+            reply.body = R"({"status":"success","data":{}})";
         } else if (fault.kind == QLatin1String("text500")) {
             reply.status = 500;
             reply.contentType = "text/plain";
             reply.body = " 服务维护中 ";
+        } else if (fault.kind.startsWith(QLatin1String("wrap:"))) {
+            // The usual answer with its data one level down, under the given key.
+            reply = route(node, path, query, request);
+            const QByteArray head = R"({"status":"success","data":)";
+            if (reply.body.startsWith(head))
+                reply.body = head + "{\"" + fault.kind.mid(5).toUtf8() + "\":" + reply.body.mid(head.size()) + "}";
         } else if (fault.kind.startsWith(QLatin1String("slow:"))) {
             reply = route(node, path, query, request);
             reply.delayMs = fault.kind.mid(5).toInt();
@@ -256,6 +304,30 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
     } else if (path.startsWith(api + QLatin1String("/user/")) && !authorised) {
         reply.status = 403;
         reply.body = json({{QStringLiteral("message"), QStringLiteral("未登录或登陆已过期")}});
+    } else if (path == api + QLatin1String("/client/app/getVersion")) {
+        if (QUrlQuery(query).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded) == QLatin1String("tok/en+1"))
+            reply.body = okRaw(kVersion);
+        else {
+            reply.status = 403;
+            reply.body = json({{QStringLiteral("message"), QStringLiteral("token is error")}});
+        }
+    } else if (path == QLatin1String("/1/upload")) {
+        // The image host: a JSON reply in its own shape, picked by the file name.
+        if (QUrlQuery(query).queryItemValue(QStringLiteral("key")) != QLatin1String("test-image-key")) {
+            reply.status = 400;
+            reply.body = R"({"status_code":400,"error":{"message":"Invalid API v1 key."},"status_txt":"Bad Request"})";
+        } else if (request.body.contains("filename=\"thumb.png\"")) {
+            reply.body = R"({"data":{"thumb":{"url":" https://i.example.com/t.png "}},"success":true,"status":200})";
+        } else if (request.body.contains("filename=\"none.png\"")) {
+            reply.body = R"({"data":{"id":"x"},"success":true,"status":200})";
+        } else if (request.body.contains("name=\"image\"")) {
+            reply.body = R"({"data":{"url":"","display_url":"https://i.example.com/d.png","image":{"url":"https://i.example.com/i.png"}},"success":true,"status":200})";
+        } else {
+            reply.status = 400;
+            reply.body = R"({"success":false,"error":{"message":"Empty upload source."}})";
+        }
+    } else if (routeAccount(path.mid(api.size()), query, request, reply)) {
+        // handled
     } else if (path == api + QLatin1String("/user/info")) {
         reply.body = json(ok(canned(kUserInfo)));
     } else if (path == api + QLatin1String("/user/getSubscribe")) {
@@ -263,19 +335,6 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         subscribe.insert(QStringLiteral("subscribe_url"),
                          QStringLiteral("http://127.0.0.1:%1/api/v1/client/subscribe?token=tok%2Fen%2B1").arg(port()));
         reply.body = json(ok(subscribe));
-    } else if (path == api + QLatin1String("/user/plan/fetch")) {
-        reply.body = json(ok(canned(kPlans)));
-    } else if (path == api + QLatin1String("/user/order/fetch")) {
-        reply.body = json(ok(canned(kOrders)));
-    } else if (path == api + QLatin1String("/user/order/save")) {
-        reply.body = json(ok(QStringLiteral("T1002")));
-    } else if (path == api + QLatin1String("/user/order/cancel") || path == api + QLatin1String("/user/ticket/close")
-               || path == api + QLatin1String("/user/ticket/save")) {
-        reply.body = json(ok(true));
-    } else if (path == api + QLatin1String("/user/ticket/fetch")) {
-        reply.body = json(ok(canned(kTickets)));
-    } else if (path == api + QLatin1String("/user/notice/fetch")) {
-        reply.body = json(ok(canned(kNotices)));
     } else if (path == api + QLatin1String("/client/subscribe") || path == QLatin1String("/other/sub")) {
         // Tokens pick the answer: "b64first" gives a node list for flag=tolvane and
         // YAML otherwise, "b64only" always a node list, "empty" nothing.
@@ -298,4 +357,75 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         reply.body = json({{QStringLiteral("message"), QStringLiteral("Not Found")}});
     }
     return reply;
+}
+
+bool FakePanel::routeAccount(const QString &path, const QString &query, const Request &request, Reply &reply)
+{
+    if (!path.startsWith(QLatin1String("/user/")))
+        return false;
+    const QUrlQuery params(query);
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    if (path == QLatin1String("/user/server/fetch")) {
+        reply.body = okRaw(kNodes);
+    } else if (path == QLatin1String("/user/plan/fetch")) {
+        const QString id = params.queryItemValue(QStringLiteral("id"));
+        if (id.isEmpty())
+            reply.body = okRaw(kPlanList);
+        else if (id == QLatin1String("1"))
+            reply.body = okRaw(kPlanOne);
+        else
+            reply.body = okRaw(kPlanNoPrice);
+    } else if (path == QLatin1String("/user/order/getPaymentMethod")) {
+        reply.body = okRaw(kPaymentMethods);
+    } else if (path == QLatin1String("/user/coupon/check")) {
+        reply.body = okRaw(R"({"id":5,"code":"SAVE3","type":"1","value":"3.00","limit_plan_ids":null})");
+    } else if (path == QLatin1String("/user/order/save")) {
+        const QString period = body.value(QStringLiteral("period")).toString();
+        if (period == QLatin1String("year_price"))
+            reply.body = okRaw(R"({"tradeNo":"T1003","total_amount":"29.90","status":"0","plan":{"name":"Premium"}})");
+        else if (period == QLatin1String("onetime_price"))
+            reply.body = okRaw(R"({"id":1})");
+        else
+            reply.body = okRaw(R"(" T1002 ")");
+    } else if (path == QLatin1String("/user/order/fetch")) {
+        reply.body = okRaw(kOrderList);
+    } else if (path == QLatin1String("/user/order/checkout")) {
+        switch (body.value(QStringLiteral("method")).toInt()) {
+        case 1:
+            reply.body = okRaw(R"(" https://pay.example.com/t/T1002 ")");
+            break;
+        case 2:
+            reply.body = okRaw(R"({"qrcode":"https://qr.example.com/x"})");
+            break;
+        case 3:
+            reply.body = okRaw(R"("alipays://platformapi/startapp?x=1")");
+            break;
+        default:
+            reply.body = okRaw(R"J({"url":"javascript:alert(1)","pay_url":"http://pay.example.com/p"})J");
+            break;
+        }
+    } else if (path == QLatin1String("/user/notice/fetch")) {
+        reply.body = okRaw(kNoticeList);
+    } else if (path == QLatin1String("/user/ticket/fetch")) {
+        const QString id = params.queryItemValue(QStringLiteral("id"));
+        reply.body = okRaw(id.isEmpty() ? kTicketList : id == QLatin1String("7") ? kTicket7 : kTicket8);
+    } else if (path == QLatin1String("/user/invite/fetch")) {
+        reply.body = okRaw(kInvite);
+    } else if (path == QLatin1String("/user/invite/details")) {
+        reply.body = okRaw(kCommission);
+    } else if (path == QLatin1String("/user/stat/getTrafficLog")) {
+        reply.body = okRaw(kTrafficLog);
+    } else if (path == QLatin1String("/user/gift-card/redeem")) {
+        if (body.value(QStringLiteral("code")).toString() == QLatin1String("GIFT-OK"))
+            reply.body = okRaw(R"({"template_name":"每日签到","rewards":{"balance":100,"transfer":"1GB"}})");
+        else
+            reply.body = R"({"status":"fail","message":"兑换码无效"})";
+    } else if (path == QLatin1String("/user/order/cancel") || path == QLatin1String("/user/ticket/save")
+               || path == QLatin1String("/user/ticket/reply") || path == QLatin1String("/user/ticket/close")
+               || path == QLatin1String("/user/invite/save") || path == QLatin1String("/user/transfer")) {
+        reply.body = okRaw("true");
+    } else {
+        return false;
+    }
+    return true;
 }

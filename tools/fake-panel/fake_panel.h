@@ -2,8 +2,9 @@
 // A loopback stand-in for the provider's panel. One process serves several "panel
 // addresses" at once: a path that starts with "/n-<name>/" is the panel at address
 // <name>, so tests can make one address fail and another answer. Faults are rules
-// "[<name>:]<path>=<kind>" (kind: a status such as 404 or 502, "empty", "text500",
-// "fail", "slow:<ms>", "drop"); "*" as path matches every path.
+// "[<name>:]<path>=<kind>" (kind: a status such as 404 or 502, "empty", "bare", "text500",
+// "fail", "slow:<ms>", "drop", "wrap:<key>"); "*" as path matches every path. The image host's
+// upload route (/1/upload) is served at every address too.
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -47,6 +48,8 @@ private:
     void onConnection();
     Reply handle(const Request &request);
     Reply route(const QString &node, const QString &path, const QString &query, const Request &request);
+    /// The signed-in user's calls (path below /api/v1); false when the path is not one.
+    bool routeAccount(const QString &path, const QString &query, const Request &request, Reply &reply);
 
     QTcpServer m_server;
     QList<FakeFault> m_faults;
