@@ -417,3 +417,17 @@ TEST_F(QuorvelServiceTest, OtherProvidersProfileWhilePanelIsUnreachable)
         EXPECT_EQ(e.message(), texts::network);
     }
 }
+
+// The panel's rewrite map moves the downloaded proxies to other hosts; the profile
+// keeps its types and the traffic header its value.
+TEST_F(QuorvelServiceTest, ProfileDownloadRewritesNodeHosts)
+{
+    panel->setMirror(1, QStringLiteral(R"({"urls":["%1"],"node_host_rewrite":{"OLD.example.com":"new.example.com:8443"}})")
+                            .arg(panel->node("a"))
+                            .toUtf8());
+    QuorvelAuthService service(config());
+    waitForTask(service._ensureApiConfig());
+    const auto profile = waitForTask(service.downloadProfile("https://elsewhere.invalid/s?token=t1"));
+    EXPECT_EQ(profile.bytes, "proxies:\n  - name: \"a\"\n    type: \"ss\"\n    server: \"new.example.com\"\n    port: 443\n");
+    EXPECT_EQ(profile.subscriptionUserInfo, QString("upload=1024; download=2048; total=107374182400; expire=1893456000"));
+}
