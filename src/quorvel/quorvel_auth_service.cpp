@@ -616,6 +616,12 @@ QCoro::Task<QuorvelDownloadedProfile> QuorvelAuthService::downloadProfile(QStrin
             lastError = e.textForm();
             continue;
         }
+        // Qt joins a header sent twice with ", "; one traffic value never holds a
+        // comma, so a comma means the reply carried two values, which one can't tell apart.
+        if (reply.header("subscription-userinfo").contains(',')) {
+            lastError = QuorvelServiceError(texts::tryLater).textForm();
+            continue;
+        }
         if (reply.body.isEmpty())
             continue;
         if (_looksLikeClashYaml(reply.body)) {

@@ -378,6 +378,8 @@ TEST_F(QuorvelServiceTest, ProfileDownloadVariants)
         {"https://elsewhere.invalid/s?token=b64only",
          "订阅返回的是通用节点列表，不是 Clash 配置。请检查 Xboard 是否支持 Clash 订阅格式。", 4},
         {"https://elsewhere.invalid/s?token=empty", "订阅内容为空", 4},
+        // Two traffic headers: every attempt fails, with the text of a failed request.
+        {"https://elsewhere.invalid/s?token=twoinfo", texts::tryLater, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address.toStdString());

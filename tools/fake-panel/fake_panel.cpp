@@ -344,6 +344,8 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         reply.contentType = "text/yaml";
         reply.headers.append(qMakePair(QByteArray("subscription-userinfo"),
                                        QByteArray("upload=1024; download=2048; total=107374182400; expire=1893456000")));
+        if (token == QLatin1String("twoinfo"))
+            reply.headers.append(qMakePair(QByteArray("subscription-userinfo"), QByteArray("upload=1; download=2")));
         if (token == QLatin1String("empty"))
             reply.body.clear();
         else if (token == QLatin1String("b64only") || (token == QLatin1String("b64first") && flag == QLatin1String("tolvane")))
