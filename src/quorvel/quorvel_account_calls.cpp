@@ -3,10 +3,8 @@
 // reply's envelope is read, so a panel that says "fail" with HTTP 200 fails the call.
 #include "quorvel_auth_service.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <algorithm>
 
