@@ -5,10 +5,61 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace quorvel::common {
+
+/// The debug output's rate limit: a burst of lines prints at once up to
+/// `capacity` characters, then the rest waits for the pause to pass, in order,
+/// so a flood of log lines cannot stall the thread that logs on a slow console
+/// and no line is lost. Thread-safe; a background thread drains what waits.
+class ThrottledPrinter
+{
+public:
+    using Output = std::function<void(const QString &line)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    static constexpr std::size_t kCapacity = 12 * 1024;
+    static constexpr std::chrono::milliseconds kPause{1000};
+
+    /// `startDrainer` false leaves the waiting lines to drain() (tests).
+    ThrottledPrinter(Output output, Clock clock, bool startDrainer = true, std::size_t capacity = kCapacity,
+                     std::chrono::milliseconds pause = kPause);
+    ~ThrottledPrinter(); // prints whatever still waits
+
+    ThrottledPrinter(const ThrottledPrinter &) = delete;
+    ThrottledPrinter &operator=(const ThrottledPrinter &) = delete;
+
+    void print(const QString &line);
+    /// Prints what the current burst allows; returns how long until the rest
+    /// may follow (zero when nothing waits).
+    std::chrono::milliseconds drain();
+    /// Prints everything that waits, ignoring the limit (exit).
+    void flush();
+    [[nodiscard]] std::size_t waiting() const;
+
+private:
+    std::chrono::milliseconds drainLocked();
+    void runDrainer();
+
+    Output m_output;
+    Clock m_clock;
+    const std::size_t m_capacity;
+    const std::chrono::milliseconds m_pause;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QString> m_queue;
+    std::size_t m_printed = 0; // characters in the current burst
+    std::chrono::steady_clock::time_point m_burstStart{};
+    bool m_stop = false;
+    std::thread m_drainer;
+};
 
 /// The client's one logger. Every line goes to the debug output with the
 /// "[APP] " prefix; once the application state has attached its sink, every
@@ -37,10 +88,11 @@ public:
     [[nodiscard]] bool isAttached() const;
 
 private:
-    CommonPrint() = default;
+    CommonPrint();
 
     mutable std::mutex m_mutex;
     Sink m_sink;
+    std::unique_ptr<ThrottledPrinter> m_debugOutput;
 };
 
 /// A sink that hands every line to `sink` on the thread of `context`, through its

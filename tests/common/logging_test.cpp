@@ -121,3 +121,67 @@ TEST(CommonPrint, PostedSinkDeliversOnTheContextThreadInOrder)
     printer.detach();
     EXPECT_EQ(lines, expected);
 }
+
+// The debug output's rate limit, on a hand-moved clock: a burst prints at once
+// up to the capacity, the rest waits for the pause and keeps its order.
+TEST(ThrottledPrinter, BurstThenPauseKeepsOrderAndLosesNothing)
+{
+    using namespace std::chrono_literals;
+    using quorvel::common::ThrottledPrinter;
+    auto now = std::chrono::steady_clock::time_point{} + 10s;
+    QStringList out;
+    ThrottledPrinter printer([&](const QString &line) { out.append(line); }, [&] { return now; },
+                             /*startDrainer=*/false, /*capacity=*/10, /*pause=*/1000ms);
+
+    printer.print("aaaa"); // 5 with its line end
+    printer.print("bbbb"); // 10: the burst is full
+    printer.print("cccc");
+    printer.print("dddd");
+    EXPECT_EQ(out, (QStringList{"aaaa", "bbbb"}));
+    EXPECT_EQ(printer.waiting(), 2u);
+
+    now += 999ms;
+    EXPECT_EQ(printer.drain(), 1ms);
+    EXPECT_EQ(out.size(), 2);
+
+    now += 1ms;
+    EXPECT_EQ(printer.drain(), 0ms);
+    EXPECT_EQ(out, (QStringList{"aaaa", "bbbb", "cccc", "dddd"}));
+
+    // A line longer than the whole capacity still prints, alone in its burst.
+    now += 1000ms;
+    const QString longLine(50, QLatin1Char('x'));
+    printer.print(longLine);
+    printer.print("after");
+    EXPECT_EQ(out.last(), longLine);
+    EXPECT_EQ(printer.waiting(), 1u);
+
+    // Exit prints what waits, whatever the limit says.
+    printer.flush();
+    EXPECT_EQ(out.last(), "after");
+    EXPECT_EQ(printer.waiting(), 0u);
+}
+
+TEST(ThrottledPrinter, DrainerThreadPrintsWaitingLinesAfterThePause)
+{
+    using namespace std::chrono_literals;
+    using quorvel::common::ThrottledPrinter;
+    std::mutex mutex;
+    QStringList out;
+    {
+        ThrottledPrinter printer(
+            [&](const QString &line) {
+                const std::lock_guard lock(mutex);
+                out.append(line);
+            },
+            [] { return std::chrono::steady_clock::now(); }, /*startDrainer=*/true, /*capacity=*/4,
+            /*pause=*/20ms);
+        for (int i = 0; i < 5; ++i)
+            printer.print(QString::number(i) + "xx");
+        // The drainer thread, not a later print, releases the waiting lines.
+        for (int spin = 0; spin < 500 && printer.waiting() > 0; ++spin)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(printer.waiting(), 0u);
+    }
+    EXPECT_EQ(out, (QStringList{"0xx", "1xx", "2xx", "3xx", "4xx"}));
+}
