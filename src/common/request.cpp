@@ -130,7 +130,10 @@ Request &Request::instance()
     // Its network managers must go while the application object still exists.
     static Request *request = nullptr;
     if (!request) {
-        request = new Request(QtTimerSource::instance(), Options{{}, defaultIpServices(), {}, {}});
+        // Only the services are set: braces for the time-outs would make them zero.
+        Options options;
+        options.ipServices = defaultIpServices();
+        request = new Request(QtTimerSource::instance(), std::move(options));
         qAddPostRoutine([] {
             delete request;
             request = nullptr;

@@ -111,6 +111,7 @@ public:
     ~Request();
 
     [[nodiscard]] static Request &instance();
+    [[nodiscard]] const Options &options() const { return m_options; }
     [[nodiscard]] static QList<IpService> defaultIpServices();
 
     void setUserAgent(std::function<QString()> userAgent);

@@ -289,3 +289,14 @@ TEST(Request, ProcessWideInstance)
     EXPECT_EQ(&QtTimerSource::instance(), &QtTimerSource::instance());
     EXPECT_EQ(QtTimerSource::instance().parent(), QCoreApplication::instance());
 }
+
+TEST(Request, TheSharedInstanceKeepsItsTimeOutsAndServices)
+{
+    // A download through the shared instance must not time out at once.
+    const auto &options = quorvel::common::Request::instance().options();
+    EXPECT_EQ(options.downloadTimeout, std::chrono::milliseconds(60000));
+    EXPECT_EQ(options.ipCheckTimeout, std::chrono::milliseconds(10000));
+    EXPECT_FALSE(options.ipServices.isEmpty());
+    ASSERT_TRUE(options.userAgent);
+    EXPECT_FALSE(options.userAgent().isEmpty());
+}
