@@ -6,7 +6,7 @@ import Quorvel.Widgets
 
 // The full-screen text editor: an editable title, save and actions in the app bar, the
 // code view with its find panel and selection menu, and a loading cover while the text
-// is on its way. The page stores nothing: `onSave` and `onPop` decide about saving and
+// is on its way. The page stores nothing: `saveHandler` and `popHandler` decide about saving and
 // leaving. Imported text is only shown; the user saves it (or not) like any edit.
 Item {
     id: root
@@ -18,12 +18,13 @@ Item {
     property var languages: ["yaml"]
     property bool canImport: false
     property bool canEditTitle: true
-    /// function(page, title, text); without it the page is read-only.
-    property var onSave: null
+    /// function(page, title, text), the save callback; without it the page is read-only.
+    /// (A QML property cannot be called "onSave": that name is a signal handler's.)
+    property var saveHandler: null
     /// function(page, title, text) -> bool or a Promise of bool; true lets the page close.
-    property var onPop: null
+    property var popHandler: null
     property bool isMobile: width <= Theme.mobileBreakpoint
-    readonly property bool readOnly: onSave === null || onSave === undefined
+    readonly property bool readOnly: saveHandler === null || saveHandler === undefined
     readonly property alias editor: codeView
     readonly property alias titleText: titleField.text
     readonly property alias findPanel: findPanel
@@ -32,14 +33,14 @@ Item {
     /// The leave rule passed: the owner pops the page.
     signal closeRequested()
 
-    // The back guard: asks `onPop` (when given) and closes only on true while the page
+    // The back guard: asks `popHandler` (when given) and closes only on true while the page
     // still exists. Returns true: the back press is always handled here.
     function handleBack() {
-        if (!onPop) {
+        if (!popHandler) {
             closeRequested()
             return true
         }
-        Promise.resolve(onPop(root, titleField.text, codeView.text)).then(ok => {
+        Promise.resolve(popHandler(root, titleField.text, codeView.text)).then(ok => {
             if (ok === true && root && root.visible !== undefined)
                 root.closeRequested()
         })
@@ -50,13 +51,17 @@ Item {
     }
     function save() {
         if (canSave)
-            onSave(root, titleField.text, codeView.text)
+            saveHandler(root, titleField.text, codeView.text)
     }
     function importUrl() {
         urlDialog.openEmpty()
     }
-    function importFile() {
-        importer.pickFile()
+    // Without a path the platform's file dialog asks for one.
+    function importFile(path) {
+        if (path)
+            importer.importFile(path)
+        else
+            importer.pickFile()
     }
 
     // A new text from the owner replaces the editor's (after this frame), and is not
@@ -160,7 +165,9 @@ Item {
                     anchors.fill: parent
                     readOnly: root.readOnly
                     language: root.languages.length > 0 ? root.languages[0] : ""
-                    fontPixelSize: Theme.ap(16)
+                    // The body-large size scaled like every size (Theme.textScale named so that the
+                    // binding follows it; ap() alone is a call without a change signal).
+                    fontPixelSize: Theme.textScale > 0 ? Theme.ap(16) : 16
                     focus: true
                     onContentYChanged: vbar.flash()
                     onContentXChanged: hbar.flash()
@@ -234,6 +241,8 @@ Item {
         placeholderTextColor: root.scheme.onSurfaceVariant
         verticalAlignment: TextInput.AlignVCenter
         leftPadding: 0
+        topPadding: 0
+        bottomPadding: 0
         background: Item {}
     }
 

@@ -115,6 +115,7 @@ Rectangle {
                             objectName: "findReplaceToggle"
                             visible: root.canReplace
                             compact: true
+                            focusPolicy: Qt.NoFocus
                             iconName: Icons.findReplace
                             iconColor: root.replacing ? root.scheme.primary : root.scheme.onSurfaceVariant
                             onClicked: root.replacing = !root.replacing
@@ -122,6 +123,7 @@ Rectangle {
                         CommonIconButton {
                             objectName: "findPrevious"
                             compact: true
+                            focusPolicy: Qt.NoFocus
                             enabled: root.hasResult
                             iconName: Icons.arrowUpward
                             onClicked: root.view.findPrevious()
@@ -129,6 +131,7 @@ Rectangle {
                         CommonIconButton {
                             objectName: "findNext"
                             compact: true
+                            focusPolicy: Qt.NoFocus
                             enabled: root.hasResult
                             iconName: Icons.arrowDownward
                             onClicked: root.view.findNext()
@@ -207,6 +210,7 @@ Rectangle {
         property bool on: false
         implicitWidth: 28
         implicitHeight: 28
+        focusPolicy: Qt.NoFocus
         leftPadding: 2
         rightPadding: 2
         topPadding: 2
