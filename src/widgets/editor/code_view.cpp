@@ -33,6 +33,20 @@ const QColor kCurrentMatch(0xF2, 0xC9, 0x4C);
 constexpr qreal kGutterPadding = 8;
 constexpr qreal kTextGap = 8;
 constexpr qreal kRightPadding = 16;
+constexpr qreal kFoldWidth = 20;
+
+int indentOf(const QString &line)
+{
+    int n = 0;
+    while (n < line.size() && (line.at(n) == QLatin1Char(' ') || line.at(n) == QLatin1Char('\t')))
+        ++n;
+    return n;
+}
+
+bool isBlank(const QString &line)
+{
+    return indentOf(line) == line.size();
+}
 
 // The page asks for the family by its short name; the installed face is called
 // "JetBrains Mono". Without the substitution Qt falls back to the system monospace.
@@ -77,6 +91,13 @@ CodeView::CodeView(QQuickItem *parent) : QQuickPaintedItem(parent)
         }
     });
     connect(doc, &QTextDocument::contentsChanged, this, [this] {
+        if (lineCount() != m_knownLineCount) {
+            m_knownLineCount = lineCount();
+            if (!m_folds.empty()) {
+                m_folds.clear();
+                foldsChanged();
+            }
+        }
         const int end = std::max(0, m_doc.document()->characterCount() - 1);
         if (m_cursor > end || m_anchor > end) {
             m_cursor = std::min(m_cursor, end);
@@ -101,6 +122,8 @@ void CodeView::setText(const QString &text)
         return;
     m_longestLine = -1;
     m_loaded = text;
+    m_folds.clear();
+    m_hiddenLines = 0;
     m_doc.load(text);
     emit undoStateChanged();
     select(0, 0);
@@ -480,6 +503,115 @@ int CodeView::replaceAll(const QString &replacement)
     return count;
 }
 
+// --- folding -------------------------------------------------------------------------
+
+bool CodeView::isFoldable(int line) const
+{
+    // Painting asks for every visible line: look only as far as the next non-blank line
+    // (a top-level key's whole block would be a scan of the file).
+    const QTextBlock start = m_doc.document()->findBlockByNumber(line);
+    if (!start.isValid() || isBlank(start.text()))
+        return false;
+    for (QTextBlock b = start.next(); b.isValid(); b = b.next()) {
+        if (!isBlank(b.text()))
+            return indentOf(b.text()) > indentOf(start.text());
+    }
+    return false;
+}
+
+int CodeView::foldEnd(int line) const
+{
+    const QTextBlock start = m_doc.document()->findBlockByNumber(line);
+    if (!start.isValid() || isBlank(start.text()))
+        return line;
+    const int indent = indentOf(start.text());
+    int last = line;
+    for (QTextBlock b = start.next(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        if (isBlank(text))
+            continue;
+        if (indentOf(text) <= indent)
+            break;
+        last = b.blockNumber();
+    }
+    return last;
+}
+
+int CodeView::rowOfLine(int line) const
+{
+    int row = line;
+    for (const auto &[first, last] : m_folds) {
+        if (first >= line)
+            break;
+        if (line <= last)
+            return rowOfLine(first); // hidden: shown at its fold's first line
+        row -= last - first;
+    }
+    return row;
+}
+
+int CodeView::lineOfRow(int row) const
+{
+    int line = std::max(0, row);
+    for (const auto &[first, last] : m_folds) {
+        if (first >= line)
+            break;
+        line += last - first;
+    }
+    return std::min(line, lineCount() - 1);
+}
+
+void CodeView::toggleFold(int line)
+{
+    if (m_folds.erase(line) == 0) {
+        const int last = foldEnd(line);
+        if (last <= line)
+            return;
+        // Folds inside the new one are absorbed by it.
+        m_folds.erase(m_folds.upper_bound(line), m_folds.upper_bound(last));
+        m_folds.emplace(line, last);
+        // A caret inside the folded lines moves to the fold's first line.
+        const int caretLine = m_doc.document()->findBlock(m_cursor).blockNumber();
+        if (caretLine > line && caretLine <= last)
+            moveCaret(m_doc.document()->findBlockByNumber(line).position(), false);
+    }
+    foldsChanged();
+}
+
+void CodeView::unfoldAll()
+{
+    if (m_folds.empty())
+        return;
+    m_folds.clear();
+    foldsChanged();
+}
+
+void CodeView::revealLine(int line)
+{
+    bool changed = false;
+    for (auto it = m_folds.begin(); it != m_folds.end();) {
+        if (line > it->first && line <= it->second) {
+            it = m_folds.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (changed)
+        foldsChanged();
+}
+
+void CodeView::foldsChanged()
+{
+    int hidden = 0;
+    for (const auto &[first, last] : m_folds)
+        hidden += last - first;
+    m_hiddenLines = hidden;
+    emit contentHeightChanged();
+    setContentY(m_contentY);
+    update();
+}
+
 // --- geometry ------------------------------------------------------------------------
 
 const QList<Token> &CodeView::tokensFor(const QTextBlock &block) const
@@ -500,7 +632,7 @@ const QList<Token> &CodeView::tokensFor(const QTextBlock &block) const
 qreal CodeView::gutterWidth() const
 {
     const int digits = std::max(2, static_cast<int>(QString::number(lineCount()).size()));
-    return QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('9')) * digits + 2 * kGutterPadding;
+    return QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('9')) * digits + 2 * kGutterPadding + kFoldWidth;
 }
 
 qreal CodeView::textLeft() const
@@ -519,18 +651,18 @@ QRectF CodeView::positionRect(int position) const
 {
     const QTextBlock block = m_doc.document()->findBlock(position);
     const qreal x = textLeft() - m_contentX + columnX(block.text(), position - block.position());
-    const qreal y = block.blockNumber() * m_lineHeight - m_contentY;
+    const qreal y = rowOfLine(block.blockNumber()) * m_lineHeight - m_contentY;
     return {x, y, 2, m_lineHeight};
 }
 
 int CodeView::positionAt(qreal x, qreal y) const
 {
-    const int line = static_cast<int>(std::floor((y + m_contentY) / m_lineHeight));
-    if (line < 0)
+    const int row = static_cast<int>(std::floor((y + m_contentY) / m_lineHeight));
+    if (row < 0)
         return 0;
-    if (line >= lineCount())
+    if (row >= visibleLineCount())
         return m_doc.document()->characterCount() - 1;
-    const QTextBlock block = m_doc.document()->findBlockByNumber(line);
+    const QTextBlock block = m_doc.document()->findBlockByNumber(lineOfRow(row));
     const QFontMetricsF fm(m_font);
     const qreal target = x - textLeft() + m_contentX;
     const QString text = block.text();
@@ -576,7 +708,7 @@ void CodeView::paint(QPainter *painter)
     const int maxChars = static_cast<int>(std::ceil(std::max<qreal>(0, textRight - left) / narrowest)) + 2;
 
     const int first = static_cast<int>(std::floor(m_contentY / m_lineHeight));
-    QTextBlock block = m_doc.document()->findBlockByNumber(first);
+    QTextBlock block = m_doc.document()->findBlockByNumber(lineOfRow(first));
     m_painted = {};
     qreal top = first * m_lineHeight - m_contentY;
     const QTextBlock cursorBlock = m_doc.document()->findBlock(m_cursor);
@@ -594,6 +726,7 @@ void CodeView::paint(QPainter *painter)
 
     struct Number {
         int number;
+        qreal top;
         qreal baseline;
         bool current;
     };
@@ -606,7 +739,7 @@ void CodeView::paint(QPainter *painter)
             m_painted.first = number;
         m_painted.last = number;
         const qreal baseline = top + m_ascent + (m_lineHeight - fm.height()) / 2;
-        numbers.append({number, baseline, block == cursorBlock});
+        numbers.append({number, top, baseline, block == cursorBlock});
         const QString line = block.text();
         const int blockStart = block.position();
         const int blockEnd = blockStart + block.length(); // the line break included
@@ -679,7 +812,8 @@ void CodeView::paint(QPainter *painter)
             }
         }
         top += m_lineHeight;
-        block = block.next();
+        const auto fold = m_folds.find(number);
+        block = fold == m_folds.end() ? block.next() : m_doc.document()->findBlockByNumber(fold->second + 1);
     }
     painter->restore();
 
@@ -687,7 +821,24 @@ void CodeView::paint(QPainter *painter)
     for (const Number &n : numbers) {
         painter->setPen(n.current ? kGutterCurrent : kGutterText);
         const QString label = QString::number(n.number + 1);
-        painter->drawText(QPointF(gutter - kGutterPadding - fm.horizontalAdvance(label), n.baseline), label);
+        painter->drawText(QPointF(gutter - kFoldWidth - kGutterPadding - fm.horizontalAdvance(label), n.baseline),
+                          label);
+        if (!isFoldable(n.number))
+            continue;
+        // The fold indicator: a small triangle, pointing down while open, right while folded.
+        const QPointF c(gutter - kFoldWidth / 2, n.top + m_lineHeight / 2);
+        const qreal r = std::min<qreal>(4, m_lineHeight / 4);
+        QPolygonF arrow;
+        if (m_folds.contains(n.number))
+            arrow << c + QPointF(-r / 2, -r) << c + QPointF(r, 0) << c + QPointF(-r / 2, r);
+        else
+            arrow << c + QPointF(-r, -r / 2) << c + QPointF(r, -r / 2) << c + QPointF(0, r);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kGutterText);
+        painter->drawPolygon(arrow);
+        painter->restore();
     }
 }
 
@@ -696,7 +847,8 @@ void CodeView::paint(QPainter *painter)
 void CodeView::ensureCursorVisible()
 {
     const QTextBlock block = m_doc.document()->findBlock(m_cursor);
-    const qreal y = block.blockNumber() * m_lineHeight;
+    revealLine(block.blockNumber());
+    const qreal y = rowOfLine(block.blockNumber()) * m_lineHeight;
     if (y < m_contentY)
         setContentY(y);
     else if (y + m_lineHeight > m_contentY + height())
@@ -760,10 +912,12 @@ void CodeView::keyPressEvent(QKeyEvent *event)
             else
                 moveCaret(m_cursor + 1, shift);
             break;
-        case Qt::Key_Up: moveCursorToLine(block.blockNumber() - 1, column, shift); break;
-        case Qt::Key_Down: moveCursorToLine(block.blockNumber() + 1, column, shift); break;
-        case Qt::Key_PageUp: moveCursorToLine(block.blockNumber() - page, column, shift); break;
-        case Qt::Key_PageDown: moveCursorToLine(block.blockNumber() + page, column, shift); break;
+        case Qt::Key_Up: moveCursorToLine(lineOfRow(rowOfLine(block.blockNumber()) - 1), column, shift); break;
+        case Qt::Key_Down: moveCursorToLine(lineOfRow(rowOfLine(block.blockNumber()) + 1), column, shift); break;
+        case Qt::Key_PageUp: moveCursorToLine(lineOfRow(rowOfLine(block.blockNumber()) - page), column, shift); break;
+        case Qt::Key_PageDown:
+            moveCursorToLine(lineOfRow(rowOfLine(block.blockNumber()) + page), column, shift);
+            break;
         case Qt::Key_Home:
             moveCaret(control ? 0 : block.position(), shift);
             break;
@@ -845,6 +999,14 @@ void CodeView::mousePressEvent(QMouseEvent *event)
     forceActiveFocus(Qt::MouseFocusReason);
     const QPointF p = event->position();
     const int position = positionAt(p.x(), p.y());
+    if (event->button() == Qt::LeftButton && p.x() >= gutterWidth() - kFoldWidth && p.x() < gutterWidth()) {
+        const int row = static_cast<int>(std::floor((p.y() + m_contentY) / m_lineHeight));
+        if (row >= 0 && row < visibleLineCount() && isFoldable(lineOfRow(row))) {
+            toggleFold(lineOfRow(row));
+            event->accept();
+            return;
+        }
+    }
     if (event->button() == Qt::RightButton) {
         if (position < selectionStart() || position > selectionEnd())
             moveCaret(position, false);

@@ -12,6 +12,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
+
 namespace quorvel::widgets::editor {
 
 class CodeView : public QQuickPaintedItem {
@@ -61,12 +63,14 @@ public:
     [[nodiscard]] QString fontFamily() const;
     [[nodiscard]] qreal contentY() const { return m_contentY; }
     void setContentY(qreal y);
-    [[nodiscard]] qreal contentHeight() const { return lineCount() * m_lineHeight; }
+    [[nodiscard]] qreal contentHeight() const { return visibleLineCount() * m_lineHeight; }
     [[nodiscard]] qreal contentX() const { return m_contentX; }
     void setContentX(qreal x);
     /// Text area width needed by the longest line, gutter included.
     [[nodiscard]] qreal contentWidth() const;
     [[nodiscard]] int lineCount() const { return m_doc.document()->blockCount(); }
+    /// Lines on screen when every fold is taken into account.
+    [[nodiscard]] int visibleLineCount() const { return lineCount() - m_hiddenLines; }
     [[nodiscard]] int cursorPosition() const { return m_cursor; }
     /// Moves the caret and drops the selection.
     void setCursorPosition(int position);
@@ -109,6 +113,13 @@ public:
     Q_INVOKABLE void paste();
     /// Types `text` at the caret, over the selection, as one undo step.
     Q_INVOKABLE bool insertText(const QString &text);
+    /// Folding by indentation: a line whose next non-blank line is indented deeper opens
+    /// a block; folding hides the block's lines under it. Edits that add or remove lines
+    /// open every fold.
+    Q_INVOKABLE [[nodiscard]] bool isFoldable(int line) const;
+    Q_INVOKABLE [[nodiscard]] bool isFolded(int line) const { return m_folds.contains(line); }
+    Q_INVOKABLE void toggleFold(int line);
+    Q_INVOKABLE void unfoldAll();
     /// Document position under a point of the item.
     Q_INVOKABLE int positionAt(qreal x, qreal y) const;
 
@@ -175,6 +186,11 @@ private:
     void scheduleFind();
     void runFind();
     void goToMatch(int index);
+    [[nodiscard]] int foldEnd(int line) const;
+    [[nodiscard]] int rowOfLine(int line) const;
+    [[nodiscard]] int lineOfRow(int row) const;
+    void revealLine(int line);
+    void foldsChanged();
     void paintRanges(QPainter *painter, const QTextBlock &block, const QString &line, qreal top, int from, int to,
                      const QColor &color) const;
 
@@ -200,6 +216,9 @@ private:
     QString m_findError;
     bool m_findScheduled = false;
     bool m_mouseSelecting = false;
+    std::map<int, int> m_folds; // first line -> last hidden line
+    int m_hiddenLines = 0;
+    int m_knownLineCount = 1;
 };
 
 } // namespace quorvel::widgets::editor

@@ -367,3 +367,49 @@ TEST(CodeView, InputMethodComposition)
     QCoreApplication::sendEvent(&view, &commit);
     EXPECT_EQ(view.text(), QStringLiteral("name: 中文\n"));
 }
+
+TEST(CodeView, FoldsByIndentation)
+{
+    CodeView view;
+    view.setSize({400, 400});
+    view.setLanguage(QStringLiteral("yaml"));
+    // Lines:        0         1              2           3       4         5        6
+    view.setText(QStringLiteral("proxies:\n  - name: a\n    port: 1\n\n  - name: b\nrules:\n  - MATCH\n"));
+    EXPECT_TRUE(view.isFoldable(0));
+    EXPECT_TRUE(view.isFoldable(1));
+    EXPECT_FALSE(view.isFoldable(2));
+    EXPECT_FALSE(view.isFoldable(3)); // blank
+    EXPECT_FALSE(view.isFoldable(4));
+    EXPECT_TRUE(view.isFoldable(5));
+    const int before = view.visibleLineCount();
+
+    view.toggleFold(1); // hides line 2
+    EXPECT_EQ(view.visibleLineCount(), before - 1);
+    view.toggleFold(0); // hides 1..4 and absorbs the inner fold
+    EXPECT_EQ(view.visibleLineCount(), before - 4);
+    EXPECT_FALSE(view.isFolded(1));
+    render(view);
+    EXPECT_EQ(view.lastPainted().first, 0);
+    EXPECT_EQ(view.positionAt(view.textLeft() + 1, view.lineHeight() * 1.5),
+              view.text().indexOf(QStringLiteral("rules"))); // row 1 is line 5 now
+    EXPECT_DOUBLE_EQ(view.contentHeight(), view.visibleLineCount() * view.lineHeight());
+
+    // Down from line 0 lands on line 5; moving the caret into a folded block opens it.
+    view.setCursorPosition(0);
+    key(view, Qt::Key_Down);
+    EXPECT_EQ(view.cursorPosition(), view.text().indexOf(QStringLiteral("rules")));
+    view.setCursorPosition(view.text().indexOf(QStringLiteral("port")));
+    key(view, Qt::Key_Right);
+    EXPECT_FALSE(view.isFolded(0));
+    EXPECT_EQ(view.visibleLineCount(), before);
+
+    // A click on the indicator column folds; an edit that adds a line opens every fold.
+    const QPointF indicator(view.gutterWidth() - 10, view.lineHeight() * 5.5);
+    QMouseEvent press(QEvent::MouseButtonPress, indicator, indicator, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    EXPECT_TRUE(view.isFolded(5));
+    view.setCursorPosition(0);
+    type(view, QStringLiteral("\n"));
+    EXPECT_FALSE(view.isFolded(5));
+    EXPECT_EQ(view.visibleLineCount(), view.lineCount());
+}
