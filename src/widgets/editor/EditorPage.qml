@@ -142,88 +142,92 @@ Item {
             }
         }
 
-        ColumnLayout {
+        Item {
+            id: body
             anchors.fill: parent
-            spacing: 0
-            FindPanel {
-                id: findPanel
-                objectName: "findPanel"
-                Layout.fillWidth: true
-                Layout.preferredHeight: implicitHeight
-                scheme: root.scheme
-                view: codeView
-                isMobile: root.isMobile
-                onCloseRequested: close()
-            }
-            Item {
-                id: editorArea
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                CodeView {
-                    id: codeView
-                    objectName: "codeView"
-                    anchors.fill: parent
-                    readOnly: root.readOnly
-                    language: root.languages.length > 0 ? root.languages[0] : ""
-                    // The body-large size scaled like every size (Theme.textScale named so that the
-                    // binding follows it; ap() alone is a call without a change signal).
-                    fontPixelSize: Theme.textScale > 0 ? Theme.ap(16) : 16
-                    focus: true
-                    onContentYChanged: vbar.flash()
-                    onContentXChanged: hbar.flash()
-                    onContextMenuRequested: (x, y) => selectionMenu.showAt(x, y)
-                    Keys.onEscapePressed: event => {
-                        if (findPanel.active)
-                            findPanel.close()
-                        else
-                            event.accepted = false
-                    }
-                }
-                CommonScrollBar {
-                    id: vbar
-                    objectName: "editorVerticalBar"
-                    scheme: root.scheme
-                    orientation: Qt.Vertical
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    anchors.bottom: hbar.visible ? hbar.top : parent.bottom
-                    size: codeView.height / Math.max(1, codeView.contentHeight)
-                    function flash() { active = true; vbarHide.restart() }
-                    Timer { id: vbarHide; interval: 800; onTriggered: vbar.active = Qt.binding(() => vbar.hovered || vbar.pressed) }
-                    Binding on position {
-                        when: !vbar.pressed
-                        value: codeView.contentY / Math.max(1, codeView.contentHeight)
-                    }
-                    onPositionChanged: if (pressed) codeView.contentY = position * codeView.contentHeight
-                }
-                CommonScrollBar {
-                    id: hbar
-                    objectName: "editorHorizontalBar"
-                    scheme: root.scheme
-                    orientation: Qt.Horizontal
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    size: codeView.width / Math.max(1, codeView.contentWidth)
-                    function flash() { active = true; hbarHide.restart() }
-                    Timer { id: hbarHide; interval: 800; onTriggered: hbar.active = Qt.binding(() => hbar.hovered || hbar.pressed) }
-                    Binding on position {
-                        when: !hbar.pressed
-                        value: codeView.contentX / Math.max(1, codeView.contentWidth)
-                    }
-                    onPositionChanged: if (pressed) codeView.contentX = position * codeView.contentWidth
-                }
-                EditorSelectionMenu {
-                    id: selectionMenu
-                    objectName: "selectionMenu"
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+                FindPanel {
+                    id: findPanel
+                    objectName: "findPanel"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
                     scheme: root.scheme
                     view: codeView
+                    isMobile: root.isMobile
+                    onCloseRequested: close()
+                }
+                Item {
+                    id: editorArea
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    CodeView {
+                        id: codeView
+                        objectName: "codeView"
+                        anchors.fill: parent
+                        readOnly: root.readOnly
+                        language: root.languages.length > 0 ? root.languages[0] : ""
+                        // The body-large size scaled like every size (Theme.textScale named so that the
+                        // binding follows it; ap() alone is a call without a change signal).
+                        fontPixelSize: Theme.textScale > 0 ? Theme.ap(16) : 16
+                        focus: true
+                        onContentYChanged: vbar.flash()
+                        onContentXChanged: hbar.flash()
+                        onContextMenuRequested: (x, y) => selectionMenu.showAt(x, y)
+                        Keys.onEscapePressed: event => {
+                            if (findPanel.active)
+                                findPanel.close()
+                            else
+                                event.accepted = false
+                        }
+                    }
+                    CommonScrollBar {
+                        id: vbar
+                        objectName: "editorVerticalBar"
+                        scheme: root.scheme
+                        orientation: Qt.Vertical
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.bottom: hbar.visible ? hbar.top : parent.bottom
+                        size: codeView.height / Math.max(1, codeView.contentHeight)
+                        function flash() { active = true; vbarHide.restart() }
+                        Timer { id: vbarHide; interval: 800; onTriggered: vbar.active = Qt.binding(() => vbar.hovered || vbar.pressed) }
+                        Binding on position {
+                            when: !vbar.pressed
+                            value: codeView.contentY / Math.max(1, codeView.contentHeight)
+                        }
+                        onPositionChanged: if (pressed) codeView.contentY = position * codeView.contentHeight
+                    }
+                    CommonScrollBar {
+                        id: hbar
+                        objectName: "editorHorizontalBar"
+                        scheme: root.scheme
+                        orientation: Qt.Horizontal
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        size: codeView.width / Math.max(1, codeView.contentWidth)
+                        function flash() { active = true; hbarHide.restart() }
+                        Timer { id: hbarHide; interval: 800; onTriggered: hbar.active = Qt.binding(() => hbar.hovered || hbar.pressed) }
+                        Binding on position {
+                            when: !hbar.pressed
+                            value: codeView.contentX / Math.max(1, codeView.contentWidth)
+                        }
+                        onPositionChanged: if (pressed) codeView.contentX = position * codeView.contentWidth
+                    }
+                    EditorSelectionMenu {
+                        id: selectionMenu
+                        objectName: "selectionMenu"
+                        scheme: root.scheme
+                        view: codeView
+                    }
                 }
             }
-        }
-        FadeBox {
-            anchors.fill: parent
-            sourceComponent: root.content === null || root.content === undefined ? loadingCover : null
+            FadeBox {
+                anchors.fill: parent
+                sourceComponent: root.content === null || root.content === undefined ? loadingCover : null
+            }
         }
     }
 
@@ -250,9 +254,8 @@ Item {
         id: loadingCover
         Rectangle {
             objectName: "editorLoadingCover"
-            width: scaffold.width
-            height: scaffold.height - 56
-            y: 28
+            width: body.width
+            height: body.height
             color: root.scheme.surface
             CommonCircleLoading {
                 anchors.centerIn: parent

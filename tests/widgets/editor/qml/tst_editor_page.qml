@@ -107,7 +107,11 @@ Item {
 
         function test_lateContentFillsTheEditorAndCannotBeUndone() {
             const page = makePage({ title: "x", content: null, saveHandler: () => {} })
-            verify(findChild(page, "editorLoadingCover"), "loading cover")
+            const cover = findChild(page, "editorLoadingCover")
+            verify(cover, "loading cover")
+            // It covers the body below the 56-px app bar, not the bar.
+            compare(cover.mapToItem(page, 0, 0).y, 56)
+            compare(cover.height, page.height - 56)
             compare(page.editor.text, "")
             page.content = "loaded: true\n"
             tryCompare(page.editor, "text", "loaded: true\n")
