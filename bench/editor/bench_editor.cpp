@@ -1,6 +1,6 @@
-// The code view on a generated 2 MB YAML profile: opening it (text in and first paint),
-// a key press to the next paint, one scroll frame (scroll and paint), and the undo of a
-// replace-all. Goals: 0.3 s, 20 ms, 16 ms per frame, 0.3 s.
+// The code view on a generated 2 MB YAML profile: opening it (a load without an undo
+// step, and the first paint), a key press to the next paint, one scroll frame (scroll and
+// paint), and the undo of a replace-all. Goals: 0.3 s, 20 ms, 16 ms per frame, 0.3 s.
 #include "widgets/editor/code_view.h"
 
 #include <QGuiApplication>
@@ -47,6 +47,22 @@ void BM_Open(benchmark::State &state)
     state.SetLabel("2 MB YAML, text in and first paint");
 }
 
+// The way the text used to go in, as one undoable insert: kept to compare with BM_Open.
+void BM_OpenAsUndoableInsert(benchmark::State &state)
+{
+    const QString &text = profile();
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        CodeView view;
+        view.setSize({1280, 800});
+        view.setLanguage(QStringLiteral("yaml"));
+        view.replaceText(text);
+        paintOnce(view, image);
+        benchmark::DoNotOptimize(view.lineCount());
+    }
+    state.SetLabel("2 MB YAML, undoable insert and first paint");
+}
+
 void BM_KeyToPaint(benchmark::State &state)
 {
     CodeView view;
@@ -90,7 +106,9 @@ void BM_UndoReplaceAll(benchmark::State &state)
     view.setText(profile());
     for (auto _ : state) {
         state.PauseTiming();
-        view.model().replaceAll({QStringLiteral("server"), true, false}, QStringLiteral("address"));
+        view.setFindPattern(QStringLiteral("server"));
+        view.replaceAll(QStringLiteral("address"));
+        view.setFindPattern(QString());
         state.ResumeTiming();
         view.undo();
         benchmark::DoNotOptimize(view.lineCount());
@@ -100,6 +118,7 @@ void BM_UndoReplaceAll(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAsUndoableInsert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyToPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoReplaceAll)->Unit(benchmark::kMillisecond);

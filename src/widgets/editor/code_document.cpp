@@ -61,19 +61,64 @@ void CodeDocument::replaceAllText(const QString &text)
     cursor.endEditBlock();
 }
 
-bool CodeDocument::undo()
+void CodeDocument::load(const QString &text)
 {
-    if (m_readOnly || !canUndo())
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->setPlainText(text);
+    m_doc->setUndoRedoEnabled(true); // re-enabling starts from an empty history
+}
+
+bool CodeDocument::replaceRange(int position, int length, const QString &text)
+{
+    if (m_readOnly || position < 0 || length < 0 || position + length > m_doc->characterCount() - 1)
         return false;
-    m_doc->undo();
+    if (length == 0 && text.isEmpty())
+        return true;
+    QTextCursor cursor(m_doc.get());
+    cursor.beginEditBlock();
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    cursor.endEditBlock();
     return true;
 }
 
-bool CodeDocument::redo()
+int CodeDocument::replaceMatch(const FindOptions &options, const TextMatch &match, const QString &replacement)
+{
+    if (m_readOnly || options.pattern.isEmpty() || match.length <= 0)
+        return -1;
+    const QRegularExpression re = expressionFor(options);
+    if (!re.isValid())
+        return -1;
+    const QString text = m_doc->toPlainText();
+    const auto m = re.match(text, match.start, QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || m.capturedStart() != match.start || m.capturedLength() != match.length)
+        return -1;
+    const QString inserted = options.regex ? expand(replacement, m) : replacement;
+    replaceRange(match.start, match.length, inserted);
+    return static_cast<int>(inserted.size());
+}
+
+bool CodeDocument::undo(int *position)
+{
+    if (m_readOnly || !canUndo())
+        return false;
+    QTextCursor cursor(m_doc.get());
+    m_doc->undo(&cursor);
+    if (position)
+        *position = cursor.position();
+    return true;
+}
+
+bool CodeDocument::redo(int *position)
 {
     if (m_readOnly || !canRedo())
         return false;
-    m_doc->redo();
+    QTextCursor cursor(m_doc.get());
+    m_doc->redo(&cursor);
+    if (position)
+        *position = cursor.position();
     return true;
 }
 

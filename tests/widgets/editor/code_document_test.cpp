@@ -80,3 +80,50 @@ TEST(CodeDocument, ReadOnlyRefusesUserEdits)
     EXPECT_TRUE(doc.remove(3, 1));
     EXPECT_EQ(doc.text(), q("b: "));
 }
+
+TEST(CodeDocument, LoadLeavesNoHistoryAndRangesAreOneStep)
+{
+    CodeDocument doc(q("a: 1"));
+    doc.insert(4, q("0"));
+    doc.load(q("fresh: true\nnext: 2"));
+    EXPECT_FALSE(doc.canUndo()); // a load cannot be undone into the old text
+    EXPECT_EQ(doc.text(), q("fresh: true\nnext: 2"));
+
+    EXPECT_TRUE(doc.replaceRange(7, 4, q("false\nmore: 3")));
+    EXPECT_EQ(doc.text(), q("fresh: false\nmore: 3\nnext: 2"));
+    int position = -1;
+    EXPECT_TRUE(doc.undo(&position));
+    EXPECT_EQ(doc.text(), q("fresh: true\nnext: 2"));
+    EXPECT_FALSE(doc.canUndo());
+    EXPECT_FALSE(doc.replaceRange(15, 99, q("x"))); // past the end
+}
+
+TEST(CodeDocument, ReplaceOneMatch)
+{
+    struct Case {
+        FindOptions options;
+        TextMatch match;
+        const char *replacement;
+        int inserted;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{q("hk"), false, false}, {6, 2}, "JP", 2, "name: JP\nname: hk"},
+        {{q("(\\w+): (\\w+)$"), false, true}, {9, 8}, "\\2=\\1", 7, "name: HK\nhk=name"},
+        {{q("HK\nname"), false, false}, {6, 7}, "", 0, "name: : hk"},           // across a line break
+        {{q("hk"), true, false}, {6, 2}, "x", -1, "name: HK\nname: hk"},        // no longer matches there
+        {{q("(bad"), false, true}, {0, 2}, "x", -1, "name: HK\nname: hk"},
+    };
+    for (const auto &c : cases) {
+        CodeDocument doc(q("name: HK\nname: hk"));
+        EXPECT_EQ(doc.replaceMatch(c.options, c.match, q(c.replacement)), c.inserted) << c.options.pattern.toStdString();
+        EXPECT_EQ(doc.text(), q(c.expected)) << c.options.pattern.toStdString();
+        if (c.inserted >= 0) {
+            EXPECT_TRUE(doc.undo());
+            EXPECT_EQ(doc.text(), q("name: HK\nname: hk"));
+        }
+    }
+    CodeDocument readOnly(q("name: HK"));
+    readOnly.setReadOnly(true);
+    EXPECT_EQ(readOnly.replaceMatch({q("HK"), true, false}, {6, 2}, q("x")), -1);
+}
