@@ -108,8 +108,24 @@ bool BackDispatcher::dispatch(Source source)
         if (handler(source))
             return true;
     }
+    if (isBlocked())
+        return true;
     emit unhandled(source);
     return false;
+}
+
+void BackDispatcher::block()
+{
+    if (++m_blockCount == 1)
+        emit blockedChanged();
+}
+
+void BackDispatcher::unblock()
+{
+    if (m_blockCount == 0)
+        return;
+    if (--m_blockCount == 0)
+        emit blockedChanged();
 }
 
 bool BackDispatcher::eventFilter(QObject *watched, QEvent *event)

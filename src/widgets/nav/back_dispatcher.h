@@ -28,6 +28,7 @@ class BackDispatcher : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool blocked READ isBlocked NOTIFY blockedChanged)
 
 public:
     enum Source { Programmatic, EscapeKey, AltLeft, MouseBack, BackKey };
@@ -50,11 +51,18 @@ public:
     /// did, unhandled() is emitted (the shell decides what a back on the bare page means).
     Q_INVOKABLE bool dispatch(quorvel::widgets::BackDispatcher::Source source = Programmatic);
 
+    /// The application's back-navigation block (SystemBackBlock holds it): while held, a back
+    /// that no handler takes is swallowed instead of reaching unhandled(). Counted.
+    [[nodiscard]] bool isBlocked() const { return m_blockCount > 0; }
+    Q_INVOKABLE void block();
+    Q_INVOKABLE void unblock();
+
     void addHandler(BackHandler *handler);
     void removeHandler(BackHandler *handler);
 
 signals:
     void countChanged();
+    void blockedChanged();
     void unhandled(quorvel::widgets::BackDispatcher::Source source);
 
 protected:
@@ -72,6 +80,7 @@ private:
     void refreshActive();
     std::vector<Entry> m_entries;
     int m_nextId = 1;
+    int m_blockCount = 0;
 };
 
 /// Declarative handler: while enabled (and alive) it sits on the dispatcher's stack, above

@@ -129,4 +129,85 @@ Item {
             compare(nav.depth, 1)
         }
     }
+
+    Component {
+        id: containerNav
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: Rectangle {
+                color: "white"
+                property alias oc: oc
+                OpenContainer {
+                    id: oc
+                    x: 100
+                    y: 200
+                    width: 300
+                    height: 56
+                    property var lastResult: "none"
+                    property int closes: 0
+                    onClosed: result => { lastResult = result; closes++ }
+                    closedComponent: Rectangle { color: "green" }
+                    openComponent: Rectangle { objectName: "openedPage"; color: "yellow" }
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "OpenContainer"
+        when: windowShown
+
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], name, out)
+            return out
+        }
+
+        function test_grows_from_row_and_shrinks_back() {
+            const nav = createTemporaryObject(containerNav, root)
+            const oc = nav.currentItem.oc
+            mouseClick(oc)
+            compare(nav.depth, 2)
+            const page = nav.currentItem
+            // Measured at once: the container starts at the row's rectangle.
+            compare(page.beginRect, Qt.rect(100, 200, 300, 56))
+            verify(oc.hasPlaceholder)
+            tryVerify(() => page.t === 1, 1000)
+            tryVerify(() => !oc.isVisible && !oc.hasPlaceholder)
+            const box = findAll(page, "containerBox", [])[0]
+            compare(box.width, nav.width)
+            compare(box.height, nav.height)
+            keyClick(Qt.Key_Escape)
+            verify(page.closing)
+            tryVerify(() => oc.isVisible && !oc.hasPlaceholder, 1000)
+            tryVerify(() => oc.closes === 1)
+            compare(oc.lastResult, undefined)
+            tryCompare(nav, "depth", 1)
+        }
+        function test_close_with_value() {
+            const nav = createTemporaryObject(containerNav, root)
+            const oc = nav.currentItem.oc
+            oc.openContainer()
+            const page = nav.currentItem
+            tryVerify(() => page.t === 1, 1000)
+            const opened = findAll(page, "openedPage", [])[0]
+            verify(BaseNavigator.pop(opened, "done"))
+            tryVerify(() => oc.lastResult === "done", 1000)
+        }
+        function test_page_is_invisible_for_the_first_fifth() {
+            const nav = createTemporaryObject(containerNav, root)
+            const oc = nav.currentItem.oc
+            oc.openContainer()
+            const page = nav.currentItem
+            const layer = findAll(page, "containerOpenLayer", [])[0]
+            page.t = 0.15
+            compare(layer.opacity, 0)
+            tryVerify(() => page.t === 1, 1000)
+            compare(layer.opacity, 1)
+        }
+    }
 }
