@@ -116,6 +116,29 @@ Item {
             verify(!BackDispatcher.dispatch())
             compare(nav.depth, 1)
         }
+        function test_desktop_fades_mobile_slides_data() {
+            return [{ tag: "desktop", mobile: false }, { tag: "mobile", mobile: true }]
+        }
+        function test_desktop_fades_mobile_slides(data) {
+            const nav = createTemporaryObject(navComponent, root)
+            BaseNavigator.mobileView = data.mobile
+            BaseNavigator.push(nav.currentItem, pageComponent)
+            BaseNavigator.mobileView = false
+            const page = nav.currentItem
+            let sawFade = false
+            let sawMove = false
+            tryVerify(() => {
+                if (page.opacity > 0.05 && page.opacity < 0.95)
+                    sawFade = true
+                if (page.x !== 0)
+                    sawMove = true
+                return !nav.busy
+            }, 2000)
+            verify(sawFade)
+            compare(sawMove, data.mobile)
+            compare(page.opacity, 1)
+            compare(page.x, 0)
+        }
         function test_nested_pushes_pop_in_order() {
             const nav = createTemporaryObject(navComponent, root)
             BaseNavigator.push(nav.currentItem, pageComponent, { label: "a" })

@@ -180,4 +180,59 @@ Item {
             keyClick(Qt.Key_Escape)
         }
     }
+
+    Component {
+        id: transparentSheet
+        SheetProvider {
+            type: "bottomSheet"
+            width: 360
+            height: 300
+            property alias scaffold: scaffold
+            property alias flick: flick
+            AdaptiveSheetScaffold {
+                id: scaffold
+                anchors.fill: parent
+                title: "Scrolling"
+                sheetTransparentToolBar: true
+                scrollTarget: flick
+                Flickable {
+                    id: flick
+                    width: 360
+                    height: 300
+                    contentHeight: 2000
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "SheetScaffold"
+        when: windowShown
+
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], name, out)
+            return out
+        }
+        function test_header_turns_translucent_past_six() {
+            const sheet = createTemporaryObject(transparentSheet, root)
+            const header = findAll(sheet, "sheetHeaderBackground", [])[0]
+            compare(header.color.a, 1)
+            sheet.flick.contentY = 6
+            verify(!sheet.scaffold.scrolled)
+            compare(header.color.a, 1)
+            sheet.flick.contentY = 6.5
+            verify(sheet.scaffold.scrolled)
+            fuzzyCompare(header.color.a, 0.6, 0.01)
+        }
+        function test_outside_any_sheet_is_a_page() {
+            const page = createTemporaryObject(plainContent, root, { width: 300, height: 200 })
+            compare(page.type, "page")
+            compare(findAll(page, "sheetClose", []).filter(x => x.visible).length, 0)
+        }
+    }
 }
