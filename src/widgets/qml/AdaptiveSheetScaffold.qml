@@ -176,6 +176,23 @@ Item {
             width: parent.width
             height: headerColumn.implicitHeight
             z: 1
+            // Over a scrolled body the header shows it through a Gaussian blur (σ 12).
+            ShaderEffectSource {
+                id: headerBackdrop
+                anchors.fill: parent
+                sourceItem: root.isBottomSheet && root.sheetTransparentToolBar && root.visible ? bodyHolder : null
+                sourceRect: Qt.rect(0, 0, header.width, header.height)
+                visible: false
+            }
+            GaussianBlur {
+                objectName: "sheetHeaderBlur"
+                anchors.fill: parent
+                visible: root.isBottomSheet && root.sheetTransparentToolBar
+                source: headerBackdrop
+                radius: 36
+                samples: 73
+                deviation: 12
+            }
             Rectangle {
                 objectName: "sheetHeaderBackground"
                 anchors.fill: parent
