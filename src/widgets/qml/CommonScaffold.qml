@@ -44,8 +44,9 @@ Rectangle {
         root.search("")
         bar.searching = false
     }
-    // A back navigation while searching ends the search and keeps the screen; returns
-    // whether it was handled here (the owner's back handling calls it first).
+    // A back navigation while searching ends the search and keeps the screen; it arrives
+    // through the scope below. handleBack() is the same for callers that route a back by
+    // hand; it returns whether it was taken.
     function handleBack() {
         if (!bar.searching)
             return false
@@ -53,6 +54,18 @@ Rectangle {
         return true
     }
     onKeywordsChanged: Qt.callLater(() => root.keywordsUpdated(root.keywords))
+
+    CommonPopScope {
+        objectName: "searchPopScope"
+        active: bar.searching
+        popGuard: function() {
+            if (!bar.searching)
+                return true
+            root.handleExitSearching()
+            return false
+        }
+    }
+    SystemBackBlock { active: bar.searching }
 
     Connections {
         target: root.scrollTarget

@@ -157,6 +157,9 @@ Item {
                     Layout.preferredHeight: 300
                     label: "No profile yet"
                 }
+
+                // Navigation components (sheets, dialogs, popups).
+                NavigationGallery { Layout.fillWidth: true }
             }
         }
     }

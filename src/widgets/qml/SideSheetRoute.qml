@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quorvel.Widgets
+
+// A modal side sheet: slides in from the right edge over a dimmed page that is seen through
+// a Gaussian blur (σ 5) when `blur` is on. 300 ms in, 200 ms out, the sheet's edge following
+// the standard-decelerate curve of a linear t. A tap on the barrier or a back closes it
+// without a result. Made by BaseNavigator.showSheet/showExtend; do not make it directly.
+T.Popup {
+    id: sheet
+    property ColorScheme scheme: Theme.scheme
+    property Component content
+    property var contentProps: ({})
+    property real maxWidth: 360
+    property bool blur: true
+    property bool isScrollControlled: false
+    property color backgroundColor: scheme.surface
+    property Item backdropSource: null
+    property Item hostNavigator: null
+    property var result: null
+    property real t: 0
+    property bool closing: false
+    readonly property real sheetWidth: NavGeometry.sideSheetWidth(loader.item ? loader.item.implicitWidth : 0,
+                                                                   maxWidth, width)
+    readonly property alias contentItemLoaded: loader.item
+
+    parent: T.Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: T.Popup.NoAutoClose
+    background: null
+
+    function popRoute(value) {
+        if (closing)
+            return false
+        closing = true
+        if (result)
+            result.resolve(value)
+        inAnim.stop()
+        outAnim.start()
+        return true
+    }
+
+    onOpened: inAnim.start()
+    NumberAnimation { id: inAnim; target: sheet; property: "t"; to: 1; duration: 300 }
+    NumberAnimation {
+        id: outAnim
+        target: sheet; property: "t"; to: 0
+        duration: 200
+        onFinished: { sheet.close(); sheet.destroy() }
+    }
+
+    BackHandler {
+        enabled: sheet.visible && !sheet.closing
+        onActivated: sheet.popRoute(undefined)
+    }
+
+    contentItem: Item {
+        objectName: "sideSheetRoot"
+        // The route as the content's parent chain sees it (the popup itself is not an Item).
+        readonly property bool isSheetRoute: true
+        readonly property Item hostNavigator: sheet.hostNavigator
+        function popRoute(value) { return sheet.popRoute(value) }
+        readonly property Item backdropSource: sheet.backdropSource
+        ShaderEffectSource {
+            id: backdrop
+            anchors.fill: parent
+            // Bound only while the sheet shows: a permanent source crashes Qt 6.4 on teardown.
+            sourceItem: sheet.blur && sheet.visible ? sheet.backdropSource : null
+            live: true
+            hideSource: false
+            visible: false
+        }
+        GaussianBlur {
+            objectName: "sideSheetBlur"
+            anchors.fill: parent
+            visible: sheet.blur && sheet.backdropSource !== null
+            source: backdrop
+            radius: 15
+            samples: 31
+            deviation: 5
+            // Clamped edges: the blurred page does not fade into transparency at the window border.
+            transparentBorder: false
+            opacity: Math.min(1, sheet.t / 0.3)
+        }
+        Rectangle {
+            objectName: "sideSheetBarrier"
+            anchors.fill: parent
+            color: "black"
+            opacity: NavGeometry.barrierOpacity(sheet.t)
+        }
+        MouseArea {
+            objectName: "sideSheetBarrierArea"
+            anchors.fill: parent
+            onClicked: sheet.popRoute(undefined)
+        }
+        Rectangle {
+            id: panel
+            objectName: "sideSheetPanel"
+            x: NavGeometry.sideSheetX(parent.width, width, sheet.t)
+            width: sheet.sheetWidth
+            height: parent.height
+            color: sheet.backgroundColor
+            clip: true
+            Behavior on color { ColorAnimation { duration: 200 } }
+            // The sheet swallows its own clicks: only the barrier closes it.
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+            SheetProvider {
+                type: "sideSheet"
+                anchors.fill: parent
+                Loader {
+                    id: loader
+                    anchors.fill: parent
+                    sourceComponent: sheet.content
+                    onLoaded: {
+                        for (const key in sheet.contentProps)
+                            item[key] = sheet.contentProps[key]
+                    }
+                }
+            }
+        }
+    }
+}

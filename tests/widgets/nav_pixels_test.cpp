@@ -1,0 +1,164 @@
+// Pixel checks of the side sheet on a real X server: the page behind it is dimmed and seen
+// through a Gaussian blur, so a sharp edge there turns into a gradient; without blur it stays
+// sharp. The sheets and the navigation gallery are also saved at both widths, light and dark,
+// text scale 0.8 and 1.4, for looking at.
+#include "widgets/color_scheme.h"
+#include "widgets/theme.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+
+namespace {
+
+struct Scene {
+    std::unique_ptr<QQuickView> view;
+    QQuickItem *root = nullptr;
+};
+
+Scene load(int width, bool dark, double scale, bool mobile)
+{
+    Scene s;
+    s.view = std::make_unique<QQuickView>();
+    s.view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    s.view->setInitialProperties({{QStringLiteral("dark"), dark},
+                                  {QStringLiteral("textScale"), scale},
+                                  {QStringLiteral("mobile"), mobile}});
+    s.view->setResizeMode(QQuickView::SizeRootObjectToView);
+    s.view->setSource(QUrl::fromLocalFile(QStringLiteral(QUORVEL_NAV_SCENE)));
+    EXPECT_EQ(s.view->status(), QQuickView::Ready);
+    s.view->resize(width, 900);
+    s.view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    s.root = s.view->rootObject();
+    return s;
+}
+
+QImage grab(Scene &s, const QString &name)
+{
+    QImage image = s.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
+    return image;
+}
+
+void open(Scene &s, const char *method, QVariant arg = {})
+{
+    QVariant ret;
+    if (arg.isValid())
+        QMetaObject::invokeMethod(s.root, method, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, arg));
+    else
+        QMetaObject::invokeMethod(s.root, method, Q_RETURN_ARG(QVariant, ret));
+    // Software GL under Xvfb draws the blur slowly and Qt Quick's animations advance per
+    // frame, so wait for the sheet to arrive instead of for a time.
+    QTest::qWait(100);
+    const bool settled = QTest::qWaitFor([&] {
+        const auto panels = s.root->window()->contentItem()->findChildren<QQuickItem *>();
+        for (QQuickItem *item : panels) {
+            const QString name = item->objectName();
+            if (name == QLatin1String("sideSheetPanel"))
+                return qAbs(item->x() + item->width() - s.root->width()) < 0.5;
+            if (name == QLatin1String("bottomSheetPanel"))
+                return qAbs(item->y() + item->height() - s.root->height()) < 0.5;
+        }
+        return false;
+    }, 15000);
+    EXPECT_TRUE(settled) << "the sheet did not arrive";
+    QTest::qWait(200);
+}
+
+int grey(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+TEST(SideSheetPixels, BlurTurnsSharpEdgeIntoGradient)
+{
+    Scene s = load(1000, false, 1.0, false);
+    open(s, "openSheet", true);
+    const QImage image = grab(s, QStringLiteral("nav_side_sheet_blur"));
+
+    // Far from the edge: white dimmed by black at alpha 0x8A (255 × (1 − 138/255) = 117); black stays black.
+    EXPECT_NEAR(grey(image, 100, 100), 117, 4);
+    EXPECT_NEAR(grey(image, 500, 100), 0, 3);
+    // At the edge the blur (σ 5) spreads it over about ±15 px: no sharp step any more.
+    EXPECT_LT(grey(image, 296, 100), 110);
+    EXPECT_GT(grey(image, 296, 100), 60);
+    EXPECT_GT(grey(image, 304, 100), 8);
+    EXPECT_LT(grey(image, 304, 100), 60);
+    for (int x = 286; x < 314; ++x)
+        EXPECT_GE(grey(image, x, 100) + 1, grey(image, x + 1, 100)) << "not falling at x=" << x;
+    // The sheet itself: 360 wide at the right edge, in the scheme's surface colour, sharp.
+    auto *theme = s.view->engine()->singletonInstance<quorvel::widgets::Theme *>(
+        qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    const QColor surface = theme->scheme()->property("surface").value<QColor>();
+    const QColor inSheet = image.pixelColor(640 + 180, 850);
+    EXPECT_NEAR(inSheet.red(), surface.red(), 2);
+    EXPECT_NEAR(inSheet.green(), surface.green(), 2);
+    EXPECT_NEAR(inSheet.blue(), surface.blue(), 2);
+    // Just left of the sheet the barrier dims the surface of the page.
+    EXPECT_LT(qGray(image.pixel(630, 850)), qGray(surface.rgb()) - 80);
+    QMetaObject::invokeMethod(s.root, "closeAll");
+    QTest::qWait(300);
+}
+
+TEST(SideSheetPixels, WithoutBlurTheEdgeStaysSharp)
+{
+    Scene s = load(1000, false, 1.0, false);
+    open(s, "openSheet", false);
+    const QImage image = grab(s, QStringLiteral("nav_side_sheet_noblur"));
+    EXPECT_NEAR(grey(image, 298, 100), 117, 4);
+    EXPECT_NEAR(grey(image, 301, 100), 0, 3);
+    QMetaObject::invokeMethod(s.root, "closeAll");
+    QTest::qWait(300);
+}
+
+struct Look {
+    int width;
+    bool dark;
+    double scale;
+    const char *name;
+};
+
+class NavLooks : public testing::TestWithParam<Look> {};
+
+TEST_P(NavLooks, SheetOverGallery)
+{
+    const Look look = GetParam();
+    const bool mobile = look.width <= 600;
+    Scene s = load(look.width, look.dark, look.scale, mobile);
+    QTest::qWait(300);
+    const QImage plain = grab(s, QStringLiteral("nav_gallery_%1").arg(QLatin1String(look.name)));
+    open(s, mobile ? "openBottomSheet" : "openSheet", mobile ? QVariant() : QVariant(true));
+    const QImage sheet = grab(s, QStringLiteral("nav_sheet_%1").arg(QLatin1String(look.name)));
+    auto *theme = s.view->engine()->singletonInstance<quorvel::widgets::Theme *>(
+        qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    const QColor expected = mobile ? theme->scheme()->property("surfaceContainerLow").value<QColor>()
+                                   : theme->scheme()->property("surface").value<QColor>();
+    // The sheet's own colour near the bottom right (side sheet) or bottom centre (bottom sheet).
+    const QColor got = sheet.pixelColor(mobile ? look.width / 2 : look.width - 20, 880);
+    EXPECT_NEAR(got.red(), expected.red(), 2) << look.name;
+    EXPECT_NEAR(got.green(), expected.green(), 2) << look.name;
+    EXPECT_NEAR(got.blue(), expected.blue(), 2) << look.name;
+    // The page beside or above the sheet is dimmed.
+    EXPECT_LT(qGray(sheet.pixel(5, 5)), qGray(plain.pixel(5, 5)) - 60) << look.name;
+    QMetaObject::invokeMethod(s.root, "closeAll");
+    QTest::qWait(300);
+}
+
+INSTANTIATE_TEST_SUITE_P(WidthsSchemesScales, NavLooks,
+                         testing::Values(Look{1000, false, 0.8, "desktop_light_08"},
+                                         Look{1000, true, 1.4, "desktop_dark_14"},
+                                         Look{400, false, 1.4, "mobile_light_14"},
+                                         Look{400, true, 0.8, "mobile_dark_08"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,238 @@
+import QtQuick
+import QtTest
+import Quorvel.Widgets
+
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    Component {
+        id: navComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: Rectangle { color: "white" }
+        }
+    }
+    Component {
+        id: plainContent
+        AdaptiveSheetScaffold {
+            objectName: "plainContent"
+            title: "Sheet"
+            property string label
+        }
+    }
+    Component {
+        id: actionContent
+        AdaptiveSheetScaffold {
+            objectName: "actionContent"
+            title: "Sheet"
+            actions: [{ icon: Icons.search, onPressed: function() {} }]
+        }
+    }
+    Component {
+        id: narrowContent
+        Rectangle { implicitWidth: 200; color: "red" }
+    }
+
+    function findAll(item, name, out) {
+        if (!item)
+            return out
+        if (item.objectName === name)
+            out.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findAll(item.children[i], name, out)
+        return out
+    }
+    function findVisible(item, name) {
+        return findAll(item, name, []).filter(x => x.visible)
+    }
+
+    TestCase {
+        name: "Sheets"
+        when: windowShown
+
+        function cleanup() {
+            BaseNavigator.mobileView = false
+            // Close whatever a failed case left open.
+            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+            wait(260)
+        }
+
+        function openSide(content, settings) {
+            const nav = createTemporaryObject(navComponent, root)
+            const result = BaseNavigator.showSheet(nav.currentItem, content, settings)
+            const overlay = root.Window.window.contentItem
+            let panel = null
+            tryVerify(() => {
+                const panels = findAll(overlay, "sideSheetPanel", [])
+                panel = panels.length ? panels[panels.length - 1] : null
+                return panel !== null && panel.x <= root.width - panel.width + 0.5
+            }, 2000)
+            return { nav: nav, result: result, panel: panel, overlay: overlay }
+        }
+
+        function test_desktop_sheet_is_side_sheet_flush_right_with_blur() {
+            const s = openSide(plainContent)
+            compare(s.panel.width, 360)
+            tryCompare(s.panel, "x", root.width - 360)
+            const blurs = findVisible(s.overlay, "sideSheetBlur")
+            compare(blurs.length, 1)
+            const barrier = findAll(s.overlay, "sideSheetBarrier", [])[0]
+            fuzzyCompare(barrier.opacity, 0x8A / 255, 0.01)
+            keyClick(Qt.Key_Escape)
+        }
+        function test_narrow_content_ends_flush_right() {
+            const s = openSide(narrowContent)
+            compare(s.panel.width, 200)
+            tryCompare(s.panel, "x", root.width - 200)
+            keyClick(Qt.Key_Escape)
+        }
+        function test_barrier_tap_and_back_close_without_result_data() {
+            return [{ tag: "barrier" }, { tag: "escape" }, { tag: "mouse-back" }]
+        }
+        function test_barrier_tap_and_back_close_without_result(data) {
+            const s = openSide(plainContent)
+            let got = "pending"
+            s.result.then(v => { got = v })
+            if (data.tag === "barrier")
+                mouseClick(root, 100, 100)
+            else if (data.tag === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(root, 100, 100, Qt.BackButton)
+            tryVerify(() => got === undefined)
+            tryVerify(() => findAll(s.overlay, "sideSheetPanel", []).length === 0, 1000)
+        }
+        function test_close_button_and_pop_with_value() {
+            const s = openSide(plainContent)
+            let got = "pending"
+            s.result.then(v => { got = v })
+            // Without actions the close button is the single trailing action.
+            const closes = findVisible(s.panel, "sheetClose")
+            compare(closes.length, 1)
+            verify(closes[0].mapToItem(s.panel, 0, 0).x > s.panel.width / 2)
+            compare(findVisible(s.panel, "sheetLeading").length, 0)
+            const content = findAll(s.panel, "plainContent", [])[0]
+            verify(BaseNavigator.pop(content, "picked"))
+            tryVerify(() => got === "picked")
+        }
+        function test_with_actions_close_is_leading() {
+            const s = openSide(actionContent)
+            const leading = findVisible(s.panel, "sheetLeading")
+            compare(leading.length, 1)
+            verify(leading[0].mapToItem(s.panel, 0, 0).x < s.panel.width / 2)
+            const closes = findVisible(s.panel, "sheetClose")
+            compare(closes.length, 1)
+            mouseClick(closes[0])
+            tryVerify(() => findAll(s.overlay, "sideSheetPanel", []).length === 0, 1000)
+        }
+        function test_extend_without_blur_and_force_full() {
+            const nav = createTemporaryObject(navComponent, root)
+            BaseNavigator.showExtend(nav.currentItem, plainContent, { blur: false })
+            const overlay = root.Window.window.contentItem
+            tryVerify(() => findAll(overlay, "sideSheetPanel", []).length === 1)
+            compare(findVisible(overlay, "sideSheetBlur").length, 0)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findAll(overlay, "sideSheetPanel", []).length === 0, 1000)
+
+            let got = "pending"
+            BaseNavigator.showExtend(nav.currentItem, plainContent, { forceFull: true, props: { label: "x" } })
+                .then(v => { got = v })
+            compare(nav.depth, 2)
+            const page = findAll(nav.currentItem, "plainContent", [])[0]
+            compare(page.label, "x")
+            compare(page.type, "page")
+            verify(BaseNavigator.pop(page, 7))
+            tryVerify(() => got === 7)
+        }
+        function test_mobile_sheet_is_bottom_sheet_without_blur() {
+            BaseNavigator.mobileView = true
+            const nav = createTemporaryObject(navComponent, root)
+            let got = "pending"
+            BaseNavigator.showSheet(nav.currentItem, plainContent).then(v => { got = v })
+            const overlay = root.Window.window.contentItem
+            tryVerify(() => findAll(overlay, "bottomSheetPanel", []).length === 1)
+            compare(findVisible(overlay, "sideSheetBlur").length, 0)
+            const content = findAll(overlay, "plainContent", [])[0]
+            compare(content.type, "bottomSheet")
+            verify(findVisible(content, "dragHandle").length === 1)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => got === undefined)
+        }
+        function test_mobile_extend_pushes_page() {
+            BaseNavigator.mobileView = true
+            const nav = createTemporaryObject(navComponent, root)
+            BaseNavigator.showExtend(nav.currentItem, plainContent)
+            compare(nav.depth, 2)
+            keyClick(Qt.Key_Escape)
+            compare(nav.depth, 1)
+        }
+        function test_nested_pop_is_used_by_safe_pop() {
+            const s = openSide(plainContent)
+            const content = findAll(s.panel, "plainContent", [])[0]
+            const provider = BaseNavigator.sheetOf(content)
+            let nested = "none"
+            provider.nestedPop = function(v) { nested = v }
+            verify(BaseNavigator.safeNestedPop(content, 3))
+            compare(nested, 3)
+            provider.nestedPop = null
+            keyClick(Qt.Key_Escape)
+        }
+    }
+
+    Component {
+        id: transparentSheet
+        SheetProvider {
+            type: "bottomSheet"
+            width: 360
+            height: 300
+            property alias scaffold: scaffold
+            property alias flick: flick
+            AdaptiveSheetScaffold {
+                id: scaffold
+                anchors.fill: parent
+                title: "Scrolling"
+                sheetTransparentToolBar: true
+                scrollTarget: flick
+                Flickable {
+                    id: flick
+                    width: 360
+                    height: 300
+                    contentHeight: 2000
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "SheetScaffold"
+        when: windowShown
+
+        function findAll(item, name, out) {
+            if (!item)
+                return out
+            if (item.objectName === name)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], name, out)
+            return out
+        }
+        function test_header_turns_translucent_past_six() {
+            const sheet = createTemporaryObject(transparentSheet, root)
+            const header = findAll(sheet, "sheetHeaderBackground", [])[0]
+            compare(header.color.a, 1)
+            sheet.flick.contentY = 6
+            verify(!sheet.scaffold.scrolled)
+            compare(header.color.a, 1)
+            sheet.flick.contentY = 6.5
+            verify(sheet.scaffold.scrolled)
+            fuzzyCompare(header.color.a, 0.6, 0.01)
+        }
+        function test_outside_any_sheet_is_a_page() {
+            const page = createTemporaryObject(plainContent, root, { width: 300, height: 200 })
+            compare(page.type, "page")
+            compare(findAll(page, "sheetClose", []).filter(x => x.visible).length, 0)
+        }
+    }
+}
