@@ -6,6 +6,20 @@
 
 namespace quorvel::actions {
 
+/// The release check of the provider's update service: the newer release
+/// ("tag_name", "body", "download_url"), or none when there is no newer
+/// version or the check failed.
+class UpdateChecker
+{
+public:
+    virtual ~UpdateChecker() = default;
+    virtual QCoro::Task<std::optional<Json>> checkForUpdate() = 0;
+};
+
+inline const st::Computed<std::shared_ptr<UpdateChecker>> updateCheckerProvider{
+    "updateCheckerProvider", st::Lifetime::KeepAlive,
+    providers::detail::mustBeOverridden<std::shared_ptr<UpdateChecker>>("updateCheckerProvider")};
+
 class CommonAction : public ActionBase
 {
     Q_OBJECT
@@ -16,6 +30,9 @@ public:
     Q_INVOKABLE void updateMode();
     QCoro::Task<> autoCheckUpdate();
     QCoro::Task<> checkUpdateResultHandle(std::optional<Json> data, bool isUser = false);
+
+    /// The rich text of a release: its tag as a headline, then one line per item of its notes.
+    [[nodiscard]] static QList<MessageSpan> releaseMessage(const Json &data);
 };
 
 inline const st::NotifierProvider<CommonAction> commonActionProvider{"commonActionProvider", st::Lifetime::KeepAlive};

@@ -1,14 +1,148 @@
 #include "actions/system_action.h"
 
+#include "actions/store_action.h"
+
+#include "common/common_print.h"
+#include "common/completion.h"
+#include "common/extensions.h"
+#include "providers/derived_state.h"
+#include "providers/runtime_providers.h"
+#include "providers/settings_providers.h"
+#include "providers/view_providers.h"
+
 namespace quorvel::actions {
 
-QCoro::Task<> SystemAction::updateTray() { co_return; }
-QCoro::Task<> SystemAction::handleExit() { co_return; }
-QCoro::Task<> SystemAction::handleBackOrExit() { co_return; }
-void SystemAction::updateAutoLaunch() {}
-void SystemAction::updateSystemProxy() {}
-void SystemAction::updateTun() {}
-QCoro::Task<> SystemAction::updateVisible() { co_return; }
-QCoro::Task<> SystemAction::updateLocalIp() { co_return; }
+namespace {
+void log(const QString &text, models::LogLevel level = models::LogLevel::info)
+{
+    common::CommonPrint::instance().log(text, level);
+}
+} // namespace
+
+QCoro::Task<> SystemAction::updateTray()
+{
+    if (!platform().hasTray())
+        co_return;
+    platform().updateTray(container().read(providers::trayStateProvider));
+}
+
+void SystemAction::endProcess()
+{
+    if (m_exited)
+        return;
+    m_exited = true;
+    if (m_watchdog) {
+        timers().cancel(*m_watchdog);
+        m_watchdog.reset();
+    }
+    platform().exit();
+}
+
+QCoro::Task<> SystemAction::handleExit()
+{
+    const auto alive = aliveToken();
+    if (m_exiting)
+        co_return; // one exit at a time; the first one ends the process
+    m_exiting = true;
+    // Whatever hangs below, the process ends at the latest 3 s from now.
+    m_watchdog = timers().startSingleShot(std::chrono::seconds(3), [this, alive] {
+        if (alive.expired())
+            return;
+        m_watchdog.reset();
+        endProcess();
+    });
+    try {
+        auto &p = platform();
+        // The system proxy, the tray icon and a settings change that is still
+        // waiting for its debounce are settled side by side.
+        std::optional<QCoro::Task<>> stopProxy;
+        if (p.hasSystemProxy())
+            stopProxy.emplace(p.stopSystemProxy());
+        auto flush = container().notifier(storeActionProvider)->flushPreferences();
+        if (p.hasTray())
+            p.destroyTray();
+        if (stopProxy)
+            co_await std::move(*stopProxy);
+        co_await std::move(flush);
+        if (alive.expired())
+            co_return;
+        p.closeWindow();
+        co_await core().destroy();
+        if (alive.expired())
+            co_return;
+        log(QStringLiteral("exit"));
+    } catch (const std::exception &e) {
+        log(QStringLiteral("exit failed: %1").arg(QString::fromUtf8(e.what())), models::LogLevel::warning);
+    }
+    if (alive.expired())
+        co_return;
+    endProcess();
+}
+
+QCoro::Task<> SystemAction::handleBackOrExit()
+{
+    const auto alive = aliveToken();
+    if (container().read(providers::backBlockProvider))
+        co_return;
+    if (container().read(providers::appSettingProvider).minimizeOnExit) {
+        co_await container().notifier(storeActionProvider)->savePreferencesNow();
+        if (alive.expired())
+            co_return;
+        platform().back();
+        co_return;
+    }
+    co_await handleExit();
+}
+
+void SystemAction::updateAutoLaunch()
+{
+    container().notifier(providers::appSettingProvider)->update([](const models::AppSettingProps &props) {
+        auto next = props;
+        next.autoLaunch = !props.autoLaunch;
+        return next;
+    });
+}
+
+void SystemAction::updateSystemProxy()
+{
+    container().notifier(providers::networkSettingProvider)->update([](const models::NetworkProps &props) {
+        auto next = props;
+        next.systemProxy = !props.systemProxy;
+        return next;
+    });
+}
+
+void SystemAction::updateTun()
+{
+    container().notifier(providers::patchClashConfigProvider)->update([](const models::PatchClashConfig &config) {
+        auto next = config;
+        next.tun.enable = !config.tun.enable;
+        return next;
+    });
+}
+
+QCoro::Task<> SystemAction::updateVisible()
+{
+    const auto alive = aliveToken();
+    if (!platform().hasWindow())
+        co_return;
+    const auto visible = co_await platform().isWindowVisible();
+    if (alive.expired())
+        co_return;
+    if (visible.value_or(true))
+        platform().hideWindow();
+    else
+        platform().showWindow();
+}
+
+QCoro::Task<> SystemAction::updateLocalIp()
+{
+    const auto alive = aliveToken();
+    container().notifier(providers::localIpProvider)->setState(std::nullopt);
+    co_await common::sleepFor(timers(), std::chrono::milliseconds(300));
+    if (alive.expired())
+        co_return;
+    container().notifier(providers::localIpProvider)->setState(common::Utils::getLocalIpAddress());
+}
 
 } // namespace quorvel::actions

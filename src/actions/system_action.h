@@ -4,6 +4,8 @@
 
 #include "actions/action_base.h"
 
+#include <optional>
+
 namespace quorvel::actions {
 
 class SystemAction : public ActionBase
@@ -11,6 +13,9 @@ class SystemAction : public ActionBase
     Q_OBJECT
 public:
     QCoro::Task<> updateTray();
+    /// Switches the system proxy off, removes the tray icon, writes a pending
+    /// settings save, closes the window and the core, and ends the process;
+    /// the process ends at the latest 3 s after the call whatever hangs.
     QCoro::Task<> handleExit();
     QCoro::Task<> handleBackOrExit();
     Q_INVOKABLE void updateAutoLaunch();
@@ -18,6 +23,14 @@ public:
     Q_INVOKABLE void updateTun();
     QCoro::Task<> updateVisible();
     QCoro::Task<> updateLocalIp();
+
+private:
+    /// Ends the process once, whoever gets there first (the exit path or its watchdog).
+    void endProcess();
+
+    bool m_exiting = false;
+    bool m_exited = false;
+    std::optional<common::TimerSource::TimerId> m_watchdog;
 };
 
 inline const st::NotifierProvider<SystemAction> systemActionProvider{"systemActionProvider", st::Lifetime::KeepAlive};

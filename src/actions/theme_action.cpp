@@ -1,8 +1,28 @@
 #include "actions/theme_action.h"
 
+#include "providers/runtime_providers.h"
+#include "providers/view_providers.h"
+
 namespace quorvel::actions {
 
-void ThemeAction::updateBrightness() {}
-void ThemeAction::updateViewSize(const models::ViewSize &) {}
+void ThemeAction::updateBrightness()
+{
+    ui().afterNextFrame([this, alive = aliveToken()] {
+        if (alive.expired())
+            return;
+        container().notifier(providers::systemBrightnessProvider)->setState(ui().platformBrightness());
+    });
+}
+
+void ThemeAction::updateViewSize(const models::ViewSize &size)
+{
+    // Called while the application is being laid out: the value lands after
+    // that frame, so no watcher rebuilds in the middle of a layout.
+    ui().afterNextFrame([this, alive = aliveToken(), size] {
+        if (alive.expired())
+            return;
+        container().notifier(providers::viewSizeProvider)->setState(size);
+    });
+}
 
 } // namespace quorvel::actions
