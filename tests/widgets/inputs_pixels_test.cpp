@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -170,6 +171,87 @@ TEST_P(InputsPixels, TabBarAndCharts)
     const double rr = side / 2 - stroke / 2;
     expectNear(pixelAt(r, donut, {side / 2 + rr * std::cos(a), side / 2 + rr * std::sin(a)}), s->secondaryContainer(),
                "third segment");
+}
+
+// A list input page in selection mode, then an input dialog over it.
+TEST_P(InputsPixels, PageAndDialog)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const auto [width, dark, scale] = GetParam();
+    const QString suffix = QStringLiteral("%1-%2-%3")
+                               .arg(width > 600 ? QStringLiteral("desktop") : QStringLiteral("mobile"),
+                                    dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                               .arg(scale);
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+import QtQuick
+import Quorvel.Widgets
+Item {
+    property bool dark
+    property real textScale
+    Binding { target: Theme.scheme; property: "dark"; value: dark }
+    Binding { target: Theme; property: "textScale"; value: textScale }
+    Rectangle { anchors.fill: parent; color: Theme.scheme.surface }
+    ListInputPage {
+        objectName: "page"
+        anchors.fill: parent
+        title: "Bypass domains"
+        items: ["localhost", "*.lan", "192.168.0.0/16", "a-rather-long-host-name.example.com"]
+    }
+}
+)",
+                      QUrl());
+    ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
+    QScopedPointer<QObject> rootObject(component.createWithInitialProperties(
+        {{QStringLiteral("dark"), dark}, {QStringLiteral("textScale"), scale}}));
+    auto *rootItem = qobject_cast<QQuickItem *>(rootObject.data());
+    ASSERT_NE(rootItem, nullptr);
+    rootItem->setParentItem(view.contentItem());
+    view.resize(width, 700);
+    rootItem->setSize(QSizeF(width, 700));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QQuickItem *page = find(rootItem, "page");
+    ASSERT_NE(page, nullptr);
+    auto *model = page->property("model").value<QObject *>();
+    ASSERT_NE(model, nullptr);
+    QMetaObject::invokeMethod(model, "toggle", Q_ARG(int, 1));
+    QTest::qWait(400);
+    QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/input-page-%1.png").arg(suffix));
+    Theme *theme = view.engine()->singletonInstance<Theme *>(qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    const ColorScheme *s = theme->scheme();
+    Shot shot;
+    shot.image = image;
+    // The selected row sits on the secondary container; the others on the filled card colour.
+    QQuickItem *selected = find(rootItem, "inputRow1");
+    QQuickItem *plain = find(rootItem, "inputRow0");
+    ASSERT_TRUE(selected && plain);
+    const QColor selectedColour = pixelAt(shot, selected, {20, 4});
+    const QColor plainColour = pixelAt(shot, plain, {selected->width() / 2, plain->height() - 4});
+    EXPECT_NE(selectedColour, plainColour);
+    expectNear(plainColour, s->surfaceContainerHigh(), "plain row", 12);
+
+    // An input dialog over the page: its surface in the middle, the barrier darkening the page.
+    QMetaObject::invokeMethod(model, "clearSelection");
+    QVariant pending;
+    QMetaObject::invokeMethod(page, "openEditor", Q_RETURN_ARG(QVariant, pending), Q_ARG(QVariant, -1));
+    QTest::qWait(500);
+    image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/add-dialog-%1.png").arg(suffix));
+    auto *dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("addDialogFrame"));
+    ASSERT_NE(dialog, nullptr);
+    auto *background = dialog->property("background").value<QQuickItem *>();
+    ASSERT_NE(background, nullptr);
+    shot.image = image;
+    EXPECT_LE(background->width(), 300 + 48 + 1);
+    expectNear(pixelAt(shot, background, {background->width() / 2, 12}), s->surfaceContainerHigh(), "dialog");
+    const QColor barrier = QColor(image.pixel(2, image.height() - 3));
+    expectNear(barrier, over(Qt::black, 0.38, s->surface()), "barrier", 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, InputsPixels,

@@ -208,6 +208,28 @@ Item {
                                     { value: 200, color: root.scheme.tertiary },
                                     { value: 100, color: root.scheme.secondaryContainer }]
                     }
+                ListHeader { Layout.fillWidth: true; title: "Input rows" }
+                ListItem {
+                    objectName: "inputRow"
+                    Layout.fillWidth: true
+                    kind: "input"
+                    title: "Mixed port"
+                    subtitle: inputValue
+                    inputValue: "7890"
+                    resetValue: "7890"
+                    validator: text => /^\d+$/.test(text) ? null : "Not a number"
+                    onChanged: value => { if (value !== undefined) inputValue = value }
+                }
+                ListItem {
+                    objectName: "optionsRow"
+                    Layout.fillWidth: true
+                    kind: "options"
+                    title: "Log level"
+                    subtitle: optionValue
+                    options: ["debug", "info", "warning", "error", "silent"]
+                    optionValue: "info"
+                    onChanged: value => { if (value !== undefined) optionValue = value }
+                }
                 }
             }
         }
