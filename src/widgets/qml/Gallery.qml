@@ -208,6 +208,7 @@ Item {
                                     { value: 200, color: root.scheme.tertiary },
                                     { value: 100, color: root.scheme.secondaryContainer }]
                     }
+                }
                 ListHeader { Layout.fillWidth: true; title: "Input rows" }
                 ListItem {
                     objectName: "inputRow"
@@ -229,7 +230,6 @@ Item {
                     options: ["debug", "info", "warning", "error", "silent"]
                     optionValue: "info"
                     onChanged: value => { if (value !== undefined) optionValue = value }
-                }
                 }
             }
         }
