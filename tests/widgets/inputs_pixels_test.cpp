@@ -79,7 +79,7 @@ Shot shoot(int width, bool dark, double textScale, const QString &name)
         return r;
     QQuickItem *flick = section->parentItem()->parentItem()->parentItem();
     QQmlProperty::write(flick, QStringLiteral("contentY"), section->y());
-    QTest::qWait(400);
+    QTest::qWait(1200); // generous: the machine may be busy with other tests
     r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
     QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
     r.image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
@@ -218,7 +218,7 @@ Item {
     auto *model = page->property("model").value<QObject *>();
     ASSERT_NE(model, nullptr);
     QMetaObject::invokeMethod(model, "toggle", Q_ARG(int, 1));
-    QTest::qWait(400);
+    QTest::qWait(1200); // generous: the machine may be busy with other tests
     QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
     QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
     image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/input-page-%1.png").arg(suffix));
@@ -240,7 +240,7 @@ Item {
     QMetaObject::invokeMethod(model, "clearSelection");
     QVariant pending;
     QMetaObject::invokeMethod(page, "openEditor", Q_RETURN_ARG(QVariant, pending), Q_ARG(QVariant, -1));
-    QTest::qWait(500);
+    QTest::qWait(1500); // the dialog fades in over 150 ms; busy machines lag
     image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
     image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/add-dialog-%1.png").arg(suffix));
     auto *dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("addDialogFrame"));
