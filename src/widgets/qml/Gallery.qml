@@ -160,6 +160,79 @@ Item {
 
                 // Navigation components (sheets, dialogs, popups).
                 NavigationGallery { Layout.fillWidth: true }
+                // Tab bar, charts, input dialogs and input pages.
+                ListHeader { objectName: "inputsSection"; Layout.fillWidth: true; title: "Tab bar and charts" }
+                RoundedBox {
+                    objectName: "tabBarTrack"
+                    Layout.leftMargin: 16
+                    implicitWidth: tabBar.implicitWidth + 8
+                    implicitHeight: tabBar.implicitHeight + 8
+                    radius: 12
+                    color: root.scheme.surfaceContainerHighest
+                    CommonTabBar {
+                        id: tabBar
+                        objectName: "tabBar"
+                        x: 4
+                        y: 4
+                        segments: ["rule", "global", "direct"]
+                        textBuilder: value => value === "rule" ? "Rule" : (value === "global" ? "Global" : "Direct")
+                        groupValue: "global"
+                        thumbColor: root.scheme.primary
+                        selectedTextColor: root.scheme.onPrimary
+                        onValueChanged: value => groupValue = value
+                    }
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.topMargin: 12
+                    spacing: 16
+                    RoundedBox {
+                        width: 320
+                        height: 140
+                        radius: 12
+                        color: root.scheme.surfaceContainer
+                        LineChart {
+                            objectName: "lineChart"
+                            anchors.fill: parent
+                            anchors.topMargin: 16
+                            color: root.scheme.primary
+                            points: [{ x: 0, y: 2 }, { x: 1, y: 8 }, { x: 2, y: 4 }, { x: 3, y: 9 }, { x: 4, y: 3 }, { x: 5, y: 6 }]
+                        }
+                    }
+                    DonutChart {
+                        objectName: "donutChart"
+                        width: 140
+                        height: 140
+                        textScale: Theme.textScale
+                        chartData: [{ value: 700, color: root.scheme.primary },
+                                    { value: 200, color: root.scheme.tertiary },
+                                    { value: 100, color: root.scheme.secondaryContainer }]
+                    }
+                }
+                ListHeader { Layout.fillWidth: true; title: "Input rows" }
+                ListItem {
+                    objectName: "inputRow"
+                    Layout.fillWidth: true
+                    kind: "input"
+                    title: "Mixed port"
+                    subtitle: inputValue
+                    inputValue: "7890"
+                    resetValue: "7890"
+                    validator: text => /^\d+$/.test(text) ? null : "Not a number"
+                    onChanged: value => { if (value !== undefined) inputValue = value }
+                }
+                ListItem {
+                    objectName: "optionsRow"
+                    Layout.fillWidth: true
+                    kind: "options"
+                    title: "Log level"
+                    subtitle: optionValue
+                    options: ["debug", "info", "warning", "error", "silent"]
+                    optionValue: "info"
+                    onChanged: value => { if (value !== undefined) optionValue = value }
+                }
             }
         }
     }

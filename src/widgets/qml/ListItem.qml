@@ -6,8 +6,11 @@ import Quorvel.Widgets
 // The settings row. `kind` chooses what a tap does: "plain" emits tapped(); "switch"
 // shows a switch (showing `checked`) as trailing element and reports switched() from
 // anywhere on the row; "radio"
-// shows a round radio as leading element and emits tapped(). Rows that open a dialog
-// or a page emit tapped() and let their owner open it.
+// shows a round radio as leading element and emits tapped(); "input" opens an InputDialog
+// on `inputValue`, "options" an OptionsDialog over `options` with `optionValue` chosen, and
+// "open" pushes `page` (with `pageProps`) as a full page. Those three report what the
+// dialog or page closed with through changed(value), also none (undefined) when it was
+// dismissed; the owner keeps its value then.
 T.ItemDelegate {
     id: control
     property ColorScheme scheme: Theme.scheme
@@ -21,6 +24,43 @@ T.ItemDelegate {
     property real minTileHeight: subtitle.length > 0 ? 72 : 56
     signal tapped()
     signal switched(bool value) // the new switch value
+    signal changed(var value) // what an input, options or open row's dialog or page closed with
+
+    // "input": the dialog's title (the row's title when empty), text, unit, check and reset value.
+    property string dialogTitle
+    property string inputValue
+    property string suffixText
+    property var validator: null
+    property var resetValue: undefined
+    // "options": the values, the chosen one, and their texts.
+    property var options: []
+    property var optionValue: undefined
+    property var textBuilder: option => String(option)
+    // "open": the sub-page and its properties.
+    property Component page: null
+    property var pageProps: ({})
+
+    // Opens the row's dialog or page; returns its PendingResult (null for the other kinds).
+    function open() {
+        let pending = null
+        if (kind === "input") {
+            pending = DialogService.showCommonDialog(control, inputDialogComponent, {
+                title: dialogTitle.length > 0 ? dialogTitle : title, value: inputValue, suffixText: suffixText,
+                validator: validator, resetValue: resetValue, validateMode: "onUserInteraction" })
+        } else if (kind === "options") {
+            pending = DialogService.showCommonDialog(control, optionsDialogComponent, {
+                title: dialogTitle.length > 0 ? dialogTitle : title, options: options, value: optionValue,
+                textBuilder: textBuilder })
+        } else if (kind === "open" && page !== null) {
+            pending = BaseNavigator.push(control, page, pageProps)
+        }
+        if (pending)
+            pending.then(value => control.changed(value))
+        return pending
+    }
+    // By URL: the options dialog is itself made of list items.
+    readonly property string inputDialogComponent: "qrc:/Quorvel/Widgets/InputDialog.qml"
+    readonly property string optionsDialogComponent: "qrc:/Quorvel/Widgets/OptionsDialog.qml"
 
     hoverEnabled: true
     leftPadding: 16
@@ -30,7 +70,14 @@ T.ItemDelegate {
     implicitWidth: leftPadding + rightPadding + row.implicitWidth
     implicitHeight: Math.max(minTileHeight, topPadding + bottomPadding + row.implicitHeight)
 
-    onClicked: kind === "switch" ? switched(!checked) : tapped()
+    onClicked: {
+        if (kind === "switch")
+            switched(!checked)
+        else if (kind === "input" || kind === "options" || kind === "open")
+            open()
+        else
+            tapped()
+    }
 
     background: StateLayer {
         stateColor: control.scheme.onSurface

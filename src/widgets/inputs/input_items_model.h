@@ -1,0 +1,118 @@
+#pragma once
+// The items of a list or map input page and their selection. The items belong to the page
+// (every change builds a new list, so the caller's list and the copy taken at opening stay
+// untouched); the selection is the set held by the application state's `itemsProvider`
+// under a key made for this page, so it goes away with the page.
+
+#include "providers/state/container.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel::widgets {
+
+/// Rows of a list page (texts) or a map page (key-value entries in the map's order).
+class InputItemsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// Map mode: entries with a key and a value; otherwise plain texts.
+    Q_PROPERTY(bool mapMode READ mapMode WRITE setMapMode NOTIFY itemsChanged)
+    /// The list at opening (list mode); reads give the current list.
+    Q_PROPERTY(QStringList items READ items WRITE setItems NOTIFY itemsChanged)
+    /// The map at opening as [{key, value}, ...] in order (map mode); reads give the current entries.
+    Q_PROPERTY(QVariantList entries READ entries WRITE setEntries NOTIFY itemsChanged)
+    Q_PROPERTY(int count READ count NOTIFY itemsChanged)
+    /// The current items differ from those at opening (map entries compare as objects).
+    Q_PROPERTY(bool changed READ isChanged NOTIFY itemsChanged)
+    Q_PROPERTY(QString selectionKey READ selectionKey CONSTANT)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool selecting READ selecting NOTIFY selectionChanged)
+
+public:
+    enum Roles { TextRole = Qt::UserRole + 1, ValueRole, SelectedRole, PositionRole };
+
+    explicit InputItemsModel(QObject *parent = nullptr);
+    ~InputItemsModel() override;
+
+    /// The application's state container; pages made before it is set (the gallery, tests)
+    /// use one of the kit's own.
+    static void setContainer(state::Container *container);
+    [[nodiscard]] static state::Container &container();
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] bool mapMode() const { return m_mapMode; }
+    void setMapMode(bool on);
+    [[nodiscard]] QStringList items() const;
+    void setItems(const QStringList &items);
+    [[nodiscard]] QVariantList entries() const;
+    void setEntries(const QVariantList &entries);
+    [[nodiscard]] int count() const { return static_cast<int>(m_items.size()); }
+    [[nodiscard]] bool isChanged() const;
+    [[nodiscard]] QString selectionKey() const { return m_selectionKey; }
+    [[nodiscard]] QSet<QString> selection() const;
+    [[nodiscard]] int selectedCount() const { return static_cast<int>(selection().size()); }
+    [[nodiscard]] bool selecting() const { return !selection().isEmpty(); }
+
+    /// The text (list) or key (map) of a row.
+    Q_INVOKABLE [[nodiscard]] QString keyAt(int row) const;
+    Q_INVOKABLE [[nodiscard]] QString valueAt(int row) const;
+    Q_INVOKABLE [[nodiscard]] bool isSelected(int row) const;
+    /// Adds or removes the row's item (map: its key) from the selection.
+    Q_INVOKABLE void toggle(int row);
+    /// Everything, or nothing when everything is already selected.
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void clearSelection();
+    /// Removes the selected items, without asking, and empties the selection.
+    Q_INVOKABLE void deleteSelected();
+    /// Moves the item at `from` before the item that was at `to` (as a reorderable list
+    /// reports it: `to` counted before the removal).
+    Q_INVOKABLE void move(int from, int to);
+    /// Back to the items at opening.
+    Q_INVOKABLE void reset();
+    /// The unique check: an error text when another item already has `text` (list: the
+    /// value; map: the key), nothing when it is free or is the edited item's own `own`.
+    Q_INVOKABLE [[nodiscard]] QString uniqueError(const QString &text, const QString &own = QString(),
+                                                  bool editing = false) const;
+    /// Appends an item (map: an entry).
+    Q_INVOKABLE void add(const QString &text, const QString &value = QString());
+    /// Replaces the first item equal to `original` (map: the first entry with that key).
+    Q_INVOKABLE void edit(const QString &original, const QString &text, const QString &value = QString());
+    /// What the page closes with: the list of texts, or the entries in order.
+    Q_INVOKABLE [[nodiscard]] QVariant result() const;
+
+signals:
+    void itemsChanged();
+    void selectionChanged();
+
+private:
+    struct Item {
+        QString key; // the text of a list item, or an entry's key
+        QString value;
+        quint64 serial = 0; // an entry's identity: a replaced entry is another entry
+    };
+    void replaceItems(std::vector<Item> next);
+    void setSelection(QSet<QString> set);
+    [[nodiscard]] bool sameItem(const Item &a, const Item &b) const;
+    [[nodiscard]] static QString position(int row, int count);
+
+    bool m_mapMode = false;
+    bool m_seeded = false;
+    std::vector<Item> m_items;
+    std::vector<Item> m_originItems;
+    quint64 m_nextSerial = 1;
+    QString m_selectionKey;
+    state::Subscription m_selectionWatch;
+};
+
+} // namespace quorvel::widgets

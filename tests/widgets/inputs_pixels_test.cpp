@@ -1,0 +1,262 @@
+// Pixel checks of the tab bar and the two charts on a real X server: the gallery is
+// scrolled to their section at desktop and mobile width, light and dark, text scale 0.8
+// to 1.4, saved as PNG, and concrete colours are read at known places.
+#include "widgets/chart_math.h"
+#include "widgets/color_scheme.h"
+#include "widgets/theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+
+using namespace quorvel::widgets;
+
+namespace {
+
+struct Shot {
+    std::unique_ptr<QQuickView> view;
+    QImage image;
+    QQuickItem *root = nullptr;
+    Theme *theme = nullptr;
+};
+
+// Repeater-made items are visual children only, so the search walks the item tree.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *find(QQuickItem *root, const char *name)
+{
+    auto *item = findItem(root, QString::fromLatin1(name));
+    EXPECT_NE(item, nullptr) << name;
+    return item;
+}
+
+Shot shoot(int width, bool dark, double textScale, const QString &name)
+{
+    Shot r;
+    r.view = std::make_unique<QQuickView>();
+    r.view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    r.view->setInitialProperties({{QStringLiteral("dark"), dark},
+                                  {QStringLiteral("textScale"), textScale},
+                                  {QStringLiteral("loading"), false}});
+    r.view->setResizeMode(QQuickView::SizeRootObjectToView);
+    r.view->setSource(QUrl(QStringLiteral("qrc:/Quorvel/Widgets/Gallery.qml")));
+    if (r.view->status() != QQuickView::Ready) {
+        ADD_FAILURE() << "gallery did not load";
+        return r;
+    }
+    r.view->resize(width, 800);
+    r.view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(r.view.get()));
+    r.root = r.view->rootObject();
+    r.theme = r.view->engine()->singletonInstance<Theme *>(qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    QTest::qWait(300);
+    // Scroll the section to the top of the page.
+    QQuickItem *section = find(r.root, "inputsSection");
+    if (!section)
+        return r;
+    QQuickItem *flick = section->parentItem()->parentItem()->parentItem();
+    QQmlProperty::write(flick, QStringLiteral("contentY"), section->y());
+    QTest::qWait(1200); // generous: the machine may be busy with other tests
+    r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    r.image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
+    return r;
+}
+
+QColor pixelAt(const Shot &r, QQuickItem *item, QPointF local)
+{
+    const QPointF p = item->mapToScene(local);
+    return QColor(r.image.pixel(static_cast<int>(p.x()), static_cast<int>(p.y())));
+}
+
+void expectNear(const QColor &actual, const QColor &expected, const std::string &what, int tolerance = 3)
+{
+    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
+                            std::abs(actual.blue() - expected.blue())});
+    EXPECT_LE(d, tolerance) << what << ": got " << actual.name().toStdString() << ", want "
+                            << expected.name().toStdString();
+}
+
+QColor over(const QColor &top, double alpha, const QColor &bottom)
+{
+    return QColor::fromRgbF(top.redF() * alpha + bottom.redF() * (1 - alpha),
+                            top.greenF() * alpha + bottom.greenF() * (1 - alpha),
+                            top.blueF() * alpha + bottom.blueF() * (1 - alpha));
+}
+
+class InputsPixels : public ::testing::TestWithParam<std::tuple<int, bool, double>> {};
+
+TEST_P(InputsPixels, TabBarAndCharts)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    const auto [width, dark, scale] = GetParam();
+    const QString name = QStringLiteral("inputs-%1-%2-%3")
+                             .arg(width > 600 ? QStringLiteral("desktop") : QStringLiteral("mobile"),
+                                  dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                             .arg(scale);
+    const Shot r = shoot(width, dark, scale, name);
+    ASSERT_NE(r.root, nullptr);
+    ASSERT_NE(r.theme, nullptr);
+    ASSERT_FALSE(r.image.isNull());
+    const ColorScheme *s = r.theme->scheme();
+
+    // Tab bar: the thumb (primary) on the selected middle segment, the track elsewhere.
+    QQuickItem *bar = find(r.root, "tabBar");
+    QQuickItem *seg0 = find(r.root, "segment0");
+    QQuickItem *seg1 = find(r.root, "segment1");
+    ASSERT_TRUE(bar && seg0 && seg1);
+    EXPECT_GE(seg0->height(), 28);
+    EXPECT_EQ(seg0->width(), seg1->width());
+    expectNear(pixelAt(r, seg1, {4, seg1->height() / 2}), s->primary(), "thumb");
+    expectNear(pixelAt(r, seg1, {seg1->width() - 4, 4}), s->primary(), "thumb, top right");
+    expectNear(pixelAt(r, seg0, {3, 3}), s->surfaceContainerHighest(), "unselected segment");
+    // The thumb's rounded corner leaves the track at its very corner.
+    expectNear(pixelAt(r, seg1, {0, 0}), s->surfaceContainerHighest(), "thumb corner", 40);
+
+    // Line chart: the gradient just above the bottom edge, empty above the line.
+    QQuickItem *line = find(r.root, "lineChart");
+    ASSERT_NE(line, nullptr);
+    const double h = line->height();
+    const double y = h - 2;
+    const double t = y / (h + 4);
+    const double alpha = (97 + (15 - 97) * t) / 255.0;
+    expectNear(pixelAt(r, line, {line->width() / 2, y}), over(s->primary(), alpha, s->surfaceContainer()), "fill");
+    // The first point (the series' minimum) sits on the 70 % line at the left edge.
+    // The first point (the series' minimum) sits on the 70 % line at the left edge, and the
+    // line climbs steeply from there: the 2-px stroke crosses the column just above it.
+    int best = 255;
+    for (int dy = -4; dy <= 1; ++dy) {
+        const QColor c = pixelAt(r, line, {1, 0.7 * h + dy});
+        best = std::min(best, std::max({std::abs(c.red() - s->primary().red()), std::abs(c.green() - s->primary().green()),
+                                        std::abs(c.blue() - s->primary().blue())}));
+    }
+    EXPECT_LE(best, 40) << "stroke at the first point";
+    expectNear(pixelAt(r, line, {line->width() / 2, 2}), s->surfaceContainer(), "above the line");
+
+    // Donut: 70 : 20 : 10 clockwise from just after the top.
+    QQuickItem *donut = find(r.root, "donutChart");
+    ASSERT_NE(donut, nullptr);
+    const double stroke = Theme::ap(10, scale);
+    const double side = donut->width();
+    expectNear(pixelAt(r, donut, {side - stroke / 2, side / 2}), s->primary(), "first segment at three o'clock");
+    expectNear(pixelAt(r, donut, {stroke / 2, side / 2}), s->tertiary(), "second segment at nine o'clock");
+    expectNear(pixelAt(r, donut, {side / 2, side / 2}), s->surface(), "hole");
+    // The gap at the top is about 2 pixels wide on the ring's centre line.
+    expectNear(pixelAt(r, donut, {side / 2 - 0.5, stroke / 2}), s->surface(), "gap at the top", 12);
+    // The third segment ends the ring just left of the top.
+    const double a = -std::numbers::pi / 2 - 0.25; // 14° before the top, within the last tenth
+    const double rr = side / 2 - stroke / 2;
+    expectNear(pixelAt(r, donut, {side / 2 + rr * std::cos(a), side / 2 + rr * std::sin(a)}), s->secondaryContainer(),
+               "third segment");
+}
+
+// A list input page in selection mode, then an input dialog over it.
+TEST_P(InputsPixels, PageAndDialog)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const auto [width, dark, scale] = GetParam();
+    const QString suffix = QStringLiteral("%1-%2-%3")
+                               .arg(width > 600 ? QStringLiteral("desktop") : QStringLiteral("mobile"),
+                                    dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                               .arg(scale);
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+import QtQuick
+import Quorvel.Widgets
+Item {
+    property bool dark
+    property real textScale
+    Binding { target: Theme.scheme; property: "dark"; value: dark }
+    Binding { target: Theme; property: "textScale"; value: textScale }
+    Rectangle { anchors.fill: parent; color: Theme.scheme.surface }
+    ListInputPage {
+        objectName: "page"
+        anchors.fill: parent
+        title: "Bypass domains"
+        items: ["localhost", "*.lan", "192.168.0.0/16", "a-rather-long-host-name.example.com"]
+    }
+}
+)",
+                      QUrl());
+    ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
+    QScopedPointer<QObject> rootObject(component.createWithInitialProperties(
+        {{QStringLiteral("dark"), dark}, {QStringLiteral("textScale"), scale}}));
+    auto *rootItem = qobject_cast<QQuickItem *>(rootObject.data());
+    ASSERT_NE(rootItem, nullptr);
+    rootItem->setParentItem(view.contentItem());
+    view.resize(width, 700);
+    rootItem->setSize(QSizeF(width, 700));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QQuickItem *page = find(rootItem, "page");
+    ASSERT_NE(page, nullptr);
+    auto *model = page->property("model").value<QObject *>();
+    ASSERT_NE(model, nullptr);
+    QMetaObject::invokeMethod(model, "toggle", Q_ARG(int, 1));
+    QTest::qWait(1200); // generous: the machine may be busy with other tests
+    QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/input-page-%1.png").arg(suffix));
+    Theme *theme = view.engine()->singletonInstance<Theme *>(qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    const ColorScheme *s = theme->scheme();
+    Shot shot;
+    shot.image = image;
+    // The selected row sits on the secondary container; the others on the filled card colour.
+    QQuickItem *selected = find(rootItem, "inputRow1");
+    QQuickItem *plain = find(rootItem, "inputRow0");
+    ASSERT_TRUE(selected && plain);
+    const QColor selectedColour = pixelAt(shot, selected, {20, 4});
+    const QColor plainColour = pixelAt(shot, plain, {selected->width() / 2, plain->height() - 4});
+    EXPECT_NE(selectedColour, plainColour);
+    expectNear(plainColour, s->surfaceContainerHigh(), "plain row", 12);
+
+    // An input dialog over the page: its surface in the middle, the barrier darkening the page.
+    QMetaObject::invokeMethod(model, "clearSelection");
+    QVariant pending;
+    QMetaObject::invokeMethod(page, "openEditor", Q_RETURN_ARG(QVariant, pending), Q_ARG(QVariant, -1));
+    QTest::qWait(1500); // the dialog fades in over 150 ms; busy machines lag
+    image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/add-dialog-%1.png").arg(suffix));
+    auto *dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("addDialogFrame"));
+    ASSERT_NE(dialog, nullptr);
+    auto *background = dialog->property("background").value<QQuickItem *>();
+    ASSERT_NE(background, nullptr);
+    shot.image = image;
+    EXPECT_LE(background->width(), 300 + 48 + 1);
+    expectNear(pixelAt(shot, background, {background->width() / 2, 12}), s->surfaceContainerHigh(), "dialog");
+    const QColor barrier = QColor(image.pixel(2, image.height() - 3));
+    expectNear(barrier, over(Qt::black, 0.38, s->surface()), "barrier", 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, InputsPixels,
+                         ::testing::Values(std::make_tuple(1000, false, 1.0), std::make_tuple(1000, true, 0.8),
+                                           std::make_tuple(1000, false, 1.4), std::make_tuple(400, true, 1.0),
+                                           std::make_tuple(400, false, 0.8), std::make_tuple(400, true, 1.4)));
+
+} // namespace
