@@ -202,9 +202,16 @@ QCoro::Task<json> CoreController::getConfig(qint64 profileId)
     co_return config;
 }
 
-QCoro::Task<QString> CoreController::updateConfig(models::UpdateParams params)
+QCoro::Task<QString> CoreController::updateConfig(models::UpdateParams params, QString secret)
 {
-    auto updateResult = callText(ActionMethod::updateConfig, models::requestData(params));
+    json object;
+    to_json(object, params);
+    if (params.externalController == models::ExternalControllerStatus::open) {
+        if (secret.trimmed().isEmpty())
+            co_return QStringLiteral("The external controller is open but has no secret");
+        object["secret"] = secret.toStdString();
+    }
+    auto updateResult = callText(ActionMethod::updateConfig, json(object.dump()));
     co_return co_await updateResult;
 }
 

@@ -49,7 +49,9 @@ public:
     // The profile's parsed configuration with its rules under "rules". Throws
     // CoreCallError with the core's message, or when no reply comes.
     QCoro::Task<json> getConfig(qint64 profileId);
-    QCoro::Task<QString> updateConfig(models::UpdateParams params);
+    // `secret` is sent with an update that opens the external controller, so the
+    // core never listens without it; an open controller without a secret is refused.
+    QCoro::Task<QString> updateConfig(models::UpdateParams params, QString secret = {});
     // The error text; empty only when the core confirmed the file as valid.
     QCoro::Task<QString> validateConfig(QString path);
     QCoro::Task<QString> validateConfigWithData(QString text);
