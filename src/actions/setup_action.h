@@ -20,8 +20,10 @@ class SetupAction : public ActionBase
 public:
     using PreloadInvoke = std::function<void()>;
 
-    /// Applies the current profile; sends it only when its key changed, unless forced.
-    QCoro::Task<> applyProfile(bool force = false, PreloadInvoke preloadInvoke = {}, bool silence = false);
+    /// Applies the current profile; sends it only when its key changed, unless
+    /// forced. False when writing or sending the configuration failed (the
+    /// failure has been shown); a profile the core cannot read throws.
+    QCoro::Task<bool> applyProfile(bool force = false, PreloadInvoke preloadInvoke = {}, bool silence = false);
     /// A silent apply 600 ms after the last call (tag applyProfile).
     Q_INVOKABLE void applyProfileDebounce(bool force = false);
     /// `applyProfile()` after the next frame.
@@ -54,7 +56,12 @@ public:
     [[nodiscard]] bool hasRunTicker() const { return m_runTicker.has_value(); }
 
 private:
-    QCoro::Task<> _setupConfig(bool force, PreloadInvoke preloadInvoke, bool silence);
+    QCoro::Task<bool> _setupConfig(bool force, PreloadInvoke preloadInvoke, bool silence);
+    QCoro::Task<> _updateConfig();
+    /// The debounced apply of a start; a failure then stops proxying again.
+    QCoro::Task<> _applyAfterStart(bool force);
+    /// The core settings with a controller secret, generated and stored when empty.
+    models::PatchClashConfig ensureControllerSecret();
     QCoro::Task<models::Result<bool>> _requestAdmin(bool enable);
     QCoro::Task<> _handleStart();
     [[nodiscard]] models::SetupParams _setupParams() const;
@@ -62,6 +69,8 @@ private:
 
     std::optional<qint64> m_runStartedAt;
     std::optional<common::TimerSource::TimerId> m_runTicker;
+    /// Set by a start whose configuration follows debounced; cleared by a stop.
+    bool m_rollbackOnFailure = false;
 };
 
 inline const st::NotifierProvider<SetupAction> setupActionProvider{"setupActionProvider", st::Lifetime::KeepAlive};

@@ -96,7 +96,9 @@ QCoro::Task<std::optional<T>> safeRunValue(UiServices &ui, std::function<QCoro::
                                            RunOptions options = {})
 {
     auto result = std::make_shared<std::optional<T>>();
-    co_await ui.safeRun([result, body]() -> QCoro::Task<> { *result = co_await body(); }, std::move(options));
+    UiServices::Body wrapped = [result, body]() -> QCoro::Task<> { *result = co_await body(); };
+    auto run = ui.safeRun(std::move(wrapped), std::move(options)); // made first: GCC 12 and coroutine arguments
+    co_await run;
     co_return std::move(*result);
 }
 
@@ -106,8 +108,9 @@ QCoro::Task<std::optional<T>> loadingRunValue(UiServices &ui, std::function<QCor
                                               std::optional<models::LoadingTag> tag, RunOptions options = {})
 {
     auto result = std::make_shared<std::optional<T>>();
-    co_await ui.loadingRun([result, body]() -> QCoro::Task<> { *result = co_await body(); }, tag,
-                           std::move(options));
+    UiServices::Body wrapped = [result, body]() -> QCoro::Task<> { *result = co_await body(); };
+    auto run = ui.loadingRun(std::move(wrapped), tag, std::move(options));
+    co_await run;
     co_return std::move(*result);
 }
 

@@ -33,7 +33,8 @@ void expectAction(state::Container &c, const state::NotifierProvider<N> &p, cons
 TEST(ActionsSkeleton, EveryActionIsAKeptAliveQObjectNotifier)
 {
     ActionHarness h;
-    state::Container c(h.overrides());
+    auto owned = h.makeActions();
+    state::Container &c = *owned;
     expectAction(c, setupActionProvider, "setupActionProvider");
     expectAction(c, coreActionProvider, "coreActionProvider");
     expectAction(c, proxiesActionProvider, "proxiesActionProvider");

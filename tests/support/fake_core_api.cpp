@@ -9,7 +9,10 @@ QCoro::Task<QString> FakeCoreApi::preload()
     calls.append(QStringLiteral("preload"));
     if (preloadError.isEmpty())
         connected = true;
-    co_return preloadError;
+    {
+        auto copy = preloadError; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<bool> FakeCoreApi::shutdown(bool waitForExit)
@@ -49,7 +52,10 @@ QCoro::Task<Json> FakeCoreApi::getConfig(qint64 profileId)
     auto it = configs.find(profileId);
     if (it == configs.end())
         throw core::CoreCallError(getConfigError.toStdString());
-    co_return *it;
+    {
+        auto copy = *it; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QString> FakeCoreApi::setupConfig(models::SetupParams params, std::function<void()> preloadInvoke)
@@ -58,33 +64,48 @@ QCoro::Task<QString> FakeCoreApi::setupConfig(models::SetupParams params, std::f
     setupConfigs.append(params);
     if (preloadInvoke)
         preloadInvoke();
-    co_return setupConfigReply;
+    {
+        auto copy = setupConfigReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QString> FakeCoreApi::updateConfig(models::UpdateParams params, QString secret)
 {
     calls.append(QStringLiteral("updateConfig"));
     updateConfigs.append({params, secret});
-    co_return updateConfigReply;
+    {
+        auto copy = updateConfigReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QString> FakeCoreApi::validateConfig(QString)
 {
     calls.append(QStringLiteral("validateConfig"));
-    co_return validateReply;
+    {
+        auto copy = validateReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QString> FakeCoreApi::validateConfigWithData(QString)
 {
     calls.append(QStringLiteral("validateConfigWithData"));
-    co_return validateReply;
+    {
+        auto copy = validateReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QString> FakeCoreApi::deleteFile(QString path)
 {
     calls.append(QStringLiteral("deleteFile"));
     deletedFiles.append(path);
-    co_return deleteFileReply;
+    {
+        auto copy = deleteFileReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<bool> FakeCoreApi::startListener()
@@ -104,13 +125,19 @@ QCoro::Task<bool> FakeCoreApi::stopListener()
 QCoro::Task<models::Traffic> FakeCoreApi::getTraffic(bool)
 {
     calls.append(QStringLiteral("getTraffic"));
-    co_return traffic;
+    {
+        auto copy = traffic; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<models::Traffic> FakeCoreApi::getTotalTraffic(bool)
 {
     calls.append(QStringLiteral("getTotalTraffic"));
-    co_return totalTraffic;
+    {
+        auto copy = totalTraffic; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QList<models::Group>> FakeCoreApi::getProxiesGroups(QString, models::DelayMap, models::StringMap,
@@ -119,14 +146,20 @@ QCoro::Task<QList<models::Group>> FakeCoreApi::getProxiesGroups(QString, models:
     calls.append(QStringLiteral("getProxies"));
     if (onGetProxiesGroups)
         co_return co_await onGetProxiesGroups();
-    co_return groups;
+    {
+        auto copy = groups; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<QString> FakeCoreApi::changeProxy(models::ChangeProxyParams params)
 {
     calls.append(QStringLiteral("changeProxy"));
     changedProxies.append(params);
-    co_return changeProxyReply;
+    {
+        auto copy = changeProxyReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<> FakeCoreApi::closeConnections()
@@ -144,7 +177,10 @@ QCoro::Task<> FakeCoreApi::resetConnections()
 QCoro::Task<QList<models::ExternalProvider>> FakeCoreApi::getExternalProviders()
 {
     calls.append(QStringLiteral("getExternalProviders"));
-    co_return providers;
+    {
+        auto copy = providers; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<std::optional<models::ExternalProvider>> FakeCoreApi::getExternalProvider(QString name)
@@ -160,7 +196,10 @@ QCoro::Task<QString> FakeCoreApi::updateExternalProvider(QString name)
 {
     calls.append(QStringLiteral("updateExternalProvider"));
     updatedProviders.append(name);
-    co_return updateProviderReply;
+    {
+        auto copy = updateProviderReply; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 } // namespace quorvel::actions::testing

@@ -21,7 +21,10 @@ public:
     QCoro::Task<std::optional<bool>> isWindowVisible() override
     {
         calls.append(QStringLiteral("isWindowVisible"));
-        co_return windowVisible;
+        {
+        auto copy = windowVisible; // the coroutine library moves from what it returns
+        co_return copy;
+    }
     }
     void showWindow() override { calls.append(QStringLiteral("showWindow")); }
     void hideWindow() override { calls.append(QStringLiteral("hideWindow")); }

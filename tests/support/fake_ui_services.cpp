@@ -17,7 +17,8 @@ QCoro::Task<std::optional<bool>> FakeUiServices::showMessage(MessageRequest requ
 
 QCoro::Task<bool> FakeUiServices::safeRun(Body body, RunOptions options)
 {
-    co_return co_await loadingRun(std::move(body), std::nullopt, std::move(options));
+    auto run = loadingRun(std::move(body), std::nullopt, std::move(options));
+    co_return co_await run;
 }
 
 QCoro::Task<bool> FakeUiServices::loadingRun(Body body, std::optional<models::LoadingTag> tag, RunOptions options)
@@ -58,14 +59,20 @@ QCoro::Task<std::optional<common::PickedFile>> FakeUiServices::pickFile()
 {
     if (pickerError)
         throw std::runtime_error(pickerError->toStdString());
-    co_return pickedFile;
+    {
+        auto copy = pickedFile; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 QCoro::Task<std::optional<QString>> FakeUiServices::pickConfigQrCode()
 {
     if (pickerError)
         throw std::runtime_error(pickerError->toStdString());
-    co_return pickedQrCode;
+    {
+        auto copy = pickedQrCode; // the coroutine library moves from what it returns
+        co_return copy;
+    }
 }
 
 void FakeUiServices::runFrames()

@@ -87,9 +87,15 @@ void applyTopLevel(Json& config, const MakeRealProfileState& state)
 {
     const models::PatchClashConfig& p = state.realPatchConfig;
     config["external-controller"] = std::string(models::enumJson(p.externalController));
-    if (p.externalController == models::ExternalControllerStatus::open) {
-        // An open controller lets anyone on the machine drive the core: it
-        // only ever listens on loopback, and only with the user's secret.
+    // The socket and pipe forms of the controller take no secret at all, so a
+    // profile never opens them.
+    config.erase("external-controller-unix");
+    config.erase("external-controller-pipe");
+    const auto tls = config.find("external-controller-tls");
+    const bool tlsOpen = tls != config.end() && !tls->is_null() && !(tls->is_string() && tls->get<std::string>().empty());
+    if (p.externalController == models::ExternalControllerStatus::open || tlsOpen) {
+        // An open controller lets anyone who reaches it drive the core: ours
+        // only ever listens on loopback, and every one only with our secret.
         if (p.secret.trimmed().isEmpty()) {
             throw ConfigBuildError("The external controller is open but has no secret");
         }
@@ -166,6 +172,40 @@ QString joinPath(const QString& root, std::initializer_list<QString> parts)
     return path;
 }
 
+bool leavesFolder(const QString& path)
+{
+    if (path.startsWith(u'/') || path.startsWith(u'\\') || QDir::isAbsolutePath(path)
+        || (path.size() >= 2 && path.at(1) == u':')) {
+        return true;
+    }
+    const QStringList parts = QString(path).replace(u'\\', u'/').split(u'/');
+    return std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part == QLatin1String(".."); });
+}
+
+// A downloaded profile is someone else's text: its `file` providers may only
+// read what lies in the profile's own providers folder, never an arbitrary
+// file of the user's. A relative path is placed in that folder.
+void confineFileProvider(Json& provider, const std::string& name, const MakeRealProfileState& state,
+                         const QString& kind)
+{
+    const auto path = provider.find("path");
+    if (path == provider.end() || !path->is_string()) {
+        throw ConfigBuildError("The file provider \"" + name + "\" has no path");
+    }
+    const QString text = QString::fromStdString(path->get<std::string>()).trimmed();
+    if (text.isEmpty() || leavesFolder(text)) {
+        throw ConfigBuildError("The file provider \"" + name + "\" points outside the profile's folder: "
+                               + path->get<std::string>());
+    }
+    QString relative = text;
+    relative.replace(u'\\', u'/');
+    while (relative.startsWith(QLatin1String("./"))) {
+        relative.remove(0, 2);
+    }
+    provider["path"] = utf8(joinPath(state.profilesPath, {QStringLiteral("providers"), QString::number(state.profileId),
+                                                          kind, relative}));
+}
+
 void applyProviderPaths(Json& config, const MakeRealProfileState& state, const char* key, const QString& kind)
 {
     const auto providers = config.find(key);
@@ -181,6 +221,10 @@ void applyProviderPaths(Json& config, const MakeRealProfileState& state, const c
             continue;
         }
         const auto type = provider.find("type");
+        if (state.remoteProfile && type != provider.end() && *type == "file") {
+            confineFileProvider(provider, name, state, kind);
+            continue;
+        }
         const auto url = provider.find("url");
         if (type == provider.end() || *type != "http" || url == provider.end() || url->is_null()) {
             continue;

@@ -28,6 +28,9 @@ struct MakeRealProfileState {
     QList<models::Rule> rules;
     QList<models::Rule> addedRules;
     QString defaultUA;
+    /// A profile downloaded from an address: its `file` providers must stay
+    /// inside the profile's own folder.
+    bool remoteProfile = false;
 };
 
 /// The configuration text the core runs and its change key (MD5 of the text).
@@ -39,8 +42,9 @@ struct RealProfile {
 };
 
 /// A profile entry of the wrong kind (a list where a map belongs, a rule that
-/// is not a text), or an open controller without a secret in
-/// `realPatchConfig.secret`.
+/// is not a text), an open controller (ours or the profile's TLS one) without
+/// a secret in `realPatchConfig.secret`, or a remote profile's `file` provider
+/// whose path leaves the profile's folder.
 class ConfigBuildError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -234,6 +234,89 @@ TEST(BuildController, SecretComesFromTheCoreSettings)
     }
 }
 
+// Every control endpoint a profile can ask for either takes our secret or is
+// not opened at all.
+TEST(BuildController, ProfileEndpointsNeverOpenWithoutOurSecret)
+{
+    struct Case {
+        const char* name;
+        const char* profile;
+        const char* secret;          // our secret; empty: none
+        const char* expectedSecret;  // nullptr: no "secret"; "!": the build fails
+    };
+    const Case cases[] = {
+        {"tls gets our secret", "external-controller-tls: 0.0.0.0:9443\nsecret: theirs", "ours", "ours"},
+        {"tls without our secret", "external-controller-tls: 0.0.0.0:9443", "", "!"},
+        {"empty tls opens nothing", "external-controller-tls: ''", "", nullptr},
+        {"unix and pipe dropped", "external-controller-unix: /tmp/c.sock\nexternal-controller-pipe: \\\\.\\pipe\\c",
+         "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRealProfileState state;
+        state.rawConfig = yaml::load(c.profile);
+        state.realPatchConfig.secret = QString::fromUtf8(c.secret);
+        if (c.expectedSecret != nullptr && std::string(c.expectedSecret) == "!") {
+            EXPECT_THROW((void)core::makeRealProfile(state), core::ConfigBuildError);
+            continue;
+        }
+        const json out = yaml::load(core::makeRealProfile(state).yaml);
+        EXPECT_FALSE(out.contains("external-controller-unix"));
+        EXPECT_FALSE(out.contains("external-controller-pipe"));
+        EXPECT_EQ(out.at("external-controller"), "");
+        if (c.expectedSecret != nullptr) {
+            EXPECT_EQ(out.at("secret"), c.expectedSecret);
+            EXPECT_EQ(out.at("external-controller-tls"), state.rawConfig.at("external-controller-tls"));
+        }
+    }
+}
+
+// A downloaded profile's file providers read only from the profile's own
+// folder; a profile made from a local file is the user's own and keeps them.
+TEST(BuildProviders, RemoteFileProvidersStayInTheProfileFolder)
+{
+    struct Case {
+        const char* name;
+        bool remote;
+        const char* path;
+        const char* expected;  // "!": the build fails naming the provider
+    };
+    const Case cases[] = {
+        {"absolute", true, "/etc/passwd", "!"},
+        {"parent", true, "../other/rules.yaml", "!"},
+        {"parent inside", true, "rules/../../../x.yaml", "!"},
+        {"windows parent", true, "..\\x.yaml", "!"},
+        {"drive", true, "C:\\Users\\x.yaml", "!"},
+        {"empty", true, "", "!"},
+        {"relative", true, "./sets/a.yaml", "/data/profiles/providers/5/rules/sets/a.yaml"},
+        {"local profile keeps its path", false, "/home/me/rules.yaml", "/home/me/rules.yaml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRealProfileState state;
+        state.profilesPath = QStringLiteral("/data/profiles");
+        state.profileId = 5;
+        state.remoteProfile = c.remote;
+        state.rawConfig = json::parse(R"({"rule-providers":{"mine":{"type":"file","behavior":"domain"},
+            "web":{"type":"http","url":"https://example.org/r.yaml","path":"/etc/shadow"}}})");
+        state.rawConfig["rule-providers"]["mine"]["path"] = c.path;
+        if (std::string(c.expected) == "!") {
+            try {
+                (void)core::makeRealProfile(state);
+                ADD_FAILURE() << "built";
+            } catch (const core::ConfigBuildError& e) {
+                EXPECT_NE(std::string(e.what()).find("\"mine\""), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        const json out = yaml::load(core::makeRealProfile(state).yaml);
+        EXPECT_EQ(out["rule-providers"]["mine"]["path"], c.expected);
+        EXPECT_NE(out["rule-providers"]["web"]["path"].get<std::string>().find("/data/profiles/providers/5/rules/"),
+                  std::string::npos)
+            << "http providers keep their forced paths";
+    }
+}
+
 TEST(BuildRules, MissingOrNullRulesGiveAnEmptyList)
 {
     for (const char* profile : {"mode: rule", "rules: null", "rules: []"}) {
