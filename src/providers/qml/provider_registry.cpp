@@ -1,5 +1,6 @@
 #include "providers/qml/provider_registry.h"
 
+#include "providers/color_scheme_providers.h"
 #include "providers/database_lists.h"
 #include "providers/derived_state.h"
 #include "providers/network_detection.h"
@@ -335,6 +336,8 @@ Table makeTable()
     add(t, trayStateProvider);
     add(t, checkIpProvider);
     add(t, getHotKeyActionProvider);
+    add(t, systemSeedColorProvider);
+    add(t, genColorSchemeProvider);
     // database-backed lists
     add(t, profilesProvider);
     add(t, scriptsProvider);
