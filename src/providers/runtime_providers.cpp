@@ -1,6 +1,13 @@
 #include "providers/runtime_providers.h"
 
+#include "common/app_path.h"
+#include "common/file_ext.h"
+#include "common/picker.h"
 #include "common/timer_source.h"
+#include "common/worker_task.h"
+
+#include <QDate>
+#include <qcoro/qcorofuture.h>
 
 namespace quorvel::providers {
 
@@ -96,6 +103,29 @@ void Loading::stop()
         }
     }
     setState(false);
+}
+
+QCoro::Task<bool> Logs::exportLogs(common::Picker &picker, common::AppPath &paths)
+{
+    const QList<models::Log> items = state().list();
+    const QString temp = paths.tempFilePath();
+    // Encoding a long list is slow: it runs on a copy in a worker.
+    auto encoding = common::runInWorker([items, temp] {
+        QStringList lines;
+        lines.reserve(items.size());
+        for (const auto &item : items)
+            lines.append(item.toString());
+        common::FileExt::safeWriteAsBytes(temp, lines.join(QLatin1Char('\n')).toUtf8());
+    });
+    try {
+        co_await encoding;
+    } catch (...) {
+        common::FileExt::safeDelete(temp);
+        throw;
+    }
+    const QString name = QStringLiteral("Quorvel_%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const std::optional<QString> target = co_await picker.saveFileWithPath(name, temp);
+    co_return target.has_value();
 }
 
 } // namespace quorvel::providers

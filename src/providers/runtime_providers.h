@@ -9,6 +9,11 @@
 #include "models/log_entry.h"
 #include "models/view_state.h"
 
+namespace quorvel::common {
+class AppPath;
+class Picker;
+} // namespace quorvel::common
+
 namespace quorvel::providers {
 
 template <typename T>
@@ -38,7 +43,15 @@ public:
     }
 };
 
-class Logs : public FixedListNotifier<models::Log> {};
+class Logs : public FixedListNotifier<models::Log>
+{
+public:
+    /// Writes the whole list (not a filtered view), one entry's text form per
+    /// line, and offers it in a save dialog as "Quorvel_<yyyy-MM-dd>.log" of
+    /// today's local date. True when the user saved it. A failure of encoding,
+    /// writing or copying reaches the caller; the temporary file goes either way.
+    QCoro::Task<bool> exportLogs(common::Picker &picker, common::AppPath &paths);
+};
 class Requests : public FixedListNotifier<models::TrackerInfo>
 {
 public:

@@ -1,0 +1,130 @@
+// The colour scheme's seed choice, and the log export through the save dialog.
+#include "providers/color_scheme_providers.h"
+#include "providers/runtime_providers.h"
+
+#include "common/app_path.h"
+#include "common/picker.h"
+#include "fakes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::providers;
+using namespace quorvel::providers::testing;
+
+TEST(ColorScheme, SeedIsTheGivenThenTheConfiguredThenTheSystemColour)
+{
+    Harness h;
+    auto c = h.make({systemSeedColorProvider.overrideWithValue(qint64(0xFF00AA00))});
+    constexpr qint64 configured = 0xFFAA0000;
+    constexpr qint64 given = 0xFF0000AA;
+    struct Case {
+        const char *name;
+        std::optional<qint64> primaryColor;
+        ColorSchemeArg arg;
+        qint64 seed;
+    };
+    const std::vector<Case> cases{
+        {"the configured colour", configured, {.brightness = models::Brightness::light, .color = {}, .ignoreConfig = false}, configured},
+        {"no configured colour: the system's", std::nullopt, {.brightness = models::Brightness::light, .color = {}, .ignoreConfig = false}, 0xFF00AA00},
+        {"a preview passes over the configured colour", configured, {.brightness = models::Brightness::dark, .color = {}, .ignoreConfig = true}, 0xFF00AA00},
+        {"a given colour wins", configured, {.brightness = models::Brightness::dark, .color = given, .ignoreConfig = true}, given},
+    };
+    for (const auto &tc : cases) {
+        c->notifier(themeSettingProvider)->update([&](models::ThemeProps t) {
+            t.primaryColor = tc.primaryColor;
+            t.schemeVariant = models::DynamicSchemeVariant::tonalSpot;
+            return t;
+        });
+        const ColorScheme scheme = c->read(genColorSchemeProvider(tc.arg));
+        EXPECT_EQ(scheme.seed, tc.seed) << tc.name;
+        EXPECT_EQ(scheme.dark, tc.arg.brightness == models::Brightness::dark) << tc.name;
+        EXPECT_EQ(scheme, generateColorScheme(tc.seed, models::DynamicSchemeVariant::tonalSpot, scheme.dark)) << tc.name;
+        EXPECT_EQ(scheme.roles.size(), 37) << tc.name;
+    }
+    // Light and dark differ; the variant changes the scheme.
+    const auto light = generateColorScheme(configured, models::DynamicSchemeVariant::tonalSpot, false);
+    EXPECT_NE(light.roles.value(QStringLiteral("primary")),
+              generateColorScheme(configured, models::DynamicSchemeVariant::tonalSpot, true).roles.value(QStringLiteral("primary")));
+    EXPECT_NE(light, generateColorScheme(configured, models::DynamicSchemeVariant::monochrome, false));
+}
+
+namespace {
+class FakeDialogs final : public common::FileDialogs
+{
+public:
+    std::optional<QString> target;
+    QString suggested;
+    QString startDir;
+    QCoro::Task<std::optional<QString>> openFile(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString dir) override
+    {
+        suggested = suggestedName;
+        startDir = dir;
+        co_return target;
+    }
+    QCoro::Task<std::optional<QString>> pickImage() override { co_return std::nullopt; }
+};
+
+bool runExport(st::Container &c, common::Picker &picker, common::AppPath &paths)
+{
+    std::optional<bool> result;
+    std::exception_ptr error;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            result = co_await c.notifier(logsProvider)->exportLogs(picker, paths);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }();
+    QTest::qWaitFor([&] { return result.has_value() || error; }, 10000);
+    if (error)
+        std::rethrow_exception(error);
+    return result.value();
+}
+} // namespace
+
+TEST(LogsExport, WritesEveryEntryAndCleansUp)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("tmp");
+    QDir(dir.path()).mkpath("dl");
+    common::AppPath paths({.home = dir.filePath("home"), .downloads = dir.filePath("dl"), .temp = dir.filePath("tmp"),
+                           .cache = dir.filePath("cache"), .executableDir = dir.path()});
+    FakeDialogs dialogs;
+    common::Picker picker(dialogs, paths);
+    Harness h;
+    auto c = h.make();
+    const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+    c->notifier(logsProvider)->add(models::Log::app(QStringLiteral("one"), at));
+    c->notifier(logsProvider)->add(models::Log{models::LogLevel::error, QStringLiteral("two"), models::logTimeText(at)});
+
+    // Cancelled: false, and nothing is left behind.
+    EXPECT_FALSE(runExport(*c, picker, paths));
+    EXPECT_EQ(dialogs.suggested,
+              QStringLiteral("Quorvel_%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    EXPECT_EQ(dialogs.startDir, dir.filePath("dl"));
+    EXPECT_TRUE(QDir(dir.filePath("tmp")).isEmpty());
+
+    dialogs.target = dir.filePath("out.log");
+    EXPECT_TRUE(runExport(*c, picker, paths));
+    QFile out(*dialogs.target);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()),
+              QStringLiteral("Log(logLevel: LogLevel.info, payload: one, dateTime: 2026-01-02 03:04:05)\n"
+                             "Log(logLevel: LogLevel.error, payload: two, dateTime: 2026-01-02 03:04:05)"));
+    EXPECT_TRUE(QDir(dir.filePath("tmp")).isEmpty());
+
+    // A target that cannot be written fails the export.
+    dialogs.target = dir.filePath("missing/dir/that/is/a/file.log");
+    QFile blocker(dir.filePath("missing"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_ANY_THROW(runExport(*c, picker, paths));
+    EXPECT_TRUE(QDir(dir.filePath("tmp")).isEmpty());
+}
