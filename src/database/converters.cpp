@@ -3,6 +3,13 @@
 #include "database/database.h"
 
 #include <chrono>
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace quorvel::database {
 
@@ -19,6 +26,97 @@ SqlValue listText(const std::optional<QStringList> &l)
     return l ? SqlValue(converters::stringListToText(*l)) : SqlValue();
 }
 SqlValue storedName(auto value) { return SqlValue(std::string(models::enumName(value))); }
+
+// A row column and a model field correspond when the column's key is the
+// field's name and their types hold the same values (std::int64_t and qint64
+// are distinct types of the same width). Those are copied from the two lists,
+// so a new field of both is one line in each list; every other field is
+// converted by hand below.
+template <typename A, typename B>
+struct SameValues : std::is_same<A, B> {};
+template <std::integral A, std::integral B>
+struct SameValues<A, B>
+    : std::bool_constant<sizeof(A) == sizeof(B) && std::is_signed_v<A> == std::is_signed_v<B>
+                         && std::is_same_v<A, bool> == std::is_same_v<B, bool>> {};
+template <typename A, typename B>
+struct SameValues<std::optional<A>, std::optional<B>> : SameValues<A, B> {};
+
+inline constexpr std::size_t kNoField = std::size_t(-1);
+
+// The index in Model::kFields of the field named `key` whose type corresponds to M.
+template <typename Model, typename M>
+constexpr std::size_t correspondingField(std::string_view key)
+{
+    std::size_t found = kNoField;
+    std::size_t i = 0;
+    std::apply(
+        [&](const auto &...f) {
+            ((found = (found == kNoField && f.name == key
+                       && SameValues<M, typename std::remove_cvref_t<decltype(f)>::Member>::value)
+                          ? i
+                          : found,
+              ++i),
+             ...);
+        },
+        Model::kFields);
+    return found;
+}
+
+template <typename Row, typename Model, std::size_t... I>
+constexpr std::size_t countCorresponding(std::index_sequence<I...>)
+{
+    return ((correspondingField<Model, typename std::tuple_element_t<I, decltype(Row::kColumns)>::Member>(
+                 std::get<I>(Row::kColumns).key)
+             != kNoField ? 1 : 0) + ... + 0);
+}
+
+// How many of Row's columns have a corresponding field in Model.
+template <typename Row, typename Model>
+constexpr std::size_t correspondingCount()
+{
+    return countCorresponding<Row, Model>(std::make_index_sequence<std::tuple_size_v<decltype(Row::kColumns)>>{});
+}
+
+// Copies every corresponding column to field (toModel) or field to column.
+template <bool toModel, typename Row, typename Model, std::size_t... I>
+void copyCorresponding(Row &row, Model &model, std::index_sequence<I...>)
+{
+    (
+        [&] {
+            constexpr auto column = std::get<I>(Row::kColumns);
+            using Member = typename std::remove_cvref_t<decltype(column)>::Member;
+            constexpr std::size_t j = correspondingField<Model, Member>(column.key);
+            if constexpr (j != kNoField) {
+                constexpr auto field = std::get<j>(Model::kFields);
+                if constexpr (toModel)
+                    model.*(field.member) = row.*(column.member);
+                else
+                    row.*(column.member) = model.*(field.member);
+            }
+        }(),
+        ...);
+}
+
+template <typename Model, typename Row>
+void copyToModel(const Row &row, Model &model)
+{
+    copyCorresponding<true>(const_cast<Row &>(row), model,
+                            std::make_index_sequence<std::tuple_size_v<decltype(Row::kColumns)>>{});
+}
+
+template <typename Row, typename Model>
+void copyToRow(const Model &model, Row &row)
+{
+    copyCorresponding<false>(row, const_cast<Model &>(model),
+                             std::make_index_sequence<std::tuple_size_v<decltype(Row::kColumns)>>{});
+}
+
+// The fields converted by hand below are exactly those the lists cannot pair.
+static_assert(correspondingCount<RawProfile, models::Profile>() == 10);
+static_assert(correspondingCount<RawScript, models::Script>() == 3);
+static_assert(correspondingCount<RawRule, models::Rule>() == 8);
+static_assert(correspondingCount<RawProfileRuleLink, models::ProfileRuleLink>() == 4);
+static_assert(correspondingCount<RawProxyGroup, models::ProxyGroup>() == 19);
 }  // namespace
 
 Companion ProfilesCompanionExt::toCompanion(const models::Profile &p, std::optional<std::int64_t> order)
@@ -113,14 +211,8 @@ Companion ProxyGroupsCompanionExt::toCompanion(const models::ProxyGroup &g, std:
 models::Profile RawProfilExt::toProfile(const RawProfile &row)
 {
     models::Profile p;
-    p.id = row.id;
-    p.label = row.label;
-    p.currentGroupName = row.currentGroupName;
-    p.url = row.url;
-    p.lastUpdateDate = row.lastUpdateDate;
+    copyToModel(row, p);
     p.autoUpdateDuration = std::chrono::milliseconds(row.autoUpdateDurationMillis);
-    p.subscriptionInfo = row.subscriptionInfo;
-    p.autoUpdate = row.autoUpdate;
     p.selectedMap = {};
     if (row.selectedMap) {
         for (const auto &[key, value] : *row.selectedMap)
@@ -131,32 +223,20 @@ models::Profile RawProfilExt::toProfile(const RawProfile &row)
         for (const QString &name : *row.unfoldSet)
             p.unfoldSet.insert(name);
     }
-    p.overwriteType = row.overwriteType;
-    p.scriptId = row.scriptId;
-    p.order = row.order;
     return p;
 }
 
 models::Script RawScriptExt::toScript(const RawScript &row)
 {
     models::Script s;
-    s.id = row.id;
-    s.label = row.label;
-    s.lastUpdateTime = row.lastUpdateTime;
+    copyToModel(row, s);
     return s;
 }
 
 models::Rule RawRuleExt::toRule(const RawRule &row, const std::optional<QString> &order)
 {
     models::Rule r;
-    r.id = row.id;
-    r.ruleAction = row.ruleAction;
-    r.content = row.content;
-    r.ruleTarget = row.ruleTarget;
-    r.ruleProvider = row.ruleProvider;
-    r.subRule = row.subRule;
-    r.noResolve = row.noResolve;
-    r.src = row.src;
+    copyToModel(row, r);
     r.order = order;
     return r;
 }
@@ -164,40 +244,19 @@ models::Rule RawRuleExt::toRule(const RawRule &row, const std::optional<QString>
 models::ProfileRuleLink RawProfileRuleLinkExt::toLink(const RawProfileRuleLink &row)
 {
     models::ProfileRuleLink l;
-    l.profileId = row.profileId;
-    l.ruleId = row.ruleId;
-    l.scene = row.scene;
-    l.order = row.order;
+    copyToModel(row, l);
     return l;
 }
 
 models::ProxyGroup RawProxyGroupExt::toProxyGroup(const RawProxyGroup &row)
 {
     models::ProxyGroup g;
-    g.profileId = row.profileId;
-    g.id = row.id;
-    g.name = row.name;
+    copyToModel(row, g);
     g.type = models::GroupTypeExtension::parse(row.type);
     if (row.proxies)
         g.proxies = *row.proxies;
     if (row.use)
         g.use = *row.use;
-    g.interval = row.interval;
-    g.lazy = row.lazy;
-    g.disableUDP = row.disableUDP;
-    g.url = row.url;
-    g.timeout = row.timeout;
-    g.maxFailedTimes = row.maxFailedTimes;
-    g.filter = row.filter;
-    g.excludeFilter = row.excludeFilter;
-    g.excludeType = row.excludeType;
-    g.expectedStatus = row.expectedStatus;
-    g.includeAll = row.includeAll;
-    g.includeAllProxies = row.includeAllProxies;
-    g.includeAllProviders = row.includeAllProviders;
-    g.hidden = row.hidden;
-    g.icon = row.icon;
-    g.order = row.order;
     return g;
 }
 
@@ -205,14 +264,7 @@ RawRule parseRuleLine(const QString &line, std::int64_t id)
 {
     const models::Rule r = models::Rule::parse(line, id);
     RawRule row;
-    row.id = r.id;
-    row.ruleAction = r.ruleAction;
-    row.content = r.content;
-    row.ruleTarget = r.ruleTarget;
-    row.ruleProvider = r.ruleProvider;
-    row.subRule = r.subRule;
-    row.noResolve = r.noResolve;
-    row.src = r.src;
+    copyToRow(r, row);
     return row;
 }
 

@@ -51,7 +51,7 @@ ClashConfig ClashConfig::fromJson(const Json &object)
 
 void to_json(Json &j, const ClashConfig &value)
 {
-    j = recordJson(ClashConfig::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 CustomOverwriteDate CustomOverwriteDate::build(const QList<Proxy> &proxies, const QList<ProxyGroup> &proxyGroups,
@@ -72,5 +72,8 @@ CustomOverwriteDate CustomOverwriteDate::build(const QList<Proxy> &proxies, cons
         data.subRules.insert(name);
     return data;
 }
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ClashConfig)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(CustomOverwriteDate)
 
 } // namespace quorvel::models

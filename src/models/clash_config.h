@@ -6,6 +6,7 @@
 
 #include "models/proxy.h"
 #include "models/proxy_group.h"
+#include "models/record_fields.h"
 #include "models/rule.h"
 #include "models/value_support.h"
 
@@ -20,16 +21,17 @@ struct ClashConfig {
     QStringList subRules;
     StringMap proxyTypeMap; // proxy or group name to its type; not part of a profile file
 
-    static constexpr std::array<std::string_view, 7> kFieldNames{
-        "proxyGroups", "rules", "proxies", "proxyProviders", "ruleProviders", "subRules", "proxyTypeMap"};
-    static constexpr std::array<std::string_view, 7> kJsonKeys{
-        "proxy-groups", "rules", "proxies", "proxy-providers", "rule-providers", "sub-rules", "proxyTypeMap"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(proxyGroups, rules, proxies, proxyProviders, ruleProviders, subRules, proxyTypeMap);
-    }
-    QUORVEL_VALUE_RECORD(ClashConfig)
-    [[nodiscard]] QString toString() const { return recordText("ClashConfig", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("proxyGroups", "proxy-groups", &ClashConfig::proxyGroups),
+        field("rules", &ClashConfig::rules),
+        field("proxies", &ClashConfig::proxies),
+        field("proxyProviders", "proxy-providers", &ClashConfig::proxyProviders),
+        field("ruleProviders", "rule-providers", &ClashConfig::ruleProviders),
+        field("subRules", "sub-rules", &ClashConfig::subRules),
+        field("proxyTypeMap", &ClashConfig::proxyTypeMap),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ClashConfig)
+    [[nodiscard]] QString toString() const;
 
     // Reads the core's JSON object of a profile (its "rule" key already
     // renamed "rules"). Every rule line gets a new snowflake id. A value of
@@ -48,11 +50,15 @@ struct CustomOverwriteDate {
     StringSet ruleTargets;
     StringSet subRules;
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"proxies", "proxyGroups", "proxyProviders",
-                                                                 "ruleTargets", "subRules"};
-    [[nodiscard]] auto fields() const { return std::tie(proxies, proxyGroups, proxyProviders, ruleTargets, subRules); }
-    QUORVEL_VALUE_RECORD(CustomOverwriteDate)
-    [[nodiscard]] QString toString() const { return recordText("CustomOverwriteDate", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("proxies", &CustomOverwriteDate::proxies),
+        field("proxyGroups", &CustomOverwriteDate::proxyGroups),
+        field("proxyProviders", &CustomOverwriteDate::proxyProviders),
+        field("ruleTargets", &CustomOverwriteDate::ruleTargets),
+        field("subRules", &CustomOverwriteDate::subRules),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(CustomOverwriteDate)
+    [[nodiscard]] QString toString() const;
 
     // ruleTargets: DIRECT and REJECT, then the proxies' names, then the
     // groups' names, each name once at its first place.

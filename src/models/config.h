@@ -69,8 +69,8 @@ struct AppSettingProps {
         field("showTrayTitle", &AppSettingProps::showTrayTitle),
         field("scriptTimeLimitSeconds", &AppSettingProps::scriptTimeLimitSeconds).readWith(readScriptTimeLimitSeconds),
     };
-    QUORVEL_FIELD_RECORD(AppSettingProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(AppSettingProps)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static AppSettingProps fromJson(const Json &object);
     // Null gives the default; any fault inside gives the whole default, except
@@ -88,8 +88,8 @@ struct TextScale {
         field("enable", &TextScale::enable),
         field("scale", &TextScale::scale),
     };
-    QUORVEL_FIELD_RECORD(TextScale)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(TextScale)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static TextScale fromJson(const Json &object);
 };
@@ -121,8 +121,8 @@ struct ThemeProps {
         field("pureBlack", &ThemeProps::pureBlack),
         field("textScale", &ThemeProps::textScale),
     };
-    QUORVEL_FIELD_RECORD(ThemeProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ThemeProps)
+    [[nodiscard]] QString toString() const;
 
     // The nested copy: this record with another text scale.
     [[nodiscard]] ThemeProps withTextScale(TextScale scale) const
@@ -153,8 +153,8 @@ struct WindowProps {
         field("top", &WindowProps::top),
         field("left", &WindowProps::left),
     };
-    QUORVEL_FIELD_RECORD(WindowProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(WindowProps)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static WindowProps fromJson(const Json &value); // null gives the default
 };
@@ -179,8 +179,8 @@ struct AccessControlProps {
         field("isFilterSystemApp", &AccessControlProps::isFilterSystemApp),
         field("isFilterNonInternetApp", &AccessControlProps::isFilterNonInternetApp),
     };
-    QUORVEL_FIELD_RECORD(AccessControlProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(AccessControlProps)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static AccessControlProps fromJson(const Json &object);
 };
@@ -203,8 +203,8 @@ struct VpnProps {
         field("dnsHijacking", &VpnProps::dnsHijacking),
         field("accessControlProps", &VpnProps::accessControlProps),
     };
-    QUORVEL_FIELD_RECORD(VpnProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(VpnProps)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static VpnProps fromJson(const Json &value); // null gives the default
 };
@@ -228,8 +228,8 @@ struct NetworkProps {
         field("autoSetSystemDns", &NetworkProps::autoSetSystemDns),
         field("appendSystemDns", &NetworkProps::appendSystemDns),
     };
-    QUORVEL_FIELD_RECORD(NetworkProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(NetworkProps)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static NetworkProps fromJson(const Json &value); // null gives the default
 };
@@ -250,8 +250,8 @@ struct ProxiesStyleProps {
         field("iconStyle", &ProxiesStyleProps::iconStyle),
         field("cardType", &ProxiesStyleProps::cardType),
     };
-    QUORVEL_FIELD_RECORD(ProxiesStyleProps)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxiesStyleProps)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static ProxiesStyleProps fromJson(const Json &value); // null gives the default
 };
@@ -277,7 +277,7 @@ struct DAVProps {
         field("password", &DAVProps::password),
         field("fileName", &DAVProps::fileName),
     };
-    QUORVEL_FIELD_RECORD(DAVProps)
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(DAVProps)
     [[nodiscard]] QString toString() const;
 
     // "uri" and "user" are required. A password found in the stored text is
@@ -302,8 +302,8 @@ struct HotKeyAction {
         field("key", &HotKeyAction::key),
         field("modifiers", &HotKeyAction::modifiers).readWith(readModifiers),
     };
-    QUORVEL_FIELD_RECORD(HotKeyAction)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(HotKeyAction)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static HotKeyAction fromJson(const Json &object);
 };
@@ -341,8 +341,8 @@ struct Config {
         field("patchClashConfig", &Config::patchClashConfig),
         field("excludeSSIDs", &Config::excludeSSIDs),
     };
-    QUORVEL_FIELD_RECORD(Config)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Config)
+    [[nodiscard]] QString toString() const;
 
     // Strict reader of the stored settings; throws ReadError when a strict
     // part fails (no partial Config is returned).

@@ -32,7 +32,7 @@ Json dataOf(const Json &object)
 
 void to_json(Json &j, const Action &value)
 {
-    j = recordJson(Action::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 CoreEvent CoreEvent::fromJson(const Json &object)
@@ -46,7 +46,7 @@ CoreEvent CoreEvent::fromJson(const Json &object)
 
 void to_json(Json &j, const CoreEvent &value)
 {
-    j = recordJson(CoreEvent::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 ActionResult ActionResult::fromJson(const Json &object)
@@ -63,7 +63,7 @@ ActionResult ActionResult::fromJson(const Json &object)
 
 void to_json(Json &j, const ActionResult &value)
 {
-    j = recordJson(ActionResult::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 QString jsonTextForm(const Json &value)
@@ -116,27 +116,36 @@ std::optional<CoreEvent> event(const ActionResult &result)
 
 void to_json(Json &j, const SetupParams &value)
 {
-    j = recordJson(SetupParams::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const UpdateParams &value)
 {
-    j = recordJson(UpdateParams::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const InitParams &value)
 {
-    j = recordJson(InitParams::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const ChangeProxyParams &value)
 {
-    j = recordJson(ChangeProxyParams::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 void to_json(Json &j, const UpdateGeoDataParams &value)
 {
-    j = recordJson(UpdateGeoDataParams::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Action)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(CoreEvent)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ActionResult)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(SetupParams)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(UpdateParams)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(InitParams)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ChangeProxyParams)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(UpdateGeoDataParams)
 
 } // namespace quorvel::models

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "models/patch_clash_config.h"
+#include "models/record_fields.h"
 #include "models/type_names.h"
 #include "models/value_support.h"
 
@@ -17,11 +18,13 @@ struct Action {
     Json data; // null: no argument
     QString id;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"method", "data", "id"};
-    static constexpr std::array<std::string_view, 3> kJsonKeys{"method", "data", "id"};
-    [[nodiscard]] auto fields() const { return std::tie(method, data, id); }
-    QUORVEL_VALUE_RECORD(Action)
-    [[nodiscard]] QString toString() const { return recordText("Action", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("method", &Action::method),
+        field("data", &Action::data),
+        field("id", &Action::id),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Action)
+    [[nodiscard]] QString toString() const;
 };
 void to_json(Json &j, const Action &value);
 
@@ -31,11 +34,12 @@ struct CoreEvent {
     CoreEventType type = CoreEventType::log;
     Json data;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"type", "data"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"type", "data"};
-    [[nodiscard]] auto fields() const { return std::tie(type, data); }
-    QUORVEL_VALUE_RECORD(CoreEvent)
-    [[nodiscard]] QString toString() const { return recordText("CoreEvent", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("type", &CoreEvent::type),
+        field("data", &CoreEvent::data),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(CoreEvent)
+    [[nodiscard]] QString toString() const;
 
     // "type" must be one of the six spellings exactly; "data" is kept as it is.
     // Throws ReadError.
@@ -50,11 +54,14 @@ struct ActionResult {
     std::optional<QString> id; // "" marks an event; none is neither reply nor event
     ResultType code = ResultType::success;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"method", "data", "id", "code"};
-    static constexpr std::array<std::string_view, 4> kJsonKeys{"method", "data", "id", "code"};
-    [[nodiscard]] auto fields() const { return std::tie(method, data, id, code); }
-    QUORVEL_VALUE_RECORD(ActionResult)
-    [[nodiscard]] QString toString() const { return recordText("ActionResult", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("method", &ActionResult::method),
+        field("data", &ActionResult::data),
+        field("id", &ActionResult::id),
+        field("code", &ActionResult::code),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ActionResult)
+    [[nodiscard]] QString toString() const;
 
     // Throws ReadError on a missing or unknown method, a non-text id, or a
     // code other than absent, null, 0 or -1. Never fills in a default method.
@@ -109,11 +116,12 @@ struct SetupParams {
     StringMap selectedMap;
     QString testUrl;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"selectedMap", "testUrl"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"selected-map", "test-url"};
-    [[nodiscard]] auto fields() const { return std::tie(selectedMap, testUrl); }
-    QUORVEL_VALUE_RECORD(SetupParams)
-    [[nodiscard]] QString toString() const { return recordText("SetupParams", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("selectedMap", "selected-map", &SetupParams::selectedMap),
+        field("testUrl", "test-url", &SetupParams::testUrl),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(SetupParams)
+    [[nodiscard]] QString toString() const;
 };
 void to_json(Json &j, const SetupParams &value);
 
@@ -131,19 +139,20 @@ struct UpdateParams {
     ExternalControllerStatus externalController = ExternalControllerStatus::close;
     bool unifiedDelay = true;
 
-    static constexpr std::array<std::string_view, 10> kFieldNames{
-        "tun", "mixedPort", "allowLan", "findProcessMode", "mode", "logLevel", "ipv6", "tcpConcurrent",
-        "externalController", "unifiedDelay"};
-    static constexpr std::array<std::string_view, 10> kJsonKeys{
-        "tun", "mixed-port", "allow-lan", "find-process-mode", "mode", "log-level", "ipv6", "tcp-concurrent",
-        "external-controller", "unified-delay"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(tun, mixedPort, allowLan, findProcessMode, mode, logLevel, ipv6, tcpConcurrent,
-                        externalController, unifiedDelay);
-    }
-    QUORVEL_VALUE_RECORD(UpdateParams)
-    [[nodiscard]] QString toString() const { return recordText("UpdateParams", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("tun", &UpdateParams::tun),
+        field("mixedPort", "mixed-port", &UpdateParams::mixedPort),
+        field("allowLan", "allow-lan", &UpdateParams::allowLan),
+        field("findProcessMode", "find-process-mode", &UpdateParams::findProcessMode),
+        field("mode", &UpdateParams::mode),
+        field("logLevel", "log-level", &UpdateParams::logLevel),
+        field("ipv6", &UpdateParams::ipv6),
+        field("tcpConcurrent", "tcp-concurrent", &UpdateParams::tcpConcurrent),
+        field("externalController", "external-controller", &UpdateParams::externalController),
+        field("unifiedDelay", "unified-delay", &UpdateParams::unifiedDelay),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(UpdateParams)
+    [[nodiscard]] QString toString() const;
 };
 void to_json(Json &j, const UpdateParams &value);
 
@@ -151,11 +160,12 @@ struct InitParams {
     QString homeDir;
     qint64 version = 0;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"homeDir", "version"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"home-dir", "version"};
-    [[nodiscard]] auto fields() const { return std::tie(homeDir, version); }
-    QUORVEL_VALUE_RECORD(InitParams)
-    [[nodiscard]] QString toString() const { return recordText("InitParams", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("homeDir", "home-dir", &InitParams::homeDir),
+        field("version", &InitParams::version),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(InitParams)
+    [[nodiscard]] QString toString() const;
 };
 void to_json(Json &j, const InitParams &value);
 
@@ -163,11 +173,12 @@ struct ChangeProxyParams {
     QString groupName;
     QString proxyName;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"groupName", "proxyName"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"group-name", "proxy-name"};
-    [[nodiscard]] auto fields() const { return std::tie(groupName, proxyName); }
-    QUORVEL_VALUE_RECORD(ChangeProxyParams)
-    [[nodiscard]] QString toString() const { return recordText("ChangeProxyParams", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("groupName", "group-name", &ChangeProxyParams::groupName),
+        field("proxyName", "proxy-name", &ChangeProxyParams::proxyName),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ChangeProxyParams)
+    [[nodiscard]] QString toString() const;
 };
 void to_json(Json &j, const ChangeProxyParams &value);
 
@@ -175,11 +186,12 @@ struct UpdateGeoDataParams {
     QString geoType;
     QString geoName;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"geoType", "geoName"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"geo-type", "geo-name"};
-    [[nodiscard]] auto fields() const { return std::tie(geoType, geoName); }
-    QUORVEL_VALUE_RECORD(UpdateGeoDataParams)
-    [[nodiscard]] QString toString() const { return recordText("UpdateGeoDataParams", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("geoType", "geo-type", &UpdateGeoDataParams::geoType),
+        field("geoName", "geo-name", &UpdateGeoDataParams::geoName),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(UpdateGeoDataParams)
+    [[nodiscard]] QString toString() const;
 };
 void to_json(Json &j, const UpdateGeoDataParams &value);
 

@@ -23,7 +23,9 @@ Log Log::fromJson(const Json &object, const QDateTime &now)
 
 void to_json(Json &j, const Log &value)
 {
-    j = recordJson(Log::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Log)
 
 } // namespace quorvel::models

@@ -1,6 +1,7 @@
 // One log entry, of the core (the payload of a "log" event) or of the client.
 #pragma once
 
+#include "models/record_fields.h"
 #include "models/value_support.h"
 
 namespace quorvel::models {
@@ -10,13 +11,15 @@ struct Log {
     QString payload;
     QString dateTime; // local time of the entry, "yyyy-MM-dd HH:mm:ss"
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"logLevel", "payload", "dateTime"};
-    static constexpr std::array<std::string_view, 3> kJsonKeys{"LogLevel", "Payload", "dateTime"};
-    [[nodiscard]] auto fields() const { return std::tie(logLevel, payload, dateTime); }
-    QUORVEL_VALUE_RECORD(Log)
+    static constexpr auto kFields = std::tuple{
+        field("logLevel", "LogLevel", &Log::logLevel),
+        field("payload", "Payload", &Log::payload),
+        field("dateTime", &Log::dateTime),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Log)
     // "Log(logLevel: LogLevel.info, payload: ..., dateTime: ...)", the form the
     // log export writes line by line.
-    [[nodiscard]] QString toString() const { return recordText("Log", kFieldNames, fields()); }
+    [[nodiscard]] QString toString() const;
 
     // An entry of level info with the given payload, stamped with `now`.
     [[nodiscard]] static Log app(const QString &payload, const QDateTime &now = QDateTime::currentDateTime());

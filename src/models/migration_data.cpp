@@ -23,4 +23,6 @@ QString MigrationData::toString() const
         .str();
 }
 
+QUORVEL_FIELD_RECORD_DEFINITIONS(MigrationData)
+
 } // namespace quorvel::models

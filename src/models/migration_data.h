@@ -16,10 +16,15 @@ struct MigrationData {
     QList<ProfileRuleLink> links;
     QList<ProxyGroup> proxyGroups;
 
-    static constexpr std::array<std::string_view, 6> kFieldNames{"configMap", "rules",  "scripts",
-                                                                 "profiles",  "links",  "proxyGroups"};
-    [[nodiscard]] auto fields() const { return std::tie(configMap, rules, scripts, profiles, links, proxyGroups); }
-    QUORVEL_VALUE_RECORD(MigrationData)
+    static constexpr auto kFields = std::tuple{
+        field("configMap", &MigrationData::configMap),
+        field("rules", &MigrationData::rules),
+        field("scripts", &MigrationData::scripts),
+        field("profiles", &MigrationData::profiles),
+        field("links", &MigrationData::links),
+        field("proxyGroups", &MigrationData::proxyGroups),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(MigrationData)
     // The settings map is summarised: it may hold secrets of older layouts.
     [[nodiscard]] QString toString() const;
 };

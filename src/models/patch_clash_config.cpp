@@ -104,4 +104,10 @@ void to_json(Json &j, const PatchClashConfig &value)
     j = recordJson(value);
 }
 
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Tun)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(FallbackFilter)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Dns)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(GeoXUrl)
+QUORVEL_FIELD_RECORD_DEFINITIONS(PatchClashConfig)
+
 } // namespace quorvel::models

@@ -26,8 +26,8 @@ struct Tun {
         field("dnsHijack", "dns-hijack", &Tun::dnsHijack),
         field("routeAddress", "route-address", &Tun::routeAddress),
     };
-    QUORVEL_FIELD_RECORD(Tun)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Tun)
+    [[nodiscard]] QString toString() const;
 
     // Strict reader: any fault throws ReadError.
     [[nodiscard]] static Tun fromJson(const Json &object);
@@ -59,8 +59,8 @@ struct FallbackFilter {
         field("ipcidr", &FallbackFilter::ipcidr),
         field("domain", &FallbackFilter::domain),
     };
-    QUORVEL_FIELD_RECORD(FallbackFilter)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(FallbackFilter)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static FallbackFilter fromJson(const Json &object);
 };
@@ -119,8 +119,8 @@ struct Dns {
         field("proxyServerNameserver", "proxy-server-nameserver", &Dns::proxyServerNameserver),
         field("fallbackFilter", "fallback-filter", &Dns::fallbackFilter),
     };
-    QUORVEL_FIELD_RECORD(Dns)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Dns)
+    [[nodiscard]] QString toString() const;
 
     // The nested copy: this record with another fallback filter.
     [[nodiscard]] Dns withFallbackFilter(FallbackFilter filter) const
@@ -151,8 +151,8 @@ struct GeoXUrl {
         field("geoip", &GeoXUrl::geoip),
         field("geosite", &GeoXUrl::geosite),
     };
-    QUORVEL_FIELD_RECORD(GeoXUrl)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(GeoXUrl)
+    [[nodiscard]] QString toString() const;
 
     // Each key a text; a missing or null key takes its default address.
     [[nodiscard]] static GeoXUrl fromJson(const Json &object);
@@ -214,7 +214,7 @@ struct PatchClashConfig {
         field("secret", &PatchClashConfig::secret),
         field("hosts", &PatchClashConfig::hosts),
     };
-    QUORVEL_FIELD_RECORD(PatchClashConfig)
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(PatchClashConfig)
     // Logs see only whether the secret is set.
     [[nodiscard]] QString toString() const;
 

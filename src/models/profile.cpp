@@ -285,4 +285,9 @@ std::optional<Script> ScriptsExt::get(const QList<Script> &scripts, std::optiona
     return std::nullopt;
 }
 
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(SubscriptionInfo)
+QUORVEL_FIELD_RECORD_DEFINITIONS(Profile)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ProfileRuleLink)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Script)
+
 } // namespace quorvel::models

@@ -24,8 +24,8 @@ struct SubscriptionInfo {
         field("total", &SubscriptionInfo::total),
         field("expire", &SubscriptionInfo::expire),
     };
-    QUORVEL_FIELD_RECORD(SubscriptionInfo)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(SubscriptionInfo)
+    [[nodiscard]] QString toString() const;
 
     // The stored JSON form: each key a number cut to its integer part, 0 when
     // absent or null; other keys are ignored; any other JSON type throws.
@@ -76,7 +76,7 @@ struct Profile {
         field("scriptId", &Profile::scriptId),
         field("order", &Profile::order),
     };
-    QUORVEL_FIELD_RECORD(Profile)
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Profile)
     // The subscription address is shown redacted: it usually carries an
     // access token.
     [[nodiscard]] QString toString() const;
@@ -121,8 +121,8 @@ struct ProfileRuleLink {
         field("scene", &ProfileRuleLink::scene),
         field("order", &ProfileRuleLink::order),
     };
-    QUORVEL_FIELD_RECORD(ProfileRuleLink)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProfileRuleLink)
+    [[nodiscard]] QString toString() const;
 };
 
 namespace ProfileRuleLinkExt {
@@ -143,8 +143,8 @@ struct Script {
         field("label", &Script::label),
         field("lastUpdateTime", &Script::lastUpdateTime).required(),
     };
-    QUORVEL_FIELD_RECORD(Script)
-    [[nodiscard]] QString toString() const { return recordText(*this); }
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Script)
+    [[nodiscard]] QString toString() const;
 
     // A new script with a fresh id, updated now.
     [[nodiscard]] static Script create(const QString &label);

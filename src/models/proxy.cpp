@@ -13,7 +13,9 @@ Proxy Proxy::fromJson(const Json &object)
 
 void to_json(Json &j, const Proxy &value)
 {
-    j = recordJson(Proxy::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Proxy)
 
 } // namespace quorvel::models

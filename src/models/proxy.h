@@ -3,6 +3,7 @@
 // of a configuration entry are never kept.
 #pragma once
 
+#include "models/record_fields.h"
 #include "models/value_support.h"
 
 namespace quorvel::models {
@@ -12,11 +13,13 @@ struct Proxy {
     QString type;
     std::optional<QString> now; // current selection, for an entry that is itself a group
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"name", "type", "now"};
-    static constexpr std::array<std::string_view, 3> kJsonKeys{"name", "type", "now"};
-    [[nodiscard]] auto fields() const { return std::tie(name, type, now); }
-    QUORVEL_VALUE_RECORD(Proxy)
-    [[nodiscard]] QString toString() const { return recordText("Proxy", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("name", &Proxy::name),
+        field("type", &Proxy::type),
+        field("now", &Proxy::now),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Proxy)
+    [[nodiscard]] QString toString() const;
 
     // "name" and "type" are required texts, "now" an optional text; every
     // other key is ignored. Throws ReadError.

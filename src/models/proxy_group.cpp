@@ -58,7 +58,9 @@ ProxyGroup ProxyGroup::fromJson(const Json &object)
 
 void to_json(Json &j, const ProxyGroup &value)
 {
-    j = recordJson(ProxyGroup::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ProxyGroup)
 
 } // namespace quorvel::models

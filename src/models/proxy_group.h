@@ -3,6 +3,7 @@
 // core configuration through its JSON form, hence the core's own keys).
 #pragma once
 
+#include "models/record_fields.h"
 #include "models/value_support.h"
 
 namespace quorvel::models {
@@ -31,22 +32,32 @@ struct ProxyGroup {
     std::optional<QString> icon;
     std::optional<QString> order; // fractional order key among the profile's custom groups
 
-    static constexpr std::array<std::string_view, 22> kFieldNames{
-        "profileId", "id", "name", "type", "proxies", "use", "interval", "lazy", "disableUDP", "url", "timeout",
-        "maxFailedTimes", "filter", "excludeFilter", "excludeType", "expectedStatus", "includeAll",
-        "includeAllProxies", "includeAllProviders", "hidden", "icon", "order"};
-    static constexpr std::array<std::string_view, 22> kJsonKeys{
-        "profileId", "id", "name", "type", "proxies", "use", "interval", "lazy", "disable-udp", "url", "timeout",
-        "max-failed-times", "filter", "exclude-filter", "exclude-type", "expected-status", "include-all",
-        "include-all-proxies", "include-all-providers", "hidden", "icon", "order"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(profileId, id, name, type, proxies, use, interval, lazy, disableUDP, url, timeout,
-                        maxFailedTimes, filter, excludeFilter, excludeType, expectedStatus, includeAll,
-                        includeAllProxies, includeAllProviders, hidden, icon, order);
-    }
-    QUORVEL_VALUE_RECORD(ProxyGroup)
-    [[nodiscard]] QString toString() const { return recordText("ProxyGroup", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("profileId", &ProxyGroup::profileId),
+        field("id", &ProxyGroup::id),
+        field("name", &ProxyGroup::name),
+        field("type", &ProxyGroup::type),
+        field("proxies", &ProxyGroup::proxies),
+        field("use", &ProxyGroup::use),
+        field("interval", &ProxyGroup::interval),
+        field("lazy", &ProxyGroup::lazy),
+        field("disableUDP", "disable-udp", &ProxyGroup::disableUDP),
+        field("url", &ProxyGroup::url),
+        field("timeout", &ProxyGroup::timeout),
+        field("maxFailedTimes", "max-failed-times", &ProxyGroup::maxFailedTimes),
+        field("filter", &ProxyGroup::filter),
+        field("excludeFilter", "exclude-filter", &ProxyGroup::excludeFilter),
+        field("excludeType", "exclude-type", &ProxyGroup::excludeType),
+        field("expectedStatus", "expected-status", &ProxyGroup::expectedStatus),
+        field("includeAll", "include-all", &ProxyGroup::includeAll),
+        field("includeAllProxies", "include-all-proxies", &ProxyGroup::includeAllProxies),
+        field("includeAllProviders", "include-all-providers", &ProxyGroup::includeAllProviders),
+        field("hidden", &ProxyGroup::hidden),
+        field("icon", &ProxyGroup::icon),
+        field("order", &ProxyGroup::order),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxyGroup)
+    [[nodiscard]] QString toString() const;
 
     // "type" must be one of the core's names ("select", "url-test", ...);
     // without "id" the group gets a new snowflake id. Throws ReadError on any

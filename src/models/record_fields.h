@@ -243,5 +243,34 @@ QString recordText(const R &record)
 #define QUORVEL_FIELD_RECORD(Type)                                                                   \
     static constexpr std::string_view kTypeName = #Type;                                            \
     static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
+    static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);                      \
     [[nodiscard]] auto fields() const { return ::quorvel::models::fieldValues(*this); }            \
     QUORVEL_VALUE_RECORD(Type)
+
+// The same members with equality and hash defined once, in the record's .cpp
+// file (QUORVEL_FIELD_RECORD_DEFINITIONS), instead of in every file that
+// includes the header: instantiating them for every field of every record a
+// header pulls in was a large part of the build's compile time. The record's
+// text form is then declared in the header and defined in the .cpp file too
+// (recordText(*this)).
+#define QUORVEL_FIELD_RECORD_OUT_OF_LINE(Type)                                                       \
+    static constexpr std::string_view kTypeName = #Type;                                            \
+    static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
+    static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);                      \
+    [[nodiscard]] auto fields() const { return ::quorvel::models::fieldValues(*this); }            \
+    bool operator==(const Type &other) const;                                                        \
+    [[nodiscard]] size_t hashValue(size_t seed) const;                                              \
+    friend size_t qHash(const Type &record, size_t seed = 0) { return record.hashValue(seed); }
+
+// In the record's .cpp file: equality and hash of a QUORVEL_FIELD_RECORD_OUT_OF_LINE record.
+#define QUORVEL_FIELD_RECORD_DEFINITIONS(Type)                                                       \
+    bool Type::operator==(const Type &other) const                                                   \
+    {                                                                                                \
+        return this == &other || ::quorvel::models::valueEquals(fields(), other.fields());          \
+    }                                                                                                \
+    size_t Type::hashValue(size_t seed) const { return ::quorvel::models::recordHash(#Type, fields(), seed); }
+
+// In the record's .cpp file: all of the above plus the text form over every field.
+#define QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Type)                                             \
+    QUORVEL_FIELD_RECORD_DEFINITIONS(Type)                                                           \
+    QString Type::toString() const { return ::quorvel::models::recordText(*this); }

@@ -120,7 +120,7 @@ Rule Rule::parse(const QString &line, std::optional<qint64> id)
 
 void to_json(Json &j, const Rule &value)
 {
-    j = recordJson(Rule::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 namespace RuleExt {
@@ -154,5 +154,7 @@ Rule autoOrder(const Rule &rule, const std::optional<QString> &firstOrder)
 }
 
 } // namespace RuleExt
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Rule)
 
 } // namespace quorvel::models

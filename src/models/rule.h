@@ -2,6 +2,7 @@
 // comma-separated form the core reads ("DOMAIN-SUFFIX,example.com,DIRECT").
 #pragma once
 
+#include "models/record_fields.h"
 #include "models/value_support.h"
 
 namespace quorvel::models {
@@ -17,15 +18,19 @@ struct Rule {
     bool src = false;
     std::optional<QString> order; // fractional order key within its list
 
-    static constexpr std::array<std::string_view, 9> kFieldNames{
-        "id", "ruleAction", "content", "ruleTarget", "ruleProvider", "subRule", "noResolve", "src", "order"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(id, ruleAction, content, ruleTarget, ruleProvider, subRule, noResolve, src, order);
-    }
-    QUORVEL_VALUE_RECORD(Rule)
-    [[nodiscard]] QString toString() const { return recordText("Rule", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("id", &Rule::id),
+        field("ruleAction", &Rule::ruleAction),
+        field("content", &Rule::content),
+        field("ruleTarget", &Rule::ruleTarget),
+        field("ruleProvider", &Rule::ruleProvider),
+        field("subRule", &Rule::subRule),
+        field("noResolve", &Rule::noResolve),
+        field("src", &Rule::src),
+        field("order", &Rule::order),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Rule)
+    [[nodiscard]] QString toString() const;
 
     // Reads a rule line. Without an id the rule gets a new snowflake id (which
     // throws when the clock went backwards). An empty line gives the blank

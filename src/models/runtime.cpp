@@ -97,7 +97,7 @@ ProxiesData ProxiesData::fromJson(const Json &object)
 
 void to_json(Json &j, const ProxiesData &value)
 {
-    j = recordJson(ProxiesData::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 Group Group::fromJson(const Json &object)
@@ -122,7 +122,7 @@ Group Group::fromJson(const Json &object)
 
 void to_json(Json &j, const Group &value)
 {
-    j = recordJson(Group::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 namespace GroupExt {
@@ -190,7 +190,7 @@ Delay Delay::fromJson(const Json &object)
 
 void to_json(Json &j, const Delay &value)
 {
-    j = recordJson(Delay::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -223,7 +223,7 @@ Metadata Metadata::fromJson(const Json &object)
 
 void to_json(Json &j, const Metadata &value)
 {
-    j = recordJson(Metadata::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 TrackerInfo TrackerInfo::fromJson(const Json &object)
@@ -244,7 +244,7 @@ TrackerInfo TrackerInfo::fromJson(const Json &object)
 
 void to_json(Json &j, const TrackerInfo &value)
 {
-    j = recordJson(TrackerInfo::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,7 +262,7 @@ Traffic Traffic::fromJson(const Json &object)
 
 void to_json(Json &j, const Traffic &value)
 {
-    j = recordJson(Traffic::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 namespace TrafficExt {
@@ -300,7 +300,7 @@ ExternalProvider ExternalProvider::fromJson(const Json &object)
 
 void to_json(Json &j, const ExternalProvider &value)
 {
-    j = recordJson(ExternalProvider::kJsonKeys, value.fields());
+    j = recordJson(value);
 }
 
 namespace ExternalProviderExt {
@@ -340,5 +340,21 @@ ItemPosition calculateVisualPosition(qsizetype index, const QStringList &items, 
 }
 
 } // namespace ItemPositionExt
+
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ProxiesData)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Group)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(DelayState)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Delay)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Metadata)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(TrackerInfo)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Traffic)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(ExternalProvider)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(FileInfo)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(UpdatingMessage)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(IconButtonData)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(MessageActionState)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(CommonMessage)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(Field)
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(IpInfo)
 
 } // namespace quorvel::models

@@ -11,6 +11,7 @@
 #include "models/log_entry.h"
 #include "models/profile.h"
 #include "models/proxy.h"
+#include "models/record_fields.h"
 #include "models/traffic_show.h"
 #include "models/value_support.h"
 
@@ -56,11 +57,12 @@ struct ProxiesData {
     OrderedMap<QString, Json> proxies; // name to the core's object for it
     QStringList all;                   // names in the core's order
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"proxies", "all"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"proxies", "all"};
-    [[nodiscard]] auto fields() const { return std::tie(proxies, all); }
-    QUORVEL_VALUE_RECORD(ProxiesData)
-    [[nodiscard]] QString toString() const { return recordText("ProxiesData", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("proxies", &ProxiesData::proxies),
+        field("all", &ProxiesData::all),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxiesData)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static ProxiesData fromJson(const Json &object);
 };
@@ -76,13 +78,17 @@ struct Group {
     QString icon;
     QString name;
 
-    static constexpr std::array<std::string_view, 7> kFieldNames{"type", "all", "now", "hidden", "testUrl", "icon",
-                                                                 "name"};
-    static constexpr std::array<std::string_view, 7> kJsonKeys{"type", "all", "now", "hidden", "testUrl", "icon",
-                                                               "name"};
-    [[nodiscard]] auto fields() const { return std::tie(type, all, now, hidden, testUrl, icon, name); }
-    QUORVEL_VALUE_RECORD(Group)
-    [[nodiscard]] QString toString() const { return recordText("Group", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("type", &Group::type),
+        field("all", &Group::all),
+        field("now", &Group::now),
+        field("hidden", &Group::hidden),
+        field("testUrl", &Group::testUrl),
+        field("icon", &Group::icon),
+        field("name", &Group::name),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Group)
+    [[nodiscard]] QString toString() const;
 
     // "type" accepts the core's and the configuration's spellings in any case.
     [[nodiscard]] static Group fromJson(const Json &object);
@@ -105,10 +111,12 @@ struct DelayState {
     qint64 delay = 0; // > 0 measured, 0 no result, < 0 failed
     bool group = false;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"delay", "group"};
-    [[nodiscard]] auto fields() const { return std::tie(delay, group); }
-    QUORVEL_VALUE_RECORD(DelayState)
-    [[nodiscard]] QString toString() const { return recordText("DelayState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("delay", &DelayState::delay),
+        field("group", &DelayState::group),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(DelayState)
+    [[nodiscard]] QString toString() const;
 };
 
 namespace DelayStateExt {
@@ -123,11 +131,13 @@ struct Delay {
     QString url;
     std::optional<qint64> value; // milliseconds; negative for a failed test
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"name", "url", "value"};
-    static constexpr std::array<std::string_view, 3> kJsonKeys{"name", "url", "value"};
-    [[nodiscard]] auto fields() const { return std::tie(name, url, value); }
-    QUORVEL_VALUE_RECORD(Delay)
-    [[nodiscard]] QString toString() const { return recordText("Delay", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("name", &Delay::name),
+        field("url", &Delay::url),
+        field("value", &Delay::value),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Delay)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static Delay fromJson(const Json &object);
 };
@@ -153,19 +163,27 @@ struct Metadata {
     QString specialRules;
     QString specialProxy;
 
-    static constexpr std::array<std::string_view, 17> kFieldNames{
-        "uid", "network", "sourceIP", "sourcePort", "destinationIP", "destinationPort", "host", "dnsMode", "process",
-        "processPath", "remoteDestination", "sourceGeoIP", "destinationGeoIP", "destinationIPASN", "sourceIPASN",
-        "specialRules", "specialProxy"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(uid, network, sourceIP, sourcePort, destinationIP, destinationPort, host, dnsMode, process,
-                        processPath, remoteDestination, sourceGeoIP, destinationGeoIP, destinationIPASN, sourceIPASN,
-                        specialRules, specialProxy);
-    }
-    QUORVEL_VALUE_RECORD(Metadata)
-    [[nodiscard]] QString toString() const { return recordText("Metadata", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("uid", &Metadata::uid),
+        field("network", &Metadata::network),
+        field("sourceIP", &Metadata::sourceIP),
+        field("sourcePort", &Metadata::sourcePort),
+        field("destinationIP", &Metadata::destinationIP),
+        field("destinationPort", &Metadata::destinationPort),
+        field("host", &Metadata::host),
+        field("dnsMode", &Metadata::dnsMode),
+        field("process", &Metadata::process),
+        field("processPath", &Metadata::processPath),
+        field("remoteDestination", &Metadata::remoteDestination),
+        field("sourceGeoIP", &Metadata::sourceGeoIP),
+        field("destinationGeoIP", &Metadata::destinationGeoIP),
+        field("destinationIPASN", &Metadata::destinationIPASN),
+        field("sourceIPASN", &Metadata::sourceIPASN),
+        field("specialRules", &Metadata::specialRules),
+        field("specialProxy", &Metadata::specialProxy),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Metadata)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static Metadata fromJson(const Json &object);
 };
@@ -184,17 +202,20 @@ struct TrackerInfo {
     std::optional<qint64> downloadSpeed;
     std::optional<qint64> uploadSpeed;
 
-    static constexpr std::array<std::string_view, 10> kFieldNames{
-        "id", "upload", "download", "start", "metadata", "chains", "rule", "rulePayload", "downloadSpeed",
-        "uploadSpeed"};
-    static constexpr auto kJsonKeys = kFieldNames;
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(id, upload, download, start, metadata, chains, rule, rulePayload, downloadSpeed,
-                        uploadSpeed);
-    }
-    QUORVEL_VALUE_RECORD(TrackerInfo)
-    [[nodiscard]] QString toString() const { return recordText("TrackerInfo", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("id", &TrackerInfo::id),
+        field("upload", &TrackerInfo::upload),
+        field("download", &TrackerInfo::download),
+        field("start", &TrackerInfo::start),
+        field("metadata", &TrackerInfo::metadata),
+        field("chains", &TrackerInfo::chains),
+        field("rule", &TrackerInfo::rule),
+        field("rulePayload", &TrackerInfo::rulePayload),
+        field("downloadSpeed", &TrackerInfo::downloadSpeed),
+        field("uploadSpeed", &TrackerInfo::uploadSpeed),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(TrackerInfo)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static TrackerInfo fromJson(const Json &object);
 };
@@ -205,11 +226,12 @@ struct Traffic {
     Number up;
     Number down;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"up", "down"};
-    static constexpr std::array<std::string_view, 2> kJsonKeys{"up", "down"};
-    [[nodiscard]] auto fields() const { return std::tie(up, down); }
-    QUORVEL_VALUE_RECORD(Traffic)
-    [[nodiscard]] QString toString() const { return recordText("Traffic", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("up", &Traffic::up),
+        field("down", &Traffic::down),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Traffic)
+    [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static Traffic fromJson(const Json &object);
 };
@@ -231,13 +253,17 @@ struct ExternalProvider {
     QString vehicleType;
     QDateTime updateAt;
 
-    static constexpr std::array<std::string_view, 7> kFieldNames{"name", "type", "path", "count", "subscriptionInfo",
-                                                                 "vehicleType", "updateAt"};
-    static constexpr std::array<std::string_view, 7> kJsonKeys{"name", "type", "path", "count", "subscription-info",
-                                                               "vehicle-type", "update-at"};
-    [[nodiscard]] auto fields() const { return std::tie(name, type, path, count, subscriptionInfo, vehicleType, updateAt); }
-    QUORVEL_VALUE_RECORD(ExternalProvider)
-    [[nodiscard]] QString toString() const { return recordText("ExternalProvider", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("name", &ExternalProvider::name),
+        field("type", &ExternalProvider::type),
+        field("path", &ExternalProvider::path),
+        field("count", &ExternalProvider::count),
+        field("subscriptionInfo", "subscription-info", &ExternalProvider::subscriptionInfo),
+        field("vehicleType", "vehicle-type", &ExternalProvider::vehicleType),
+        field("updateAt", "update-at", &ExternalProvider::updateAt),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ExternalProvider)
+    [[nodiscard]] QString toString() const;
 
     // "subscription-info" is read in the core's form ("Upload", "Download", ...).
     [[nodiscard]] static ExternalProvider fromJson(const Json &object);
@@ -255,10 +281,12 @@ struct FileInfo {
     qint64 size = 0;
     QDateTime lastModified;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"size", "lastModified"};
-    [[nodiscard]] auto fields() const { return std::tie(size, lastModified); }
-    QUORVEL_VALUE_RECORD(FileInfo)
-    [[nodiscard]] QString toString() const { return recordText("FileInfo", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("size", &FileInfo::size),
+        field("lastModified", &FileInfo::lastModified),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(FileInfo)
+    [[nodiscard]] QString toString() const;
 };
 
 // One failed update in the summary after updating all profiles or providers.
@@ -266,10 +294,12 @@ struct UpdatingMessage {
     QString label;
     QString message;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"label", "message"};
-    [[nodiscard]] auto fields() const { return std::tie(label, message); }
-    QUORVEL_VALUE_RECORD(UpdatingMessage)
-    [[nodiscard]] QString toString() const { return recordText("UpdatingMessage", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("label", &UpdatingMessage::label),
+        field("message", &UpdatingMessage::message),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(UpdatingMessage)
+    [[nodiscard]] QString toString() const;
 };
 
 // An icon button of an app bar or sheet header. The icon is the name of a
@@ -278,10 +308,12 @@ struct IconButtonData {
     QString icon;
     Callback<void()> onPressed;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"icon", "onPressed"};
-    [[nodiscard]] auto fields() const { return std::tie(icon, onPressed); }
-    QUORVEL_VALUE_RECORD(IconButtonData)
-    [[nodiscard]] QString toString() const { return recordText("IconButtonData", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("icon", &IconButtonData::icon),
+        field("onPressed", &IconButtonData::onPressed),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(IconButtonData)
+    [[nodiscard]] QString toString() const;
 };
 
 // The optional button of a toast: its label and what it runs.
@@ -289,10 +321,12 @@ struct MessageActionState {
     QString label;
     Callback<void()> onPressed;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"label", "onPressed"};
-    [[nodiscard]] auto fields() const { return std::tie(label, onPressed); }
-    QUORVEL_VALUE_RECORD(MessageActionState)
-    [[nodiscard]] QString toString() const { return recordText("MessageActionState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("label", &MessageActionState::label),
+        field("onPressed", &MessageActionState::onPressed),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(MessageActionState)
+    [[nodiscard]] QString toString() const;
 };
 
 // One toast of the toast queue.
@@ -302,10 +336,14 @@ struct CommonMessage {
     std::chrono::microseconds duration = std::chrono::seconds(3);
     std::optional<MessageActionState> actionState;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"id", "text", "duration", "actionState"};
-    [[nodiscard]] auto fields() const { return std::tie(id, text, duration, actionState); }
-    QUORVEL_VALUE_RECORD(CommonMessage)
-    [[nodiscard]] QString toString() const { return recordText("CommonMessage", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("id", &CommonMessage::id),
+        field("text", &CommonMessage::text),
+        field("duration", &CommonMessage::duration),
+        field("actionState", &CommonMessage::actionState),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(CommonMessage)
+    [[nodiscard]] QString toString() const;
 };
 
 // One input of the add-or-edit dialog of the list and map input pages.
@@ -316,10 +354,13 @@ struct Field {
     QString value; // initial value, "" when adding
     std::optional<Validator> validator;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"label", "value", "validator"};
-    [[nodiscard]] auto fields() const { return std::tie(label, value, validator); }
-    QUORVEL_VALUE_RECORD(Field)
-    [[nodiscard]] QString toString() const { return recordText("Field", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("label", &Field::label),
+        field("value", &Field::value),
+        field("validator", &Field::validator),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(Field)
+    [[nodiscard]] QString toString() const;
 };
 
 // The answer of a public-IP lookup.
@@ -327,10 +368,12 @@ struct IpInfo {
     QString ip;
     QString countryCode;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"ip", "countryCode"};
-    [[nodiscard]] auto fields() const { return std::tie(ip, countryCode); }
-    QUORVEL_VALUE_RECORD(IpInfo)
-    [[nodiscard]] QString toString() const { return recordText("IpInfo", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("ip", &IpInfo::ip),
+        field("countryCode", &IpInfo::countryCode),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(IpInfo)
+    [[nodiscard]] QString toString() const;
 };
 
 namespace ItemPositionExt {

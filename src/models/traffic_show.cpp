@@ -37,4 +37,6 @@ QString show(const TrafficShow &traffic)
 
 } // namespace TrafficShowExt
 
+QUORVEL_FIELD_RECORD_DEFINITIONS_WITH_TEXT(TrafficShow)
+
 } // namespace quorvel::models

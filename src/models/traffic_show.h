@@ -1,6 +1,7 @@
 // A byte count split into a shown value and its unit (1536 -> "1.5", "KB").
 #pragma once
 
+#include "models/record_fields.h"
 #include "models/value_support.h"
 
 namespace quorvel::models {
@@ -9,10 +10,12 @@ struct TrafficShow {
     QString value;
     QString unit;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"value", "unit"};
-    [[nodiscard]] auto fields() const { return std::tie(value, unit); }
-    QUORVEL_VALUE_RECORD(TrafficShow)
-    [[nodiscard]] QString toString() const { return recordText("TrafficShow", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("value", &TrafficShow::value),
+        field("unit", &TrafficShow::unit),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(TrafficShow)
+    [[nodiscard]] QString toString() const;
 };
 
 namespace NumExt {

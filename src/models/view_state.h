@@ -9,6 +9,7 @@
 #include "models/log_entry.h"
 #include "models/patch_clash_config.h"
 #include "models/profile.h"
+#include "models/record_fields.h"
 #include "models/runtime.h"
 #include "models/value_support.h"
 
@@ -55,10 +56,12 @@ struct ViewSize {
     double width = 0;
     double height = 0;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"width", "height"};
-    [[nodiscard]] auto fields() const { return std::tie(width, height); }
-    QUORVEL_VALUE_RECORD(ViewSize)
-    [[nodiscard]] QString toString() const { return recordText("ViewSize", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("width", &ViewSize::width),
+        field("height", &ViewSize::height),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ViewSize)
+    [[nodiscard]] QString toString() const;
 };
 
 // The style of the system bars. A desktop window has none to style, so this
@@ -97,18 +100,33 @@ struct AppState {
     SystemUiOverlayStyle systemUiOverlayStyle;
     CoreStatus coreStatus = CoreStatus::connecting;
 
-    static constexpr std::array<std::string_view, 23> kFieldNames{
-        "isInit", "backBlock", "pageLabel", "packages", "sortNum", "viewSize", "sideWidth", "delayMap",
-        "groups", "checkIpNum", "brightness", "runTime", "providers", "localIp", "requests", "version", "logs",
-        "traffics", "totalTraffic", "realTunEnable", "loading", "systemUiOverlayStyle", "coreStatus"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(isInit, backBlock, pageLabel, packages, sortNum, viewSize, sideWidth, delayMap, groups,
-                        checkIpNum, brightness, runTime, providers, localIp, requests, version, logs, traffics,
-                        totalTraffic, realTunEnable, loading, systemUiOverlayStyle, coreStatus);
-    }
-    QUORVEL_VALUE_RECORD(AppState)
-    [[nodiscard]] QString toString() const { return recordText("AppState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("isInit", &AppState::isInit),
+        field("backBlock", &AppState::backBlock),
+        field("pageLabel", &AppState::pageLabel),
+        field("packages", &AppState::packages),
+        field("sortNum", &AppState::sortNum),
+        field("viewSize", &AppState::viewSize),
+        field("sideWidth", &AppState::sideWidth),
+        field("delayMap", &AppState::delayMap),
+        field("groups", &AppState::groups),
+        field("checkIpNum", &AppState::checkIpNum),
+        field("brightness", &AppState::brightness),
+        field("runTime", &AppState::runTime),
+        field("providers", &AppState::providers),
+        field("localIp", &AppState::localIp),
+        field("requests", &AppState::requests),
+        field("version", &AppState::version),
+        field("logs", &AppState::logs),
+        field("traffics", &AppState::traffics),
+        field("totalTraffic", &AppState::totalTraffic),
+        field("realTunEnable", &AppState::realTunEnable),
+        field("loading", &AppState::loading),
+        field("systemUiOverlayStyle", &AppState::systemUiOverlayStyle),
+        field("coreStatus", &AppState::coreStatus),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(AppState)
+    [[nodiscard]] QString toString() const;
 
     // The start-up values: bounded lists of 1000 requests, 1000 log entries
     // and 30 traffic samples, the given brightness and system version.
@@ -128,20 +146,27 @@ struct NavigationItem {
     std::optional<QString> path;
     QList<NavigationItemMode> modes{NavigationItemMode::mobile, NavigationItemMode::desktop};
 
-    static constexpr std::array<std::string_view, 7> kFieldNames{"icon", "label", "description", "builder",
-                                                                 "keep", "path", "modes"};
-    [[nodiscard]] auto fields() const { return std::tie(icon, label, description, builder, keep, path, modes); }
-    QUORVEL_VALUE_RECORD(NavigationItem)
-    [[nodiscard]] QString toString() const { return recordText("NavigationItem", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("icon", &NavigationItem::icon),
+        field("label", &NavigationItem::label),
+        field("description", &NavigationItem::description),
+        field("builder", &NavigationItem::builder),
+        field("keep", &NavigationItem::keep),
+        field("path", &NavigationItem::path),
+        field("modes", &NavigationItem::modes),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(NavigationItem)
+    [[nodiscard]] QString toString() const;
 };
 
 struct NavigationItemsState {
     QList<NavigationItem> value;
 
-    static constexpr std::array<std::string_view, 1> kFieldNames{"value"};
-    [[nodiscard]] auto fields() const { return std::tie(value); }
-    QUORVEL_VALUE_RECORD(NavigationItemsState)
-    [[nodiscard]] QString toString() const { return recordText("NavigationItemsState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("value", &NavigationItemsState::value),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(NavigationItemsState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct NavigationState {
@@ -151,11 +176,15 @@ struct NavigationState {
     std::optional<QString> locale;
     qint64 currentIndex = 0;
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"pageLabel", "navigationItems", "viewMode",
-                                                                 "locale", "currentIndex"};
-    [[nodiscard]] auto fields() const { return std::tie(pageLabel, navigationItems, viewMode, locale, currentIndex); }
-    QUORVEL_VALUE_RECORD(NavigationState)
-    [[nodiscard]] QString toString() const { return recordText("NavigationState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("pageLabel", &NavigationState::pageLabel),
+        field("navigationItems", &NavigationState::navigationItems),
+        field("viewMode", &NavigationState::viewMode),
+        field("locale", &NavigationState::locale),
+        field("currentIndex", &NavigationState::currentIndex),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(NavigationState)
+    [[nodiscard]] QString toString() const;
 
     // Position of the last entry whose label is the current page; 0 when none is.
     [[nodiscard]] static qint64 indexOf(const QList<NavigationItem> &items, PageLabel pageLabel);
@@ -167,10 +196,11 @@ struct NavigationState {
 struct MoreToolsSelectorState {
     QList<NavigationItem> navigationItems;
 
-    static constexpr std::array<std::string_view, 1> kFieldNames{"navigationItems"};
-    [[nodiscard]] auto fields() const { return std::tie(navigationItems); }
-    QUORVEL_VALUE_RECORD(MoreToolsSelectorState)
-    [[nodiscard]] QString toString() const { return recordText("MoreToolsSelectorState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("navigationItems", &MoreToolsSelectorState::navigationItems),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(MoreToolsSelectorState)
+    [[nodiscard]] QString toString() const;
 };
 
 // ---------------------------------------------------------------------------
@@ -179,10 +209,11 @@ struct MoreToolsSelectorState {
 struct GroupsState {
     QList<Group> value;
 
-    static constexpr std::array<std::string_view, 1> kFieldNames{"value"};
-    [[nodiscard]] auto fields() const { return std::tie(value); }
-    QUORVEL_VALUE_RECORD(GroupsState)
-    [[nodiscard]] QString toString() const { return recordText("GroupsState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("value", &GroupsState::value),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(GroupsState)
+    [[nodiscard]] QString toString() const;
 };
 
 // Input of the background job that turns the core's proxy data into the
@@ -194,11 +225,15 @@ struct ComputeGroupsState {
     StringMap selectedMap;
     QString defaultTestUrl;
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"proxiesData", "sortType", "delayMap",
-                                                                 "selectedMap", "defaultTestUrl"};
-    [[nodiscard]] auto fields() const { return std::tie(proxiesData, sortType, delayMap, selectedMap, defaultTestUrl); }
-    QUORVEL_VALUE_RECORD(ComputeGroupsState)
-    [[nodiscard]] QString toString() const { return recordText("ComputeGroupsState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("proxiesData", &ComputeGroupsState::proxiesData),
+        field("sortType", &ComputeGroupsState::sortType),
+        field("delayMap", &ComputeGroupsState::delayMap),
+        field("selectedMap", &ComputeGroupsState::selectedMap),
+        field("defaultTestUrl", &ComputeGroupsState::defaultTestUrl),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ComputeGroupsState)
+    [[nodiscard]] QString toString() const;
 };
 
 // Where a selection finally leads when it names a group.
@@ -207,10 +242,13 @@ struct SelectedProxyState {
     bool group = false;
     std::optional<QString> testUrl;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"proxyName", "group", "testUrl"};
-    [[nodiscard]] auto fields() const { return std::tie(proxyName, group, testUrl); }
-    QUORVEL_VALUE_RECORD(SelectedProxyState)
-    [[nodiscard]] QString toString() const { return recordText("SelectedProxyState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("proxyName", &SelectedProxyState::proxyName),
+        field("group", &SelectedProxyState::group),
+        field("testUrl", &SelectedProxyState::testUrl),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(SelectedProxyState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct ProxiesListState {
@@ -219,11 +257,14 @@ struct ProxiesListState {
     ProxyCardType proxyCardType = ProxyCardType::expand;
     qint64 columns = 0;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"groups", "currentUnfoldSet", "proxyCardType",
-                                                                 "columns"};
-    [[nodiscard]] auto fields() const { return std::tie(groups, currentUnfoldSet, proxyCardType, columns); }
-    QUORVEL_VALUE_RECORD(ProxiesListState)
-    [[nodiscard]] QString toString() const { return recordText("ProxiesListState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("groups", &ProxiesListState::groups),
+        field("currentUnfoldSet", &ProxiesListState::currentUnfoldSet),
+        field("proxyCardType", &ProxiesListState::proxyCardType),
+        field("columns", &ProxiesListState::columns),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxiesListState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct ProxiesTabState {
@@ -232,24 +273,26 @@ struct ProxiesTabState {
     ProxyCardType proxyCardType = ProxyCardType::expand;
     qint64 columns = 0;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"groups", "currentGroupName", "proxyCardType",
-                                                                 "columns"};
-    [[nodiscard]] auto fields() const { return std::tie(groups, currentGroupName, proxyCardType, columns); }
-    QUORVEL_VALUE_RECORD(ProxiesTabState)
-    [[nodiscard]] QString toString() const { return recordText("ProxiesTabState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("groups", &ProxiesTabState::groups),
+        field("currentGroupName", &ProxiesTabState::currentGroupName),
+        field("proxyCardType", &ProxiesTabState::proxyCardType),
+        field("columns", &ProxiesTabState::columns),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxiesTabState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct ProxiesListHeaderSelectorState {
     double offset = 0;
     qint64 currentIndex = 0;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"offset", "currentIndex"};
-    [[nodiscard]] auto fields() const { return std::tie(offset, currentIndex); }
-    QUORVEL_VALUE_RECORD(ProxiesListHeaderSelectorState)
-    [[nodiscard]] QString toString() const
-    {
-        return recordText("ProxiesListHeaderSelectorState", kFieldNames, fields());
-    }
+    static constexpr auto kFields = std::tuple{
+        field("offset", &ProxiesListHeaderSelectorState::offset),
+        field("currentIndex", &ProxiesListHeaderSelectorState::currentIndex),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxiesListHeaderSelectorState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct ProfilesState {
@@ -257,10 +300,13 @@ struct ProfilesState {
     std::optional<qint64> currentProfileId;
     qint64 columns = 0;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"profiles", "currentProfileId", "columns"};
-    [[nodiscard]] auto fields() const { return std::tie(profiles, currentProfileId, columns); }
-    QUORVEL_VALUE_RECORD(ProfilesState)
-    [[nodiscard]] QString toString() const { return recordText("ProfilesState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("profiles", &ProfilesState::profiles),
+        field("currentProfileId", &ProfilesState::currentProfileId),
+        field("columns", &ProfilesState::columns),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProfilesState)
+    [[nodiscard]] QString toString() const;
 };
 
 // What applying a profile depends on.
@@ -275,16 +321,19 @@ struct SetupState {
     bool overrideDns = false;
     Dns dns;
 
-    static constexpr std::array<std::string_view, 9> kFieldNames{
-        "profileId", "profileLastUpdateDate", "overwriteType", "rules", "proxyGroups", "addedRules", "script",
-        "overrideDns", "dns"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(profileId, profileLastUpdateDate, overwriteType, rules, proxyGroups, addedRules, script,
-                        overrideDns, dns);
-    }
-    QUORVEL_VALUE_RECORD(SetupState)
-    [[nodiscard]] QString toString() const { return recordText("SetupState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("profileId", &SetupState::profileId),
+        field("profileLastUpdateDate", &SetupState::profileLastUpdateDate),
+        field("overwriteType", &SetupState::overwriteType),
+        field("rules", &SetupState::rules),
+        field("proxyGroups", &SetupState::proxyGroups),
+        field("addedRules", &SetupState::addedRules),
+        field("script", &SetupState::script),
+        field("overrideDns", &SetupState::overrideDns),
+        field("dns", &SetupState::dns),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(SetupState)
+    [[nodiscard]] QString toString() const;
 };
 
 // Input of the background job that builds the core's final configuration.
@@ -300,15 +349,19 @@ struct MakeRealProfileState {
     QList<Rule> addedRules;
     QString defaultUA;
 
-    static constexpr std::array<std::string_view, 10> kFieldNames{
-        "profilesPath", "profileId", "rawConfig", "realPatchConfig", "overrideDns", "appendSystemDns",
-        "proxyGroups", "rules", "addedRules", "defaultUA"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(profilesPath, profileId, rawConfig, realPatchConfig, overrideDns, appendSystemDns,
-                        proxyGroups, rules, addedRules, defaultUA);
-    }
-    QUORVEL_VALUE_RECORD(MakeRealProfileState)
+    static constexpr auto kFields = std::tuple{
+        field("profilesPath", &MakeRealProfileState::profilesPath),
+        field("profileId", &MakeRealProfileState::profileId),
+        field("rawConfig", &MakeRealProfileState::rawConfig),
+        field("realPatchConfig", &MakeRealProfileState::realPatchConfig),
+        field("overrideDns", &MakeRealProfileState::overrideDns),
+        field("appendSystemDns", &MakeRealProfileState::appendSystemDns),
+        field("proxyGroups", &MakeRealProfileState::proxyGroups),
+        field("rules", &MakeRealProfileState::rules),
+        field("addedRules", &MakeRealProfileState::addedRules),
+        field("defaultUA", &MakeRealProfileState::defaultUA),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(MakeRealProfileState)
     // The raw configuration holds the proxies' servers and passwords, so the
     // text form names only its top-level keys.
     [[nodiscard]] QString toString() const;
@@ -330,16 +383,21 @@ struct TrayState {
     StringMap selectedMap;
     bool showTrayTitle = false;
 
-    static constexpr std::array<std::string_view, 11> kFieldNames{
-        "mode", "port", "autoLaunch", "systemProxy", "tunEnable", "isStart", "locale", "brightness", "groups",
-        "selectedMap", "showTrayTitle"};
-    [[nodiscard]] auto fields() const
-    {
-        return std::tie(mode, port, autoLaunch, systemProxy, tunEnable, isStart, locale, brightness, groups,
-                        selectedMap, showTrayTitle);
-    }
-    QUORVEL_VALUE_RECORD(TrayState)
-    [[nodiscard]] QString toString() const { return recordText("TrayState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("mode", &TrayState::mode),
+        field("port", &TrayState::port),
+        field("autoLaunch", &TrayState::autoLaunch),
+        field("systemProxy", &TrayState::systemProxy),
+        field("tunEnable", &TrayState::tunEnable),
+        field("isStart", &TrayState::isStart),
+        field("locale", &TrayState::locale),
+        field("brightness", &TrayState::brightness),
+        field("groups", &TrayState::groups),
+        field("selectedMap", &TrayState::selectedMap),
+        field("showTrayTitle", &TrayState::showTrayTitle),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(TrayState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct ProxyState {
@@ -348,10 +406,14 @@ struct ProxyState {
     QStringList bassDomain; // the bypass list
     qint64 port = 0;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"isStart", "systemProxy", "bassDomain", "port"};
-    [[nodiscard]] auto fields() const { return std::tie(isStart, systemProxy, bassDomain, port); }
-    QUORVEL_VALUE_RECORD(ProxyState)
-    [[nodiscard]] QString toString() const { return recordText("ProxyState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("isStart", &ProxyState::isStart),
+        field("systemProxy", &ProxyState::systemProxy),
+        field("bassDomain", &ProxyState::bassDomain),
+        field("port", &ProxyState::port),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(ProxyState)
+    [[nodiscard]] QString toString() const;
 };
 
 // The public-IP check; it starts as loading with no result.
@@ -359,10 +421,12 @@ struct NetworkDetectionState {
     bool isLoading = true;
     std::optional<IpInfo> ipInfo;
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"isLoading", "ipInfo"};
-    [[nodiscard]] auto fields() const { return std::tie(isLoading, ipInfo); }
-    QUORVEL_VALUE_RECORD(NetworkDetectionState)
-    [[nodiscard]] QString toString() const { return recordText("NetworkDetectionState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("isLoading", &NetworkDetectionState::isLoading),
+        field("ipInfo", &NetworkDetectionState::ipInfo),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(NetworkDetectionState)
+    [[nodiscard]] QString toString() const;
 };
 
 // ---------------------------------------------------------------------------
@@ -373,10 +437,13 @@ struct AppBarSearchState {
     bool autoAddSearch = true;
     std::optional<QString> query; // none while not searching; "" when searching starts
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"onSearch", "autoAddSearch", "query"};
-    [[nodiscard]] auto fields() const { return std::tie(onSearch, autoAddSearch, query); }
-    QUORVEL_VALUE_RECORD(AppBarSearchState)
-    [[nodiscard]] QString toString() const { return recordText("AppBarSearchState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("onSearch", &AppBarSearchState::onSearch),
+        field("autoAddSearch", &AppBarSearchState::autoAddSearch),
+        field("query", &AppBarSearchState::query),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(AppBarSearchState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct AppBarState {
@@ -384,10 +451,13 @@ struct AppBarState {
     std::optional<AppBarSearchState> searchState;
     std::optional<Json> editState; // never set here
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"actions", "searchState", "editState"};
-    [[nodiscard]] auto fields() const { return std::tie(actions, searchState, editState); }
-    QUORVEL_VALUE_RECORD(AppBarState)
-    [[nodiscard]] QString toString() const { return recordText("AppBarState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("actions", &AppBarState::actions),
+        field("searchState", &AppBarState::searchState),
+        field("editState", &AppBarState::editState),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(AppBarState)
+    [[nodiscard]] QString toString() const;
 };
 
 // ---------------------------------------------------------------------------
@@ -399,10 +469,14 @@ struct LogsState {
     QString query;
     bool autoScrollToEnd = true;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"logs", "keywords", "query", "autoScrollToEnd"};
-    [[nodiscard]] auto fields() const { return std::tie(logs, keywords, query, autoScrollToEnd); }
-    QUORVEL_VALUE_RECORD(LogsState)
-    [[nodiscard]] QString toString() const { return recordText("LogsState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("logs", &LogsState::logs),
+        field("keywords", &LogsState::keywords),
+        field("query", &LogsState::query),
+        field("autoScrollToEnd", &LogsState::autoScrollToEnd),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(LogsState)
+    [[nodiscard]] QString toString() const;
 };
 
 struct TrackerInfosState {
@@ -411,11 +485,14 @@ struct TrackerInfosState {
     QString query;
     bool autoScrollToEnd = true;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"trackerInfos", "keywords", "query",
-                                                                 "autoScrollToEnd"};
-    [[nodiscard]] auto fields() const { return std::tie(trackerInfos, keywords, query, autoScrollToEnd); }
-    QUORVEL_VALUE_RECORD(TrackerInfosState)
-    [[nodiscard]] QString toString() const { return recordText("TrackerInfosState", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        field("trackerInfos", &TrackerInfosState::trackerInfos),
+        field("keywords", &TrackerInfosState::keywords),
+        field("query", &TrackerInfosState::query),
+        field("autoScrollToEnd", &TrackerInfosState::autoScrollToEnd),
+    };
+    QUORVEL_FIELD_RECORD_OUT_OF_LINE(TrackerInfosState)
+    [[nodiscard]] QString toString() const;
 };
 
 namespace LogsStateExt {

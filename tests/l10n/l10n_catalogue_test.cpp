@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <vector>
 
@@ -138,22 +137,28 @@ TEST_P(TranslatedTable, CountMessagesHaveTheFormsOfTheLanguage)
 
 // Every getter and method reaches its own key: under each locale it gives that table's
 // entry, never the English text it carries as a default.
+// Plain function pointers: a thousand std::function instantiations made
+// this file one of the slowest of the build to compile.
 struct Accessor {
     const char *key;
-    std::function<QString(const AppLocalizations &)> call;
-    std::function<QString(const MessageTable &)> expected;
+    QString (*call)(const AppLocalizations &);
+    QString (*expected)(const MessageTable &);
 };
+
+QString accessorValue()
+{
+    return QStringLiteral("«v»");
+}
 
 std::vector<Accessor> allAccessors()
 {
     std::vector<Accessor> accessors;
-    const QString value = QStringLiteral("«v»");
 #define FIXED(name, key)                                                                     \
     accessors.push_back({key, [](const AppLocalizations &l) { return l.name(); },            \
                          [](const MessageTable &t) { return t.find(QStringLiteral(key))->text; }});
 #define TEXT(name, key)                                                                      \
-    accessors.push_back({key, [value](const AppLocalizations &l) { return l.name(value); },  \
-                         [value](const MessageTable &t) { return t.find(QStringLiteral(key))->format.apply(value); }});
+    accessors.push_back({key, [](const AppLocalizations &l) { return l.name(accessorValue()); }, \
+                         [](const MessageTable &t) { return t.find(QStringLiteral(key))->format.apply(accessorValue()); }});
 #define COUNT(name, key)                                                                     \
     accessors.push_back({key, [](const AppLocalizations &l) { return l.name(3); },           \
                          [](const MessageTable &t) {                                         \

@@ -11,15 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 using namespace quorvel::models;
 
 namespace {
 
+// A plain function pointer: a std::function per mutation made this file one of
+// the slowest of the build to compile.
 template <typename R>
-using Mutation = std::function<void(R &)>;
+using Mutation = void (*)(R &);
 
 #define M(expr) [](auto &r) { r.expr; }
 

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <functional>
 
 using namespace quorvel::models;
 
@@ -16,7 +15,7 @@ namespace {
 struct ReadCase {
     const char *name;
     const char *stored;
-    std::function<void(const Config &)> check; // empty: the read must fail
+    void (*check)(const Config &); // none: the read must fail
 };
 
 void runCases(const std::vector<ReadCase> &cases)
@@ -227,7 +226,7 @@ TEST(SettingsReader, CoreSettingsOverlay)
     struct Case {
         const char *name;
         const char *patch;
-        std::function<void(const PatchClashConfig &)> check; // empty: must fail
+        void (*check)(const PatchClashConfig &); // none: must fail
     };
     const Case cases[] = {
         {"empty object is the default overlay", "{}", [](const PatchClashConfig &p) { EXPECT_EQ(p, PatchClashConfig{}); }},

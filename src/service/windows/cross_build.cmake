@@ -9,6 +9,12 @@ if(NOT QUORVEL_MINGW_CXX)
   return()
 endif()
 
+# The tests run this build under wine, where its speed hardly matters, while
+# optimising Boost.Beast and Asio costs about three times the compile time; CI
+# passes -O0 here. Empty keeps the Release flags.
+set(QUORVEL_HELPER_WINDOWS_OPTIMIZE "" CACHE STRING
+    "Optimisation flag of the Windows helper cross build, e.g. -O0 (empty: Release's own)")
+
 include(ExternalProject)
 set(windows_dir "${CMAKE_BINARY_DIR}/helper-windows")
 set(windows_args
@@ -20,6 +26,11 @@ set(windows_args
   -DQUORVEL_CORE_SHA256=${QUORVEL_CORE_SHA256}
   -DQUORVEL_HELPER_HOST=${QUORVEL_HELPER_HOST}
   -DQUORVEL_HELPER_PORT=${QUORVEL_HELPER_PORT})
+if(QUORVEL_HELPER_WINDOWS_OPTIMIZE)
+  list(APPEND windows_args
+    "-DCMAKE_CXX_FLAGS_RELEASE=${QUORVEL_HELPER_WINDOWS_OPTIMIZE} -DNDEBUG"
+    "-DCMAKE_C_FLAGS_RELEASE=${QUORVEL_HELPER_WINDOWS_OPTIMIZE} -DNDEBUG")
+endif()
 if(QUORVEL_BUILD_TESTS AND EXISTS "${PROJECT_SOURCE_DIR}/tests/service/windows/CMakeLists.txt")
   list(APPEND windows_args -DQUORVEL_HELPER_EXTRA_DIR=${PROJECT_SOURCE_DIR}/tests/service/windows)
 endif()
