@@ -203,8 +203,34 @@ public:
 };
 
 /// A container for these actions with its fakes, the settings seeded from `config`.
+/// The harness these tests were written on: the actions' fakes, a hand-driven
+/// timer source and a fixed clock, without the profile files of ActionHarness.
+struct MoreHarness {
+    std::shared_ptr<quorvel::testing::FakeTimerSource> timers = std::make_shared<quorvel::testing::FakeTimerSource>();
+    std::shared_ptr<common::Debouncer> debouncer = std::make_shared<common::Debouncer>(*timers);
+    std::shared_ptr<FakeUiServices> ui = std::make_shared<FakeUiServices>();
+    std::shared_ptr<FakeCoreApi> core = std::make_shared<FakeCoreApi>();
+    std::shared_ptr<FakePlatformServices> platform = std::make_shared<FakePlatformServices>();
+    qint64 nowMs = 1'700'000'000'000;
+
+    [[nodiscard]] std::vector<state::Override> overrides(std::vector<state::Override> extra = {})
+    {
+        std::vector<state::Override> o{
+            uiServicesProvider.overrideWithValue(ui),
+            coreControllerProvider.overrideWithValue(core),
+            platformServicesProvider.overrideWithValue(platform),
+            providers::debouncerProvider.overrideWithValue(debouncer),
+            providers::timerSourceProvider.overrideWithValue(timers),
+            providers::clockProvider.overrideWithValue([this] { return nowMs; }),
+        };
+        for (auto &e : extra)
+            o.push_back(std::move(e));
+        return o;
+    }
+};
+
 struct MoreFixture {
-    ActionHarness h;
+    MoreHarness h;
     QTemporaryDir home;
     std::shared_ptr<providers::testing::FakeDataStore> store = std::make_shared<providers::testing::FakeDataStore>();
     std::shared_ptr<FakeStoreServices> stores = std::make_shared<FakeStoreServices>(home.path());
@@ -236,7 +262,7 @@ struct MoreFixture {
         settle();
     }
 
-    void settle() { spin(); }
+    void settle() { providers::testing::spin(); }
     void advance(int ms)
     {
         h.timers->advance(std::chrono::milliseconds(ms));

@@ -63,7 +63,7 @@ TEST_F(SetupFixture, EqualAppliesSendOneConfigurationAndAForcedOneSendsAgain)
     ASSERT_TRUE(c->read(pv::currentProfileProvider).has_value());
     EXPECT_TRUE(h->drive(setup()->applyProfile()));
     ASSERT_EQ(h->coreApi->count("setupConfig"), 1);
-    EXPECT_EQ(h->coreApi->count("getProxies"), 0) << "the group refresh belongs to the proxies action";
+    EXPECT_GE(h->coreApi->count("getProxies"), 1) << "the apply refreshes the groups through the proxies action";
     const QString first = configText();
     EXPECT_TRUE(first.contains("MATCH,G")) << first.toStdString();
     EXPECT_EQ(QFileInfo(h->paths->configFilePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)

@@ -66,7 +66,7 @@ public:
     {
         suggested = suggestedName;
         startDir = dir;
-        co_return target;
+        co_return std::optional<QString>(target); // a copy: co_return moves from a named member
     }
     QCoro::Task<std::optional<QString>> pickImage() override { co_return std::nullopt; }
 };
@@ -75,14 +75,17 @@ bool runExport(st::Container &c, common::Picker &picker, common::AppPath &paths)
 {
     std::optional<bool> result;
     std::exception_ptr error;
-    auto task = [&]() -> QCoro::Task<> {
+    // The lambda must outlive its coroutine, which reads the captures from it.
+    auto body = [&]() -> QCoro::Task<> {
         try {
-            result = co_await c.notifier(logsProvider)->exportLogs(picker, paths);
+            auto exported = c.notifier(logsProvider)->exportLogs(picker, paths);
+            result = co_await exported;
         } catch (...) {
             error = std::current_exception();
         }
-    }();
-    QTest::qWaitFor([&] { return result.has_value() || error; }, 10000);
+    };
+    auto task = body();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value() || error; }, 10000));
     if (error)
         std::rethrow_exception(error);
     return result.value();
