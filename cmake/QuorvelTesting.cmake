@@ -30,6 +30,8 @@ function(quorvel_add_gtest name)
     message(FATAL_ERROR "quorvel_add_gtest(${name}): LABEL is required")
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # Shares the tests' precompiled header (QuorvelPrecompiledHeaders.cmake).
+  set_target_properties(${name} PROPERTIES QUORVEL_GTEST ON)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
   if(NOT ARG_LIBS MATCHES "GTest::gtest_main|quorvel_test_main")
     target_link_libraries(${name} PRIVATE quorvel_test_main)

@@ -1,0 +1,159 @@
+# Precompiled headers for the headers nearly every file of the client parses:
+# Qt Core, the JSON library, and GoogleTest in the tests. They are applied from
+# one place, after the whole tree is configured (quorvel_precompile_headers()
+# at the end of the top-level CMakeLists), so a folder that adds a library or a
+# test gets them without a line of its own.
+#
+#   libraries of the client  one header set each (a library's own flags differ
+#                            from its neighbours', which a shared header forbids)
+#   gtest programs           all reuse the one set of quorvel_test_pch, compiled
+#                            once with the flags every gtest program shares
+#
+# GCC refuses a precompiled header made with other code-generation flags
+# (-Winvalid-pch, an error under QUORVEL_WERROR), so a mismatch stops the
+# build rather than silently compiling slower. A target opts out with
+#   set_target_properties(<target> PROPERTIES QUORVEL_NO_PCH ON)
+#
+# ccache caches such builds only with sloppiness=pch_defines,time_macros and
+# -fpch-preprocess; both are set here when ccache is the compiler launcher.
+option(QUORVEL_PRECOMPILE_HEADERS "Precompile the heaviest headers (Qt Core, the JSON library, GoogleTest)" OFF)
+
+# Headers of the C++ side only: a C file in a target must not get them.
+set(QUORVEL_PCH_CORE_HEADERS
+  <algorithm> <chrono> <functional> <map> <memory> <optional> <string> <string_view> <tuple> <utility> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QPointer> <QRegularExpression>
+  <QString> <QStringList> <QUrl> <QVariant>
+  <nlohmann/json.hpp>)
+set(QUORVEL_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+# GCC's precompiled header of these is 170-200 MB: making it costs about as much
+# as two heavy files, and loading it costs a light file more than it saves (a
+# moc collection went from 0.2 to several CPU seconds). So a library gets its
+# own only when it has many files, and the moc collections are left without.
+set(QUORVEL_PCH_MIN_SOURCES 8 CACHE STRING "Fewest C++ files for a library to get its own precompiled header")
+
+if(QUORVEL_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+  # Set before any target exists: each target copies the launcher when it is made.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  set(QUORVEL_PCH_CCACHE ON)
+endif()
+
+# Every target below <dir>, in configuration order.
+function(_quorvel_targets_below out dir)
+  get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _quorvel_targets_below(more "${sub}")
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Whether <target> gets the usage requirements (include folders) of <wanted>:
+# it links <wanted> itself, or through the public links of what it links.
+# $<LINK_ONLY:...> entries (a static library's private links) give none.
+function(_quorvel_links out target wanted)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  if(NOT pending)
+    set(pending "")
+  endif()
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current MATCHES "^\\$<LINK_ONLY:")
+      continue()
+    endif()
+    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" current "${current}")
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL wanted)
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending ${aliased})
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND pending ${interface})
+    endif()
+  endwhile()
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
+function(_quorvel_cxx_source_count out target)
+  get_target_property(sources ${target} SOURCES)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cc|cxx)$")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+function(_quorvel_pch_flags target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  if(QUORVEL_PCH_CCACHE)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
+endfunction()
+
+function(quorvel_precompile_headers)
+  if(NOT QUORVEL_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  list(TRANSFORM QUORVEL_PCH_CORE_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE core)
+  list(TRANSFORM core APPEND ">")
+  list(TRANSFORM QUORVEL_PCH_TEST_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE tests)
+  list(TRANSFORM tests APPEND ">")
+
+  _quorvel_targets_below(targets "${PROJECT_SOURCE_DIR}")
+  set(test_holder "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(opt_out ${target} QUORVEL_NO_PCH)
+    get_target_property(gtest ${target} QUORVEL_GTEST)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$" OR opt_out)
+      continue()
+    endif()
+    # Qt's generated companions of a QML module (plugins, caches, resources)
+    # are compiled from Qt's own sources; they are left as Qt makes them.
+    if(target MATCHES "(plugin|_qmlcache|_resources_[0-9]+|_init|_tooling)$")
+      continue()
+    endif()
+    _quorvel_links(has_qt ${target} Qt6::Core)
+    if(NOT has_qt)
+      continue()
+    endif()
+    if(gtest)
+      if(NOT test_holder)
+        # The gtest programs' flags are those of quorvel_test_main's users: an
+        # executable (-fPIE, not a library's -fPIC) linking it and nothing else.
+        set(test_holder quorvel_test_pch)
+        set(main "${CMAKE_BINARY_DIR}/quorvel_test_pch_main.cpp")
+        file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n")
+        add_executable(${test_holder} EXCLUDE_FROM_ALL "${main}")
+        target_link_libraries(${test_holder} PRIVATE quorvel_test_main)
+        target_precompile_headers(${test_holder} PRIVATE ${core} ${tests})
+        _quorvel_pch_flags(${test_holder})
+      endif()
+      target_precompile_headers(${target} REUSE_FROM ${test_holder})
+      _quorvel_pch_flags(${target})
+    elseif(NOT type STREQUAL "EXECUTABLE")
+      _quorvel_cxx_source_count(count ${target})
+      if(count GREATER_EQUAL QUORVEL_PCH_MIN_SOURCES)
+        target_precompile_headers(${target} PRIVATE ${core})
+        _quorvel_pch_flags(${target})
+      endif()
+    endif()
+  endforeach()
+endfunction()
