@@ -5,6 +5,7 @@
 #include <chrono>
 #include <concepts>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -14,19 +15,6 @@
 namespace quorvel::database {
 
 namespace {
-SqlValue text(const QString &s) { return SqlValue(s.toStdString()); }
-SqlValue optText(const std::optional<QString> &s) { return s ? text(*s) : SqlValue(); }
-template <typename T>
-SqlValue opt(const std::optional<T> &v)
-{
-    return v ? SqlValue(*v) : SqlValue();
-}
-SqlValue listText(const std::optional<QStringList> &l)
-{
-    return l ? SqlValue(converters::stringListToText(*l)) : SqlValue();
-}
-SqlValue storedName(auto value) { return SqlValue(std::string(models::enumName(value))); }
-
 // A row column and a model field correspond when the column's key is the
 // field's name and their types hold the same values (std::int64_t and qint64
 // are distinct types of the same width). Those are copied from the two lists,
@@ -119,93 +107,65 @@ static_assert(correspondingCount<RawProfileRuleLink, models::ProfileRuleLink>() 
 static_assert(correspondingCount<RawProxyGroup, models::ProxyGroup>() == 19);
 }  // namespace
 
+// The writers copy the paired fields into the row record and convert the rest
+// by hand, then write every column of the row (NULL where it has no value).
+
 Companion ProfilesCompanionExt::toCompanion(const models::Profile &p, std::optional<std::int64_t> order)
 {
+    RawProfile row;
+    copyToRow(p, row);
+    row.autoUpdateDurationMillis = std::chrono::duration_cast<std::chrono::milliseconds>(p.autoUpdateDuration).count();
     StringPairs selected;
     for (const auto &[key, value] : p.selectedMap)
         selected.emplace_back(key, value);
-    Companion c(Table::profiles);
-    c.set("id", SqlValue(std::int64_t{p.id}))
-        .set("label", text(p.label))
-        .set("current_group_name", optText(p.currentGroupName))
-        .set("url", text(p.url))
-        .set("last_update_date",
-             p.lastUpdateDate ? SqlValue(converters::dateTimeToSeconds(*p.lastUpdateDate)) : SqlValue())
-        .set("overwrite_type", storedName(p.overwriteType))
-        .set("script_id", opt(p.scriptId))
-        .set("auto_update_duration_millis",
-             SqlValue(std::int64_t{std::chrono::duration_cast<std::chrono::milliseconds>(p.autoUpdateDuration).count()}))
-        .set("subscription_info",
-             p.subscriptionInfo ? SqlValue(converters::subscriptionToText(*p.subscriptionInfo)) : SqlValue())
-        .set("auto_update", SqlValue(p.autoUpdate))
-        .set("selected_map", SqlValue(converters::stringMapToText(selected)))
-        .set("unfold_set", SqlValue(converters::stringListToText(p.unfoldSet.values())))
-        .set("order", order ? SqlValue(*order) : opt(p.order));
-    return c;
+    row.selectedMap = std::make_shared<const StringPairs>(std::move(selected));
+    row.unfoldSet = std::make_shared<const QStringList>(p.unfoldSet.values());
+    if (order)
+        row.order = order;
+    return row.toAllColumns();
 }
 
 Companion ScriptsCompanionExt::toCompanion(const models::Script &s)
 {
-    Companion c(Table::scripts);
-    c.set("id", SqlValue(std::int64_t{s.id}))
-        .set("label", text(s.label))
-        .set("last_update_time", SqlValue(converters::dateTimeToSeconds(s.lastUpdateTime)));
-    return c;
+    RawScript row;
+    copyToRow(s, row);
+    return row.toAllColumns();
 }
 
 Companion RulesCompanionExt::toCompanion(const models::Rule &r)
 {
-    Companion c(Table::rules);
-    c.set("id", SqlValue(std::int64_t{r.id}))
-        .set("rule_action", storedName(r.ruleAction))
-        .set("content", optText(r.content))
-        .set("rule_target", optText(r.ruleTarget))
-        .set("rule_provider", optText(r.ruleProvider))
-        .set("sub_rule", optText(r.subRule))
-        .set("no_resolve", SqlValue(r.noResolve))
-        .set("src", SqlValue(r.src));
-    return c;
+    RawRule row;
+    copyToRow(r, row);
+    return row.toAllColumns();
 }
 
 Companion ProfileRuleLinksCompanionExt::toCompanion(const models::ProfileRuleLink &l,
                                                     const std::optional<QString> &order)
 {
-    Companion c(Table::profileRuleLinks);
-    c.set("id", text(models::ProfileRuleLinkExt::key(l)))
-        .set("profile_id", opt(l.profileId))
-        .set("rule_id", SqlValue(std::int64_t{l.ruleId}))
-        .set("scene", l.scene ? storedName(*l.scene) : SqlValue())
-        .set("order", optText(order ? order : l.order));
-    return c;
+    RawProfileRuleLink row;
+    copyToRow(l, row);
+    row.id = models::ProfileRuleLinkExt::key(l);
+    if (order)
+        row.order = order;
+    return row.toAllColumns();
 }
 
 Companion ProxyGroupsCompanionExt::toCompanion(const models::ProxyGroup &g, std::optional<std::int64_t> profileId,
                                                const std::optional<QString> &order)
 {
-    Companion c(Table::proxyGroups);
-    c.set("id", SqlValue(std::int64_t{g.id}))
-        .set("profile_id", g.profileId ? SqlValue(std::int64_t{*g.profileId}) : opt(profileId))
-        .set("name", text(g.name))
-        .set("type", SqlValue(std::string(models::enumJson(g.type))))
-        .set("proxies", listText(g.proxies))
-        .set("use", listText(g.use))
-        .set("url", optText(g.url))
-        .set("interval", opt(g.interval))
-        .set("timeout", opt(g.timeout))
-        .set("max_failed_times", opt(g.maxFailedTimes))
-        .set("lazy", opt(g.lazy))
-        .set("disable_u_d_p", opt(g.disableUDP))
-        .set("filter", optText(g.filter))
-        .set("exclude_filter", optText(g.excludeFilter))
-        .set("exclude_type", optText(g.excludeType))
-        .set("expected_status", optText(g.expectedStatus))
-        .set("include_all", opt(g.includeAll))
-        .set("include_all_proxies", opt(g.includeAllProxies))
-        .set("include_all_providers", opt(g.includeAllProviders))
-        .set("hidden", opt(g.hidden))
-        .set("icon", optText(g.icon))
-        .set("order", optText(order ? order : g.order));
-    return c;
+    RawProxyGroup row;
+    copyToRow(g, row);
+    if (!row.profileId)
+        row.profileId = profileId;
+    const std::string_view type = models::enumJson(g.type);
+    row.type = QString::fromUtf8(type.data(), qsizetype(type.size()));
+    if (g.proxies)
+        row.proxies = std::make_shared<const QStringList>(*g.proxies);
+    if (g.use)
+        row.use = std::make_shared<const QStringList>(*g.use);
+    if (order)
+        row.order = order;
+    return row.toAllColumns();
 }
 
 models::Profile RawProfilExt::toProfile(const RawProfile &row)

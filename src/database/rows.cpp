@@ -332,21 +332,25 @@ json jsonValue(const std::optional<T> &v)
     return v ? jsonValue(*v) : json(nullptr);
 }
 
-/// Sets the column; an absent optional (and a NULL list) leaves it out, a set or
-/// map column is never NULL.
+/// Sets the column. An absent optional (and a NULL list) is left out, or written
+/// as NULL when every column is wanted; a set or map column is never NULL.
 template <typename R, typename M>
-void writeColumn(Companion &c, const RowColumn<R, M> &column, const M &v)
+void writeColumn(Companion &c, const RowColumn<R, M> &column, const M &v, bool everyColumn)
 {
     if constexpr (std::is_same_v<M, StringList>) {
         if (column.listForm == ListColumn::set)
             c.set(column.sql, SqlValue(stringListToText(v ? *v : QStringList{})));
         else if (v)
             c.set(column.sql, SqlValue(stringListToText(*v)));
+        else if (everyColumn)
+            c.set(column.sql, SqlValue());
     } else if constexpr (std::is_same_v<M, StringMap>) {
         c.set(column.sql, SqlValue(stringMapToText(v ? *v : StringPairs{})));
     } else if constexpr (IsOptional<M>::value) {
         if (v)
             c.set(column.sql, columnValue(*v));
+        else if (everyColumn)
+            c.set(column.sql, SqlValue());
     } else {
         c.set(column.sql, columnValue(v));
     }
@@ -391,10 +395,11 @@ M readColumn(const Reader &r, const RowColumn<R, M> &column)
 }
 
 template <typename R>
-Companion rowColumns(const R &row)
+Companion rowColumns(const R &row, bool everyColumn)
 {
     Companion c(R::kTable);
-    std::apply([&](const auto &...column) { (writeColumn(c, column, row.*(column.member)), ...); }, R::kColumns);
+    std::apply([&](const auto &...column) { (writeColumn(c, column, row.*(column.member), everyColumn), ...); },
+               R::kColumns);
     return c;
 }
 
@@ -447,7 +452,8 @@ QString linkKey(const std::optional<std::int64_t> &profileId, std::int64_t ruleI
 }
 
 #define QUORVEL_ROW_RECORD(R)                                                                                  \
-    Companion R::toColumns() const { return rowColumns(*this); }                                              \
+    Companion R::toColumns() const { return rowColumns(*this, false); }                                       \
+    Companion R::toAllColumns() const { return rowColumns(*this, true); }                                     \
     json R::toJson() const { return rowJson(*this); }                                                         \
     std::string R::toString() const { return rowText(*this); }                                               \
     R R::read(const Row &row, std::string_view prefix) { return readRow<R>(row, prefix); }

@@ -52,9 +52,12 @@ namespace converters {
 enum class ListColumn { list, set };
 
 /// One column of a row record: its SQL name, the record's key for the JSON and
-/// text forms, and the member. Every row record lists its columns once, in table
-/// order, as `kColumns`; the column map, JSON and text forms, hash and reader
-/// are driven by that list (see rows.cpp).
+/// text forms, the member, and what the table says of it beyond its type. Every
+/// row record lists its columns once, in table order, as `kColumns`; the table's
+/// column list (schema.cpp), the column map, JSON and text forms, hash and
+/// reader are driven by that list (see rows.cpp). The SQL type and whether the
+/// column may be NULL follow from the member's type (an optional or a `list`
+/// text list may be NULL); a flag column gets its 0/1 check.
 template <typename R, typename M>
 struct RowColumn {
     using Member = M;
@@ -62,11 +65,32 @@ struct RowColumn {
     std::string_view key;
     M R::*member;
     ListColumn listForm = ListColumn::list;
+    std::string_view defaultValue{};  // SQL default; empty: none
+    std::string_view references{};    // "table (column) ON DELETE ..."; empty: none
+    bool mustOnInsert = false;      // an insert that leaves it out is refused before SQL runs
 
     [[nodiscard]] constexpr RowColumn asSet() const
     {
         RowColumn c = *this;
         c.listForm = ListColumn::set;
+        return c;
+    }
+    [[nodiscard]] constexpr RowColumn defaultsTo(std::string_view sqlValue) const
+    {
+        RowColumn c = *this;
+        c.defaultValue = sqlValue;
+        return c;
+    }
+    [[nodiscard]] constexpr RowColumn referencing(std::string_view target) const
+    {
+        RowColumn c = *this;
+        c.references = target;
+        return c;
+    }
+    [[nodiscard]] constexpr RowColumn requiredOnInsert() const
+    {
+        RowColumn c = *this;
+        c.mustOnInsert = true;
         return c;
     }
 };
@@ -81,6 +105,10 @@ template <typename R, typename M>
 /// left out, joined with "_".
 [[nodiscard]] QString linkKey(const std::optional<std::int64_t> &profileId, std::int64_t ruleId,
                               const std::optional<models::RuleScene> &scene);
+
+// Every row record has two column maps: toColumns() leaves out the columns the
+// row has no value for (an update keeps what is stored there), toAllColumns()
+// writes them as NULL (the whole row, as made from a shared record).
 
 struct RawProfile {
     std::int64_t id = 0;
@@ -100,15 +128,16 @@ struct RawProfile {
     static constexpr Table kTable = Table::profiles;
     static constexpr auto kColumns = std::tuple{
         column("id", "id", &RawProfile::id),
-        column("label", "label", &RawProfile::label),
+        column("label", "label", &RawProfile::label).requiredOnInsert(),
         column("current_group_name", "currentGroupName", &RawProfile::currentGroupName),
-        column("url", "url", &RawProfile::url),
+        column("url", "url", &RawProfile::url).requiredOnInsert(),
         column("last_update_date", "lastUpdateDate", &RawProfile::lastUpdateDate),
         column("overwrite_type", "overwriteType", &RawProfile::overwriteType),
         column("script_id", "scriptId", &RawProfile::scriptId),
-        column("auto_update_duration_millis", "autoUpdateDurationMillis", &RawProfile::autoUpdateDurationMillis),
+        column("auto_update_duration_millis", "autoUpdateDurationMillis", &RawProfile::autoUpdateDurationMillis)
+            .requiredOnInsert(),
         column("subscription_info", "subscriptionInfo", &RawProfile::subscriptionInfo),
-        column("auto_update", "autoUpdate", &RawProfile::autoUpdate),
+        column("auto_update", "autoUpdate", &RawProfile::autoUpdate).requiredOnInsert(),
         column("selected_map", "selectedMap", &RawProfile::selectedMap),
         column("unfold_set", "unfoldSet", &RawProfile::unfoldSet).asSet(),
         column("order", "order", &RawProfile::order),
@@ -116,6 +145,7 @@ struct RawProfile {
 
     bool operator==(const RawProfile &) const = default;
     [[nodiscard]] Companion toColumns() const;
+    [[nodiscard]] Companion toAllColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     [[nodiscard]] std::string toString() const;
     [[nodiscard]] std::size_t hash() const;
@@ -130,12 +160,13 @@ struct RawScript {
     static constexpr Table kTable = Table::scripts;
     static constexpr auto kColumns = std::tuple{
         column("id", "id", &RawScript::id),
-        column("label", "label", &RawScript::label),
-        column("last_update_time", "lastUpdateTime", &RawScript::lastUpdateTime),
+        column("label", "label", &RawScript::label).requiredOnInsert(),
+        column("last_update_time", "lastUpdateTime", &RawScript::lastUpdateTime).requiredOnInsert(),
     };
 
     bool operator==(const RawScript &) const = default;
     [[nodiscard]] Companion toColumns() const;
+    [[nodiscard]] Companion toAllColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     [[nodiscard]] std::string toString() const;
     static RawScript read(const Row &row, std::string_view prefix = {});
@@ -159,12 +190,13 @@ struct RawRule {
         column("rule_target", "ruleTarget", &RawRule::ruleTarget),
         column("rule_provider", "ruleProvider", &RawRule::ruleProvider),
         column("sub_rule", "subRule", &RawRule::subRule),
-        column("no_resolve", "noResolve", &RawRule::noResolve),
-        column("src", "src", &RawRule::src),
+        column("no_resolve", "noResolve", &RawRule::noResolve).defaultsTo("0"),
+        column("src", "src", &RawRule::src).defaultsTo("0"),
     };
 
     bool operator==(const RawRule &) const = default;
     [[nodiscard]] Companion toColumns() const;
+    [[nodiscard]] Companion toAllColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     [[nodiscard]] std::string toString() const;
     [[nodiscard]] std::size_t hash() const;
@@ -180,15 +212,19 @@ struct RawProfileRuleLink {
 
     static constexpr Table kTable = Table::profileRuleLinks;
     static constexpr auto kColumns = std::tuple{
-        column("id", "id", &RawProfileRuleLink::id),
-        column("profile_id", "profileId", &RawProfileRuleLink::profileId),
-        column("rule_id", "ruleId", &RawProfileRuleLink::ruleId),
+        column("id", "id", &RawProfileRuleLink::id).requiredOnInsert(),
+        column("profile_id", "profileId", &RawProfileRuleLink::profileId)
+            .referencing("profiles (id) ON DELETE CASCADE"),
+        column("rule_id", "ruleId", &RawProfileRuleLink::ruleId)
+            .referencing("rules (id) ON DELETE CASCADE")
+            .requiredOnInsert(),
         column("scene", "scene", &RawProfileRuleLink::scene),
         column("order", "order", &RawProfileRuleLink::order),
     };
 
     bool operator==(const RawProfileRuleLink &) const = default;
     [[nodiscard]] Companion toColumns() const;
+    [[nodiscard]] Companion toAllColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     [[nodiscard]] std::string toString() const;
     [[nodiscard]] std::size_t hash() const;
@@ -222,9 +258,9 @@ struct RawProxyGroup {
     static constexpr Table kTable = Table::proxyGroups;
     static constexpr auto kColumns = std::tuple{
         column("id", "id", &RawProxyGroup::id),
-        column("profile_id", "profileId", &RawProxyGroup::profileId),
-        column("name", "name", &RawProxyGroup::name),
-        column("type", "type", &RawProxyGroup::type),
+        column("profile_id", "profileId", &RawProxyGroup::profileId).referencing("profiles (id) ON DELETE CASCADE"),
+        column("name", "name", &RawProxyGroup::name).requiredOnInsert(),
+        column("type", "type", &RawProxyGroup::type).requiredOnInsert(),
         column("proxies", "proxies", &RawProxyGroup::proxies),
         column("use", "use", &RawProxyGroup::use),
         column("url", "url", &RawProxyGroup::url),
@@ -247,6 +283,7 @@ struct RawProxyGroup {
 
     bool operator==(const RawProxyGroup &) const = default;
     [[nodiscard]] Companion toColumns() const;
+    [[nodiscard]] Companion toAllColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     [[nodiscard]] std::string toString() const;
     [[nodiscard]] std::size_t hash() const;
@@ -259,12 +296,13 @@ struct IconRecord {
 
     static constexpr Table kTable = Table::iconRecords;
     static constexpr auto kColumns = std::tuple{
-        column("url", "url", &IconRecord::url),
-        column("last_accessed", "lastAccessed", &IconRecord::lastAccessed),
+        column("url", "url", &IconRecord::url).requiredOnInsert(),
+        column("last_accessed", "lastAccessed", &IconRecord::lastAccessed).requiredOnInsert(),
     };
 
     bool operator==(const IconRecord &) const = default;
     [[nodiscard]] Companion toColumns() const;
+    [[nodiscard]] Companion toAllColumns() const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     [[nodiscard]] std::string toString() const;
     static IconRecord read(const Row &row, std::string_view prefix = {});

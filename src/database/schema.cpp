@@ -1,101 +1,76 @@
 #include "database/schema.h"
 
+#include "database/rows.h"
+
 #include <sqlite3.h>
 
 #include <deque>
+#include <optional>
+#include <string>
+#include <type_traits>
 
 namespace quorvel::database {
 
 namespace {
-using CT = ColumnType;
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// The SQL side of a member type: flags and integers are INTEGER, texts, names
+// and the JSON-text columns are TEXT.
+template <typename M>
+constexpr ColumnType columnType()
+{
+    if constexpr (IsOptional<M>::value)
+        return columnType<typename M::value_type>();
+    else if constexpr (std::is_same_v<M, bool>)
+        return ColumnType::flag;
+    else if constexpr (std::is_same_v<M, std::int64_t>)
+        return ColumnType::integer;
+    else if constexpr (std::is_same_v<M, QDateTime>)
+        return ColumnType::dateTime;
+    else if constexpr (std::is_same_v<M, QString> || std::is_same_v<M, StringList> || std::is_same_v<M, StringMap>
+                       || std::is_same_v<M, StoredSubscriptionInfo> || models::ModelEnum<M>)
+        return ColumnType::text;
+    else
+        static_assert(IsOptional<M>::value, "no SQL type for this member type");
+}
+
+template <typename R, typename M>
+Column schemaColumn(const RowColumn<R, M> &c)
+{
+    const ColumnType type = columnType<M>();
+    std::string constraint;
+    if (type == ColumnType::flag)
+        constraint = "CHECK (\"" + std::string(c.sql) + "\" IN (0, 1))";
+    else if (!c.references.empty())
+        constraint = "REFERENCES " + std::string(c.references);
+    const bool nullable = IsOptional<M>::value || (std::is_same_v<M, StringList> && c.listForm == ListColumn::list);
+    return Column{c.sql, c.key, type, nullable, c.defaultValue, std::move(constraint), c.mustOnInsert};
+}
+
+// The table's columns, from the row record's list.
+template <typename R>
+std::vector<Column> columnsOf()
+{
+    return std::apply([](const auto &...c) { return std::vector<Column>{schemaColumn(c)...}; }, R::kColumns);
+}
 
 const TableInfo &makeTable(Table t)
 {
-    static const TableInfo profiles{
-        Table::profiles, "profiles", "RawProfile", "ProfilesCompanion",
-        {
-            {"id", "id", CT::integer, false, "", "", false},
-            {"label", "label", CT::text, false, "", "", true},
-            {"current_group_name", "currentGroupName", CT::text, true, "", "", false},
-            {"url", "url", CT::text, false, "", "", true},
-            {"last_update_date", "lastUpdateDate", CT::dateTime, true, "", "", false},
-            {"overwrite_type", "overwriteType", CT::text, false, "", "", false},
-            {"script_id", "scriptId", CT::integer, true, "", "", false},
-            {"auto_update_duration_millis", "autoUpdateDurationMillis", CT::integer, false, "", "", true},
-            {"subscription_info", "subscriptionInfo", CT::text, true, "", "", false},
-            {"auto_update", "autoUpdate", CT::flag, false, "", R"(CHECK ("auto_update" IN (0, 1)))", true},
-            {"selected_map", "selectedMap", CT::text, false, "", "", false},
-            {"unfold_set", "unfoldSet", CT::text, false, "", "", false},
-            {"order", "order", CT::integer, true, "", "", false},
-        },
-        "id", false};
-    static const TableInfo scripts{
-        Table::scripts, "scripts", "RawScript", "ScriptsCompanion",
-        {
-            {"id", "id", CT::integer, false, "", "", false},
-            {"label", "label", CT::text, false, "", "", true},
-            {"last_update_time", "lastUpdateTime", CT::dateTime, false, "", "", true},
-        },
-        "id", false};
-    static const TableInfo rules{
-        Table::rules, "rules", "RawRule", "RulesCompanion",
-        {
-            {"id", "id", CT::integer, false, "", "", false},
-            {"rule_action", "ruleAction", CT::text, false, "", "", false},
-            {"content", "content", CT::text, true, "", "", false},
-            {"rule_target", "ruleTarget", CT::text, true, "", "", false},
-            {"rule_provider", "ruleProvider", CT::text, true, "", "", false},
-            {"sub_rule", "subRule", CT::text, true, "", "", false},
-            {"no_resolve", "noResolve", CT::flag, false, "0", R"(CHECK ("no_resolve" IN (0, 1)))", false},
-            {"src", "src", CT::flag, false, "0", R"(CHECK ("src" IN (0, 1)))", false},
-        },
-        "id", false};
-    static const TableInfo links{
-        Table::profileRuleLinks, "profile_rule_mapping", "RawProfileRuleLink", "ProfileRuleLinksCompanion",
-        {
-            {"id", "id", CT::text, false, "", "", true},
-            {"profile_id", "profileId", CT::integer, true, "", "REFERENCES profiles (id) ON DELETE CASCADE", false},
-            {"rule_id", "ruleId", CT::integer, false, "", "REFERENCES rules (id) ON DELETE CASCADE", true},
-            {"scene", "scene", CT::text, true, "", "", false},
-            {"order", "order", CT::text, true, "", "", false},
-        },
-        "id", true};
-    static const TableInfo groups{
-        Table::proxyGroups, "proxy_groups", "RawProxyGroup", "ProxyGroupsCompanion",
-        {
-            {"id", "id", CT::integer, false, "", "", false},
-            {"profile_id", "profileId", CT::integer, true, "", "REFERENCES profiles (id) ON DELETE CASCADE", false},
-            {"name", "name", CT::text, false, "", "", true},
-            {"type", "type", CT::text, false, "", "", true},
-            {"proxies", "proxies", CT::text, true, "", "", false},
-            {"use", "use", CT::text, true, "", "", false},
-            {"url", "url", CT::text, true, "", "", false},
-            {"interval", "interval", CT::integer, true, "", "", false},
-            {"timeout", "timeout", CT::integer, true, "", "", false},
-            {"max_failed_times", "maxFailedTimes", CT::integer, true, "", "", false},
-            {"lazy", "lazy", CT::flag, true, "", R"(CHECK ("lazy" IN (0, 1)))", false},
-            {"disable_u_d_p", "disableUDP", CT::flag, true, "", R"(CHECK ("disable_u_d_p" IN (0, 1)))", false},
-            {"filter", "filter", CT::text, true, "", "", false},
-            {"exclude_filter", "excludeFilter", CT::text, true, "", "", false},
-            {"exclude_type", "excludeType", CT::text, true, "", "", false},
-            {"expected_status", "expectedStatus", CT::text, true, "", "", false},
-            {"include_all", "includeAll", CT::flag, true, "", R"(CHECK ("include_all" IN (0, 1)))", false},
-            {"include_all_proxies", "includeAllProxies", CT::flag, true, "",
-             R"(CHECK ("include_all_proxies" IN (0, 1)))", false},
-            {"include_all_providers", "includeAllProviders", CT::flag, true, "",
-             R"(CHECK ("include_all_providers" IN (0, 1)))", false},
-            {"hidden", "hidden", CT::flag, true, "", R"(CHECK ("hidden" IN (0, 1)))", false},
-            {"icon", "icon", CT::text, true, "", "", false},
-            {"order", "order", CT::text, true, "", "", false},
-        },
-        "id", false};
-    static const TableInfo icons{
-        Table::iconRecords, "icon_records", "IconRecord", "IconRecordsCompanion",
-        {
-            {"url", "url", CT::text, false, "", "", true},
-            {"last_accessed", "lastAccessed", CT::integer, false, "", "", true},
-        },
-        "url", true};
+    static const TableInfo profiles{Table::profiles, "profiles", "RawProfile", "ProfilesCompanion",
+                                    columnsOf<RawProfile>(), "id", false};
+    static const TableInfo scripts{Table::scripts, "scripts", "RawScript", "ScriptsCompanion",
+                                   columnsOf<RawScript>(), "id", false};
+    static const TableInfo rules{Table::rules, "rules", "RawRule", "RulesCompanion", columnsOf<RawRule>(), "id", false};
+    static const TableInfo links{Table::profileRuleLinks, "profile_rule_mapping", "RawProfileRuleLink",
+                                 "ProfileRuleLinksCompanion", columnsOf<RawProfileRuleLink>(), "id", true};
+    static const TableInfo groups{Table::proxyGroups, "proxy_groups", "RawProxyGroup", "ProxyGroupsCompanion",
+                                  columnsOf<RawProxyGroup>(), "id", false};
+    static const TableInfo icons{Table::iconRecords, "icon_records", "IconRecord", "IconRecordsCompanion",
+                                 columnsOf<IconRecord>(), "url", true};
     switch (t) {
     case Table::profiles: return profiles;
     case Table::scripts: return scripts;

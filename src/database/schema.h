@@ -16,13 +16,14 @@ enum class Table { profiles, scripts, rules, profileRuleLinks, proxyGroups, icon
 
 enum class ColumnType { integer, text, flag, dateTime };
 
+/// One column as the table holds it; made from the row record's column list.
 struct Column {
     std::string_view name;    // SQL name
     std::string_view member;  // name in row records and companions
     ColumnType type;
     bool nullable;
     std::string_view defaultValue;  // empty: none
-    std::string_view constraint;    // empty: none
+    std::string constraint;         // empty: none
     bool mustOnInsert;              // refused before SQL runs when an insert leaves it out
 };
 

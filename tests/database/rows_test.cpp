@@ -221,6 +221,47 @@ TEST(DatabaseRows, RecordsSurviveTheRoundTrip)
     EXPECT_EQ(ProfileRuleLinksCompanionExt::toCompanion(l).get("id")->text(), "12_34_custom");
 }
 
+// A companion made from a shared record is the whole row: every column present,
+// NULL where the record has no value, so a put replaces what was stored.
+TEST(DatabaseRows, CompanionsOfRecordsWriteEveryColumn)
+{
+    models::ProxyGroup owned;
+    owned.name = QStringLiteral("Own");
+    owned.profileId = 7;
+    models::ProfileRuleLink link;
+    link.ruleId = 34;
+    link.order = QStringLiteral("a0");
+    struct Case {
+        const char *name;
+        Companion values;
+        std::vector<std::pair<std::string, std::string>> expected;  // column, value text
+    };
+    const Case cases[] = {
+        {"blank profile", ProfilesCompanionExt::toCompanion(models::Profile{}),
+         {{"current_group_name", "NULL"}, {"script_id", "NULL"}, {"selected_map", "'{}'"}, {"unfold_set", "'[]'"},
+          {"order", "NULL"}, {"auto_update_duration_millis", "86400000"}}},
+        {"blank group, owner given", ProxyGroupsCompanionExt::toCompanion(models::ProxyGroup{}, 10),
+         {{"profile_id", "10"}, {"proxies", "NULL"}, {"use", "NULL"}, {"lazy", "NULL"}, {"type", "'select'"}}},
+        {"the group's own owner wins", ProxyGroupsCompanionExt::toCompanion(owned, 10, QStringLiteral("b1")),
+         {{"profile_id", "7"}, {"order", "'b1'"}}},
+        {"global link", ProfileRuleLinksCompanionExt::toCompanion(link),
+         {{"id", "'34'"}, {"profile_id", "NULL"}, {"scene", "NULL"}, {"order", "'a0'"}}},
+        {"link with an order given", ProfileRuleLinksCompanionExt::toCompanion(link, QStringLiteral("z9")),
+         {{"order", "'z9'"}}},
+        {"blank rule", RulesCompanionExt::toCompanion(models::Rule{}),
+         {{"content", "NULL"}, {"sub_rule", "NULL"}, {"no_resolve", "0"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> every;
+        for (const Column &column : tableInfo(c.values.table).columns)
+            every.emplace_back(column.name);
+        EXPECT_EQ(columnNames(c.values), every);
+        for (const auto &[column, text] : c.expected)
+            EXPECT_EQ(c.values.get(column)->toString(), text) << column;
+    }
+}
+
 TEST(DatabaseInstance, OpensThePathItIsGiven)
 {
     QTemporaryDir dir;
