@@ -1,30 +1,11 @@
 #include "widgets/editor/code_document.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QPlainTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTextCursor>
 
 namespace quorvel::widgets::editor {
 namespace {
-
-// The view paints every line itself at a fixed height and never asks the document to lay
-// anything out. The document still needs a layout: without one it sends no contentsChange,
-// which the view follows. Qt's plain-text layout walks every changed block on each change,
-// which is most of the time of a load or of undoing a whole-text replace on a large file;
-// this one does nothing.
-class NoLayout final : public QAbstractTextDocumentLayout {
-public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-    void draw(QPainter *, const PaintContext &) override {}
-    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
-
-protected:
-    void documentChanged(int, int, int) override {}
-};
 
 QRegularExpression expressionFor(const FindOptions &options)
 {
@@ -63,7 +44,7 @@ QString expand(const QString &replacement, const QRegularExpressionMatch &match)
 
 CodeDocument::CodeDocument(const QString &text) : m_doc(std::make_unique<QTextDocument>())
 {
-    m_doc->setDocumentLayout(new NoLayout(m_doc.get()));
+    m_doc->setDocumentLayout(new QPlainTextDocumentLayout(m_doc.get()));
     m_doc->setUndoRedoEnabled(false);
     m_doc->setPlainText(text);
     m_doc->setUndoRedoEnabled(true);

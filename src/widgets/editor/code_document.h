@@ -1,6 +1,6 @@
 #pragma once
-// The editing model under the code view: a QTextDocument with a layout that lays out
-// nothing (the view paints each line itself), its undo stack, and find and replace over
+// The editing model under the code view: a QTextDocument on the plain-text layout (which
+// lays out lazily, unlike the rich-text one), its undo stack, and find and replace over
 // the whole text. Replacing the whole text and replace-all are each one undo step.
 
 #include <QList>
