@@ -30,20 +30,31 @@ Item {
     readonly property alias findPanel: findPanel
     readonly property bool canSave: !readOnly && (codeView.modified || titleField.text !== title)
     property var _shownContent: null
-    /// The leave rule passed: the owner pops the page.
+    /// The dialog this page has on screen (import URL or import error), or null.
+    property Item openDialog: null
+    readonly property var _life: ({ mounted: true })
+    /// The leave rule passed and no route holds the page to pop it (the page is the whole
+    /// content of its owner's page): the owner closes it.
     signal closeRequested()
 
-    // The back guard: asks `popHandler` (when given) and closes only on true while the page
-    // still exists. Returns true: the back press is always handled here.
-    function handleBack() {
-        if (!popHandler) {
-            closeRequested()
+    // The leave rule, as the pop scope's guard: without `popHandler` the page closes;
+    // otherwise it closes only when the handler answers true and the page still exists.
+    function _leaveGuard() {
+        const life = root._life
+        const leave = () => {
+            if (!BaseNavigator.canPop(root))
+                root.closeRequested()
             return true
         }
-        Promise.resolve(popHandler(root, titleField.text, codeView.text)).then(ok => {
-            if (ok === true && root && root.visible !== undefined)
-                root.closeRequested()
+        if (!popHandler)
+            return leave()
+        return Promise.resolve(popHandler(root, titleField.text, codeView.text)).then(ok => {
+            return ok === true && life.mounted ? leave() : false
         })
+    }
+    // A back from the app bar's button: the same guarded way as every other back.
+    function handleBack() {
+        popScope.attemptPop()
         return true
     }
     function handleSearch() {
@@ -54,7 +65,14 @@ Item {
             saveHandler(root, titleField.text, codeView.text)
     }
     function importUrl() {
-        urlDialog.openEmpty()
+        const answer = BaseNavigator.showDialog(root, urlDialogComponent)
+        answer.then(url => {
+            if (typeof url === "string" && url.length > 0)
+                importer.importUrl(url)
+        })
+    }
+    function _showError(message) {
+        BaseNavigator.showDialog(root, errorDialogComponent, { props: { message: message } })
     }
     // Without a path the platform's file dialog asks for one.
     function importFile(path) {
@@ -77,6 +95,11 @@ Item {
         codeView.text = content ?? ""
         _shownContent = content
     }
+    Component.onDestruction: {
+        _life.mounted = false
+        if (openDialog)
+            BaseNavigator.pop(openDialog, undefined)
+    }
 
     Shortcut {
         sequences: [StandardKey.Find]
@@ -92,8 +115,19 @@ Item {
         id: importer
         // The imported text replaces the editor's as one step: Undo brings the old back.
         onImported: text => codeView.replaceText(text)
-        onFailed: message => errorDialog.show(message)
+        onFailed: message => root._showError(message)
     }
+
+    // Escape (and every other back) closes the find panel first while it is open.
+    BackHandler {
+        enabled: findPanel.active
+        onActivated: findPanel.close()
+    }
+
+    CommonPopScope {
+        id: popScope
+        anchors.fill: parent
+        popGuard: root._leaveGuard
 
     CommonScaffold {
         id: scaffold
@@ -175,12 +209,6 @@ Item {
                         onContentYChanged: vbar.flash()
                         onContentXChanged: hbar.flash()
                         onContextMenuRequested: (x, y) => selectionMenu.showAt(x, y)
-                        Keys.onEscapePressed: event => {
-                            if (findPanel.active)
-                                findPanel.close()
-                            else
-                                event.accepted = false
-                        }
                     }
                     CommonScrollBar {
                         id: vbar
@@ -229,6 +257,7 @@ Item {
                 sourceComponent: root.content === null || root.content === undefined ? loadingCover : null
             }
         }
+    }
     }
 
     TextField {
@@ -362,126 +391,107 @@ Item {
         }
     }
 
-    // "Import": one URL, validated as it is typed; Submit fetches it.
-    T.Popup {
-        id: urlDialog
-        objectName: "urlDialog"
-        property bool touched: false
-        readonly property string problem: touched ? importer.validateUrl(urlField.text) : ""
-        function openEmpty() {
-            urlField.text = ""
-            touched = false
-            open()
-            urlField.forceActiveFocus()
-        }
-        function submit() {
-            touched = true
-            if (importer.validateUrl(urlField.text) !== "")
-                return
-            close()
-            importer.importUrl(urlField.text)
-        }
-        parent: root
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        padding: 24
-        implicitHeight: dialogColumn.implicitHeight + 48
-        background: Rectangle { radius: 28; color: root.scheme.surfaceContainerHigh }
-        T.Overlay.modal: Rectangle { color: Theme.withAlpha(root.scheme.scrim, 0.32) }
-        contentItem: ColumnLayout {
-            id: dialogColumn
-            spacing: 16
-            M3Text { textStyle: "headlineSmall"; text: qsTr("Import"); color: root.scheme.onSurface }
-            TextField {
-                id: urlField
-                objectName: "urlField"
-                Layout.fillWidth: true
-                placeholderText: qsTr("URL")
-                inputMethodHints: Qt.ImhUrlCharactersOnly
-                font.family: Theme.textFamily
-                font.pixelSize: Theme.typeScale.bodyLarge.size
-                color: root.scheme.onSurface
-                placeholderTextColor: root.scheme.onSurfaceVariant
-                leftPadding: 16
-                rightPadding: 16
-                background: Rectangle {
-                    radius: 4
-                    color: "transparent"
-                    border.width: urlField.activeFocus ? 2 : 1
-                    border.color: urlDialog.problem !== "" ? root.scheme.error
-                                  : urlField.activeFocus ? root.scheme.primary : root.scheme.outline
-                }
-                onTextEdited: urlDialog.touched = true
-                onAccepted: urlDialog.submit()
+    // "Import": one URL, validated as it is typed; Submit closes with it and the page fetches it.
+    Component {
+        id: urlDialogComponent
+        CommonDialog {
+            id: urlDialog
+            objectName: "urlDialog"
+            scheme: root.scheme
+            title: qsTr("Import")
+            property bool touched: false
+            readonly property string problem: touched ? importer.validateUrl(urlField.text) : ""
+            function submit() {
+                touched = true
+                if (importer.validateUrl(urlField.text) === "")
+                    BaseNavigator.pop(urlDialog, urlField.text)
             }
-            M3Text {
-                objectName: "urlProblem"
-                visible: urlDialog.problem !== ""
-                Layout.fillWidth: true
-                textStyle: "bodySmall"
-                text: urlDialog.problem
-                color: root.scheme.error
+            Component.onCompleted: {
+                root.openDialog = urlDialog
+                urlField.forceActiveFocus()
             }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
+            Component.onDestruction: if (root.openDialog === urlDialog) root.openDialog = null
+            content: ColumnLayout {
+                width: parent ? parent.width : implicitWidth
                 spacing: 8
-                TextButton { objectName: "urlCancel"; label: qsTr("Cancel"); onClicked: urlDialog.close() }
-                TextButton { objectName: "urlSubmit"; label: qsTr("Submit"); onClicked: urlDialog.submit() }
+                TextField {
+                    id: urlField
+                    objectName: "urlField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("URL")
+                    inputMethodHints: Qt.ImhUrlCharactersOnly
+                    font.family: Theme.textFamily
+                    font.pixelSize: Theme.typeScale.bodyLarge.size
+                    color: urlDialog.scheme.onSurface
+                    placeholderTextColor: urlDialog.scheme.onSurfaceVariant
+                    leftPadding: 16
+                    rightPadding: 16
+                    background: Rectangle {
+                        radius: 4
+                        color: "transparent"
+                        border.width: urlField.activeFocus ? 2 : 1
+                        border.color: urlDialog.problem !== "" ? urlDialog.scheme.error
+                                      : urlField.activeFocus ? urlDialog.scheme.primary : urlDialog.scheme.outline
+                    }
+                    onTextEdited: urlDialog.touched = true
+                    onAccepted: urlDialog.submit()
+                }
+                M3Text {
+                    objectName: "urlProblem"
+                    visible: urlDialog.problem !== ""
+                    Layout.fillWidth: true
+                    scheme: urlDialog.scheme
+                    textStyle: "bodySmall"
+                    text: urlDialog.problem
+                    color: urlDialog.scheme.error
+                }
             }
+            actions: [
+                TextButton { objectName: "urlCancel"; scheme: urlDialog.scheme; label: qsTr("Cancel"); onClicked: BaseNavigator.pop(urlDialog, undefined) },
+                TextButton { objectName: "urlSubmit"; scheme: urlDialog.scheme; label: qsTr("Submit"); onClicked: urlDialog.submit() }
+            ]
         }
     }
 
     // A failed import says why; the editor keeps its text.
-    T.Popup {
-        id: errorDialog
-        objectName: "importError"
-        property string message
-        function show(text) {
-            message = text
-            open()
-        }
-        parent: root
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        padding: 24
-        implicitHeight: errorColumn.implicitHeight + 48
-        background: Rectangle { radius: 28; color: root.scheme.surfaceContainerHigh }
-        T.Overlay.modal: Rectangle { color: Theme.withAlpha(root.scheme.scrim, 0.32) }
-        contentItem: ColumnLayout {
-            id: errorColumn
-            spacing: 16
-            M3Text { textStyle: "headlineSmall"; text: qsTr("Import"); color: root.scheme.onSurface }
-            M3Text {
+    Component {
+        id: errorDialogComponent
+        CommonDialog {
+            id: errorDialog
+            objectName: "importError"
+            scheme: root.scheme
+            title: qsTr("Import")
+            property string message
+            Component.onCompleted: root.openDialog = errorDialog
+            Component.onDestruction: if (root.openDialog === errorDialog) root.openDialog = null
+            content: M3Text {
                 objectName: "importErrorText"
-                Layout.fillWidth: true
+                width: parent ? parent.width : implicitWidth
+                scheme: errorDialog.scheme
                 textStyle: "bodyMedium"
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1.0
                 text: errorDialog.message
-                color: root.scheme.onSurfaceVariant
+                color: errorDialog.scheme.onSurfaceVariant
             }
-            TextButton {
-                Layout.alignment: Qt.AlignRight
-                objectName: "importErrorConfirm"
-                label: qsTr("Confirm")
-                onClicked: errorDialog.close()
-            }
+            actions: [
+                TextButton { objectName: "importErrorConfirm"; scheme: errorDialog.scheme; label: qsTr("Confirm"); onClicked: BaseNavigator.pop(errorDialog, undefined) }
+            ]
         }
     }
 
     component TextButton: T.AbstractButton {
         id: textButton
+        property ColorScheme scheme: root.scheme
         property string label
         implicitHeight: 40
         implicitWidth: buttonText.implicitWidth + 24
         background: StateLayer {
             radius: 20
             exponent: 2
-            stateColor: root.scheme.primary
+            stateColor: textButton.scheme.primary
             hovered: textButton.hovered
             pressed: textButton.pressed
         }
@@ -490,7 +500,7 @@ Item {
             textStyle: "labelLarge"
             text: textButton.label
             horizontalAlignment: Text.AlignHCenter
-            color: root.scheme.primary
+            color: textButton.scheme.primary
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quorvel.Widgets
 
 // The find bar above the code: match text ("3/12" or "none"), previous and next, close,
@@ -111,26 +112,23 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     Row {
                         spacing: 2
-                        CommonIconButton {
+                        MinIconButton {
                             objectName: "findReplaceToggle"
                             visible: root.canReplace
-                            compact: true
                             focusPolicy: Qt.NoFocus
                             iconName: Icons.findReplace
                             iconColor: root.replacing ? root.scheme.primary : root.scheme.onSurfaceVariant
                             onClicked: root.replacing = !root.replacing
                         }
-                        CommonIconButton {
+                        MinIconButton {
                             objectName: "findPrevious"
-                            compact: true
                             focusPolicy: Qt.NoFocus
                             enabled: root.hasResult
                             iconName: Icons.arrowUpward
                             onClicked: root.view.findPrevious()
                         }
-                        CommonIconButton {
+                        MinIconButton {
                             objectName: "findNext"
-                            compact: true
                             focusPolicy: Qt.NoFocus
                             enabled: root.hasResult
                             iconName: Icons.arrowDownward
@@ -201,6 +199,32 @@ Rectangle {
             color: "transparent"
             border.width: parent.activeFocus ? 2 : 1
             border.color: parent.activeFocus ? root.scheme.primary : root.scheme.outline
+        }
+    }
+
+    // The compact icon button of this row: a 16-px glyph in a 24-px hit circle.
+    component MinIconButton: T.AbstractButton {
+        id: minButton
+        property string iconName
+        property color iconColor: root.scheme.onSurfaceVariant
+        readonly property real iconSize: 16
+        implicitWidth: 24
+        implicitHeight: 24
+        background: StateLayer {
+            radius: width / 2
+            exponent: 2
+            stateColor: minButton.iconColor
+            hovered: minButton.hovered
+            pressed: minButton.pressed
+        }
+        contentItem: Item {
+            Icon {
+                anchors.centerIn: parent
+                icon: minButton.iconName
+                size: minButton.iconSize
+                color: minButton.iconColor
+                opacity: minButton.enabled ? 1 : 0.38
+            }
         }
     }
 

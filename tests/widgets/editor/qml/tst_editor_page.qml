@@ -50,6 +50,13 @@ Item {
             verify(item, name)
             return item
         }
+        // The page's dialogs live in the window's overlay, not under the page.
+        function shownDialog(page, name, timeout) {
+            tryVerify(() => page.openDialog !== null && page.openDialog.objectName === name, timeout || 5000)
+            const dialog = page.openDialog
+            tryVerify(() => dialog.opacity > 0 && dialog.visible)
+            return dialog
+        }
         function menuKeys(page) {
             const menu = child(page, "actionsMenu")
             return menu.entries.map(e => e.key + (e.enabled ? "" : "(off)"))
@@ -215,34 +222,41 @@ Item {
             page.editor.undo()
             compare(page.editor.text, "port: 7890\nmode: rule\n")
             page.importFile(fixturesDir + "/editor/image.png")
-            const error = child(page, "importError")
-            tryVerify(() => error.visible)
-            compare(child(page, "importErrorText").text, "The file is not a text file")
+            const error = shownDialog(page, "importError")
+            compare(child(error, "importErrorText").text, "The file is not a text file")
             compare(page.editor.text, "port: 7890\nmode: rule\n")
-            error.close()
+            mouseClick(child(error, "importErrorConfirm"))
+            tryVerify(() => page.openDialog === null)
         }
 
         function test_importUrlDialog() {
             const page = editable({})
+            // Cancel closes without a fetch.
             page.importUrl()
-            const dialog = child(page, "urlDialog")
-            tryVerify(() => dialog.visible)
-            const field = child(page, "urlField")
-            field.forceActiveFocus()
-            mouseClick(child(page, "urlSubmit"))
-            compare(child(page, "urlProblem").text, "Value cannot be empty")
-            field.text = "ftp://example.com/a.yaml"
-            compare(child(page, "urlProblem").text, "Only http and https addresses can be imported")
-            mouseClick(child(page, "urlSubmit"))
-            verify(dialog.visible)
-            field.text = "http://127.0.0.1:9/profile.yaml" // the discard port: refused
-            mouseClick(child(page, "urlSubmit"))
-            tryVerify(() => !dialog.visible)
-            const error = child(page, "importError")
-            tryVerify(() => error.visible, 10000)
-            verify(child(page, "importErrorText").text.startsWith("Download failed: "))
+            let dialog = shownDialog(page, "urlDialog")
+            mouseClick(child(dialog, "urlCancel"))
+            tryVerify(() => page.openDialog === null)
             compare(page.editor.text, "port: 7890\nmode: rule\n")
-            error.close()
+
+            page.importUrl()
+            dialog = shownDialog(page, "urlDialog")
+            const field = child(dialog, "urlField")
+            field.forceActiveFocus()
+            mouseClick(child(dialog, "urlSubmit"))
+            compare(child(dialog, "urlProblem").text, "Value cannot be empty")
+            field.text = "ftp://example.com/a.yaml"
+            compare(child(dialog, "urlProblem").text, "Only http and https addresses can be imported")
+            mouseClick(child(dialog, "urlSubmit"))
+            wait(200)
+            compare(page.openDialog, dialog)
+            field.text = "http://127.0.0.1:9/profile.yaml" // the discard port: refused
+            mouseClick(child(dialog, "urlSubmit"))
+            const error = shownDialog(page, "importError", 10000)
+            verify(child(error, "importErrorText").text.startsWith("Download failed: "))
+            compare(page.editor.text, "port: 7890\nmode: rule\n")
+            // A back closes the dialog, not the page.
+            BackDispatcher.dispatch()
+            tryVerify(() => page.openDialog === null)
         }
 
         function test_backGuard() {
@@ -262,6 +276,29 @@ Item {
             plain.handleBack()
             compare(closedPlain.count, 1)
         }
+
+        // Escape and every other back go through the dispatcher: the open find panel closes
+        // first, then the leave rule asks before the page goes.
+        function test_backThroughTheDispatcher() {
+            let answer = false
+            let asked = 0
+            const page = editable({ popHandler: () => { ++asked; return Promise.resolve(answer) } })
+            const closed = createTemporaryObject(signalSpyComponent, test, { target: page, signalName: "closeRequested" })
+            page.handleSearch()
+            verify(page.findPanel.active)
+            keyClick(Qt.Key_Escape)
+            verify(!page.findPanel.active)
+            compare(asked, 0)
+            keyClick(Qt.Key_Escape)
+            wait(0) // the answer settles on the next turn
+            compare(asked, 1)
+            compare(closed.count, 0)
+            answer = true
+            verify(BackDispatcher.dispatch())
+            tryCompare(closed, "count", 1)
+            compare(asked, 2)
+        }
+
     }
 
     Component {
