@@ -68,11 +68,20 @@ protected:
         panel->setMirror(1, panel->node("a").toUtf8());
         effects = std::make_shared<RecordingEffects>();
     }
-    std::unique_ptr<QuorvelAuthService> makeService()
+    void TearDown() override
+    {
+        // A subscription fetch leaves a node-metadata refresh running; let it end first.
+        for (const auto &service : services)
+            EXPECT_TRUE(waitUntil([&] { return service->backgroundRefreshes() == 0; }));
+        services.clear();
+    }
+    /// A service on the fake panel; the fixture keeps it until the test ends.
+    QuorvelAuthService *makeService()
     {
         auto c = config();
         c.credentials = &sessionSecrets;
-        return std::make_unique<QuorvelAuthService>(c);
+        services.push_back(std::make_unique<QuorvelAuthService>(c));
+        return services.back().get();
     }
     std::unique_ptr<QuorvelAuthGateState> makeGate(QuorvelAuthService &service,
                                                    quorvel::common::CredentialStore *credentials = nullptr)
@@ -91,6 +100,7 @@ protected:
         (void)waitForTask(service->login("demo@example.com", "demo-password"));
     }
 
+    std::vector<std::unique_ptr<QuorvelAuthService>> services;
     MemoryCredentialStore sessionSecrets; // the service's session
     MemoryCredentialStore secrets;        // the gate's remembered password
     std::shared_ptr<RecordingEffects> effects;
