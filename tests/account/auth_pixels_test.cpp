@@ -82,7 +82,7 @@ const QColor kWhite(Qt::white);
 TEST(AuthPixels, PagesAtBothSizesLightAndDark)
 {
     const QSize sizes[] = {{1000, 700}, {400, 800}};
-    for (const QString page : {QStringLiteral("login"), QStringLiteral("register"), QStringLiteral("forgot"),
+    for (const QString &page : {QStringLiteral("login"), QStringLiteral("register"), QStringLiteral("forgot"),
                                QStringLiteral("loading")}) {
         for (const QSize size : sizes) {
             for (const bool dark : {false, true}) {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Quorvel.Widgets
 import Quorvel.Account
 
@@ -51,7 +51,7 @@ Item {
         validator: text => AuthRules.emailName(text)
         onEdited: text => root.emailNameEdited(text)
     }
-    ComboBox {
+    T.ComboBox {
         id: suffixBox
         objectName: "suffixBox"
         visible: root.useSuffixes
@@ -62,20 +62,56 @@ Item {
         displayText: currentIndex >= 0 ? "@" + currentText : "后缀"
         currentIndex: root.suffixes.indexOf(root.selectedSuffix)
         onActivated: index => root.suffixChosen(root.suffixes[index])
+        indicator: Icon {
+            x: suffixBox.width - width - 10
+            anchors.verticalCenter: parent.verticalCenter
+            icon: Icons.expandMore
+            size: 22
+            color: AuthRules.hint
+        }
         contentItem: M3Text {
-            leftPadding: 12
-            rightPadding: suffixBox.indicator.width
+            leftPadding: 15
+            rightPadding: 36
             text: suffixBox.displayText
             font.pixelSize: Math.round(16 * Theme.textScale)
-            color: AuthRules.fieldText
+            color: suffixBox.currentIndex >= 0 ? AuthRules.fieldText : AuthRules.hint
             elide: Text.ElideRight
         }
         background: RoundedBox {
             radius: 6
             exponent: 2
             color: AuthRules.page
-            borderWidth: 1.2
-            borderColor: root.suffixError.length ? Theme.scheme.error : AuthRules.border
+            borderWidth: suffixBox.activeFocus ? 1.4 : 1.2
+            borderColor: root.suffixError.length ? Theme.scheme.error
+                         : (suffixBox.activeFocus ? AuthRules.accent : AuthRules.border)
+        }
+        delegate: T.ItemDelegate {
+            required property int index
+            required property var modelData
+            width: suffixBox.width
+            height: 44
+            highlighted: suffixBox.highlightedIndex === index
+            contentItem: M3Text {
+                leftPadding: 15
+                text: "@" + modelData
+                font.pixelSize: Math.round(16 * Theme.textScale)
+                color: AuthRules.fieldText
+                elide: Text.ElideRight
+            }
+            background: Rectangle { color: highlighted ? Theme.withAlpha(AuthRules.accent, 0.08) : AuthRules.page }
+        }
+        popup: T.Popup {
+            y: suffixBox.height + 4
+            width: suffixBox.width
+            implicitHeight: Math.min(contentItem.implicitHeight, 260)
+            padding: 0
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: suffixBox.popup.visible ? suffixBox.delegateModel : null
+                currentIndex: suffixBox.highlightedIndex
+            }
+            background: Rectangle { color: AuthRules.page; border.color: AuthRules.border; radius: 6 }
         }
     }
     M3Text {

@@ -64,8 +64,8 @@ Item {
             compare(errorOf(find(page, "passwordField")), "请输入密码")
             compare(logins, 0)
             // No format check and no length rule at login.
-            page.email = "no-at-sign"
-            page.password = "x"
+            type(find(page, "emailField"), "no-at-sign")
+            type(find(page, "passwordField"), "x")
             mouseClick(find(page, "loginButton"))
             compare(logins, 1)
             compare(find(page, "loginTitle").text, "Quorvel")
