@@ -54,9 +54,20 @@ Rendered render(const QString &page, QSize size, bool dark, double textScale)
     return r;
 }
 
+// Searches the visual tree: a Repeater's items are not QObject children of the scene.
+QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
 QQuickItem *find(const Rendered &r, const char *name)
 {
-    auto *item = r.root->findChild<QQuickItem *>(QString::fromLatin1(name));
+    auto *item = findIn(r.root, QString::fromLatin1(name));
     EXPECT_NE(item, nullptr) << name;
     return item;
 }
@@ -103,11 +114,11 @@ TEST(AuthPixels, PagesAtBothSizesLightAndDark)
                         auto *button = find(r, "loginButton");
                         expectNear(pixelAt(r, button, {8, button->height() / 2}), kAccent, what + " login button");
                     } else if (page == u"register") {
-                        auto *bar = find(r, "segment0");
+                        auto *bar = findIn(find(r, "passwordStrength"), QStringLiteral("segment0"));
                         // "abcdEF12" scores 3: three yellow segments, two empty.
                         expectNear(pixelAt(r, bar, {bar->width() / 2, 3}), QColor(0xFFFFD43B), what + " strength");
                         auto *bars = find(r, "passwordStrength");
-                        auto *last = bars->findChild<QQuickItem *>(QStringLiteral("segment4"));
+                        auto *last = findIn(bars, QStringLiteral("segment4"));
                         ASSERT_NE(last, nullptr);
                         // The border grey at 55 % over white.
                         const QColor empty(qRound(0xE2 * 0.55 + 255 * 0.45), qRound(0xE7 * 0.55 + 255 * 0.45),

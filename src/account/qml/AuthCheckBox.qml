@@ -9,10 +9,12 @@ T.CheckBox {
     id: control
     implicitWidth: indicator.width + (text.length > 0 ? label.implicitWidth + 8 : 0)
     implicitHeight: 32
+    leftPadding: text.length > 0 ? indicator.width + 8 : indicator.width
     indicator: Item {
+        x: 0
+        y: (control.height - height) / 2
         width: 20
         height: 20
-        anchors.verticalCenter: parent.verticalCenter
         RoundedBox {
             objectName: "checkBoxFill"
             anchors.fill: parent
@@ -32,8 +34,6 @@ T.CheckBox {
     }
     contentItem: M3Text {
         id: label
-        x: control.indicator.width + 8
-        anchors.verticalCenter: parent.verticalCenter
         text: control.text
         textStyle: "bodyMedium"
         color: AuthRules.fieldText

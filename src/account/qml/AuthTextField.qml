@@ -51,6 +51,9 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 30 - (field.trailing ? field.trailing.width + 4 : 0)
             padding: 0
+            // The templates leave the size to a style; this one is the text's.
+            implicitWidth: contentWidth
+            implicitHeight: contentHeight
             color: AuthRules.fieldText
             selectionColor: Theme.withAlpha(AuthRules.accent, 0.3)
             selectedTextColor: AuthRules.fieldText
