@@ -3,6 +3,7 @@
 // install links reach the handler, and the actions' services drive the window,
 // the tray, the system proxy and the helper.
 #include "desktop/desktop_integration.h"
+#include "desktop/elevated_entry.h"
 #include "desktop/helper_bridge.h"
 #include "desktop/platform_services.h"
 
@@ -303,6 +304,33 @@ TEST(DesktopHelperBridge, CoreAndActionsReachTheHelper)
     services.setHelperService(&helper.service());
     EXPECT_EQ(QCoro::waitFor(services.authorizeCore()), platform::AuthorizeCode::error);
     EXPECT_TRUE(manager->calls.contains("install")) << manager->calls.join(',').toStdString();
+}
+
+// ---------------------------------------------------------------- elevated start
+
+TEST(ElevatedStart, OnlyTheExactFormsAreTheInstallationStep)
+{
+    using desktop::ElevatedStep;
+    struct Case
+    {
+        QStringList arguments;
+        ElevatedStep expected;
+    };
+    const Case cases[] = {
+        {{"quorvel"}, ElevatedStep::none},
+        {{"quorvel", "--install-helper-service"}, ElevatedStep::install},
+        {{"quorvel", "--install-helper-service", "--replace"}, ElevatedStep::replace},
+        {{"quorvel", "--replace", "--install-helper-service"}, ElevatedStep::none},
+        {{"quorvel", "--install-helper-service", "C:/other/helper.exe"}, ElevatedStep::none},
+        {{"quorvel", "clash://install-config?url=--install-helper-service"}, ElevatedStep::none},
+        {{"--install-helper-service"}, ElevatedStep::none},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(desktop::elevatedStepOf(k.arguments), k.expected) << k.arguments.join(' ').toStdString();
+#ifndef Q_OS_WIN
+    // Elsewhere the installation is pkexec's: the flag starts nothing.
+    EXPECT_EQ(desktop::runElevatedStep({"quorvel", "--install-helper-service"}), std::nullopt);
+#endif
 }
 
 } // namespace
