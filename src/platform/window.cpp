@@ -189,11 +189,15 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    // A minimised window has no place or size worth keeping (Windows parks it
+    // far off screen), so its geometry is not reported until it comes back.
     case QEvent::Move:
-        Q_EMIT moved(static_cast<QMoveEvent *>(event)->pos());
+        if (!m_minimized)
+            Q_EMIT moved(static_cast<QMoveEvent *>(event)->pos());
         break;
     case QEvent::Resize:
-        Q_EMIT resized(static_cast<QResizeEvent *>(event)->size());
+        if (!m_minimized)
+            Q_EMIT resized(static_cast<QResizeEvent *>(event)->size());
         break;
     case QEvent::FocusIn:
         Q_EMIT focused();

@@ -82,7 +82,8 @@ public:
 Q_SIGNALS:
     void closeRequested();
     /// The window's events as the system reports them: the new top-left corner
-    /// and size, minimised, back from minimised, and keyboard focus gained.
+    /// and size (not while minimised), minimised, back from minimised, and
+    /// keyboard focus gained.
     void moved(QPoint topLeft);
     void resized(QSize size);
     void minimized();

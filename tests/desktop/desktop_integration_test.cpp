@@ -77,6 +77,10 @@ TEST_F(DesktopFixture, WindowEventsReachTheWindowManager)
     // back or gaining focus resumes them at once.
     window.setWindowStates(Qt::WindowMinimized);
     EXPECT_EQ(actions.take(), QStringList{"savePreferencesDebounce"});
+    // The parked geometry of a minimised window is not saved.
+    send(QMoveEvent(QPoint(-32000, -32000), QPoint(30, 40)));
+    send(QResizeEvent(QSize(160, 28), QSize(900, 700)));
+    EXPECT_EQ(c->read(providers::windowSettingProvider), (models::WindowProps{900, 700, 40, 30}));
     h.advance(4999);
     EXPECT_TRUE(render.isEmpty());
     h.advance(1);
