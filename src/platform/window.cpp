@@ -4,6 +4,8 @@
 #include "models/display_texts.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
@@ -92,8 +94,22 @@ void Render::doResume()
 
 Window::Window(QWindow *window, Render &render, QObject *parent) : QObject(parent), m_window(window), m_render(render)
 {
-    if (m_window)
-        m_window->installEventFilter(this);
+    if (!m_window)
+        return;
+    m_window->installEventFilter(this);
+    // The state signal, not the event: it also follows the changes made
+    // through QWindow itself, which no platform event reports back.
+    m_minimized = m_window->windowStates() & Qt::WindowMinimized;
+    connect(m_window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        const bool minimized = state == Qt::WindowMinimized;
+        if (minimized == m_minimized)
+            return;
+        m_minimized = minimized;
+        if (minimized)
+            Q_EMIT this->minimized();
+        else
+            Q_EMIT restored();
+    });
 }
 
 void Window::init(const models::WindowProps &props)
@@ -163,10 +179,31 @@ bool Window::isVisible() const
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && m_preventClose && !m_closing) {
-        event->ignore();
-        Q_EMIT closeRequested();
-        return true;
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Close:
+        if (m_preventClose && !m_closing) {
+            event->ignore();
+            Q_EMIT closeRequested();
+            return true;
+        }
+        break;
+    // A minimised window has no place or size worth keeping (Windows parks it
+    // far off screen), so its geometry is not reported until it comes back.
+    case QEvent::Move:
+        if (!m_minimized)
+            Q_EMIT moved(static_cast<QMoveEvent *>(event)->pos());
+        break;
+    case QEvent::Resize:
+        if (!m_minimized)
+            Q_EMIT resized(static_cast<QResizeEvent *>(event)->size());
+        break;
+    case QEvent::FocusIn:
+        Q_EMIT focused();
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -81,6 +81,14 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    /// The window's events as the system reports them: the new top-left corner
+    /// and size (not while minimised), minimised, back from minimised, and
+    /// keyboard focus gained.
+    void moved(QPoint topLeft);
+    void resized(QSize size);
+    void minimized();
+    void restored();
+    void focused();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +98,7 @@ private:
     Render &m_render;
     bool m_preventClose = false;
     bool m_closing = false;
+    bool m_minimized = false;
 };
 
 /// Listeners for the native window events: the taskbar came back, and the

@@ -1,0 +1,54 @@
+#pragma once
+// The privileged helper as the core service and the actions see it: one owner
+// of the helper client, the service manager and the installation flow, with the
+// core service's view of it.
+#include "core/bridge/core_service.h"
+#include "platform/helper_client.h"
+#include "platform/helper_service.h"
+
+#include <memory>
+
+namespace quorvel::common {
+class TimerSource;
+}
+
+namespace quorvel::desktop {
+
+/// `core::CoreHelperClient` on the platform's helper client: "is admin" is the
+/// service state check (installed, running, answering with the core's digest).
+class CoreHelperAdapter final : public core::CoreHelperClient
+{
+public:
+    CoreHelperAdapter(platform::HelperClient &client, platform::HelperService &service);
+
+    QCoro::Task<bool> checkIsAdmin() override;
+    QCoro::Task<bool> startCoreByHelper(QString pipeName) override;
+    QCoro::Task<void> stopCoreByHelper() override;
+
+private:
+    platform::HelperClient &m_client;
+    platform::HelperService &m_service;
+};
+
+/// Everything of the helper the client needs, owned together.
+class DesktopHelper
+{
+public:
+    /// `manager` null: the platform's manager for `helperPath`.
+    DesktopHelper(platform::HelperClientOptions options, const QString &helperPath, common::TimerSource &timers,
+                  std::unique_ptr<platform::HelperServiceManager> manager = nullptr);
+    ~DesktopHelper();
+
+    [[nodiscard]] platform::HelperClient &client() { return m_client; }
+    [[nodiscard]] platform::HelperService &service() { return *m_service; }
+    /// Give to `core::CoreService::setHelper`.
+    [[nodiscard]] core::CoreHelperClient &coreHelper() { return *m_adapter; }
+
+private:
+    platform::HelperClient m_client;
+    std::unique_ptr<platform::HelperServiceManager> m_manager;
+    std::unique_ptr<platform::HelperService> m_service;
+    std::unique_ptr<CoreHelperAdapter> m_adapter;
+};
+
+} // namespace quorvel::desktop
