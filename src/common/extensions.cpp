@@ -142,13 +142,18 @@ std::optional<QByteArray> getBase64(const QString &text)
 
 namespace NumExt {
 
+double clampTextScale(double textScale)
+{
+    return std::clamp(textScale, 0.8, 1.4);
+}
+
 namespace {
 std::mutex s_scaleMutex;
 std::function<double()> s_scaleSource;
 
 double factor(double textScale)
 {
-    return (std::clamp(textScale, 0.8, 1.4) - 1.0) * 0.5 + 1.0;
+    return (clampTextScale(textScale) - 1.0) * 0.5 + 1.0;
 }
 
 double currentScale()

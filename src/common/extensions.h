@@ -64,6 +64,8 @@ namespace StringExtension {
 } // namespace StringExtension
 
 namespace NumExt {
+/// The text scale the client honours: 0.8..1.4, whatever the setting or the platform asks.
+[[nodiscard]] double clampTextScale(double textScale);
 /// Sizes scaled with the text: value × ((scale − 1) × 0.5 + 1), the scale
 /// clamped to 0.8..1.4. `mAp` never grows.
 [[nodiscard]] double ap(double value, double textScale);

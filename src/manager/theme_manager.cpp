@@ -1,5 +1,7 @@
 #include "manager/theme_manager.h"
 
+#include "common/extensions.h"
+
 #include <algorithm>
 
 namespace quorvel::manager {
@@ -7,7 +9,7 @@ namespace quorvel::manager {
 double effectiveTextScale(const models::TextScale &setting, double platformScale)
 {
     const double scale = setting.enable ? setting.scale : platformScale;
-    return std::clamp(scale, 0.8, 1.4);
+    return common::NumExt::clampTextScale(scale);
 }
 
 double adjustedTopInset(double topInset, double screenHeight)

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 namespace quorvel::widgets {
@@ -46,7 +47,10 @@ double degrees(double radians)
 
 } // namespace
 
-LineChart::LineChart(QQuickItem *parent) : QQuickPaintedItem(parent)
+AnimatedChart::AnimatedChart(int duration, double progress, QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , m_duration(duration)
+    , m_progress(progress)
 {
     setAntialiasing(true);
     m_controller.setStartValue(0.0);
@@ -58,27 +62,45 @@ LineChart::LineChart(QQuickItem *parent) : QQuickPaintedItem(parent)
     });
 }
 
+void AnimatedChart::setDuration(int ms)
+{
+    if (ms == m_duration)
+        return;
+    m_duration = ms;
+    emit durationChanged();
+}
+
+bool AnimatedChart::takeFirstSeries()
+{
+    return !std::exchange(m_started, true);
+}
+
+void AnimatedChart::startMove()
+{
+    m_controller.stop();
+    m_progress = 0;
+    if (m_duration > 0) {
+        m_controller.setDuration(m_duration);
+        m_controller.start();
+    } else {
+        m_progress = 1;
+    }
+    emit progressChanged();
+}
+
+LineChart::LineChart(QQuickItem *parent) : AnimatedChart(0, 1, parent) {}
+
 void LineChart::setPoints(const QVariantList &points)
 {
     m_source = points;
     const auto next = charts::getRenderPoints(toPoints(points));
-    if (!m_started) {
-        // The first series shows at once.
-        m_started = true;
+    if (takeFirstSeries()) {
         m_previous = next;
         m_next = next;
     } else {
         m_previous = m_next;
         m_next = next;
-        m_progress = 0;
-        if (m_duration > 0) {
-            m_controller.stop();
-            m_controller.setDuration(m_duration);
-            m_controller.start();
-        } else {
-            m_progress = 1;
-        }
-        emit progressChanged();
+        startMove();
     }
     emit pointsChanged();
     update();
@@ -91,14 +113,6 @@ void LineChart::setColor(const QColor &color)
     m_color = color;
     emit colorChanged();
     update();
-}
-
-void LineChart::setDuration(int ms)
-{
-    if (ms == m_duration)
-        return;
-    m_duration = ms;
-    emit durationChanged();
 }
 
 void LineChart::setGradient(bool on)
@@ -133,8 +147,7 @@ void LineChart::paint(QPainter *painter)
         return;
     const QSizeF size(width(), height());
     painter->setRenderHint(QPainter::Antialiasing);
-    const QPainterPath line = charts::getAnimatedPath(m_previous, m_next, m_progress, size);
-    // Without the gradient the area stays empty: every screen asks for it.
+    const QPainterPath line = charts::getAnimatedPath(m_previous, m_next, progress(), size);
     if (m_gradient) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(shader(size));
@@ -146,52 +159,24 @@ void LineChart::paint(QPainter *painter)
     painter->drawPath(line);
 }
 
-DonutChart::DonutChart(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-    m_controller.setStartValue(0.0);
-    m_controller.setEndValue(1.0);
-    connect(&m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_progress = v.toDouble();
-        emit progressChanged();
-        update();
-    });
-}
+DonutChart::DonutChart(QQuickItem *parent) : AnimatedChart(300, 0, parent) {}
 
 void DonutChart::setChartData(const QVariantList &data)
 {
     m_source = data;
     auto next = toDonut(data);
-    if (!m_started) {
-        m_started = true;
+    if (takeFirstSeries()) {
         m_oldData = next;
         m_data = std::move(next);
-        m_progress = 0;
     } else {
         // The move starts from the data last given, not from what is on screen.
         m_oldData = std::move(m_data);
         m_data = std::move(next);
-        m_progress = 0;
-        m_controller.stop();
-        if (m_duration > 0) {
-            m_controller.setDuration(m_duration);
-            m_controller.start();
-        } else {
-            m_progress = 1;
-        }
+        startMove();
     }
     m_cacheProgress.reset();
-    emit progressChanged();
     emit chartDataChanged();
     update();
-}
-
-void DonutChart::setDuration(int ms)
-{
-    if (ms == m_duration)
-        return;
-    m_duration = ms;
-    emit durationChanged();
 }
 
 void DonutChart::setTextScale(double scale)
@@ -205,9 +190,9 @@ void DonutChart::setTextScale(double scale)
 
 const std::vector<charts::DonutChartData> &DonutChart::interpolated()
 {
-    if (!m_cacheProgress || *m_cacheProgress != m_progress) {
-        m_cache = charts::interpolateDonut(m_oldData, m_data, m_progress);
-        m_cacheProgress = m_progress;
+    if (!m_cacheProgress || *m_cacheProgress != progress()) {
+        m_cache = charts::interpolateDonut(m_oldData, m_data, progress());
+        m_cacheProgress = progress();
     }
     return m_cache;
 }

@@ -2,9 +2,7 @@
 set(widgets_inputs_qml_files
   qml/SpringValue.qml
   qml/CommonTabBar.qml
-  qml/DialogFrame.qml
   qml/DialogButton.qml
-  qml/DialogService.qml
   qml/OutlinedTextField.qml
   qml/InputDialog.qml
   qml/OptionsDialog.qml
@@ -18,7 +16,6 @@ foreach(file IN LISTS widgets_inputs_qml_files)
   get_filename_component(name "${file}" NAME)
   set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
 endforeach()
-set_source_files_properties(qml/DialogService.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 qt_target_qml_sources(quorvel_widgets QML_FILES ${widgets_inputs_qml_files})
 target_sources(quorvel_widgets PRIVATE
   tab_bar_geometry.cpp tab_bar_geometry.h

@@ -4,6 +4,7 @@
 #include "widgets/emoji.h"
 #include "widgets/subscription_line.h"
 
+#include "common/extensions.h"
 #include "l10n/app_localizations.h"
 
 #include <QFont>
@@ -40,7 +41,7 @@ Theme::Theme(QObject *parent)
 
 void Theme::setTextScale(double scale)
 {
-    scale = std::clamp(scale, 0.8, 1.4);
+    scale = common::NumExt::clampTextScale(scale);
     if (qFuzzyCompare(scale, m_textScale))
         return;
     m_textScale = scale;
@@ -74,14 +75,12 @@ QColor Theme::darken2SecondaryContainer() const
 
 double Theme::ap(double value, double scale)
 {
-    scale = std::clamp(scale, 0.8, 1.4);
-    return value * ((scale - 1.0) * 0.5 + 1.0);
+    return common::NumExt::ap(value, scale);
 }
 
 double Theme::mAp(double value, double scale)
 {
-    scale = std::clamp(scale, 0.8, 1.4);
-    return value * std::min(1.0, (scale - 1.0) * 0.5 + 1.0);
+    return common::NumExt::mAp(value, scale);
 }
 
 double Theme::getWidgetHeight(int rows) const

@@ -5,6 +5,8 @@
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
+#include "pixel_checks.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +26,7 @@
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace quorvel::widgets;
+using namespace quorvel::widgets::pixels;
 
 namespace {
 
@@ -33,18 +36,6 @@ struct Shot {
     QQuickItem *root = nullptr;
     Theme *theme = nullptr;
 };
-
-// Repeater-made items are visual children only, so the search walks the item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem *find(QQuickItem *root, const char *name)
 {
@@ -86,27 +77,6 @@ Shot shoot(int width, bool dark, double textScale, const QString &name)
     return r;
 }
 
-QColor pixelAt(const Shot &r, QQuickItem *item, QPointF local)
-{
-    const QPointF p = item->mapToScene(local);
-    return QColor(r.image.pixel(static_cast<int>(p.x()), static_cast<int>(p.y())));
-}
-
-void expectNear(const QColor &actual, const QColor &expected, const std::string &what, int tolerance = 3)
-{
-    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                            std::abs(actual.blue() - expected.blue())});
-    EXPECT_LE(d, tolerance) << what << ": got " << actual.name().toStdString() << ", want "
-                            << expected.name().toStdString();
-}
-
-QColor over(const QColor &top, double alpha, const QColor &bottom)
-{
-    return QColor::fromRgbF(top.redF() * alpha + bottom.redF() * (1 - alpha),
-                            top.greenF() * alpha + bottom.greenF() * (1 - alpha),
-                            top.blueF() * alpha + bottom.blueF() * (1 - alpha));
-}
-
 class InputsPixels : public ::testing::TestWithParam<std::tuple<int, bool, double>> {};
 
 TEST_P(InputsPixels, TabBarAndCharts)
@@ -130,11 +100,11 @@ TEST_P(InputsPixels, TabBarAndCharts)
     ASSERT_TRUE(bar && seg0 && seg1);
     EXPECT_GE(seg0->height(), 28);
     EXPECT_EQ(seg0->width(), seg1->width());
-    expectNear(pixelAt(r, seg1, {4, seg1->height() / 2}), s->primary(), "thumb");
-    expectNear(pixelAt(r, seg1, {seg1->width() - 4, 4}), s->primary(), "thumb, top right");
-    expectNear(pixelAt(r, seg0, {3, 3}), s->surfaceContainerHighest(), "unselected segment");
+    expectNear(pixelAt(r.image, seg1, {4, seg1->height() / 2}), s->primary(), "thumb");
+    expectNear(pixelAt(r.image, seg1, {seg1->width() - 4, 4}), s->primary(), "thumb, top right");
+    expectNear(pixelAt(r.image, seg0, {3, 3}), s->surfaceContainerHighest(), "unselected segment");
     // The thumb's rounded corner leaves the track at its very corner.
-    expectNear(pixelAt(r, seg1, {0, 0}), s->surfaceContainerHighest(), "thumb corner", 40);
+    expectNear(pixelAt(r.image, seg1, {0, 0}), s->surfaceContainerHighest(), "thumb corner", 40);
 
     // Line chart: the gradient just above the bottom edge, empty above the line.
     QQuickItem *line = find(r.root, "lineChart");
@@ -143,33 +113,42 @@ TEST_P(InputsPixels, TabBarAndCharts)
     const double y = h - 2;
     const double t = y / (h + 4);
     const double alpha = (97 + (15 - 97) * t) / 255.0;
-    expectNear(pixelAt(r, line, {line->width() / 2, y}), over(s->primary(), alpha, s->surfaceContainer()), "fill");
+    expectNear(pixelAt(r.image, line, {line->width() / 2, y}), over(s->primary(), alpha, s->surfaceContainer()), "fill");
     // The first point (the series' minimum) sits on the 70 % line at the left edge.
     // The first point (the series' minimum) sits on the 70 % line at the left edge, and the
     // line climbs steeply from there: the 2-px stroke crosses the column just above it.
     int best = 255;
     for (int dy = -4; dy <= 1; ++dy) {
-        const QColor c = pixelAt(r, line, {1, 0.7 * h + dy});
+        const QColor c = pixelAt(r.image, line, {1, 0.7 * h + dy});
         best = std::min(best, std::max({std::abs(c.red() - s->primary().red()), std::abs(c.green() - s->primary().green()),
                                         std::abs(c.blue() - s->primary().blue())}));
     }
     EXPECT_LE(best, 40) << "stroke at the first point";
-    expectNear(pixelAt(r, line, {line->width() / 2, 2}), s->surfaceContainer(), "above the line");
+    expectNear(pixelAt(r.image, line, {line->width() / 2, 2}), s->surfaceContainer(), "above the line");
+    // Without the gradient only the line is drawn: the area below it keeps the card's colour.
+    line->setProperty("gradient", false);
+    QTest::qWait(300);
+    const QImage lineOnly = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    expectNear(pixelAt(lineOnly, line, {line->width() / 2, y}), s->surfaceContainer(), "no fill without gradient");
+    int lineInk = 255;
+    for (int dy = -4; dy <= 1; ++dy)
+        lineInk = std::min(lineInk, distance(pixelAt(lineOnly, line, {1, 0.7 * h + dy}), s->primary()));
+    EXPECT_LE(lineInk, 40) << "the line itself stays";
 
     // Donut: 70 : 20 : 10 clockwise from just after the top.
     QQuickItem *donut = find(r.root, "donutChart");
     ASSERT_NE(donut, nullptr);
     const double stroke = Theme::ap(10, scale);
     const double side = donut->width();
-    expectNear(pixelAt(r, donut, {side - stroke / 2, side / 2}), s->primary(), "first segment at three o'clock");
-    expectNear(pixelAt(r, donut, {stroke / 2, side / 2}), s->tertiary(), "second segment at nine o'clock");
-    expectNear(pixelAt(r, donut, {side / 2, side / 2}), s->surface(), "hole");
+    expectNear(pixelAt(r.image, donut, {side - stroke / 2, side / 2}), s->primary(), "first segment at three o'clock");
+    expectNear(pixelAt(r.image, donut, {stroke / 2, side / 2}), s->tertiary(), "second segment at nine o'clock");
+    expectNear(pixelAt(r.image, donut, {side / 2, side / 2}), s->surface(), "hole");
     // The gap at the top is about 2 pixels wide on the ring's centre line.
-    expectNear(pixelAt(r, donut, {side / 2 - 0.5, stroke / 2}), s->surface(), "gap at the top", 12);
+    expectNear(pixelAt(r.image, donut, {side / 2 - 0.5, stroke / 2}), s->surface(), "gap at the top", 12);
     // The third segment ends the ring just left of the top.
     const double a = -std::numbers::pi / 2 - 0.25; // 14° before the top, within the last tenth
     const double rr = side / 2 - stroke / 2;
-    expectNear(pixelAt(r, donut, {side / 2 + rr * std::cos(a), side / 2 + rr * std::sin(a)}), s->secondaryContainer(),
+    expectNear(pixelAt(r.image, donut, {side / 2 + rr * std::cos(a), side / 2 + rr * std::sin(a)}), s->secondaryContainer(),
                "third segment");
 }
 
@@ -231,8 +210,8 @@ Item {
     QQuickItem *selected = find(rootItem, "inputRow1");
     QQuickItem *plain = find(rootItem, "inputRow0");
     ASSERT_TRUE(selected && plain);
-    const QColor selectedColour = pixelAt(shot, selected, {20, 4});
-    const QColor plainColour = pixelAt(shot, plain, {selected->width() / 2, plain->height() - 4});
+    const QColor selectedColour = pixelAt(shot.image, selected, {20, 4});
+    const QColor plainColour = pixelAt(shot.image, plain, {selected->width() / 2, plain->height() - 4});
     EXPECT_NE(selectedColour, plainColour);
     expectNear(plainColour, s->surfaceContainerHigh(), "plain row", 12);
 
@@ -243,15 +222,21 @@ Item {
     QTest::qWait(1500); // the dialog fades in over 150 ms; busy machines lag
     image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
     image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/add-dialog-%1.png").arg(suffix));
-    auto *dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("addDialogFrame"));
+    auto *dialog = findItem(view.contentItem(), QStringLiteral("addDialogFrame"));
     ASSERT_NE(dialog, nullptr);
-    auto *background = dialog->property("background").value<QQuickItem *>();
-    ASSERT_NE(background, nullptr);
     shot.image = image;
-    EXPECT_LE(background->width(), 300 + 48 + 1);
-    expectNear(pixelAt(shot, background, {background->width() / 2, 12}), s->surfaceContainerHigh(), "dialog");
-    const QColor barrier = QColor(image.pixel(2, image.height() - 3));
+    // The content box: 300 wide (less on a narrow window, 20 clear of each edge) plus 24 a side.
+    EXPECT_EQ(dialog->width(), std::min(300, width - 40) + 48);
+    const QPointF centre = dialog->mapToScene(QPointF(dialog->width() / 2, dialog->height() / 2));
+    EXPECT_NEAR(centre.x(), width / 2.0, 1);
+    EXPECT_NEAR(centre.y(), 350, 1);
+    expectNear(pixelAt(shot.image, dialog, {dialog->width() / 2, 12}), s->surfaceContainerHigh(), "dialog");
+    // The page behind: blurred (a plain surface stays the surface) under black at 38 %.
+    const QColor barrier = QColor(image.pixel(30, image.height() - 30));
     expectNear(barrier, over(Qt::black, 0.38, s->surface()), "barrier", 4);
+    auto *blur = findItem(view.contentItem(), QStringLiteral("dialogBlur"));
+    ASSERT_NE(blur, nullptr);
+    EXPECT_TRUE(blur->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, InputsPixels,

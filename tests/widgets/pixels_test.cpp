@@ -5,6 +5,8 @@
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
+#include "pixel_checks.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +22,7 @@
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace quorvel::widgets;
+using namespace quorvel::widgets::pixels;
 
 namespace {
 
@@ -63,27 +66,6 @@ QQuickItem *find(const Rendered &r, const char *name)
     return item;
 }
 
-// The colour at a point given in the item's own coordinates (device pixel ratio 1 under Xvfb).
-QColor pixelAt(const Rendered &r, QQuickItem *item, QPointF local)
-{
-    const QPointF p = item->mapToScene(local);
-    return QColor(r.image.pixel(static_cast<int>(p.x()), static_cast<int>(p.y())));
-}
-
-void expectNear(const QColor &actual, const QColor &expected, const char *what)
-{
-    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                            std::abs(actual.blue() - expected.blue())});
-    EXPECT_LE(d, 3) << what << ": got " << actual.name().toStdString() << ", want " << expected.name().toStdString();
-}
-
-QColor over(const QColor &top, const QColor &bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
-                            top.blueF() * a + bottom.blueF() * (1 - a));
-}
-
 class GalleryPixels : public ::testing::TestWithParam<std::tuple<int, bool, double>> {};
 
 TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
@@ -102,35 +84,46 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
 
     // The app bar: #F6FAFF on a light scheme, the surface colour on a dark one.
     QQuickItem *scaffold = find(r, "scaffold");
-    expectNear(pixelAt(r, scaffold, {width / 2.0, 4}), dark ? s->surface() : QColor(0xF6, 0xFA, 0xFF), "app bar");
+    expectNear(pixelAt(r.image, scaffold, {width / 2.0, 4}), dark ? s->surface() : QColor(0xF6, 0xFA, 0xFF), "app bar");
     // The page below it is the surface.
     QQuickItem *nullStatus = find(r, "nullStatus");
-    expectNear(pixelAt(r, nullStatus, {4, 4}), s->surface(), "page");
+    expectNear(pixelAt(r.image, nullStatus, {4, 4}), s->surface(), "page");
 
     // A filled card: surface container high, square-ish corner cut away by its radius.
     QQuickItem *filled = find(r, "cardFilled");
-    expectNear(pixelAt(r, filled, {filled->width() - 12, filled->height() - 12}), s->surfaceContainerHigh(), "filled card");
-    expectNear(pixelAt(r, filled, {0.5, 0.5}), s->surface(), "filled card corner");
+    expectNear(pixelAt(r.image, filled, {filled->width() - 12, filled->height() - 12}), s->surfaceContainerHigh(), "filled card");
+    expectNear(pixelAt(r.image, filled, {0.5, 0.5}), s->surface(), "filled card corner");
     // A plain selected card: secondary container inside a primary outline.
     QQuickItem *selected = find(r, "cardPlainSelected");
-    expectNear(pixelAt(r, selected, {selected->width() - 12, selected->height() - 12}), s->secondaryContainer(), "selected card");
-    expectNear(pixelAt(r, selected, {selected->width() / 2, selected->height() - 0.5}), s->primary(), "selected outline");
+    expectNear(pixelAt(r.image, selected, {selected->width() - 12, selected->height() - 12}), s->secondaryContainer(), "selected card");
+    expectNear(pixelAt(r.image, selected, {selected->width() / 2, selected->height() - 0.5}), s->primary(), "selected outline");
     // A selected filled row: secondary container at 80 % over the page.
     QQuickItem *middle = find(r, "decorationMiddle");
-    expectNear(pixelAt(r, middle, {middle->width() - 6, middle->height() / 2}),
+    expectNear(pixelAt(r.image, middle, {middle->width() - 6, middle->height() / 2}),
                over(Theme::opacity(s->secondaryContainer(), 80), s->surface()), "selected filled row");
 
     // Switch on: primary track, on-primary thumb at the right.
     QQuickItem *on = find(r, "switchOn");
-    expectNear(pixelAt(r, on, {8, on->height() / 2}), s->primary(), "switch track");
-    expectNear(pixelAt(r, on, {on->width() - 16, on->height() / 2}), s->onPrimary(), "switch thumb");
+    expectNear(pixelAt(r.image, on, {8, on->height() / 2}), s->primary(), "switch track");
+    expectNear(pixelAt(r.image, on, {on->width() - 16, on->height() / 2}), s->onPrimary(), "switch thumb");
     QQuickItem *off = find(r, "switchOff");
-    expectNear(pixelAt(r, off, {off->width() - 10, off->height() / 2}), s->surfaceContainerHighest(), "switch off track");
+    expectNear(pixelAt(r.image, off, {off->width() - 10, off->height() / 2}), s->surfaceContainerHighest(), "switch off track");
+
+    // Target icons: Base64 data drawn from memory, no icon text the default glyph.
+    QQuickItem *embedded = find(r, "targetIconEmbedded");
+    expectNear(pixelAt(r.image, embedded, {16, 16}), QColor(0xE5, 0x39, 0x35), "embedded target icon");
+    QQuickItem *fallback = find(r, "targetIconEmpty");
+    int ink = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            ink += distance(pixelAt(r.image, fallback, QPointF(x, y)), s->onSurfaceVariant()) <= 40 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 30) << "default target glyph in the on-surface-variant colour";
 
     // Grouped rows: the first rounds its top corners, its middle neighbour is square.
     QQuickItem *start = find(r, "decorationStart");
-    expectNear(pixelAt(r, start, {1, 1}), s->surface(), "group start corner");
-    expectNear(pixelAt(r, start, {start->width() / 2, 2}), s->surfaceContainerHigh(), "group start top edge");
+    expectNear(pixelAt(r.image, start, {1, 1}), s->surface(), "group start corner");
+    expectNear(pixelAt(r.image, start, {start->width() / 2, 2}), s->surfaceContainerHigh(), "group start top edge");
 
     // Colour-scheme swatch of #2F8AF7: its own primary, secondary and tertiary.
     ColorScheme preview;
@@ -138,42 +131,42 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     preview.setDark(dark);
     preview.setVariant(s->variant());
     QQuickItem *primary = find(r, "swatchPrimary");
-    expectNear(pixelAt(r, primary, {10, 36}), preview.primary(), "swatch primary");
+    expectNear(pixelAt(r.image, primary, {10, 36}), preview.primary(), "swatch primary");
     QQuickItem *secondary = find(r, "swatchSecondary");
-    expectNear(pixelAt(r, secondary, {10, 26}), preview.secondary(), "swatch secondary");
+    expectNear(pixelAt(r.image, secondary, {10, 26}), preview.secondary(), "swatch secondary");
     QQuickItem *tertiary = find(r, "swatchTertiary");
-    expectNear(pixelAt(r, tertiary, {10, 10}), preview.tertiary(), "swatch tertiary");
+    expectNear(pixelAt(r.image, tertiary, {10, 10}), preview.tertiary(), "swatch tertiary");
     // The circle's outside corner shows the card behind it (secondary container: selected).
-    expectNear(pixelAt(r, primary, {1, 1}), s->secondaryContainer(), "swatch clip");
+    expectNear(pixelAt(r.image, primary, {1, 1}), s->secondaryContainer(), "swatch clip");
 
     // The extended floating button: primary container.
     QQuickItem *fab = find(r, "fab");
-    expectNear(pixelAt(r, fab, {fab->width() / 2, 3}), s->primaryContainer(), "fab");
+    expectNear(pixelAt(r.image, fab, {fab->width() / 2, 3}), s->primaryContainer(), "fab");
 
     // The disabled mask: luminance + 30 on every channel.
     QQuickItem *masked = find(r, "maskedBox");
     const QColor p = s->primary();
     const int grey = std::min(255, static_cast<int>(std::lround(0.2126 * p.red() + 0.7152 * p.green() + 0.0722 * p.blue() + 30)));
-    expectNear(pixelAt(r, masked, {masked->width() / 2, masked->height() / 2}), QColor(grey, grey, grey), "disabled mask");
+    expectNear(pixelAt(r.image, masked, {masked->width() / 2, masked->height() / 2}), QColor(grey, grey, grey), "disabled mask");
 
     // The empty-state illustration: the data drawing's top is the scheme's secondary
     // container (its placeholder colour replaced), on a secondary-container badge.
     QQuickItem *illustration = find(r, "illustration");
-    expectNear(pixelAt(r, illustration, {100, 52}), s->secondaryContainer(), "illustration top");
-    expectNear(pixelAt(r, illustration, {100, 120}), s->surface(), "illustration body");
+    expectNear(pixelAt(r.image, illustration, {100, 52}), s->secondaryContainer(), "illustration top");
+    expectNear(pixelAt(r.image, illustration, {100, 120}), s->surface(), "illustration body");
 
     // Subscription usage: 1.5 GiB of 4 GiB fills 37.5 % of the bar.
     QQuickItem *usageBar = find(r, "usageBar");
     QQuickItem *usageTrack = find(r, "usageTrack");
     EXPECT_NEAR(usageBar->width() / usageTrack->width(), 0.375, 1e-9);
-    expectNear(pixelAt(r, usageTrack, {usageTrack->width() * 0.2, 3}), s->primary(), "usage bar");
-    expectNear(pixelAt(r, usageTrack, {usageTrack->width() * 0.8, 3}), over(Theme::opacity(s->primary(), 15), s->surface()), "usage track");
+    expectNear(pixelAt(r.image, usageTrack, {usageTrack->width() * 0.2, 3}), s->primary(), "usage bar");
+    expectNear(pixelAt(r.image, usageTrack, {usageTrack->width() * 0.8, 3}), over(Theme::opacity(s->primary(), 15), s->surface()), "usage track");
 
     // The palette's ring: hue 0 (red) at the right, hue 90 at the bottom; the square's
     // top-left corner region is white.
     QQuickItem *palette = find(r, "palette");
-    expectNear(pixelAt(r, palette, {240, 125}), QColor(255, 0, 0), "ring at 0°");
-    expectNear(pixelAt(r, palette, {125, 240}), QColor::fromHsvF(90.0F / 360.0F, 1, 1), "ring at 90°");
+    expectNear(pixelAt(r.image, palette, {240, 125}), QColor(255, 0, 0), "ring at 0°");
+    expectNear(pixelAt(r.image, palette, {125, 240}), QColor::fromHsvF(90.0F / 360.0F, 1, 1), "ring at 90°");
 }
 
 // The state layer: hovering a filled card lays its content colour over it at 8 %.
@@ -197,10 +190,10 @@ TEST(StateLayerPixels, HoverTintsTheCard)
     for (int i = 0; i < 100; ++i) {
         QTest::qWait(100);
         r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
-        if (distance(pixelAt(r, filled, probe)) <= 3)
+        if (distance(pixelAt(r.image, filled, probe)) <= 3)
             break;
     }
-    expectNear(pixelAt(r, filled, probe), expected, "hovered card");
+    expectNear(pixelAt(r.image, filled, probe), expected, "hovered card");
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,

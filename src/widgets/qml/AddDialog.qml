@@ -7,7 +7,7 @@ import Quorvel.Widgets
 // [key, value]. Empty texts are refused with "{label} cannot be empty" after the field's
 // own check. Confirm (or Enter in the value field) closes it; only the barrier or a back
 // closes it with none.
-DialogFrame {
+CommonDialog {
     id: dialog
     property var keyField: null
     property var valueField: ({ label: "", value: "" })
@@ -23,9 +23,7 @@ DialogFrame {
         dialog.closeWith(hasKey ? [keyInput.text, valueInput.text] : valueInput.text)
     }
 
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.topMargin: 8
+    content: ColumnLayout {
         spacing: 16
         OutlinedTextField {
             id: keyInput

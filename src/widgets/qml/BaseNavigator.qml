@@ -9,7 +9,7 @@ import Quorvel.Widgets
 //   pop(context, result)              closes the nearest route (sheet or page) of `context`
 //   showSheet(context, content, {maxWidth, isScrollControlled, backgroundColor, props})
 //   showExtend(context, content, {maxWidth, blur, forceFull, props})
-//   showDialog(context, content, {props, blur, dismissible})
+//   showDialog(context, content, {props, blur, dismissible})   blurred unless blur is false
 //   safeNestedPop(context, result)    what a sheet's close button does
 // `page`/`content` is a Component (or a URL for push); `props` are set on the made item.
 // The view mode is read once per call from `mobileView`, which the application shell binds
@@ -153,12 +153,13 @@ QtObject {
             maxWidth: s.maxWidth, blur: s.blur !== false, props: s.props,
         })
     }
-    // A dialog (usually a CommonDialog) centred over the page; { props, blur, dismissible }.
+    // A dialog (usually a CommonDialog, or the URL of one) centred over the page, which is
+    // dimmed and blurred; { props, blur (default true), dismissible (default true) }.
     function showDialog(context, content, settings) {
         const s = settings || {}
         return openSheet(nav.dialogComponent, context, content, { props: s.props, sheet: {
-            blur: s.blur === true,
-            backdropSource: s.blur === true ? backdropOf(context) : null,
+            blur: s.blur !== false,
+            backdropSource: s.blur !== false ? backdropOf(context) : null,
             dismissible: s.dismissible !== false,
         } })
     }

@@ -71,8 +71,13 @@ T.Popup {
             opacity: NavGeometry.barrierOpacity(sheet.t)
         }
         MouseArea {
+            objectName: "bottomSheetBarrierArea"
             anchors.fill: parent
             onClicked: sheet.popRoute(undefined)
+            Accessible.role: Accessible.Button
+            Accessible.name: "Scrim"
+            Accessible.description: "Close Bottom Sheet"
+            Accessible.onPressAction: sheet.popRoute(undefined)
         }
         RoundedBox {
             id: panel

@@ -5,12 +5,18 @@ import Quorvel.Widgets
 // The alert-dialog frame that the client's dialogs share: a title, a content box of bounded
 // size (view width − 40 held in 0..300; at most min(view height − 40, 500) high, scrolling
 // when taller) and a row of actions at the end. Shown with BaseNavigator.showDialog; an
-// action closes it with BaseNavigator.pop(this, value).
+// action closes it with closeWith(value) (BaseNavigator.pop(this, value)). The dialogs that
+// build on it give their body as `content`.
 RoundedBox {
     id: dialog
     property ColorScheme scheme: Theme.scheme
     property string title
     property Item content: null
+    // The route's result, given by the route that shows the dialog (null in a preview).
+    property PendingResult result: null
+    // True from the end of the route's opening on; opened() fires then (focus goes in there).
+    property bool shown: false
+    signal opened()
     property alias actions: actionRow.data
     property var contentPadding: undefined
     // The size of the view the dialog is shown in; follows the window.
@@ -28,7 +34,17 @@ RoundedBox {
     implicitWidth: contentBox.width + padLeft + padRight
     implicitHeight: column.implicitHeight
 
-    onContentChanged: if (content) content.parent = contentHolder
+    // Closes the route that shows the dialog with `value`; false when it is already closing.
+    function closeWith(value) {
+        return BaseNavigator.pop(dialog, value)
+    }
+
+    onContentChanged: {
+        if (!content)
+            return
+        content.parent = contentHolder
+        content.width = Qt.binding(() => contentHolder.width)
+    }
 
     ColumnLayout {
         id: column

@@ -26,6 +26,8 @@ StackView {
     // OpenContainer pages draw their own transition; the page below stays while it runs.
     readonly property bool container: transitionMode === "container"
     readonly property int duration: desktop ? 200 : (mobile ? 300 : 400)
+    // Right-to-left text mirrors every sideways offset and the edge shadow.
+    readonly property real sign: LayoutMirroring.enabled ? -1 : 1
 
     function pushRoute(page, props, mode) {
         transitionMode = mode
@@ -65,19 +67,20 @@ StackView {
     readonly property Transition containerHold: Transition { PauseAnimation { duration: 300 } }
 
     // The page's edge shadow of the paged transition: 5 % of the page wide, outside its
-    // leading edge, black at alpha 4 fading out; shown from the half of the entrance on.
+    // leading edge (the left one, the right one for right-to-left text), black at alpha 4
+    // fading out away from the page; shown from the half of the entrance on.
     Rectangle {
         objectName: "edgeShadow"
         z: 1000
         visible: view.paged && view.busy && view.currentItem !== null
-                 && view.currentItem.x < view.width && view.currentItem.opacity >= 0.037
-        x: view.currentItem ? view.currentItem.x - width : 0
+                 && Math.abs(view.currentItem.x) < view.width && view.currentItem.opacity >= 0.037
+        x: view.currentItem ? (view.sign > 0 ? view.currentItem.x - width : view.currentItem.x + view.currentItem.width) : 0
         width: Math.round(view.width * 0.05)
         height: view.height
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 4 / 255) }
+            GradientStop { position: 0; color: view.sign > 0 ? "transparent" : Qt.rgba(0, 0, 0, 4 / 255) }
+            GradientStop { position: 1; color: view.sign > 0 ? Qt.rgba(0, 0, 0, 4 / 255) : "transparent" }
         }
     }
 
@@ -89,7 +92,7 @@ StackView {
             easing.bezierCurve: view.paged ? Motion.easeInExpo : Motion.fastOutSlowIn
         }
         NumberAnimation {
-            property: "x"; from: view.desktop ? 0 : (view.paged ? view.width : 30); to: 0; duration: view.duration
+            property: "x"; from: view.sign * (view.desktop ? 0 : (view.paged ? view.width : 30)); to: 0; duration: view.duration
             easing.type: Easing.BezierSpline
             easing.bezierCurve: view.paged ? Motion.pageSlide : Motion.fastOutSlowIn
         }
@@ -102,7 +105,7 @@ StackView {
             easing.bezierCurve: view.paged ? NavGeometry.curvePoints("easeOutExpo") : Motion.fastOutSlowIn
         }
         NumberAnimation {
-            property: "x"; from: 0; to: view.desktop ? 0 : (view.paged ? -view.width / 3 : -30); duration: view.duration
+            property: "x"; from: 0; to: view.sign * (view.desktop ? 0 : (view.paged ? -view.width / 3 : -30)); duration: view.duration
             easing.type: Easing.BezierSpline
             easing.bezierCurve: view.paged ? NavGeometry.curvePoints("linearToEaseOut") : Motion.fastOutSlowIn
         }
@@ -115,7 +118,7 @@ StackView {
             easing.bezierCurve: view.paged ? NavGeometry.curvePoints("easeOutExpo", true) : Motion.fastOutSlowIn
         }
         NumberAnimation {
-            property: "x"; from: view.desktop ? 0 : (view.paged ? -view.width / 3 : -30); to: 0; duration: view.duration
+            property: "x"; from: view.sign * (view.desktop ? 0 : (view.paged ? -view.width / 3 : -30)); to: 0; duration: view.duration
             easing.type: Easing.BezierSpline
             easing.bezierCurve: view.paged ? NavGeometry.curvePoints("easeInToLinear", true) : Motion.fastOutSlowIn
         }
@@ -128,7 +131,7 @@ StackView {
             easing.bezierCurve: view.paged ? NavGeometry.curvePoints("easeInExpo", true) : Motion.fastOutSlowIn
         }
         NumberAnimation {
-            property: "x"; from: 0; to: view.desktop ? 0 : (view.paged ? view.width : 30); duration: view.duration
+            property: "x"; from: 0; to: view.sign * (view.desktop ? 0 : (view.paged ? view.width : 30)); duration: view.duration
             easing.type: Easing.BezierSpline
             easing.bezierCurve: view.paged ? Motion.pageSlide : Motion.fastOutSlowIn
         }

@@ -63,6 +63,14 @@ Item {
                     SelectIcon { y: 8 }
                     CommonExpandIcon { y: 8; expand: true }
                     CommonCircleLoading { objectName: "loading" }
+                    CommonTargetIcon { objectName: "targetIconEmpty"; y: 4; width: 32; height: 32 }
+                    CommonTargetIcon {
+                        objectName: "targetIconEmbedded"
+                        y: 4
+                        width: 32
+                        height: 32
+                        src: "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAYAAADED76LAAAAEklEQVR4nGN4amn6Hx9mGBkKAI48lIEcC5dlAAAAAElFTkSuQmCC"
+                    }
                 }
 
                 ListHeader { Layout.fillWidth: true; title: "List items" }

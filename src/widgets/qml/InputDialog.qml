@@ -6,7 +6,7 @@ import Quorvel.Widgets
 // accepts it, with `resetValue` (Reset, without validation), or with none (Cancel, barrier).
 // Reset stands in place of Cancel when a reset value is given and the text differed from
 // it when the dialog opened; typing does not switch it.
-DialogFrame {
+CommonDialog {
     id: dialog
     property string value
     property string suffixText
@@ -30,11 +30,9 @@ DialogFrame {
         dialog.closeWith(resetValue)
     }
 
-    OutlinedTextField {
+    content: OutlinedTextField {
         id: field
         objectName: "inputField"
-        Layout.fillWidth: true
-        Layout.topMargin: 8
         focus: true
         text: dialog.value
         label: dialog.labelText

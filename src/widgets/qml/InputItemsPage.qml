@@ -45,7 +45,7 @@ Item {
                 valueField: { label: DialogTexts.tr("value"), value: editing ? itemsModel.valueAt(row) : "" } }
             : { title: title,
                 valueField: { label: DialogTexts.tr("value"), value: ownKey, validator: unique } }
-        return DialogService.showCommonDialog(page, addDialog, props).then(result => {
+        return BaseNavigator.showDialog(page, addDialog, { props: props }).then(result => {
             if (result === undefined || result === null)
                 return
             const text = mapMode ? result[0] : result
@@ -57,13 +57,14 @@ Item {
         })
     }
     function askReset() {
-        return DialogService.showMessage(page, DialogTexts.tr("resetPageChangesTip")).then(ok => {
+        return BaseNavigator.showDialog(page, messageDialog, { props: { text: DialogTexts.tr("resetPageChangesTip") } }).then(ok => {
             if (ok === true)
                 itemsModel.reset()
         })
     }
 
     Component { id: addDialog; AddDialog { objectName: "addDialogFrame" } }
+    Component { id: messageDialog; MessageDialog {} }
 
     InputItemsModel {
         id: itemsModel

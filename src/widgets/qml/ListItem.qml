@@ -8,7 +8,8 @@ import Quorvel.Widgets
 // anywhere on the row; "radio"
 // shows a round radio as leading element and emits tapped(); "input" opens an InputDialog
 // on `inputValue`, "options" an OptionsDialog over `options` with `optionValue` chosen, and
-// "open" pushes `page` (with `pageProps`) as a full page. Those three report what the
+// "open" opens `page` (with `pageProps`): in the mobile view the row grows into it (the
+// open-container transition), otherwise it is pushed as a full page. Those three report what the
 // dialog or page closed with through changed(value), also none (undefined) when it was
 // dismissed; the owner keeps its value then.
 T.ItemDelegate {
@@ -44,15 +45,19 @@ T.ItemDelegate {
     function open() {
         let pending = null
         if (kind === "input") {
-            pending = DialogService.showCommonDialog(control, inputDialogComponent, {
+            pending = BaseNavigator.showDialog(control, inputDialogComponent, { props: {
                 title: dialogTitle.length > 0 ? dialogTitle : title, value: inputValue, suffixText: suffixText,
-                validator: validator, resetValue: resetValue, validateMode: "onUserInteraction" })
+                validator: validator, resetValue: resetValue, validateMode: "onUserInteraction" } })
         } else if (kind === "options") {
-            pending = DialogService.showCommonDialog(control, optionsDialogComponent, {
+            pending = BaseNavigator.showDialog(control, optionsDialogComponent, { props: {
                 title: dialogTitle.length > 0 ? dialogTitle : title, options: options, value: optionValue,
-                textBuilder: textBuilder })
+                textBuilder: textBuilder } })
         } else if (kind === "open" && page !== null) {
-            pending = BaseNavigator.push(control, page, pageProps)
+            // Mobile: the row grows into the page; desktop: always a full page, never a sheet.
+            if (BaseNavigator.mobileView)
+                pending = opener.openContainer()
+            if (!pending)
+                pending = BaseNavigator.push(control, page, pageProps)
         }
         if (pending)
             pending.then(value => control.changed(value))
@@ -61,6 +66,20 @@ T.ItemDelegate {
     // By URL: the options dialog is itself made of list items.
     readonly property string inputDialogComponent: "qrc:/Quorvel/Widgets/InputDialog.qml"
     readonly property string optionsDialogComponent: "qrc:/Quorvel/Widgets/OptionsDialog.qml"
+
+    // The open row's container: it draws nothing of its own (the row is its closed form) and
+    // only grows the row's rectangle into the page.
+    OpenContainer {
+        id: opener
+        objectName: "openContainer"
+        parent: control
+        anchors.fill: parent
+        z: -2
+        scheme: control.scheme
+        tappable: false
+        openComponent: control.kind === "open" ? control.page : null
+        openProps: control.pageProps
+    }
 
     hoverEnabled: true
     leftPadding: 16

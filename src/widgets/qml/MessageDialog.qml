@@ -4,7 +4,7 @@ import Quorvel.Widgets
 
 // A question or a notice: closes with true (confirm), false (cancel, only when cancelable)
 // or none (barrier, back). The text is selectable and scrolls within 200.
-DialogFrame {
+CommonDialog {
     id: dialog
     property string text
     property string cancelText
@@ -12,9 +12,8 @@ DialogFrame {
     property bool cancelable: true
     title: (DialogTexts.revision, DialogTexts.tr("tip"))
 
-    Flickable {
-        Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(200, message.implicitHeight)
+    content: Flickable {
+        height: Math.min(200, message.implicitHeight)
         contentHeight: message.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds

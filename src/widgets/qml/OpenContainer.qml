@@ -13,6 +13,8 @@ Item {
     property ColorScheme scheme: Theme.scheme
     property Component closedComponent
     property Component openComponent
+    // Set on the page when it is made.
+    property var openProps: ({})
     property bool tappable: true
     property int transitionDuration: 300
     // The hideable: with a placeholder size an empty box stands in; hidden keeps the place.

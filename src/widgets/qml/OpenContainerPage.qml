@@ -88,13 +88,22 @@ Item {
             scale: page.beginRect.width > 0 ? box.width / page.beginRect.width : 1
             property var container: page.source
         }
-        Loader {
+        // The page is made with the container's properties at once, as a pushed page is.
+        Item {
             id: openLayer
             objectName: "containerOpenLayer"
+            property Item item: null
             width: page.endRect.width
             height: page.endRect.height
             opacity: page.completed ? 1 : NavGeometry.containerOpenOpacity(page.t, page.flip)
-            sourceComponent: page.source ? page.source.openComponent : null
+            Component.onCompleted: {
+                const component = page.source ? page.source.openComponent : null
+                if (!component)
+                    return
+                item = component.createObject(openLayer, page.source.openProps || {})
+                if (item)
+                    item.anchors.fill = openLayer
+            }
         }
     }
 }

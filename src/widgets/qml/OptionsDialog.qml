@@ -5,7 +5,7 @@ import Quorvel.Widgets
 // Picks one of `options`: a tap on a row closes the dialog with its option; a tap on the
 // radio of the option already chosen closes it with none (the radios can be toggled off).
 // The current option is scrolled into view when the list is long.
-DialogFrame {
+CommonDialog {
     id: dialog
     property var options: []
     property var value: undefined
@@ -20,11 +20,10 @@ DialogFrame {
     }
     readonly property alias list: list
 
-    ListView {
+    content: ListView {
         id: list
         objectName: "optionsList"
-        Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(contentHeight, dialog.contentBoxMaxHeight - 32)
+        height: Math.min(contentHeight, dialog.contentBox.height)
         interactive: contentHeight > height
         clip: true
         model: dialog.options

@@ -96,10 +96,19 @@ T.Popup {
             color: "black"
             opacity: NavGeometry.barrierOpacity(sheet.t)
         }
+        // The barrier as assistive technology sees it: named, closing on press, and leaving
+        // out the part the sheet covers.
         MouseArea {
             objectName: "sideSheetBarrierArea"
-            anchors.fill: parent
+            x: 0
+            y: 0
+            width: Math.max(0, parent.width - sheet.sheetWidth)
+            height: parent.height
             onClicked: sheet.popRoute(undefined)
+            Accessible.role: Accessible.Button
+            Accessible.name: "Scrim"
+            Accessible.description: "Close Bottom Sheet"
+            Accessible.onPressAction: sheet.popRoute(undefined)
         }
         Rectangle {
             id: panel

@@ -7,9 +7,9 @@ Item {
     width: 800
     height: 700
 
-    Component { id: inputDialog; InputDialog {} }
-    Component { id: addDialog; AddDialog {} }
-    Component { id: optionsDialog; OptionsDialog {} }
+    Component { id: inputDialog; InputDialog { objectName: "testDialog" } }
+    Component { id: addDialog; AddDialog { objectName: "testDialog" } }
+    Component { id: optionsDialog; OptionsDialog { objectName: "testDialog" } }
     Component {
         id: navComponent
         CommonNavigator {
@@ -33,10 +33,17 @@ Item {
         name: "Dialogs"
         when: windowShown
 
+        // A dialog a case leaves open (validation keeps it so) is closed before the next one.
+        function cleanup() {
+            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+            tryVerify(() => findChild(root.parent, "testDialog") === null, 1000)
+        }
+        // Shows the dialog the way the client does and waits until it has opened.
         function open(component, props) {
-            const d = createTemporaryObject(component, root, props)
-            d.open()
-            tryCompare(d, "opened", true)
+            tryVerify(() => findChild(root.parent, "testDialog") === null, 1000)
+            BaseNavigator.showDialog(root, component, { props: props })
+            let d = null
+            tryVerify(() => { d = findChild(root.parent, "testDialog"); return d && d.shown })
             return d
         }
         function settled(d) {
@@ -54,11 +61,11 @@ Item {
         function test_input_reset_or_cancel(data) {
             const d = open(inputDialog, { title: "Port", value: data.value, resetValue: data.reset,
                                           validator: text => "always wrong" })
-            const button = findChild(d.contentItem, data.button)
+            const button = findChild(d, data.button)
             verify(button, data.button)
             // Typing does not switch the choice.
             d.field.text = data.reset ?? "x"
-            verify(findChild(d.contentItem, data.button))
+            verify(findChild(d, data.button))
             mouseClick(button)
             // Reset returns the reset value without validation; Cancel returns none.
             compare(settled(d), data.button === "resetButton" ? data.reset : undefined)
@@ -67,14 +74,14 @@ Item {
         function test_input_submit_validates() {
             const d = open(inputDialog, { title: "Port", value: "abc",
                                           validator: text => /^\d+$/.test(text) ? null : "Not a number" })
-            mouseClick(findChild(d.contentItem, "submitButton"))
-            verify(d.opened)
+            mouseClick(findChild(d, "submitButton"))
+            verify(d.visible)
             verify(!d.result.settled)
             compare(d.field.errorText, "Not a number")
-            verify(findChild(d.contentItem, "fieldError").visible)
+            verify(findChild(d, "fieldError").visible)
             d.field.text = "7890"
             compare(d.field.errorText, "")
-            mouseClick(findChild(d.contentItem, "submitButton"))
+            mouseClick(findChild(d, "submitButton"))
             compare(settled(d), "7890")
         }
 
@@ -104,18 +111,18 @@ Item {
         }
         function test_add_dialog_empty_texts(data) {
             const d = open(addDialog, { title: "Add", keyField: data.key, valueField: { label: "Value", value: data.key ? "v" : "" } })
-            mouseClick(findChild(d.contentItem, "confirmButton"))
+            mouseClick(findChild(d, "confirmButton"))
             verify(!d.result.settled)
             compare(d[data.field].errorText, data.want)
         }
 
         function test_add_dialog_results() {
             const plain = open(addDialog, { title: "Add", valueField: { label: "Value", value: "example.com" } })
-            mouseClick(findChild(plain.contentItem, "confirmButton"))
+            mouseClick(findChild(plain, "confirmButton"))
             compare(settled(plain), "example.com")
             const pair = open(addDialog, { title: "Add", keyField: { label: "Key", value: "a.lan" },
                                            valueField: { label: "Value", value: "10.0.0.1" } })
-            mouseClick(findChild(pair.contentItem, "confirmButton"))
+            mouseClick(findChild(pair, "confirmButton"))
             const v = settled(pair)
             compare(v[0], "a.lan")
             compare(v[1], "10.0.0.1")
@@ -123,7 +130,7 @@ Item {
 
         function test_add_dialog_own_validator_first() {
             const d = open(addDialog, { title: "Add", valueField: { label: "Value", value: "dup", validator: t => t === "dup" ? "Current Value already exists" : null } })
-            mouseClick(findChild(d.contentItem, "confirmButton"))
+            mouseClick(findChild(d, "confirmButton"))
             compare(d.valueInput.errorText, "Current Value already exists")
             verify(!d.result.settled)
         }
@@ -197,7 +204,7 @@ Item {
             let d = null
             tryVerify(() => {
                 d = findChild(root.parent, "addDialogFrame")
-                return d && d.opened
+                return d && d.shown
             })
             return d
         }
@@ -325,6 +332,25 @@ Item {
             compare(p.result, [])
         }
 
+        // In the mobile view the row grows into the page (the open-container transition).
+        function test_open_row_on_mobile_grows_into_page() {
+            const nav = createTemporaryObject(navComponent, root)
+            const row = rowComponent.createObject(nav.currentItem, { kind: "open", page: listPage, pageProps: { items: ["x"] } })
+            BaseNavigator.mobileView = true
+            row.open()
+            BaseNavigator.mobileView = false
+            compare(nav.depth, 2)
+            const layer = findChild(nav.currentItem, "containerOpenLayer")
+            verify(layer, "the page is an open-container page")
+            tryVerify(() => nav.currentItem.completed)
+            const page = layer.item
+            compare(page.items, ["x"])
+            page.model.add("y")
+            wait(20)
+            keyClick(Qt.Key_Escape)
+            tryCompare(row.results, "length", 1)
+            compare(row.results[0], ["x", "y"])
+        }
         function test_open_row_pushes_page_and_reports_result() {
             const nav = createTemporaryObject(navComponent, root)
             const row = rowComponent.createObject(nav.currentItem, { kind: "open", page: listPage, pageProps: { items: ["x"] } })

@@ -19,6 +19,14 @@ Item {
         }
     }
     Component {
+        id: rtlNavComponent
+        CommonNavigator {
+            anchors.fill: parent
+            LayoutMirroring.enabled: true
+            initialItem: Rectangle { objectName: "home"; color: "grey" }
+        }
+    }
+    Component {
         id: handlerComponent
         BackHandler {
             property int hits: 0
@@ -138,6 +146,32 @@ Item {
             compare(sawMove, data.mobile)
             compare(page.opacity, 1)
             compare(page.x, 0)
+        }
+        // The paged transition's edge shadow sits outside the page's leading edge: its left
+        // edge, or its right edge for right-to-left text, where the page also comes from.
+        function test_edge_shadow_follows_text_direction_data() {
+            return [{ tag: "left-to-right", rtl: false }, { tag: "right-to-left", rtl: true }]
+        }
+        function test_edge_shadow_follows_text_direction(data) {
+            const nav = createTemporaryObject(data.rtl ? rtlNavComponent : navComponent, root)
+            nav.pushRoute(pageComponent, {}, "fadeAndSlide")
+            const page = nav.currentItem
+            const shadow = findChild(nav, "edgeShadow")
+            let checked = 0
+            tryVerify(() => {
+                if (shadow.visible && page.x !== 0) {
+                    compare(page.x < 0, data.rtl, "the page comes from the leading side")
+                    compare(shadow.x, data.rtl ? page.x + page.width : page.x - shadow.width)
+                    compare(shadow.width, Math.round(nav.width * 0.05))
+                    checked++
+                }
+                return !nav.busy
+            }, 2000)
+            verify(checked > 0, "the shadow showed while the page moved")
+            const dark = shadow.gradient.stops[data.rtl ? 0 : 1].color
+            const clear = shadow.gradient.stops[data.rtl ? 1 : 0].color
+            fuzzyCompare(dark.a, 4 / 255, 0.002)
+            compare(clear.a, 0)
         }
         function test_nested_pushes_pop_in_order() {
             const nav = createTemporaryObject(navComponent, root)

@@ -82,6 +82,21 @@ Item {
             fuzzyCompare(barrier.opacity, 0x8A / 255, 0.01)
             keyClick(Qt.Key_Escape)
         }
+        // The barrier is named for assistive technology and leaves out what the sheet covers.
+        function test_barrier_is_named_and_leaves_the_sheet_out() {
+            const s = openSide(plainContent)
+            const area = findAll(s.overlay, "sideSheetBarrierArea", [])[0]
+            compare(area.width, root.width - 360)
+            compare(area.Accessible.name, "Scrim")
+            compare(area.Accessible.role, Accessible.Button)
+            let got = "pending"
+            s.result.then(v => { got = v })
+            mouseClick(root, root.width - 100, 100)
+            wait(50)
+            compare(got, "pending", "a tap on the sheet keeps it")
+            mouseClick(root, 20, 100)
+            tryVerify(() => got === undefined)
+        }
         function test_narrow_content_ends_flush_right() {
             const s = openSide(narrowContent)
             compare(s.panel.width, 200)
@@ -202,6 +217,70 @@ Item {
                     contentHeight: 2000
                 }
             }
+        }
+    }
+
+    Component {
+        id: dialogContent
+        CommonDialog {
+            objectName: "routeDialog"
+            title: "Question"
+            content: Text { text: "Body" }
+            actions: [Rectangle { width: 60; height: 40; color: "green" }]
+        }
+    }
+
+    TestCase {
+        name: "DialogRoute"
+        when: windowShown
+
+        function cleanup() {
+            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+            wait(120)
+        }
+        function openDialog(settings) {
+            const nav = createTemporaryObject(navComponent, root)
+            const result = BaseNavigator.showDialog(nav.currentItem, dialogContent, settings)
+            const overlay = root.Window.window.contentItem
+            let dialog = null
+            tryVerify(() => {
+                dialog = findAll(overlay, "routeDialog", [])[0] || null
+                return dialog !== null && dialog.shown
+            }, 2000)
+            return { result: result, dialog: dialog, overlay: overlay }
+        }
+
+        function test_blurred_unless_asked_not_to_data() {
+            return [{ tag: "default", settings: undefined, blur: true },
+                    { tag: "blur false", settings: { blur: false }, blur: false }]
+        }
+        function test_blurred_unless_asked_not_to(data) {
+            const d = openDialog(data.settings)
+            compare(findVisible(d.overlay, "dialogBlur").length, data.blur ? 1 : 0)
+            const barrier = findAll(d.overlay, "dialogBarrier", [])[0]
+            fuzzyCompare(barrier.opacity, 0.38, 0.005)
+            verify(d.dialog.result === d.result, "the dialog holds its route's result")
+        }
+        function test_barrier_tap_closes_with_none_and_is_named() {
+            const d = openDialog()
+            const area = findAll(d.overlay, "dialogBarrierArea", [])[0]
+            compare(area.Accessible.name, "Dismiss")
+            let got = "pending"
+            d.result.then(v => { got = v })
+            mouseClick(d.dialog, d.dialog.width / 2, 10)
+            wait(50)
+            compare(got, "pending", "a tap on the dialog keeps it")
+            mouseClick(root, 5, 5)
+            tryVerify(() => got === undefined)
+            tryVerify(() => findAll(d.overlay, "routeDialog", []).length === 0, 1000)
+        }
+        function test_close_with_value() {
+            const d = openDialog()
+            let got = "pending"
+            d.result.then(v => { got = v })
+            verify(d.dialog.closeWith(42))
+            verify(!d.dialog.closeWith(7), "a closing dialog closes once")
+            tryVerify(() => got === 42)
         }
     }
 
