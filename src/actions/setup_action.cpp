@@ -16,6 +16,9 @@
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <qcoro/qcorofuture.h>
 
 #include <stdexcept>
@@ -111,7 +114,14 @@ QCoro::Task<bool> SetupAction::_setupConfig(bool force, PreloadInvoke preloadInv
 
     auto body = [this, alive, text, key, preloadInvoke]() -> QCoro::Task<> {
         auto &c = container();
-        common::FileExt::safeWriteHiddenAsString(c.read(appPathProvider)->configFilePath(), text);
+        const QString configPath = c.read(appPathProvider)->configFilePath();
+        // The replacing write keeps the permissions of the file it replaces: a
+        // file left readable by others (an older build, a copy) is made
+        // owner-only first, before it holds the controller secret.
+        constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (QFileInfo::exists(configPath) && (QFile::permissions(configPath) & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)))
+            QFile::setPermissions(configPath, ownerOnly);
+        common::FileExt::safeWriteHiddenAsString(configPath, text);
         // Noted before sending: a configuration whose sending fails is not
         // sent again unless it changes or the apply is forced.
         c.notifier(sessionStateProvider)->setLastSetupKey(key);
@@ -122,10 +132,14 @@ QCoro::Task<bool> SetupAction::_setupConfig(bool force, PreloadInvoke preloadInv
         if (!reply.isEmpty() && !reply.endsWith(QLatin1String("is empty")))
             throw std::runtime_error(reply.toStdString());
         c.notifier(pv::checkIpNumProvider)->add();
-        co_await c.notifier(proxiesActionProvider)->updateGroups();
+        // Held in named tasks: GCC 12 loses the frame of a temporary task
+        // awaited in place (it leaked under the sanitizer).
+        auto refreshing = c.notifier(proxiesActionProvider)->updateGroups();
+        co_await refreshing;
         if (alive.expired())
             co_return;
-        co_await c.notifier(pv::providersProvider)->syncProviders();
+        auto syncing = c.notifier(pv::providersProvider)->syncProviders();
+        co_await syncing;
     };
     const std::optional<models::LoadingTag> tag =
         silence ? std::nullopt : std::optional<models::LoadingTag>(models::LoadingTag::proxies);

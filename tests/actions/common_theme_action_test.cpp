@@ -1,6 +1,6 @@
 // The common and theme actions: mode cycling, the update-check result, the
 // run-time samples, and the values written after the next frame.
-#include "more_fixture.h"
+#include "action_harness.h"
 
 namespace quorvel::actions::testing {
 namespace {
@@ -15,7 +15,7 @@ TEST(CommonAction, UpdateModeCyclesRuleGlobalDirect)
         models::Config config;
         config.patchClashConfig.mode = tc.from;
         config.patchClashConfig.mixedPort = 7777;
-        MoreFixture f(config);
+        ActionHarness f(config);
         f.action(commonActionProvider)->updateMode();
         const auto after = f.c->read(providers::patchClashConfigProvider);
         EXPECT_EQ(after.mode, tc.to);
@@ -55,18 +55,18 @@ TEST(CommonAction, UpdateResultDialogs)
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
-        MoreFixture f;
-        f.h.ui->messageAnswers.push_back(tc.answer);
+        ActionHarness f{models::Config{}};
+        f.ui->messageAnswers.push_back(tc.answer);
         std::optional<models::Json> data;
         if (tc.hasData)
             data = release(tc.url);
         f.wait(f.action(commonActionProvider)->checkUpdateResultHandle(data, tc.isUser));
-        ASSERT_EQ(f.h.ui->messages.size(), tc.dialogs);
-        EXPECT_EQ(f.h.ui->openedUrls.size(), tc.opened ? 1 : 0);
+        ASSERT_EQ(f.ui->messages.size(), tc.dialogs);
+        EXPECT_EQ(f.ui->openedUrls.size(), tc.opened ? 1 : 0);
         EXPECT_EQ(f.c->read(providers::appSettingProvider).autoCheckUpdate, tc.autoCheckAfter);
         if (!tc.dialogs)
             continue;
-        const auto &m = f.h.ui->messages.first();
+        const auto &m = f.ui->messages.first();
         if (!tc.hasData) {
             EXPECT_EQ(m.title, "Check for updates");
             EXPECT_EQ(m.text, "The current application is already the latest version");
@@ -89,25 +89,25 @@ TEST(CommonAction, AutoCheckUpdateFollowsTheSetting)
         SCOPED_TRACE(on);
         models::Config config;
         config.appSettingProps.autoCheckUpdate = on;
-        MoreFixture f(config);
+        ActionHarness f(config);
         f.updates->release = release("https://example.test/q.exe");
         f.wait(f.action(commonActionProvider)->autoCheckUpdate());
         f.settle();
         EXPECT_EQ(f.updates->checks, on ? 1 : 0);
-        EXPECT_EQ(f.h.ui->messages.size(), on ? 1 : 0);
+        EXPECT_EQ(f.ui->messages.size(), on ? 1 : 0);
     }
 }
 
 TEST(CommonAction, RunTimeIsNoneWhileStoppedAndTrafficIsSampled)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(commonActionProvider);
     f.c->notifier(providers::runTimeProvider)->setState(5);
     action->updateRunTime();
     EXPECT_FALSE(f.c->read(providers::runTimeProvider).has_value());
 
-    f.h.core->traffic = models::Traffic{10, 20};
-    f.h.core->totalTraffic = models::Traffic{100, 200};
+    f.coreApi->traffic = models::Traffic{10, 20};
+    f.coreApi->totalTraffic = models::Traffic{100, 200};
     f.wait(action->updateTraffic());
     const auto samples = f.c->read(providers::trafficsProvider);
     ASSERT_EQ(samples.list().size(), 1);
@@ -117,15 +117,15 @@ TEST(CommonAction, RunTimeIsNoneWhileStoppedAndTrafficIsSampled)
 
 TEST(ThemeAction, ValuesLandAfterTheNextFrame)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(themeActionProvider);
-    f.h.ui->brightness = models::Brightness::light;
+    f.ui->brightness = models::Brightness::light;
     f.c->notifier(providers::systemBrightnessProvider)->setState(models::Brightness::dark);
     action->updateBrightness();
     action->updateViewSize({1024, 768});
     EXPECT_EQ(f.c->read(providers::systemBrightnessProvider), models::Brightness::dark);
     EXPECT_EQ(f.c->read(providers::viewSizeProvider), (models::ViewSize{0, 0}));
-    f.h.ui->runFrames();
+    f.ui->runFrames();
     EXPECT_EQ(f.c->read(providers::systemBrightnessProvider), models::Brightness::light);
     EXPECT_EQ(f.c->read(providers::viewSizeProvider), (models::ViewSize{1024, 768}));
 }

@@ -18,7 +18,7 @@ using models::CoreStatus;
 
 struct CoreFixture : ::testing::Test {
     std::unique_ptr<ActionHarness> h = std::make_unique<ActionHarness>();
-    std::unique_ptr<state::Container> c;
+    state::Container *c = nullptr;
 
     void make(std::vector<state::Override> extra = {})
     {
@@ -49,7 +49,7 @@ TEST_F(CoreFixture, ConnectReportsConnectedOnlyWhenThePipeIsUpAndResendsTheLogSe
              Case{"start failed", QStringLiteral("core executable not found"), true, CoreStatus::disconnected, {}, 1},
          }) {
         SCOPED_TRACE(k.name);
-        c.reset();
+        c = nullptr;
         h = std::make_unique<ActionHarness>();
         make();
         c->notifier(pv::appSettingProvider)->update([&](models::AppSettingProps p) {
@@ -150,9 +150,9 @@ TEST_F(CoreFixture, RestartWhileStoppedAppliesWithoutStartingAndWhileStartedKeep
 
 struct EventsFixture : CoreFixture {
     std::unique_ptr<CoreEventHandler> events;
-    void makeEvents()
+    void makeEvents(std::vector<state::Override> extra = {})
     {
-        make();
+        make(std::move(extra));
         events = std::make_unique<CoreEventHandler>(*c, nullptr);
         h->turn();
     }
@@ -168,6 +168,7 @@ TEST_F(EventsFixture, OnlyErrorLinesReachTheLogListAndNoiseIsDropped)
         QString payload;
         bool listed;
         bool toast;
+        QString shown = {}; // the friendly text; the trimmed line when empty
     };
     for (const Case &k : {
              Case{"warning", models::LogLevel::warning, QStringLiteral("dial failed"), false, false},
@@ -178,6 +179,9 @@ TEST_F(EventsFixture, OnlyErrorLinesReachTheLogListAndNoiseIsDropped)
                   QStringLiteral("Failed to get the second response from x"), false, false},
              Case{"error", models::LogLevel::error, QStringLiteral("  dial tcp: timeout "), true, true},
              Case{"empty friendly text", models::LogLevel::error, QStringLiteral("   "), true, false},
+             Case{"port taken", models::LogLevel::error,
+                  QStringLiteral("start mixed listener: listen tcp 127.0.0.1:7891: bind: address already in use"), true,
+                  true, QStringLiteral("本地代理端口 7891 被占用，请关闭占用该端口的程序，或在设置中修改本地端口后重试。")},
          }) {
         SCOPED_TRACE(k.name);
         const auto before = c->read(pv::logsProvider).list().size();
@@ -188,10 +192,70 @@ TEST_F(EventsFixture, OnlyErrorLinesReachTheLogListAndNoiseIsDropped)
         EXPECT_EQ(h->ui->notifiers.size(), toasts + (k.toast ? 1 : 0));
         if (k.listed) {
             EXPECT_EQ(logs.last().logLevel, models::LogLevel::error);
-            EXPECT_EQ(logs.last().payload, k.payload.trimmed());
+            EXPECT_EQ(logs.last().payload, k.shown.isEmpty() ? k.payload.trimmed() : k.shown);
+            if (k.toast) {
+                EXPECT_EQ(h->ui->notifiers.last(), logs.last().payload);
+            }
             EXPECT_EQ(logs.last().dateTime, QStringLiteral("2026-01-01 10:00:00"));
         }
     }
+}
+
+TEST_F(EventsFixture, ProfileSettingsAndLogSettingChangesAreForwarded)
+{
+    makeEvents({pv::initProvider.overrideWithValue(true)});
+    h->coreApi->connected = true;
+    const int logCalls = h->coreApi->count("startLog") + h->coreApi->count("stopLog");
+    EXPECT_EQ(logCalls, 1) << "the log setting is sent once at the start";
+    auto setLogs = [&](bool open, bool autoRun) {
+        c->notifier(pv::appSettingProvider)->update([&](models::AppSettingProps p) {
+            p.openLogs = open;
+            p.autoRun = autoRun;
+            return p;
+        });
+        h->turn();
+    };
+    const bool initial = h->coreApi->count("startLog") == 1;
+    setLogs(!initial, false);
+    EXPECT_EQ(h->coreApi->count(initial ? "stopLog" : "startLog"), 1);
+    setLogs(!initial, true);
+    EXPECT_EQ(h->coreApi->count("startLog") + h->coreApi->count("stopLog"), 2) << "another setting sends nothing";
+
+    // Another current profile: a full set-up after the next frame.
+    auto other = models::Profile::normal(QStringLiteral("other"));
+    other.id = 8;
+    h->store->profiles.append(other);
+    h->coreApi->configs[8] = Json::parse(R"({"proxies":[],"rules":["MATCH,DIRECT"]})");
+    h->store->emitAll();
+    h->turn();
+    c->notifier(pv::currentProfileIdProvider)->setState(qint64(8));
+    h->turn();
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 0) << "waits for the next frame";
+    ASSERT_EQ(h->ui->frames.size(), 1u);
+    h->ui->runFrames();
+    h->pass(5000); // the build runs in a background worker, in real time
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 1);
+    c->notifier(pv::currentProfileIdProvider)->setState(qint64(8));
+    h->turn();
+    EXPECT_TRUE(h->ui->frames.empty()) << "the same profile again does nothing";
+
+    // Core settings: one update 600 ms after the last change, none for an equal one.
+    c->notifier(pv::patchClashConfigProvider)->update([](models::PatchClashConfig p) {
+        p.mode = models::Mode::global;
+        return p;
+    });
+    h->turn();
+    c->notifier(pv::patchClashConfigProvider)->update([](models::PatchClashConfig p) {
+        p.mode = models::Mode::direct;
+        return p;
+    });
+    h->turn();
+    h->pass(1000);
+    ASSERT_EQ(h->coreApi->updateConfigs.size(), 1);
+    EXPECT_EQ(h->coreApi->updateConfigs.first().first.mode, models::Mode::direct);
+    c->notifier(pv::patchClashConfigProvider)->update([](models::PatchClashConfig p) { return p; });
+    h->pass(1000);
+    EXPECT_EQ(h->coreApi->updateConfigs.size(), 1);
 }
 
 TEST_F(EventsFixture, DelayAndLoadedEventsRefreshTheGroupsFiveSecondsAfterTheLast)
@@ -233,7 +297,7 @@ TEST_F(EventsFixture, ACrashCountsOnlyWhileConnected)
          }) {
         SCOPED_TRACE(k.name);
         events.reset();
-        c.reset();
+        c = nullptr;
         h = std::make_unique<ActionHarness>();
         makeEvents();
         h->ui->resumed = k.resumed;

@@ -1,7 +1,7 @@
 // The profiles action: adding, storing, updating (one and all due),
 // deleting, the proxy choice, and the provider subscription import with its
 // default proxy choices.
-#include "more_fixture.h"
+#include "action_harness.h"
 
 namespace quorvel::actions::testing {
 namespace {
@@ -32,17 +32,17 @@ models::Config current(std::optional<qint64> id)
 
 TEST(ProfilesAction, AddFromUrlDownloadsValidatesStoresAndMakesTheFirstProfileCurrent)
 {
-    MoreFixture f;
-    f.h.ui->poppable = true;
+    ActionHarness f{models::Config{}};
+    f.ui->poppable = true;
     f.sources->downloads["https://sub.test/a"] = downloaded();
     f.wait(f.action(profilesActionProvider)->addProfileFormURL("https://sub.test/a"));
     f.settle();
-    EXPECT_EQ(f.h.ui->pops, 1);
+    EXPECT_EQ(f.ui->pops, 1);
     EXPECT_EQ(f.c->read(providers::currentPageLabelProvider), models::PageLabel::proxies);
-    ASSERT_EQ(f.h.ui->runs.size(), 1u);
-    EXPECT_EQ(f.h.ui->runs[0].tag, std::optional(models::LoadingTag::profiles));
-    EXPECT_FALSE(f.h.ui->runs[0].options.silence);
-    EXPECT_EQ(f.h.ui->runs[0].options.title, "Add Profile");
+    ASSERT_EQ(f.ui->runs.size(), 1u);
+    EXPECT_EQ(f.ui->runs[0].tag, std::optional(models::LoadingTag::profiles));
+    EXPECT_FALSE(f.ui->runs[0].options.silence);
+    EXPECT_EQ(f.ui->runs[0].options.title, "Add Profile");
     ASSERT_EQ(f.profiles().size(), 1);
     const auto p = f.profiles().first();
     EXPECT_EQ(p.url, "https://sub.test/a");
@@ -63,16 +63,16 @@ TEST(ProfilesAction, AddFromUrlFailuresShowADialogAndStoreNothing)
     for (const auto &tc : {Case{"download", false, {}, "download failed"},
                            Case{"validation", true, "proxy 0: missing type", "proxy 0: missing type"}}) {
         SCOPED_TRACE(tc.name);
-        MoreFixture f;
+        ActionHarness f{models::Config{}};
         if (tc.download)
             f.sources->downloads["https://sub.test/a"] = downloaded();
         f.sources->rejectText = tc.reject;
         f.wait(f.action(profilesActionProvider)->addProfileFormURL("https://sub.test/a"));
         f.settle();
         EXPECT_TRUE(f.profiles().isEmpty());
-        ASSERT_EQ(f.h.ui->errorDialogs.size(), 1);
-        EXPECT_EQ(f.h.ui->errorDialogs.first().first, "Add Profile");
-        EXPECT_TRUE(f.h.ui->errorDialogs.first().second.contains(tc.error));
+        ASSERT_EQ(f.ui->errorDialogs.size(), 1);
+        EXPECT_EQ(f.ui->errorDialogs.first().first, "Add Profile");
+        EXPECT_TRUE(f.ui->errorDialogs.first().second.contains(tc.error));
         EXPECT_EQ(f.c->read(providers::currentPageLabelProvider), models::PageLabel::proxies);
     }
 }
@@ -94,13 +94,13 @@ TEST(ProfilesAction, AddFromFile)
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
-        MoreFixture f;
-        f.h.ui->pickedFile = tc.picked;
-        f.h.ui->pickerError = tc.pickerError;
+        ActionHarness f{models::Config{}};
+        f.ui->pickedFile = tc.picked;
+        f.ui->pickerError = tc.pickerError;
         f.wait(f.action(profilesActionProvider)->addProfileFormFile());
         f.settle();
         ASSERT_EQ(f.profiles().size(), tc.stored);
-        EXPECT_EQ(f.h.ui->notifiers.size(), tc.toasts);
+        EXPECT_EQ(f.ui->notifiers.size(), tc.toasts);
         if (tc.stored) {
             EXPECT_EQ(f.profiles().first().label, "mine.yaml");
             EXPECT_TRUE(f.profiles().first().url.isEmpty());
@@ -111,8 +111,8 @@ TEST(ProfilesAction, AddFromFile)
 
 TEST(ProfilesAction, AddFromQrCodeStartsTheUrlImport)
 {
-    MoreFixture f;
-    f.h.ui->pickedQrCode = QStringLiteral("https://sub.test/qr");
+    ActionHarness f{models::Config{}};
+    f.ui->pickedQrCode = QStringLiteral("https://sub.test/qr");
     f.sources->downloads["https://sub.test/qr"] = downloaded();
     f.wait(f.action(profilesActionProvider)->addProfileFormQrCode());
     f.settle();
@@ -122,7 +122,7 @@ TEST(ProfilesAction, AddFromQrCodeStartsTheUrlImport)
 
 TEST(ProfilesAction, OnlyTheFirstStoredProfileBecomesCurrent)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(profilesActionProvider);
     action->putProfile(makeProfile(1, "a"));
     action->putProfile(makeProfile(2, "b"));
@@ -135,7 +135,7 @@ TEST(ProfilesAction, OnlyTheFirstStoredProfileBecomesCurrent)
 
 TEST(ProfilesAction, UpdateWithASessionUsesTheProviderDownloadAndKeepsTheLabel)
 {
-    MoreFixture f(current(9), {makeProfile(1, "mine", "https://sub.test/a")});
+    ActionHarness f(current(9), {makeProfile(1, "mine", "https://sub.test/a")});
     f.sources->session = true;
     f.sources->downloads["https://sub.test/a"] = downloaded();
     f.wait(f.action(profilesActionProvider)->updateProfile(*f.profile(1)));
@@ -148,7 +148,7 @@ TEST(ProfilesAction, UpdateWithASessionUsesTheProviderDownloadAndKeepsTheLabel)
 
 TEST(ProfilesAction, UpdateWithoutASessionUsesThePlainDownload)
 {
-    MoreFixture f(current(9), {makeProfile(1, "", "https://sub.test/a")});
+    ActionHarness f(current(9), {makeProfile(1, "", "https://sub.test/a")});
     f.sources->downloads["https://sub.test/a"] = downloaded();
     f.wait(f.action(profilesActionProvider)->updateProfile(*f.profile(1)));
     f.settle();
@@ -159,7 +159,7 @@ TEST(ProfilesAction, UpdateWithoutASessionUsesThePlainDownload)
 
 TEST(ProfilesAction, AFailedUpdateKeepsTheEditedProfileLowersTheFlagAndFails)
 {
-    MoreFixture f(current(9), {makeProfile(1, "old", "https://sub.test/missing")});
+    ActionHarness f(current(9), {makeProfile(1, "old", "https://sub.test/missing")});
     auto edited = *f.profile(1);
     edited.label = "edited";
     const QString key = models::ProfileExtension::updatingKey(edited);
@@ -174,7 +174,7 @@ TEST(ProfilesAction, AFailedUpdateKeepsTheEditedProfileLowersTheFlagAndFails)
 
 TEST(ProfilesAction, AProfileDeletedWhileItDownloadsIsNotBroughtBack)
 {
-    MoreFixture f(current(2), {makeProfile(1, "a", "https://sub.test/a"), makeProfile(2, "b")});
+    ActionHarness f(current(2), {makeProfile(1, "a", "https://sub.test/a"), makeProfile(2, "b")});
     f.sources->session = true;
     f.sources->downloads["https://sub.test/a"] = downloaded();
     common::Completion<bool> gate;
@@ -217,8 +217,8 @@ TEST(ProfilesAction, AutoUpdateWalksTheDueProfilesOneAfterAnother)
         p(8, "broken", "https://sub.test/missing", std::nullopt),
     };
     LogCapture logs;
-    MoreFixture f(current(1), list);
-    f.h.nowMs = now;
+    ActionHarness f(current(1), list);
+    f.nowMs = now;
     f.sources->ensureFails = true;
     for (const auto &url : {"https://sub.test/1", "https://sub.test/2", "https://sub.test/3", "https://sub.test/5",
                             "https://sub.test/6", "https://panel.test/api/v1/client/subscribe?token=t"})
@@ -234,15 +234,15 @@ TEST(ProfilesAction, AutoUpdateWalksTheDueProfilesOneAfterAnother)
     EXPECT_EQ(logs.count("Quorvel remote config refresh failed: mirrors unreachable"), 2);
     EXPECT_TRUE(logs.contains("download failed", models::LogLevel::warning));
     EXPECT_EQ(f.sources->calls.first(), "restoreSession");
-    EXPECT_TRUE(f.h.ui->messages.isEmpty());
-    EXPECT_TRUE(f.h.ui->notifiers.isEmpty());
+    EXPECT_TRUE(f.ui->messages.isEmpty());
+    EXPECT_TRUE(f.ui->notifiers.isEmpty());
 }
 
 TEST(ProfilesAction, AutoUpdateSkipsAProfileDeletedDuringThePass)
 {
     auto first = makeProfile(1, "a", "https://sub.test/1");
     auto second = makeProfile(2, "b", "https://sub.test/2");
-    MoreFixture f(current(1), {first, second});
+    ActionHarness f(current(1), {first, second});
     f.sources->downloads["https://sub.test/1"] = downloaded();
     f.sources->downloads["https://sub.test/2"] = downloaded();
     common::Completion<bool> gate;
@@ -274,20 +274,20 @@ TEST(ProfilesAction, DeletingTheCurrentProfile)
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
-        MoreFixture f(current(1), tc.list);
+        ActionHarness f(current(1), tc.list);
         f.sources->writeFile(1, kYaml);
         f.wait(f.action(profilesActionProvider)->deleteProfile(1));
         f.settle();
         EXPECT_FALSE(f.profile(1).has_value());
         EXPECT_EQ(f.currentId(), tc.currentAfter);
         EXPECT_FALSE(QFileInfo::exists(f.sources->profilePath(1)));
-        EXPECT_EQ(f.h.core->deletedFiles, QStringList{f.sources->providersDirPath(1)});
+        EXPECT_EQ(f.coreApi->deletedFiles, QStringList{f.sources->providersDirPath(1)});
     }
 }
 
 TEST(ProfilesAction, DeletingAnotherProfileKeepsTheCurrentOne)
 {
-    MoreFixture f(current(1), {makeProfile(1, "a"), makeProfile(2, "b")});
+    ActionHarness f(current(1), {makeProfile(1, "a"), makeProfile(2, "b")});
     f.wait(f.action(profilesActionProvider)->deleteProfile(2));
     f.settle();
     EXPECT_EQ(f.currentId(), std::optional<qint64>(1));
@@ -300,7 +300,7 @@ TEST(ProfilesAction, ChoosingTheProxyAlreadyChosenStoresNothing)
 {
     auto p = makeProfile(1, "a");
     p.selectedMap.insert("G", "x");
-    MoreFixture f(current(1), {p});
+    ActionHarness f(current(1), {p});
     f.store->writes.clear();
     auto action = f.action(profilesActionProvider);
     action->updateCurrentSelectedMap("G", "x");
@@ -365,7 +365,7 @@ TEST(ProfilesAction, FirstRealProxySkipsPoliciesBlanksAndGroups)
 
 TEST(ProfilesAction, SubscriptionImportFindsItsProfileAndKeepsItsSettings)
 {
-    MoreFixture f(current(std::nullopt), {makeProfile(1, "other", "https://sub.test/other")});
+    ActionHarness f(current(std::nullopt), {makeProfile(1, "other", "https://sub.test/other")});
     const QString url = "https://panel.test/api/v1/client/subscribe?token=abc";
     f.sources->downloads[url] = downloaded();
     auto action = f.action(profilesActionProvider);
@@ -402,7 +402,7 @@ TEST(ProfilesAction, ASubscriptionImportThatFailsChangesNothing)
 {
     for (const bool reject : {false, true}) {
         SCOPED_TRACE(reject);
-        MoreFixture f(current(1), {makeProfile(1, "a")});
+        ActionHarness f(current(1), {makeProfile(1, "a")});
         const QString url = "https://panel.test/api/v1/client/subscribe?token=abc";
         if (reject) {
             f.sources->downloads[url] = downloaded();

@@ -1,6 +1,6 @@
 // The proxies action: group refresh with its retries, the debounced proxy
 // switch, delays, the per-profile view choices and the provider refresh.
-#include "more_fixture.h"
+#include "action_harness.h"
 
 namespace quorvel::actions::testing {
 namespace {
@@ -23,20 +23,20 @@ models::Config withCurrent(qint64 id, bool closeConnections = true)
 TEST(ProxiesAction, UpdateGroupsRetriesAnEmptyAnswerTwiceThenAcceptsIt)
 {
     LogCapture logs;
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(proxiesActionProvider);
     f.c->notifier(providers::groupsProvider)->setState({group("old")});
     auto task = action->updateGroups();
     f.settle();
-    EXPECT_EQ(f.h.core->count("getProxies"), 1);
+    EXPECT_EQ(f.coreApi->count("getProxies"), 1);
     f.advance(199);
-    EXPECT_EQ(f.h.core->count("getProxies"), 1) << "the second read waits 200 ms";
+    EXPECT_EQ(f.coreApi->count("getProxies"), 1) << "the second read waits 200 ms";
     f.advance(1);
-    EXPECT_EQ(f.h.core->count("getProxies"), 2);
+    EXPECT_EQ(f.coreApi->count("getProxies"), 2);
     f.advance(200);
-    EXPECT_EQ(f.h.core->count("getProxies"), 3);
+    EXPECT_EQ(f.coreApi->count("getProxies"), 3);
     f.advance(1000);
-    EXPECT_EQ(f.h.core->count("getProxies"), 3) << "at most three reads";
+    EXPECT_EQ(f.coreApi->count("getProxies"), 3) << "at most three reads";
     EXPECT_TRUE(f.c->read(providers::groupsProvider).isEmpty());
     EXPECT_FALSE(logs.contains("updateGroups error"));
 }
@@ -45,10 +45,10 @@ TEST(ProxiesAction, UpdateGroupsTakesTheFirstNonEmptyAnswerAndReadsItsInputsAfre
 {
     auto p = makeProfile(1, "a");
     p.selectedMap.insert("G", "x");
-    MoreFixture f(withCurrent(1), {p});
+    ActionHarness f(withCurrent(1), {p});
     auto action = f.action(proxiesActionProvider);
     int reads = 0;
-    f.h.core->onGetProxiesGroups = [&]() -> QCoro::Task<QList<models::Group>> {
+    f.coreApi->onGetProxiesGroups = [&]() -> QCoro::Task<QList<models::Group>> {
         ++reads;
         co_return reads == 1 ? QList<models::Group>{} : QList<models::Group>{group("G")};
     };
@@ -63,37 +63,37 @@ TEST(ProxiesAction, UpdateGroupsTakesTheFirstNonEmptyAnswerAndReadsItsInputsAfre
 TEST(ProxiesAction, UpdateGroupsFailureEmptiesTheListAndIsOnlyLogged)
 {
     LogCapture logs;
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(proxiesActionProvider);
     f.c->notifier(providers::groupsProvider)->setState({group("old")});
-    f.h.core->onGetProxiesGroups = []() -> QCoro::Task<QList<models::Group>> {
+    f.coreApi->onGetProxiesGroups = []() -> QCoro::Task<QList<models::Group>> {
         throw std::runtime_error("pipe closed");
         co_return QList<models::Group>{};
     };
     EXPECT_NO_THROW(f.wait(action->updateGroups()));
     EXPECT_TRUE(f.c->read(providers::groupsProvider).isEmpty());
     EXPECT_TRUE(logs.contains("updateGroups error: pipe closed"));
-    EXPECT_TRUE(f.h.ui->notifiers.isEmpty());
+    EXPECT_TRUE(f.ui->notifiers.isEmpty());
 }
 
 TEST(ProxiesAction, ClicksWithin600msSendOneSwitchWithTheLastProxyThenRereadTheGroups)
 {
-    MoreFixture f(withCurrent(1), {makeProfile(1, "a")});
+    ActionHarness f(withCurrent(1), {makeProfile(1, "a")});
     auto action = f.action(proxiesActionProvider);
-    f.h.core->groups = {group("G")};
+    f.coreApi->groups = {group("G")};
     action->changeProxyDebounce("G", "one");
     f.advance(300);
     action->changeProxyDebounce("G", "two");
     f.advance(300);
     action->changeProxyDebounce("G", "three");
     f.advance(599);
-    EXPECT_EQ(f.h.core->count("changeProxy"), 0);
+    EXPECT_EQ(f.coreApi->count("changeProxy"), 0);
     f.advance(1);
-    ASSERT_EQ(f.h.core->changedProxies.size(), 1);
-    EXPECT_EQ(f.h.core->changedProxies.first(), (models::ChangeProxyParams{"G", "three"}));
-    EXPECT_EQ(f.h.core->count("getProxies"), 0) << "the groups follow 600 ms later";
+    ASSERT_EQ(f.coreApi->changedProxies.size(), 1);
+    EXPECT_EQ(f.coreApi->changedProxies.first(), (models::ChangeProxyParams{"G", "three"}));
+    EXPECT_EQ(f.coreApi->count("getProxies"), 0) << "the groups follow 600 ms later";
     f.advance(600);
-    EXPECT_EQ(f.h.core->count("getProxies"), 1);
+    EXPECT_EQ(f.coreApi->count("getProxies"), 1);
 }
 
 TEST(ProxiesAction, SwitchClosesOrResetsConnectionsAndAsksForAnIpCheck)
@@ -106,21 +106,21 @@ TEST(ProxiesAction, SwitchClosesOrResetsConnectionsAndAsksForAnIpCheck)
     for (const auto &tc : {Case{true, "closeConnections", "resetConnections"},
                            Case{false, "resetConnections", "closeConnections"}}) {
         SCOPED_TRACE(tc.expected);
-        MoreFixture f(withCurrent(1, tc.closeConnections));
+        ActionHarness f(withCurrent(1, tc.closeConnections));
         auto action = f.action(proxiesActionProvider);
         const auto before = f.c->read(providers::checkIpNumProvider);
-        f.h.core->changeProxyReply = "proxy not found"; // not examined
+        f.coreApi->changeProxyReply = "proxy not found"; // not examined
         f.wait(action->changeProxy("G", ""));
-        EXPECT_EQ(f.h.core->count(tc.expected), 1);
-        EXPECT_EQ(f.h.core->count(tc.unexpected), 0);
+        EXPECT_EQ(f.coreApi->count(tc.expected), 1);
+        EXPECT_EQ(f.coreApi->count(tc.unexpected), 0);
         EXPECT_EQ(f.c->read(providers::checkIpNumProvider), before + 1);
-        EXPECT_TRUE(f.h.ui->notifiers.isEmpty());
+        EXPECT_TRUE(f.ui->notifiers.isEmpty());
     }
 }
 
 TEST(ProxiesAction, SetDelayStoresUnderTheTestUrl)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(proxiesActionProvider);
     action->setDelay({"p1", "http://t", 120});
     const auto map = f.c->read(providers::delayDataSourceProvider);
@@ -133,7 +133,7 @@ TEST(ProxiesAction, ViewChoicesOfTheCurrentProfile)
     auto p = makeProfile(1, "a");
     p.currentGroupName = "G";
     p.unfoldSet.insert("G");
-    MoreFixture f(withCurrent(1), {p});
+    ActionHarness f(withCurrent(1), {p});
     auto action = f.action(proxiesActionProvider);
     f.store->writes.clear();
 
@@ -153,7 +153,7 @@ TEST(ProxiesAction, ViewChoicesOfTheCurrentProfile)
 
 TEST(ProxiesAction, ViewChoicesWithoutACurrentProfileWriteNothing)
 {
-    MoreFixture f({}, {makeProfile(1, "a")});
+    ActionHarness f({}, {makeProfile(1, "a")});
     auto action = f.action(proxiesActionProvider);
     action->updateCurrentGroupName("G");
     action->updateCurrentUnfoldSet({});
@@ -166,10 +166,11 @@ TEST(ProxiesAction, UpdateProviderReturnsTheErrorOrReplacesTheRecordAndAlwaysLow
     struct Case {
         const char *reply;
         qint64 countAfter;
+        const char *thrown = ""; // the pipe fails under the call
     };
-    for (const auto &tc : {Case{"update failed: 404", 1}, Case{"", 9}}) {
+    for (const auto &tc : {Case{"update failed: 404", 1}, Case{"", 9}, Case{"", 1, "core pipe closed"}}) {
         SCOPED_TRACE(tc.reply);
-        MoreFixture f;
+        ActionHarness f{models::Config{}};
         auto action = f.action(proxiesActionProvider);
         models::ExternalProvider provider;
         provider.name = "sub";
@@ -180,9 +181,19 @@ TEST(ProxiesAction, UpdateProviderReturnsTheErrorOrReplacesTheRecordAndAlwaysLow
         f.c->notifier(providers::isUpdatingProvider(key))->setState(true);
         auto fresh = provider;
         fresh.count = 9;
-        f.h.core->providers = {fresh};
-        f.h.core->updateProviderReply = tc.reply;
-        EXPECT_EQ(f.wait(action->updateProvider(provider)), QString::fromLatin1(tc.reply));
+        f.coreApi->providers = {fresh};
+        f.coreApi->updateProviderReply = tc.reply;
+        f.coreApi->updateProviderError = QString::fromLatin1(tc.thrown);
+        if (*tc.thrown) {
+            try {
+                f.wait(action->updateProvider(provider));
+                ADD_FAILURE() << "the failure must reach the caller";
+            } catch (const std::exception &e) {
+                EXPECT_STREQ(e.what(), tc.thrown);
+            }
+        } else {
+            EXPECT_EQ(f.wait(action->updateProvider(provider)), QString::fromLatin1(tc.reply));
+        }
         EXPECT_FALSE(f.c->read(providers::isUpdatingProvider(key)));
         EXPECT_EQ(f.c->read(providers::providersProvider).first().count, tc.countAfter);
     }

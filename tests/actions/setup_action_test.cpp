@@ -4,6 +4,7 @@
 
 #include "actions/core_action.h"
 #include "actions/setup_action.h"
+#include "actions/store_action.h"
 
 #include "providers/derived_state.h"
 
@@ -30,7 +31,7 @@ Json profileConfig()
 
 struct SetupFixture : ::testing::Test {
     std::unique_ptr<ActionHarness> h = std::make_unique<ActionHarness>();
-    std::unique_ptr<state::Container> c;
+    state::Container *c = nullptr;
 
     void make(bool withProfile = true, std::vector<state::Override> extra = {})
     {
@@ -167,7 +168,7 @@ TEST_F(SetupFixture, AStartWhoseConfigurationIsRefusedRollsBackToStopped)
         EXPECT_FALSE(setup()->hasRunTicker());
         EXPECT_FALSE(h->coreApi->listening);
         EXPECT_EQ(h->ui->notifiers.size(), 1);
-        c.reset();
+        c = nullptr;
     }
 }
 
@@ -219,6 +220,158 @@ TEST_F(SetupFixture, ModeChangeAsksForTwoIpChecks)
     EXPECT_EQ(c->read(pv::checkIpNumProvider), before + 1);
     h->advance(1200);
     EXPECT_EQ(c->read(pv::checkIpNumProvider), before + 2);
+}
+
+TEST_F(SetupFixture, ACoreSettingsUpdateCarriesTheControllerSecret)
+{
+    struct Case {
+        const char *name;
+        QString storedSecret;
+        models::ExternalControllerStatus controller;
+    };
+    for (const Case &k : {Case{"opening, no secret yet", QString(), models::ExternalControllerStatus::open},
+                          Case{"opening, own secret", QStringLiteral("s3cret-of-the-user"),
+                               models::ExternalControllerStatus::open},
+                          Case{"closed", QStringLiteral("kept"), models::ExternalControllerStatus::close}}) {
+        SCOPED_TRACE(k.name);
+        h = std::make_unique<ActionHarness>();
+        make();
+        c->notifier(pv::patchClashConfigProvider)->update([&](models::PatchClashConfig p) {
+            p.secret = k.storedSecret;
+            p.externalController = k.controller;
+            return p;
+        });
+        setup()->updateConfigDebounce();
+        h->advance(599);
+        EXPECT_TRUE(h->coreApi->updateConfigs.isEmpty()) << "debounced";
+        h->advance(1);
+        ASSERT_EQ(h->coreApi->updateConfigs.size(), 1);
+        const auto &[params, secret] = h->coreApi->updateConfigs.first();
+        EXPECT_EQ(params.externalController, k.controller);
+        EXPECT_FALSE(secret.trimmed().isEmpty()) << "never an open controller without a secret";
+        if (k.storedSecret.isEmpty()) {
+            EXPECT_GE(secret.size(), 16) << "a generated one";
+        }
+        EXPECT_EQ(secret, c->read(pv::patchClashConfigProvider).secret) << "the secret sent is the one stored";
+        if (!k.storedSecret.isEmpty()) {
+            EXPECT_EQ(secret, k.storedSecret);
+        }
+        EXPECT_TRUE(h->ui->notifiers.isEmpty());
+    }
+}
+
+/// Answers the first authorisation with `first`; once the helper runs, later ones need nothing.
+class AuthorisingOnce final : public FakePlatformServices
+{
+public:
+    QCoro::Task<AuthorizeCode> authorizeCore() override
+    {
+        calls.append(QStringLiteral("authorizeCore"));
+        const auto code = calls.count(QStringLiteral("authorizeCore")) == 1 ? authorizeCode : AuthorizeCode::none;
+        co_return code;
+    }
+};
+
+TEST_F(SetupFixture, TunAuthorisationOutcomes)
+{
+    struct Case {
+        const char *name;
+        AuthorizeCode code;
+        bool updateSent;   // the settings reach the core now
+        bool tunSent;      // with TUN on
+        bool tunSetting;   // the stored setting afterwards
+        int restarts;      // the core restarted under the helper
+        bool warned;
+        int asked;
+    };
+    for (const Case &k : {
+             Case{"no helper needed", AuthorizeCode::none, true, true, true, 0, false, 1},
+             Case{"helper installed", AuthorizeCode::success, false, false, true, 1, false, 2},
+             Case{"elevation refused", AuthorizeCode::error, true, false, false, 0, true, 1},
+         }) {
+        SCOPED_TRACE(k.name);
+        LogCapture logs;
+        h = std::make_unique<ActionHarness>();
+        h->platform = std::make_shared<AuthorisingOnce>();
+        make(true, {pv::initProvider.overrideWithValue(true)});
+        h->platform->authorizeCode = k.code;
+        c->notifier(pv::patchClashConfigProvider)->update([](models::PatchClashConfig p) {
+            p.tun.enable = true;
+            return p;
+        });
+        setup()->updateConfigDebounce();
+        h->pass(2000);
+        EXPECT_EQ(h->platform->calls.count("authorizeCore"), k.asked);
+        EXPECT_EQ(h->coreApi->updateConfigs.size(), k.updateSent ? 1 : 0);
+        if (k.updateSent && !h->coreApi->updateConfigs.isEmpty()) {
+            EXPECT_EQ(h->coreApi->updateConfigs.first().first.tun.enable, k.tunSent);
+        }
+        EXPECT_EQ(c->read(pv::patchClashConfigProvider).tun.enable, k.tunSetting);
+        EXPECT_EQ(h->coreApi->count("shutdown"), k.restarts);
+        EXPECT_EQ(logs.contains("TUN is switched off", models::LogLevel::warning), k.warned);
+        if (k.code == AuthorizeCode::none) {
+            EXPECT_TRUE(c->read(pv::realTunEnableProvider)) << "asked once per process";
+        }
+    }
+}
+
+TEST_F(SetupFixture, ADebouncedApplyRefusedAfterAStartOnAConnectedCoreRollsBackToStopped)
+{
+    make(true, {pv::initProvider.overrideWithValue(true)});
+    c->notifier(pv::coreStatusProvider)->setState(CoreStatus::connected);
+    h->coreApi->setupConfigReply = QStringLiteral("proxy a: unknown type");
+    auto starting = setup()->updateStatus(true, false);
+    h->drive(std::move(starting), Clock::stands);
+    EXPECT_TRUE(setup()->isStart()) << "started ahead of its configuration";
+    EXPECT_TRUE(h->coreApi->listening);
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 0) << "the apply waits for its debounce";
+
+    h->pass(1000);
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 1);
+    EXPECT_FALSE(setup()->isStart());
+    EXPECT_FALSE(c->read(pv::isStartProvider)) << "so no system proxy points at the core";
+    EXPECT_FALSE(c->read(pv::runTimeProvider).has_value());
+    EXPECT_FALSE(setup()->hasRunTicker());
+    EXPECT_FALSE(h->coreApi->listening);
+    EXPECT_EQ(h->ui->notifiers, QStringList{QStringLiteral("proxy a: unknown type")});
+    h->pass(3000); // nothing of the apply is left waiting
+}
+
+TEST_F(SetupFixture, TheConfigurationAndTheScriptsFolderAreOwnerOnlyAndAResetRemovesThem)
+{
+    constexpr auto fileOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    constexpr auto dirOwnerOnly = fileOwnerOnly | QFile::ExeOwner | QFile::ExeUser;
+    struct Case {
+        const char *name;
+        bool olderFileReadableByAll;
+    };
+    for (const Case &k : {Case{"fresh home", false}, Case{"an older configuration readable by all", true}}) {
+        SCOPED_TRACE(k.name);
+        h = std::make_unique<ActionHarness>();
+        make();
+        const QString config = h->paths->configFilePath();
+        if (k.olderFileReadableByAll) {
+            QDir().mkpath(QFileInfo(config).absolutePath());
+            QFile old(config);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("mixed-port: 1\n");
+            old.close();
+            ASSERT_TRUE(QFile::setPermissions(config, fileOwnerOnly | QFile::ReadGroup | QFile::ReadOther));
+        }
+        (void)h->profileFiles->saveScript(models::Script{3, QStringLiteral("s"), QDateTime::currentDateTime()},
+                                          QStringLiteral("function main(config) { return config; }"));
+        EXPECT_TRUE(h->drive(setup()->applyProfile(true)));
+        ASSERT_TRUE(QFileInfo::exists(config));
+        EXPECT_EQ(QFileInfo(config).permissions(), fileOwnerOnly);
+        const QString scripts = h->paths->scriptsDirPath();
+        ASSERT_TRUE(QFileInfo(scripts).isDir());
+        EXPECT_EQ(QFileInfo(scripts).permissions(), dirOwnerOnly);
+        EXPECT_EQ(QFileInfo(h->paths->getScriptPath("3")).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+        h->drive(c->notifier(storeActionProvider)->handleClear());
+        EXPECT_FALSE(QFileInfo::exists(config));
+        EXPECT_FALSE(QFileInfo::exists(scripts));
+    }
 }
 
 } // namespace

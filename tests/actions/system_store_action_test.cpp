@@ -1,7 +1,7 @@
 // The system and store actions: exit and its watchdog, back-or-exit, the
 // toggles, window visibility, the local IP, the settings save, the reset of
 // all data and the removal of leftover files.
-#include "more_fixture.h"
+#include "action_harness.h"
 
 #include "common/extensions.h"
 
@@ -23,29 +23,29 @@ public:
 TEST(SystemAction, ExitSwitchesTheProxyOffRemovesTheTrayClosesTheCoreAndEndsOnce)
 {
     LogCapture logs;
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     f.wait(f.action(systemActionProvider)->handleExit());
-    EXPECT_EQ(f.h.platform->calls,
+    EXPECT_EQ(f.platform->calls,
               (QStringList{"stopSystemProxy", "destroyTray", "closeWindow", "exit"}));
-    EXPECT_EQ(f.h.core->count("destroy"), 1);
+    EXPECT_EQ(f.coreApi->count("destroy"), 1);
     EXPECT_TRUE(logs.contains("exit"));
     f.advance(5000);
-    EXPECT_EQ(f.h.platform->calls.count("exit"), 1) << "the watchdog does not end it twice";
+    EXPECT_EQ(f.platform->calls.count("exit"), 1) << "the watchdog does not end it twice";
 }
 
 TEST(SystemAction, ExitWithoutTrayOrSystemProxySkipsThem)
 {
-    MoreFixture f;
-    f.h.platform->tray = false;
-    f.h.platform->systemProxy = false;
+    ActionHarness f{models::Config{}};
+    f.platform->tray = false;
+    f.platform->systemProxy = false;
     f.wait(f.action(systemActionProvider)->handleExit());
-    EXPECT_EQ(f.h.platform->calls, (QStringList{"closeWindow", "exit"}));
+    EXPECT_EQ(f.platform->calls, (QStringList{"closeWindow", "exit"}));
 }
 
 TEST(SystemAction, AHangingExitStepEndsTheProcessAfterThreeSeconds)
 {
     auto platform = std::make_shared<HangingPlatform>();
-    MoreFixture f({}, {}, platform);
+    ActionHarness f({}, {}, platform);
     auto task = f.action(systemActionProvider)->handleExit();
     f.settle();
     f.advance(2999);
@@ -61,7 +61,7 @@ TEST(SystemAction, AHangingExitStepEndsTheProcessAfterThreeSeconds)
 
 TEST(SystemAction, ExitWritesASettingsChangeStillWaitingForItsDebounce)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     f.action(storeActionProvider)->savePreferencesDebounce();
     f.c->notifier(providers::appSettingProvider)->update([](models::AppSettingProps p) {
         p.testUrl = "http://changed.test";
@@ -94,18 +94,18 @@ TEST(SystemAction, BackOrExit)
         SCOPED_TRACE(tc.name);
         models::Config config;
         config.appSettingProps.minimizeOnExit = tc.minimizeOnExit;
-        MoreFixture f(config);
+        ActionHarness f(config);
         if (tc.backBlock)
             f.c->notifier(providers::backBlockProvider)->backBlock();
         f.wait(f.action(systemActionProvider)->handleBackOrExit());
-        EXPECT_EQ(f.h.platform->calls, tc.calls);
+        EXPECT_EQ(f.platform->calls, tc.calls);
         EXPECT_EQ(f.stores->saved.size(), tc.saves);
     }
 }
 
 TEST(SystemAction, TogglesFlipOneSettingEach)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(systemActionProvider);
     const auto before = f.c->read(providers::configProvider);
     action->updateAutoLaunch();
@@ -134,23 +134,23 @@ TEST(SystemAction, UpdateVisible)
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
-        MoreFixture f;
-        f.h.platform->window = tc.window;
-        f.h.platform->windowVisible = tc.visible;
+        ActionHarness f{models::Config{}};
+        f.platform->window = tc.window;
+        f.platform->windowVisible = tc.visible;
         f.wait(f.action(systemActionProvider)->updateVisible());
-        EXPECT_EQ(f.h.platform->calls, tc.calls);
+        EXPECT_EQ(f.platform->calls, tc.calls);
     }
 }
 
 TEST(SystemAction, TrayAndLocalIp)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(systemActionProvider);
     f.wait(action->updateTray());
-    EXPECT_EQ(f.h.platform->trayStates.size(), 1);
-    f.h.platform->tray = false;
+    EXPECT_EQ(f.platform->trayStates.size(), 1);
+    f.platform->tray = false;
     f.wait(action->updateTray());
-    EXPECT_EQ(f.h.platform->trayStates.size(), 1);
+    EXPECT_EQ(f.platform->trayStates.size(), 1);
 
     f.c->notifier(providers::localIpProvider)->setState(QStringLiteral("old"));
     auto task = action->updateLocalIp();
@@ -162,7 +162,7 @@ TEST(SystemAction, TrayAndLocalIp)
 
 TEST(StoreAction, SavesOnce600msAfterTheLastCall)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     auto action = f.action(storeActionProvider);
     action->savePreferencesDebounce();
     f.advance(400);
@@ -184,7 +184,7 @@ void touch(const QString &path)
 TEST(StoreAction, ResetRemovesEveryStoreOfUserDataAndEndsTheProcess)
 {
     LogCapture logs;
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     const auto &paths = f.stores->paths();
     touch(paths.databasePath());
     touch(paths.getProfilePath("7"));
@@ -203,12 +203,12 @@ TEST(StoreAction, ResetRemovesEveryStoreOfUserDataAndEndsTheProcess)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(keep));
     EXPECT_TRUE(logs.contains("clear preferences"));
-    EXPECT_EQ(f.h.platform->calls.count("exit"), 1);
+    EXPECT_EQ(f.platform->calls.count("exit"), 1);
 }
 
 TEST(StoreAction, ResetIsNotUndoneByAPendingOrLateSave)
 {
-    MoreFixture f;
+    ActionHarness f{models::Config{}};
     f.stores->closeFails = true; // a failure there is logged and the reset goes on
     auto store = f.action(storeActionProvider);
     store->savePreferencesDebounce(); // a change just before the reset
@@ -217,13 +217,13 @@ TEST(StoreAction, ResetIsNotUndoneByAPendingOrLateSave)
     store->savePreferencesDebounce(); // and one that arrives during it
     f.advance(5000);
     EXPECT_TRUE(f.stores->saved.isEmpty());
-    EXPECT_EQ(f.h.platform->calls.count("exit"), 1);
+    EXPECT_EQ(f.platform->calls.count("exit"), 1);
 }
 
 TEST(StoreAction, ShakingDeletesLeftoversThroughTheCoreAndReportsTheFirstError)
 {
     auto p = makeProfile(1, "kept");
-    MoreFixture f({}, {p});
+    ActionHarness f({}, {p});
     f.store->scripts = {models::Script{5, "s", QDateTime::currentDateTime()}};
     const auto &paths = f.stores->paths();
     touch(paths.getProfilePath("1"));
@@ -235,13 +235,13 @@ TEST(StoreAction, ShakingDeletesLeftoversThroughTheCoreAndReportsTheFirstError)
     f.settle();
 
     f.wait(f.action(storeActionProvider)->shakingStore());
-    QStringList deleted = f.h.core->deletedFiles;
+    QStringList deleted = f.coreApi->deletedFiles;
     deleted.sort();
     QStringList expected{paths.getProfilePath("2"), paths.getScriptPath("6")};
     expected.sort();
     EXPECT_EQ(deleted, expected);
 
-    f.h.core->deleteFileReply = "access denied";
+    f.coreApi->deleteFileReply = "access denied";
     try {
         f.wait(f.action(storeActionProvider)->shakingStore());
         ADD_FAILURE() << "a refused deletion must fail the operation";

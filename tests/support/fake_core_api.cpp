@@ -196,6 +196,8 @@ QCoro::Task<QString> FakeCoreApi::updateExternalProvider(QString name)
 {
     calls.append(QStringLiteral("updateExternalProvider"));
     updatedProviders.append(name);
+    if (!updateProviderError.isEmpty())
+        throw std::runtime_error(updateProviderError.toStdString());
     {
         auto copy = updateProviderReply; // the coroutine library moves from what it returns
         co_return copy;

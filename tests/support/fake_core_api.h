@@ -77,6 +77,7 @@ public:
     QString changeProxyReply;
     QList<models::ExternalProvider> providers;
     QString updateProviderReply;
+    QString updateProviderError;   ///< when set, updateExternalProvider throws it (a lost pipe)
     QStringList updatedProviders;
 };
 
