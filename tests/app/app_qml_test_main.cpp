@@ -4,6 +4,8 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 class Setup : public QObject
 {
