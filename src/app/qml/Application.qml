@@ -11,7 +11,7 @@ ApplicationWindow {
     id: window
 
     // The status manager's toast queue (its current toast and the dismiss/action calls).
-    property QtObject toastFeed: null
+    property var toastFeed: null
     // The brightness the platform reports, for the "system" theme mode.
     property bool systemDark: false
 

@@ -8,7 +8,7 @@ import Quorvel.Widgets
 Item {
     id: host
     // { toastId, text, actionLabel, hasToast, cancel(id), trigger(id) }
-    property QtObject feed: null
+    property var feed: null
     property real topOffset: 0
     readonly property bool showing: feed !== null && feed.hasToast === true
 
