@@ -10,7 +10,7 @@ ApplicationWindow {
     property string error
     property string stackTrace
     readonly property color errorColor: "#B3261E"
-    readonly property color onErrorColor: "#FFFFFF"
+    readonly property color textOnErrorColor: "#FFFFFF"
     readonly property color errorContainer: "#F9DEDC"
 
     title: "Init Failed"
@@ -28,7 +28,7 @@ ApplicationWindow {
             anchors.verticalCenter: parent.verticalCenter
             x: 16
             text: "Init Failed"
-            color: window.onErrorColor
+            color: window.textOnErrorColor
             font.pixelSize: 22
         }
     }
@@ -121,7 +121,7 @@ ApplicationWindow {
         radius: 16
         width: implicitWidth
         Material.background: window.errorColor
-        Material.foreground: window.onErrorColor
+        Material.foreground: window.textOnErrorColor
         text: "\u2398  Copy Details"
         onClicked: window.copyDetails()
     }
