@@ -27,7 +27,8 @@ namespace st = quorvel::state;
 
 /// A piece of a rich message text and the text style it is shown in.
 struct MessageSpan {
-    enum class Style { bodyMedium, headlineSmall };
+    /// `link`: an address, underlined in the primary colour.
+    enum class Style { bodyMedium, headlineSmall, link };
     QString text;
     Style style = Style::bodyMedium;
     bool operator==(const MessageSpan &) const = default;

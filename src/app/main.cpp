@@ -1,15 +1,33 @@
+#include "app/app_runtime.h"
 #include "app/client_startup.h"
 #include "common/app_path.h"
+#include "common/common_print.h"
+#include "common/wait_for_task.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QSysInfo>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
+
+namespace {
+
+/// The major version of the system the client runs on (the kernel's on Linux).
+qint64 osMajorVersion()
+{
+    bool ok = false;
+    const qint64 major = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+    return ok ? major : 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,26 +43,33 @@ int main(int argc, char *argv[])
     // Before anything reads or writes the stored data.
     quorvel::app::removeInterruptedSaves(quorvel::common::AppPath::instance());
 
-    QQmlApplicationEngine engine;
-    if (const QString error = quorvel::app::loadRootModule(engine); !error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    auto runtime = std::make_unique<quorvel::app::AppRuntime>();
+    try {
+        quorvel::common::waitForTask(runtime->init(osMajorVersion()));
+        runtime->show(*engine);
+    } catch (const std::exception &e) {
+        // Nothing else of the client runs: the bare failure window only.
+        const QString error = QString::fromUtf8(e.what());
+        quorvel::common::commonPrint().log(QStringLiteral("init failed: %1").arg(error),
+                                           quorvel::models::LogLevel::error);
+        engine = std::make_unique<QQmlApplicationEngine>();
+        quorvel::app::showInitError(*engine, error, QStringLiteral("(no stack trace: start-up stopped here)"));
+        return QApplication::exec();
     }
-    // Another start asked for this instance, through the local socket or, when it
-    // could not connect, through the relaunch signal file: bring the window forward.
-    const auto showWindow = [&engine] {
-        for (QObject *root : engine.rootObjects()) {
+    // Another start asked for this instance through the local socket: bring the window forward.
+    QObject::connect(instance.get(), &quorvel::platform::SingleInstance::activated, engine.get(), [&engine] {
+        for (QObject *root : engine->rootObjects()) {
             if (auto *window = qobject_cast<QWindow *>(root)) {
                 window->show();
                 window->raise();
                 window->requestActivate();
             }
         }
-    };
-    QObject::connect(instance.get(), &quorvel::platform::SingleInstance::activated, &engine, showWindow);
-    quorvel::platform::RelaunchSignalWatcher relaunch(instancePaths.relaunchSignal,
-                                                      quorvel::common::QtTimerSource::instance());
-    QObject::connect(&relaunch, &quorvel::platform::RelaunchSignalWatcher::relaunchRequested, &engine, showWindow);
-    relaunch.start();
-    return QApplication::exec();
+    });
+    const int code = QApplication::exec();
+    // The windows first, then what they watched.
+    engine.reset();
+    runtime.reset();
+    return code;
 }

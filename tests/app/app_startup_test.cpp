@@ -1,6 +1,8 @@
 #include "app/client_startup.h"
 #include "common/app_path.h"
 #include "common/file_ext.h"
+#include "providers/qml/facade.h"
+#include "providers/state/container.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,14 +21,24 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 namespace {
+
+/// The root reads its theme and view mode from the installed container.
+struct InstalledContainer {
+    quorvel::state::Container container;
+    InstalledContainer() { quorvel::providers::qml::installContainer(&container); }
+    ~InstalledContainer() { quorvel::providers::qml::installContainer(nullptr); }
+};
 
 TEST(ClientStartup, NamesTheApplicationAndLoadsTheMaterialWindow)
 {
     quorvel::app::configureApplication(*qApp);
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Quorvel"));
 
+    InstalledContainer installed;
     QQmlApplicationEngine engine;
     const QString error = quorvel::app::loadRootModule(engine);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -36,9 +48,13 @@ TEST(ClientStartup, NamesTheApplicationAndLoadsTheMaterialWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->title(), QStringLiteral("Quorvel"));
     EXPECT_TRUE(window->isVisible());
-    auto *indicator = window->findChild<QQuickItem *>(QStringLiteral("startupIndicator"));
-    ASSERT_NE(indicator, nullptr);
-    EXPECT_TRUE(indicator->property("running").toBool());
+    // The navigator with the home screen, and the toast layer over it.
+    auto *navigator = window->findChild<QQuickItem *>(QStringLiteral("rootNavigator"));
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->property("depth").toInt(), 1);
+    auto *toasts = window->findChild<QQuickItem *>(QStringLiteral("toastHost"));
+    ASSERT_NE(toasts, nullptr);
+    EXPECT_GT(toasts->z(), navigator->z());
 
     // Closing the only window ends the event loop with exit code 0. The guard
     // timer turns a loop that would never end into a failure.
@@ -99,6 +115,7 @@ public:
 
 TEST(ClientStartup, WarningsAfterTheLoadReachNoHandlerOfTheLoadingFrame)
 {
+    InstalledContainer installed;
     CountingEngine engine;
     const int before = engine.warningHandlers();
     ASSERT_TRUE(quorvel::app::loadRootModule(engine).isEmpty());

@@ -1,8 +1,17 @@
-// Pixel check of the first window on a real X server: the software renderer of the
-// offscreen platform drops Material backgrounds, so this runs under xvfb-run (xcb).
-// Each case saves its picture as app_window_<case>.png in the working folder.
+// Pixel checks of the client's windows on a real X server: the software renderer of
+// the offscreen platform drops Material backgrounds, so this runs under xvfb-run (xcb).
+// The root window is shown over a container of default providers (light and dark,
+// desktop and mobile width); the start-up failure window with its texts and its copy
+// button. Each case saves its picture as app_<case>.png in the working folder.
+#include "app/app_runtime.h"
 #include "app/client_startup.h"
+#include "models/config.h"
+#include "providers/qml/facade.h"
+#include "providers/settings_providers.h"
+#include "providers/state/container.h"
+#include "widgets/color_scheme.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,117 +24,169 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
+
+using namespace quorvel;
 
 namespace {
 
-// Material light theme: the window background, and the Indigo accent (shade 500)
-// the busy indicator is drawn with.
-constexpr QRgb kBackground = 0xFFFAFAFA;
-constexpr QRgb kAccent = 0xFF3F51B5;
-
-struct WindowCase {
-    const char *name;
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowCase &c, std::ostream *os) { *os << c.name; }
-
 std::string hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
 
-// Waits until the scene graph has presented `count` frames since the spy was made,
-// so the grab shows what a person sees rather than the first, possibly empty, frame.
-bool waitForFrames(QSignalSpy &spy, int count, int timeoutMs = 10000)
+bool waitForFrames(QQuickWindow *window, int count, int timeoutMs = 10000)
 {
+    QSignalSpy spy(window, &QQuickWindow::frameSwapped);
+    window->update();
     QElapsedTimer timer;
     timer.start();
-    while (spy.count() < count && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
+    while (spy.count() < count && timer.elapsed() < timeoutMs) {
+        window->update();
+        QTest::qWait(10);
+    }
     return spy.count() >= count;
 }
 
-// One window for every case: the style can be chosen only once per process.
-class MainWindowPixels : public ::testing::TestWithParam<WindowCase> {
-protected:
-    static void SetUpTestSuite()
-    {
-        engine = new QQmlApplicationEngine;
-        loadError = quorvel::app::loadRootModule(*engine);
-    }
-    static void TearDownTestSuite()
-    {
-        delete engine;
-        engine = nullptr;
-    }
-    static inline QQmlApplicationEngine *engine = nullptr;
-    static inline QString loadError;
+QImage grab(QQuickWindow *window, int width, int height, const QString &name)
+{
+    window->resize(width, height);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(waitForFrames(window, 3));
+    QTest::qWait(300); // the dialog and theme animations settle
+    EXPECT_TRUE(waitForFrames(window, 2));
+    QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    image.save(QStringLiteral("app_%1.png").arg(name));
+    return image;
+}
+
+QRect sceneBox(QQuickItem *item, qreal dpr)
+{
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRect(qFloor(r.left() * dpr), qFloor(r.top() * dpr), qCeil(r.width() * dpr), qCeil(r.height() * dpr));
+}
+
+QColor expectedSurface(bool dark)
+{
+    widgets::ColorScheme scheme;
+    scheme.setSeed(QColor::fromRgba(0xFF2F8AF7));
+    scheme.setVariant(QStringLiteral("content"));
+    scheme.setDark(dark);
+    return scheme.surface();
+}
+
+struct RootCase {
+    const char *name;
+    int width;
+    int height;
+    models::ThemeMode mode;
 };
 
-TEST_P(MainWindowPixels, BackgroundEverywhereAndAccentOnlyInTheIndicator)
+void PrintTo(const RootCase &c, std::ostream *os) { *os << c.name; }
+
+class RootWindowPixels : public ::testing::TestWithParam<RootCase> {};
+
+TEST_P(RootWindowPixels, SurfaceEverywhereAndTheHomeScreenInTheMiddle)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
         << "run this test under xvfb-run with QT_QPA_PLATFORM=xcb";
-    const WindowCase &param = GetParam();
+    const RootCase &param = GetParam();
+    models::ThemeProps theme = models::ThemeProps::defaults();
+    theme.themeMode = param.mode;
+    state::Container container({providers::themeSettingProvider.overrideWithValue(theme)});
+    providers::qml::installContainer(&container);
+    {
+        QQmlApplicationEngine engine;
+        const QString error = app::loadRootModule(engine);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->title(), QStringLiteral("Quorvel"));
+        const QImage image = grab(window, param.width, param.height, QString::fromLatin1(param.name));
+        const qreal dpr = image.devicePixelRatio();
+        ASSERT_EQ(image.size(), QSize(qRound(param.width * dpr), qRound(param.height * dpr)));
 
-    ASSERT_TRUE(loadError.isEmpty()) << loadError.toStdString();
-    auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-    ASSERT_NE(window, nullptr);
-    window->resize(param.width, param.height);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-
-    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
-    ASSERT_TRUE(frames.isValid());
-    // The indicator animates, so frames keep coming; three are enough for the
-    // resize and the first animation step to be on screen.
-    ASSERT_TRUE(waitForFrames(frames, 3)) << "only " << frames.count() << " frames in 10 s";
-    ASSERT_EQ(window->size(), QSize(param.width, param.height));
-
-    const QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(image.isNull());
-    image.save(QStringLiteral("app_window_%1.png").arg(QString::fromLatin1(param.name)));
-    const qreal dpr = image.devicePixelRatio();
-    ASSERT_EQ(image.size(), QSize(qRound(param.width * dpr), qRound(param.height * dpr)));
-
-    auto *indicator = window->findChild<QQuickItem *>(QStringLiteral("startupIndicator"));
-    ASSERT_NE(indicator, nullptr);
-    const QRectF sceneRect = indicator->mapRectToScene(QRectF(0, 0, indicator->width(), indicator->height()));
-    const QRect box(qFloor(sceneRect.left() * dpr), qFloor(sceneRect.top() * dpr),
-                    qCeil(sceneRect.width() * dpr), qCeil(sceneRect.height() * dpr));
-    // Centred in the window whatever its size.
-    EXPECT_NEAR(box.center().x(), image.width() / 2, 2);
-    EXPECT_NEAR(box.center().y(), image.height() / 2, 2);
-
-    // Known background points: the corners, the middle of each edge, and the hole
-    // in the middle of the ring.
-    const int w = image.width() - 1, h = image.height() - 1;
-    const QPoint backgroundPoints[] = {{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, 0}, {w / 2, h},
-                                       {0, h / 2}, {w, h / 2}, box.center()};
-    for (const QPoint &p : backgroundPoints)
-        EXPECT_EQ(hex(image.pixel(p)), hex(kBackground)) << "at " << p.x() << "," << p.y();
-
-    // Outside the indicator nothing but background; inside it, a stretch of the
-    // arc in the accent colour (the rest is its antialiased edge).
-    int strayPixels = 0;
-    int accentPixels = 0;
-    QPoint firstStray;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (box.contains(x, y)) {
-                accentPixels += line[x] == kAccent;
-            } else if (line[x] != kBackground) {
-                if (strayPixels++ == 0)
-                    firstStray = QPoint(x, y);
-            }
-        }
+        const bool dark = param.mode == models::ThemeMode::dark;
+        const QRgb surface = expectedSurface(dark).rgb();
+        const int w = image.width() - 1, h = image.height() - 1;
+        for (const QPoint &p : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w / 2, h)})
+            EXPECT_EQ(hex(image.pixel(p)), hex(surface)) << "at " << p.x() << "," << p.y();
+        // The toast layer is empty and lets everything through.
+        auto *card = window->findChild<QQuickItem *>(QStringLiteral("toastCard"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_FALSE(card->isVisible());
+        // Something other than the surface is drawn in the middle (the home screen).
+        int ink = 0;
+        for (int y = h / 2 - 20; y < h / 2 + 20; ++y)
+            for (int x = w / 2 - 60; x < w / 2 + 60; ++x)
+                ink += image.pixel(x, y) != surface;
+        EXPECT_GT(ink, 20);
     }
-    EXPECT_EQ(strayPixels, 0) << "first at " << firstStray.x() << "," << firstStray.y() << ": "
-                              << hex(image.pixel(firstStray));
-    EXPECT_GE(accentPixels, 20) << "the indicator's arc is not drawn in the accent colour";
+    providers::qml::installContainer(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MainWindowPixels,
-                         ::testing::Values(WindowCase{"desktop", 960, 640}, WindowCase{"narrow", 380, 400}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RootWindowPixels,
+    ::testing::Values(RootCase{"root_desktop_light", 1000, 700, models::ThemeMode::light},
+                      RootCase{"root_desktop_dark", 1000, 700, models::ThemeMode::dark},
+                      RootCase{"root_mobile_light", 400, 800, models::ThemeMode::light},
+                      RootCase{"root_mobile_dark", 400, 800, models::ThemeMode::dark}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(InitErrorPixels, ErrorColoursTextsAndTheCopyButton)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QQmlApplicationEngine engine;
+    app::showInitError(engine, QStringLiteral("Local data is damaged. A reset is required to fix this issue."),
+                       QStringLiteral("frame 1\nframe 2"));
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), QStringLiteral("Init Failed"));
+    const QImage image = grab(window, 1000, 700, QStringLiteral("init_failed"));
+    const qreal dpr = image.devicePixelRatio();
+
+    // The title bar in the error colour across the whole width.
+    auto *bar = window->findChild<QQuickItem *>(QStringLiteral("initFailedBar"));
+    ASSERT_NE(bar, nullptr);
+    const QRect barBox = sceneBox(bar, dpr);
+    for (int x : {2, image.width() / 2, image.width() - 3})
+        EXPECT_EQ(hex(image.pixel(x, barBox.top() + 3)), "#b3261e");
+    // The error box is framed in the error colour.
+    auto *errorBox = window->findChild<QQuickItem *>(QStringLiteral("errorBox"));
+    ASSERT_NE(errorBox, nullptr);
+    const QRect eb = sceneBox(errorBox, dpr);
+    EXPECT_EQ(hex(image.pixel(eb.center().x(), eb.top())), "#b3261e");
+    EXPECT_EQ(hex(image.pixel(eb.left() + 4, eb.center().y())), "#f9dedc");
+
+    // The texts are there.
+    QStringList texts;
+    for (QObject *o : window->findChildren<QObject *>()) {
+        const QVariant t = o->property("text");
+        if (t.isValid())
+            texts << t.toString();
+    }
+    for (const QString &expected :
+         {QStringLiteral("Init Failed"),
+          QStringLiteral("The application encountered a critical error during startup and cannot continue."),
+          QStringLiteral("Error Details:"), QStringLiteral("Stack Trace:"),
+          QStringLiteral("Local data is damaged. A reset is required to fix this issue."),
+          QStringLiteral("frame 1\nframe 2")})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+
+    // The copy button copies both parts and says so for 2 s.
+    auto *button = window->findChild<QQuickItem *>(QStringLiteral("copyDetailsButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->property("text").toString().endsWith(QStringLiteral("Copy Details")));
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(),
+                              QStringLiteral("=== ERROR ===\nLocal data is damaged. A reset is required to fix this "
+                                             "issue.\n\n=== STACK TRACE ===\nframe 1\nframe 2"),
+                              2000);
+    auto *note = window->findChild<QQuickItem *>(QStringLiteral("copiedNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    grab(window, 1000, 700, QStringLiteral("init_failed_copied"));
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 3000);
+}
 
 } // namespace

@@ -1,0 +1,415 @@
+#include "app/app_runtime.h"
+
+#include "actions/app_services.h"
+#include "actions/common_action.h"
+#include "actions/core_action.h"
+#include "actions/core_api.h"
+#include "actions/core_events.h"
+#include "actions/platform_services.h"
+#include "actions/profiles_action.h"
+#include "actions/proxies_action.h"
+#include "actions/setup_action.h"
+#include "actions/store_action.h"
+#include "actions/system_action.h"
+#include "actions/theme_action.h"
+#include "app/app_ui_services.h"
+#include "app/client_startup.h"
+#include "app/global_state.h"
+#include "app/state_adapters.h"
+#include "app/toast_feed.h"
+#include "common/app_path.h"
+#include "common/common_print.h"
+#include "common/debouncer.h"
+#include "common/extensions.h"
+#include "common/migration.h"
+#include "common/preferences.h"
+#include "common/profile_service.h"
+#include "common/request.h"
+#include "core/bridge/core_controller.h"
+#include "core/bridge/core_event_manager.h"
+#include "core/bridge/core_service.h"
+#include "core/bridge/local_pipe_server.h"
+#include "database/database.h"
+#include "l10n/app_localizations.h"
+#include "manager/app_state_manager.h"
+#include "manager/connectivity_manager.h"
+#include "manager/manager_actions.h"
+#include "manager/status_manager.h"
+#include "platform/autostart.h"
+#include "providers/color_scheme_providers.h"
+#include "providers/database_lists.h"
+#include "providers/database_store.h"
+#include "providers/network_detection.h"
+#include "providers/qml/facade.h"
+#include "providers/settings_providers.h"
+#include "quorvel/quorvel_auth_service.h"
+#include "quorvel/quorvel_update_check.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
+
+namespace quorvel::app {
+
+namespace st = quorvel::state;
+namespace pr = quorvel::providers;
+namespace ac = quorvel::actions;
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> unowned(T &object)
+{
+    return std::shared_ptr<T>(std::shared_ptr<void>(), &object);
+}
+
+/// Profile contents are checked by the core before they are kept.
+class ControllerValidator final : public common::ConfigValidator
+{
+public:
+    explicit ControllerValidator(core::CoreController &controller) : m_controller(controller) {}
+    QCoro::Task<QString> validateConfig(QString path) override
+    {
+        auto check = m_controller.validateConfig(std::move(path));
+        QString message = co_await check;
+        co_return message;
+    }
+
+private:
+    core::CoreController &m_controller;
+};
+
+/// The update check of the provider's panel for the running version.
+class PanelUpdateChecker final : public ac::UpdateChecker
+{
+public:
+    QCoro::Task<std::optional<models::Json>> checkForUpdate() override
+    {
+        auto check = provider::checkForUpdate(provider::QuorvelAuthService::instance(),
+                                              QCoreApplication::applicationVersion());
+        const provider::QuorvelUpdateCheck result = co_await check;
+        std::optional<models::Json> update = result.update;
+        co_return update;
+    }
+};
+
+/// The desktop facilities until the desktop integration provides them: the
+/// window through the root, the process's end; no tray and no system proxy.
+class ShellPlatformServices final : public ac::PlatformServices
+{
+public:
+    QPointer<QQuickWindow> window;
+
+    QCoro::Task<platform::AuthorizeCode> authorizeCore() override { co_return platform::AuthorizeCode::none; }
+    void exit() override
+    {
+        if (window)
+            window->close();
+        QCoreApplication::exit(0);
+    }
+    void back() override { hideWindow(); }
+    [[nodiscard]] bool hasWindow() const override { return window != nullptr; }
+    QCoro::Task<std::optional<bool>> isWindowVisible() override
+    {
+        if (!window)
+            co_return std::nullopt;
+        co_return window->isVisible();
+    }
+    void showWindow() override
+    {
+        if (!window)
+            return;
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
+    void hideWindow() override
+    {
+        if (window)
+            window->hide();
+    }
+    void closeWindow() override
+    {
+        if (window)
+            window->close();
+    }
+    [[nodiscard]] bool hasTray() const override { return false; }
+    void updateTray(const models::TrayState &) override {}
+    void destroyTray() override {}
+    [[nodiscard]] bool hasSystemProxy() const override { return false; }
+    QCoro::Task<> stopSystemProxy() override { co_return; }
+};
+
+/// The language the user chose; none follows the system's.
+const st::Computed<std::optional<QString>> savedLocaleProvider{
+    "savedLocaleProvider", st::Lifetime::AutoDispose, [](st::Ref &ref) {
+        return ref.watch(st::select(pr::appSettingProvider, [](const models::AppSettingProps &s) { return s.locale; }));
+    }};
+
+/// The saved language, else the system's, else English.
+void loadLocale(const std::optional<QString> &saved)
+{
+    std::optional<l10n::LocaleId> locale = common::Utils::getLocaleForString(saved);
+    if (!locale)
+        locale = common::Utils::getLocaleForString(QLocale::system().name());
+    l10n::AppLocalizations::load(locale.value_or(l10n::LocaleId{QStringLiteral("en"), std::nullopt, std::nullopt}));
+}
+
+/// Follows the system's language while the user has chosen none.
+class SystemLocaleFollower final : public QObject
+{
+public:
+    explicit SystemLocaleFollower(st::Container &container) : m_container(container) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance() &&
+            !m_container.read(savedLocaleProvider))
+            loadLocale(std::nullopt);
+        return false;
+    }
+
+private:
+    st::Container &m_container;
+};
+
+models::AppState startSeed(qint64 osVersion)
+{
+    models::AppState seed;
+    seed.brightness = QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? models::Brightness::dark
+                                                                                          : models::Brightness::light;
+    seed.requests = models::ListRef<models::TrackerInfo>(std::make_shared<common::FixedList<models::TrackerInfo>>(1000));
+    seed.logs = models::ListRef<models::Log>(std::make_shared<common::FixedList<models::Log>>(1000));
+    seed.traffics = models::ListRef<models::Traffic>(std::make_shared<common::FixedList<models::Traffic>>(30));
+    seed.version = osVersion;
+    seed.coreStatus = models::CoreStatus::connecting;
+    return seed;
+}
+
+} // namespace
+
+struct AppRuntime::Parts {
+    common::AppPath &paths = common::AppPath::instance();
+    common::Preferences &preferences = common::Preferences::instance();
+    database::Database &database = database::Database::instance();
+    core::LocalPipeServer pipe;
+    core::CoreEventManager events;
+    std::unique_ptr<core::CoreService> service;
+    std::unique_ptr<core::CoreController> controller;
+    std::unique_ptr<ControllerValidator> validator;
+    std::unique_ptr<common::ProfileService> profileService;
+    std::shared_ptr<manager::StatusManager> status;
+    std::shared_ptr<AppUiServices> ui;
+    std::shared_ptr<ShellPlatformServices> platform = std::make_shared<ShellPlatformServices>();
+    std::unique_ptr<ToastFeed> toastFeed;
+    std::unique_ptr<StateHooks> hooks;
+    std::unique_ptr<ac::CoreEventHandler> coreEvents;
+    std::unique_ptr<manager::ManagerActions> managerActions;
+    std::unique_ptr<manager::AppStateManager> appStateManager;
+    std::unique_ptr<manager::ConnectivityManager> connectivity;
+    QPointer<QQuickWindow> window;
+    st::Subscription localeFeed;
+    std::unique_ptr<SystemLocaleFollower> localeFollower;
+};
+
+AppRuntime::AppRuntime(QObject *parent) : QObject(parent), d(std::make_unique<Parts>()) {}
+
+AppRuntime::~AppRuntime()
+{
+    // Whatever watches the container goes first, then the container, then the
+    // services it was made with.
+    d->connectivity.reset();
+    d->appStateManager.reset();
+    d->coreEvents.reset();
+    d->hooks.reset();
+    d->localeFollower.reset();
+    d->localeFeed = {};
+    providers::qml::installContainer(nullptr);
+    GlobalState::instance().shutdown();
+}
+
+QCoro::Task<> AppRuntime::init(qint64 osVersion)
+{
+    Parts &p = *d;
+    auto runtimeOverrides = pr::buildAppStateOverrides(startSeed(osVersion));
+
+    // The stored settings, converted from older data when needed.
+    auto readMap = p.preferences.getConfigMap();
+    std::optional<models::Json> map = co_await readMap;
+    common::Migration migration(p.preferences, p.paths.homeDirPath());
+    common::Migration::Callback restore = [&p](models::MigrationData data) -> QCoro::Task<models::Config> {
+        models::Config config = data.configMap ? models::Config::fromJson(*data.configMap) : models::Config{};
+        const bool restoreRows = !data.profiles.isEmpty() || !data.scripts.isEmpty() || !data.rules.isEmpty() ||
+                                 !data.links.isEmpty();
+        QFuture<void> rows = restoreRows ? p.database.restore(data.profiles, data.scripts, data.rules, data.links,
+                                                              data.proxyGroups)
+                                         : QtFuture::makeReadyFuture();
+        auto save = p.preferences.saveConfig(config);
+        const bool saved = co_await save;
+        co_await qCoro(rows).waitForFinished();
+        rows.waitForFinished(); // rethrows a failed restore
+        if (!saved)
+            common::commonPrint().log(QStringLiteral("the settings could not be saved"), models::LogLevel::warning);
+        co_return config;
+    };
+    auto migrate = migration.migrationIfNeeded(std::move(map), restore);
+    const models::Config config = co_await migrate;
+    auto settingsOverrides = pr::buildConfigOverrides(config);
+
+    // The services of the container.
+    core::CoreServiceOptions coreOptions;
+    p.service = std::make_unique<core::CoreService>(p.pipe, p.events, coreOptions);
+    p.controller = std::make_unique<core::CoreController>(
+        *p.service, core::CoreControllerPaths{p.paths.homeDirPath(),
+                                              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets")),
+                                              p.paths.tempDirPath()});
+    p.validator = std::make_unique<ControllerValidator>(*p.controller);
+    p.profileService = std::make_unique<common::ProfileService>(p.paths, common::Request::instance(), *p.validator);
+    p.status = std::make_shared<manager::StatusManager>(
+        std::shared_ptr<common::TimerSource>(unowned(static_cast<common::TimerSource &>(common::QtTimerSource::instance()))));
+    p.ui = std::make_shared<AppUiServices>(*p.status);
+    p.toastFeed = std::make_unique<ToastFeed>(*p.status);
+
+    std::vector<st::Override> overrides = std::move(runtimeOverrides);
+    for (auto &o : settingsOverrides)
+        overrides.push_back(std::move(o));
+    AppServices services;
+    services.dataStore = std::make_shared<pr::DatabaseStore>(p.database);
+    services.coreController = p.controller.get();
+    for (auto &o : buildServiceOverrides(services))
+        overrides.push_back(std::move(o));
+    auto &auth = provider::QuorvelAuthService::instance();
+    overrides.push_back(ac::uiServicesProvider.overrideWithValue(std::shared_ptr<ac::UiServices>(p.ui)));
+    overrides.push_back(ac::coreControllerProvider.overrideWithValue(
+        std::shared_ptr<ac::CoreApi>(std::make_shared<ac::ControllerCoreApi>(*p.controller))));
+    overrides.push_back(ac::platformServicesProvider.overrideWithValue(std::shared_ptr<ac::PlatformServices>(p.platform)));
+    overrides.push_back(ac::appPathProvider.overrideWithValue(unowned(p.paths)));
+    overrides.push_back(ac::profileServiceProvider.overrideWithValue(unowned(*p.profileService)));
+    overrides.push_back(ac::packageUserAgentProvider.overrideWithValue(
+        common::packageUserAgent(QCoreApplication::applicationVersion())));
+    overrides.push_back(ac::profileSourcesProvider.overrideWithValue(std::shared_ptr<ac::ProfileSources>(
+        std::make_shared<ac::AppProfileSources>(auth, *p.profileService, p.paths))));
+    overrides.push_back(ac::storeServicesProvider.overrideWithValue(std::shared_ptr<ac::StoreServices>(
+        std::make_shared<ac::AppStoreServices>(p.preferences, p.database, p.paths))));
+    overrides.push_back(ac::updateCheckerProvider.overrideWithValue(
+        std::shared_ptr<ac::UpdateChecker>(std::make_shared<PanelUpdateChecker>())));
+    // The system gives this build no accent colour of its own.
+    overrides.push_back(pr::systemSeedColorProvider.overrideWithValue(qint64(0xFF2F8AF7)));
+    st::Container &container = GlobalState::instance().init(std::move(overrides));
+    p.ui->setContainer(&container);
+
+    // The profiles, then the language.
+    pr::DatabaseStore store(p.database);
+    QFuture<QList<models::Profile>> query = store.queryProfiles();
+    co_await qCoro(query).waitForFinished();
+    container.notifier(pr::profilesProvider)->setAndReorder(query.result());
+
+    loadLocale(config.appSettingProps.locale);
+}
+
+void AppRuntime::show(QQmlApplicationEngine &engine)
+{
+    Parts &p = *d;
+    GlobalState &global = GlobalState::instance();
+    st::Container &container = global.container();
+
+    const QList<std::pair<QString, QObject *>> actions{
+        {QStringLiteral("setupAction"), container.notifier(ac::setupActionProvider).get()},
+        {QStringLiteral("coreAction"), container.notifier(ac::coreActionProvider).get()},
+        {QStringLiteral("proxiesAction"), container.notifier(ac::proxiesActionProvider).get()},
+        {QStringLiteral("commonAction"), container.notifier(ac::commonActionProvider).get()},
+        {QStringLiteral("systemAction"), container.notifier(ac::systemActionProvider).get()},
+        {QStringLiteral("storeAction"), container.notifier(ac::storeActionProvider).get()},
+        {QStringLiteral("themeAction"), container.notifier(ac::themeActionProvider).get()},
+        {QStringLiteral("profilesAction"), container.notifier(ac::profilesActionProvider).get()},
+    };
+    for (const auto &[name, action] : actions)
+        providers::qml::registerAction(name, action);
+    providers::qml::installContainer(&container);
+
+    p.hooks = std::make_unique<StateHooks>(container, this);
+    p.coreEvents = std::make_unique<ac::CoreEventHandler>(container, &p.events);
+    p.managerActions = manager::makeContainerManagerActions(container);
+    p.appStateManager = std::make_unique<manager::AppStateManager>(
+        container, *container.read(pr::debouncerProvider), *p.managerActions,
+        manager::AppStateManager::Hooks{.resumeRender = [] {},
+                                        .afterNextFrame = [ui = p.ui](std::function<void()> fn) {
+                                            ui->afterNextFrame(std::move(fn));
+                                        }});
+    // The language follows the setting, and the system while the setting is empty.
+    p.localeFeed = container.listen<std::optional<QString>>(
+        savedLocaleProvider, [](const auto &, const std::optional<QString> &next) { loadLocale(next); });
+    p.localeFollower = std::make_unique<SystemLocaleFollower>(container);
+    QCoreApplication::instance()->installEventFilter(p.localeFollower.get());
+    p.connectivity = std::make_unique<manager::ConnectivityManager>(
+        [](const QStringList &kinds) { GlobalState::instance().onConnectivityChanged(kinds); });
+
+    engine.setInitialProperties({{QStringLiteral("toastFeed"), QVariant::fromValue<QObject *>(p.toastFeed.get())}});
+    if (const QString error = loadRootModule(engine); !error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    p.platform->window = p.window;
+    p.ui->setRoot(p.window);
+
+    // The theme manager's report of the view size.
+    const auto reportSize = [this] {
+        if (d->window)
+            d->managerActions->updateViewSize({double(d->window->width()), double(d->window->height())});
+    };
+    connect(p.window, &QWindow::widthChanged, this, reportSize);
+    connect(p.window, &QWindow::heightChanged, this, reportSize);
+    reportSize();
+
+    connect(&global, &GlobalState::relaunchRequested, this, [this] { d->platform->showWindow(); });
+    connect(p.window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility) {
+        if (d->appStateManager)
+            d->appStateManager->didChangeAppLifecycleState(QGuiApplication::applicationState());
+    });
+
+    // The rest of start-up runs once the first frame is on screen.
+    connect(
+        p.window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            Parts &p = *d;
+            auto steps = makeContainerStartupSteps(
+                GlobalState::instance().container(),
+                [platform = p.platform](bool visible) {
+                    if (visible)
+                        platform->showWindow();
+                    else
+                        platform->hideWindow();
+                },
+                [](bool on) { platform::AutoLaunch::instance().updateStatus(on); });
+            GlobalState::AttachOptions options{.preferencesOpened = p.preferences.isInit(),
+                                               .preferencesPath = p.paths.sharedPreferencesPath(),
+                                               .relaunchSignalPath = p.paths.relaunchSignalFilePath()};
+            auto attach = GlobalState::instance().attach(std::move(steps), options);
+            Q_UNUSED(attach);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void AppRuntime::handleInstallConfig(const QString &url)
+{
+    auto question = GlobalState::instance().handleInstallConfig(url);
+    Q_UNUSED(question);
+}
+
+void showInitError(QQmlApplicationEngine &engine, const QString &error, const QString &stackTrace)
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("error"), error}, {QStringLiteral("stackTrace"), stackTrace}});
+    engine.load(QUrl(QStringLiteral("qrc:/Quorvel/App/InitErrorScreen.qml")));
+}
+
+} // namespace quorvel::app

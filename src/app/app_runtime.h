@@ -1,0 +1,44 @@
+// Everything the running client is made of, in the order start-up makes it:
+// the stored settings (migrated), the container with its seeds and services,
+// the profiles, the language, the managers, the root window, and the hand-off
+// to the global state after the first frame.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace quorvel::app {
+
+class AppRuntime : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppRuntime(QObject *parent = nullptr);
+    ~AppRuntime() override;
+
+    /// Loads the settings, the profiles and the language and builds the
+    /// container (the global state's init). Throws what fails.
+    QCoro::Task<> init(qint64 osVersion);
+    /// Registers the actions with the QML module and shows the root window;
+    /// the after-first-frame start-up follows by itself. Throws when the
+    /// window cannot be made.
+    void show(QQmlApplicationEngine &engine);
+    /// Hands a deep link's address to the "Add Profile" question.
+    void handleInstallConfig(const QString &url);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> d;
+};
+
+/// The bare failure window; the engine keeps it.
+void showInitError(QQmlApplicationEngine &engine, const QString &error, const QString &stackTrace);
+
+} // namespace quorvel::app
