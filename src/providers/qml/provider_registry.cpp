@@ -3,6 +3,7 @@
 #include "providers/color_scheme_providers.h"
 #include "providers/database_lists.h"
 #include "providers/derived_state.h"
+#include "providers/navigation_providers.h"
 #include "providers/network_detection.h"
 #include "providers/qml/variant_convert.h"
 #include "providers/runtime_providers.h"
@@ -338,6 +339,11 @@ Table makeTable()
     add(t, getHotKeyActionProvider);
     add(t, systemSeedColorProvider);
     add(t, genColorSchemeProvider);
+    // navigation
+    add(t, navigationItemsStateProvider);
+    add(t, currentNavigationItemsStateProvider);
+    add(t, navigationStateProvider);
+    add(t, moreToolsSelectorStateProvider);
     // database-backed lists
     add(t, profilesProvider);
     add(t, scriptsProvider);
