@@ -17,6 +17,9 @@
 #include "app/global_state.h"
 #include "app/state_adapters.h"
 #include "app/toast_feed.h"
+#include "account/auth_gate.h"
+#include "desktop/desktop_integration.h"
+#include "desktop/platform_services.h"
 #include "common/app_path.h"
 #include "common/common_print.h"
 #include "common/debouncer.h"
@@ -36,6 +39,7 @@
 #include "manager/manager_actions.h"
 #include "manager/status_manager.h"
 #include "platform/autostart.h"
+#include "platform/single_instance.h"
 #include "providers/color_scheme_providers.h"
 #include "providers/database_lists.h"
 #include "providers/database_store.h"
@@ -103,52 +107,19 @@ public:
     }
 };
 
-/// The desktop facilities until the desktop integration provides them: the
-/// window through the root, the process's end; no tray and no system proxy.
-class ShellPlatformServices final : public ac::PlatformServices
+/// Registers the client's URL schemes; a refusal is logged and start-up goes on.
+QCoro::Task<> registerUrlSchemes(QPointer<desktop::DesktopIntegration> desktop)
 {
-public:
-    QPointer<QQuickWindow> window;
-
-    QCoro::Task<platform::AuthorizeCode> authorizeCore() override { co_return platform::AuthorizeCode::none; }
-    void exit() override
-    {
-        if (window)
-            window->close();
-        QCoreApplication::exit(0);
+    if (!desktop)
+        co_return;
+    try {
+        auto registering = desktop->registerUrlSchemes();
+        co_await registering;
+    } catch (const std::exception &e) {
+        common::commonPrint().log(QStringLiteral("url scheme registration failed: %1").arg(QString::fromUtf8(e.what())),
+                                  models::LogLevel::warning);
     }
-    void back() override { hideWindow(); }
-    [[nodiscard]] bool hasWindow() const override { return window != nullptr; }
-    QCoro::Task<std::optional<bool>> isWindowVisible() override
-    {
-        if (!window)
-            co_return std::nullopt;
-        co_return window->isVisible();
-    }
-    void showWindow() override
-    {
-        if (!window)
-            return;
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
-    void hideWindow() override
-    {
-        if (window)
-            window->hide();
-    }
-    void closeWindow() override
-    {
-        if (window)
-            window->close();
-    }
-    [[nodiscard]] bool hasTray() const override { return false; }
-    void updateTray(const models::TrayState &) override {}
-    void destroyTray() override {}
-    [[nodiscard]] bool hasSystemProxy() const override { return false; }
-    QCoro::Task<> stopSystemProxy() override { co_return; }
-};
+}
 
 /// The language the user chose; none follows the system's.
 const st::Computed<std::optional<QString>> savedLocaleProvider{
@@ -209,7 +180,9 @@ struct AppRuntime::Parts {
     std::unique_ptr<common::ProfileService> profileService;
     std::shared_ptr<manager::StatusManager> status;
     std::shared_ptr<AppUiServices> ui;
-    std::shared_ptr<ShellPlatformServices> platform = std::make_shared<ShellPlatformServices>();
+    std::shared_ptr<desktop::DesktopPlatformServices> platform = std::make_shared<desktop::DesktopPlatformServices>();
+    std::unique_ptr<desktop::DesktopIntegration> desktop;
+    QPointer<platform::SingleInstance> instance;
     std::unique_ptr<ToastFeed> toastFeed;
     std::unique_ptr<StateHooks> hooks;
     std::unique_ptr<ac::CoreEventHandler> coreEvents;
@@ -228,6 +201,7 @@ AppRuntime::~AppRuntime()
     // Whatever watches the container goes first, then the container, then the
     // services it was made with.
     d->connectivity.reset();
+    d->desktop.reset();
     d->appStateManager.reset();
     d->coreEvents.reset();
     d->hooks.reset();
@@ -287,7 +261,8 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     services.coreController = p.controller.get();
     for (auto &o : buildServiceOverrides(services))
         overrides.push_back(std::move(o));
-    auto &auth = provider::QuorvelAuthService::instance();
+    // The provider's session lives in the same settings file as the client's own.
+    auto &auth = provider::QuorvelAuthService::instance(p.preferences.store());
     overrides.push_back(ac::uiServicesProvider.overrideWithValue(std::shared_ptr<ac::UiServices>(p.ui)));
     overrides.push_back(ac::coreControllerProvider.overrideWithValue(
         std::shared_ptr<ac::CoreApi>(std::make_shared<ac::ControllerCoreApi>(*p.controller))));
@@ -306,6 +281,8 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     overrides.push_back(pr::systemSeedColorProvider.overrideWithValue(qint64(0xFF2F8AF7)));
     st::Container &container = GlobalState::instance().init(std::move(overrides));
     p.ui->setContainer(&container);
+    account::installAuthGateDeps(account::AuthGateDeps{&auth, p.preferences.store(), p.preferences.credentials(),
+                                                       std::make_shared<account::ContainerAuthGateEffects>(container)});
 
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);
@@ -357,8 +334,20 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     if (const QString error = loadRootModule(engine); !error.isEmpty())
         throw std::runtime_error(error.toStdString());
     p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    p.platform->window = p.window;
     p.ui->setRoot(p.window);
+
+    // The window, tray, hot keys, system proxy and deep links.
+    desktop::DesktopOptions desktopOptions;
+    desktopOptions.notify = [ui = p.ui](const QString &text) { ui->showNotifier(text); };
+    p.desktop = std::make_unique<desktop::DesktopIntegration>(container, *p.managerActions, p.window,
+                                                              std::move(desktopOptions));
+    p.desktop->initWindow(container.read(pr::windowSettingProvider));
+    p.desktop->setDeepLinkHandler([this](const QUrl &url) { handleInstallConfig(url.toString()); });
+    p.desktop->deliverArguments(QCoreApplication::arguments());
+    if (p.instance)
+        p.desktop->attachSingleInstance(p.instance);
+    auto schemes = registerUrlSchemes(p.desktop.get());
+    Q_UNUSED(schemes);
 
     // The theme manager's report of the view size.
     const auto reportSize = [this] {
@@ -396,6 +385,13 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
             Q_UNUSED(attach);
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void AppRuntime::setSingleInstance(platform::SingleInstance *instance)
+{
+    d->instance = instance;
+    if (d->desktop && instance)
+        d->desktop->attachSingleInstance(instance);
 }
 
 void AppRuntime::handleInstallConfig(const QString &url)

@@ -12,6 +12,10 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+
+namespace quorvel::platform {
+class SingleInstance;
+}
 class QQuickWindow;
 
 namespace quorvel::app {
@@ -30,6 +34,9 @@ public:
     /// the after-first-frame start-up follows by itself. Throws when the
     /// window cannot be made.
     void show(QQmlApplicationEngine &engine);
+    /// Later starts of the client: their links are delivered and the window
+    /// is shown (the instance must outlive the runtime).
+    void setSingleInstance(platform::SingleInstance *instance);
     /// Hands a deep link's address to the "Add Profile" question.
     void handleInstallConfig(const QString &url);
 

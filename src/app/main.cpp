@@ -3,17 +3,19 @@
 #include "common/app_path.h"
 #include "common/common_print.h"
 #include "common/wait_for_task.h"
+#include "desktop/elevated_entry.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
-#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
@@ -34,6 +36,10 @@ int main(int argc, char *argv[])
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);
+    // The elevated step of the helper service's installation (Windows) runs
+    // on its own and ends the process.
+    if (const auto code = quorvel::desktop::runElevatedStep(QCoreApplication::arguments()))
+        return *code;
     // First of all: a second start hands its arguments (a deep link included) to
     // the running instance and ends before it reads or writes any stored data.
     const auto instancePaths = quorvel::platform::SingleInstancePaths::standard();
@@ -57,16 +63,8 @@ int main(int argc, char *argv[])
         quorvel::app::showInitError(*engine, error, QStringLiteral("(no stack trace: start-up stopped here)"));
         return QApplication::exec();
     }
-    // Another start asked for this instance through the local socket: bring the window forward.
-    QObject::connect(instance.get(), &quorvel::platform::SingleInstance::activated, engine.get(), [&engine] {
-        for (QObject *root : engine->rootObjects()) {
-            if (auto *window = qobject_cast<QWindow *>(root)) {
-                window->show();
-                window->raise();
-                window->requestActivate();
-            }
-        }
-    });
+    // Later starts: their links are delivered and the window comes forward.
+    runtime->setSingleInstance(instance.get());
     const int code = QApplication::exec();
     // The windows first, then what they watched.
     engine.reset();

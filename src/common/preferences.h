@@ -57,6 +57,12 @@ public:
     /// Removes every key of the client from the store.
     void clearPreferences();
 
+    /// The key-value file itself (none when it could not be opened), for the
+    /// provider's session, which lives in the same file.
+    [[nodiscard]] SettingsStore *store() { return m_store ? &*m_store : nullptr; }
+    /// The protected store of the secrets kept beside the settings.
+    [[nodiscard]] CredentialStore *credentials() const { return m_credentials.get(); }
+
 private:
     [[nodiscard]] QCoro::Task<std::string> configText(models::Config config);
 

@@ -2,7 +2,7 @@
 // the system-proxy setting switched on with every other network value kept, the
 // subscription imported as the current profile without opening the proxies page,
 // and a toast through the screens' services.
-#include "more_fixture.h"
+#include "action_harness.h"
 
 #include "account/auth_gate.h"
 
@@ -15,7 +15,7 @@ TEST(AuthGateEffects, SwitchOnTheSystemProxyImportAndToast)
     config.networkProps.systemProxy = false;
     config.networkProps.bypassDomain = {QStringLiteral("corp.example")};
     config.networkProps.appendSystemDns = true;
-    MoreFixture f(config);
+    ActionHarness f(config);
     account::ContainerAuthGateEffects effects(*f.c);
 
     effects.ensureDesktopSystemProxy();
@@ -41,5 +41,5 @@ TEST(AuthGateEffects, SwitchOnTheSystemProxyImportAndToast)
     EXPECT_NE(f.c->read(providers::currentPageLabelProvider), models::PageLabel::proxies);
 
     effects.showToast(QStringLiteral("订阅获取失败"));
-    EXPECT_EQ(f.h.ui->notifiers, QStringList{QStringLiteral("订阅获取失败")});
+    EXPECT_EQ(f.ui->notifiers, QStringList{QStringLiteral("订阅获取失败")});
 }

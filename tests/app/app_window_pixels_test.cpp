@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 

@@ -1,13 +1,15 @@
 import QtQuick
-import Quorvel.Widgets
+import Quorvel.Home
+import Quorvel.Account
 
-// The home screen of the navigator until the home page module is linked.
-Rectangle {
-    color: Theme.scheme.surface
-    M3Text {
-        anchors.centerIn: parent
-        textStyle: "titleLarge"
-        text: "Quorvel"
-        color: Theme.scheme.onSurface
+// The home screen of the navigator: the client's title bar over the account
+// gate, which shows the home page once a provider session exists.
+WindowHeaderContainer {
+    QuorvelAuthGate {
+        objectName: "authGate"
+        anchors.fill: parent
+        home: Component {
+            HomePage {}
+        }
     }
 }
