@@ -194,7 +194,13 @@ struct AppRuntime::Parts {
     std::unique_ptr<SystemLocaleFollower> localeFollower;
 };
 
-AppRuntime::AppRuntime(QObject *parent) : QObject(parent), d(std::make_unique<Parts>()) {}
+AppRuntime::AppRuntime(QObject *parent) : QObject(parent)
+{
+    // The database lives in the client's home folder; its instance is made with the parts.
+    database::Database::setPathSource(
+        [] { return QtFuture::makeReadyFuture(common::AppPath::instance().databasePath()); });
+    d = std::make_unique<Parts>();
+}
 
 AppRuntime::~AppRuntime()
 {

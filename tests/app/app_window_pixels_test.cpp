@@ -86,7 +86,7 @@ void PrintTo(const RootCase &c, std::ostream *os) { *os << c.name; }
 
 class RootWindowPixels : public ::testing::TestWithParam<RootCase> {};
 
-TEST_P(RootWindowPixels, SurfaceEverywhereAndTheHomeScreenInTheMiddle)
+TEST_P(RootWindowPixels, TitleBarOnTheSurfaceAndTheSignInPageBelow)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
         << "run this test under xvfb-run with QT_QPA_PLATFORM=xcb";
@@ -109,8 +109,13 @@ TEST_P(RootWindowPixels, SurfaceEverywhereAndTheHomeScreenInTheMiddle)
         const bool dark = param.mode == models::ThemeMode::dark;
         const QRgb surface = expectedSurface(dark).rgb();
         const int w = image.width() - 1, h = image.height() - 1;
-        for (const QPoint &p : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w / 2, h)})
+        // The title bar lies on the surface colour; below it the account gate shows
+        // its sign-in page, which is white in both themes (no session here).
+        for (const QPoint &p : {QPoint(0, 0), QPoint(w, 0), QPoint(w / 2, qRound(30 * dpr))})
             EXPECT_EQ(hex(image.pixel(p)), hex(surface)) << "at " << p.x() << "," << p.y();
+        for (const QPoint &p : {QPoint(0, h), QPoint(w, h), QPoint(w / 2, h), QPoint(0, qRound(50 * dpr))})
+            EXPECT_EQ(hex(image.pixel(p)), "#ffffff") << "at " << p.x() << "," << p.y();
+        EXPECT_NE(window->findChild<QQuickItem *>(QStringLiteral("authGate")), nullptr);
         // The toast layer is empty and lets everything through.
         auto *card = window->findChild<QQuickItem *>(QStringLiteral("toastCard"));
         ASSERT_NE(card, nullptr);
