@@ -7,6 +7,7 @@
 #include "actions/session_state.h"
 
 #include "common/common_print.h"
+#include "common/error_text.h"
 #include "common/file_ext.h"
 #include "core/config/controller_secret.h"
 #include "core/config/real_profile.h"
@@ -35,16 +36,6 @@ void log(const QString &text, LogLevel level = LogLevel::info)
     common::CommonPrint::instance().log(text, level);
 }
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 constexpr auto kTick = std::chrono::seconds(1);
 constexpr auto kSecondIpCheck = std::chrono::milliseconds(1200);
@@ -224,7 +215,7 @@ QCoro::Task<QString> SetupAction::getProfileWithId(qint64 profileId)
         error = std::current_exception();
     }
     if (error) {
-        ui().showNotifier(errorText(error));
+        ui().showNotifier(common::errorText(error));
         co_return QString();
     }
     co_return text;
@@ -254,7 +245,7 @@ QCoro::Task<> SetupAction::_applyAfterStart(bool force)
         co_return;
     if (error) {
         ok = false;
-        log(QStringLiteral("apply failed: ") + errorText(error), LogLevel::warning);
+        log(QStringLiteral("apply failed: ") + common::errorText(error), LogLevel::warning);
     }
     const bool rollback = m_rollbackOnFailure;
     m_rollbackOnFailure = false;
@@ -348,7 +339,7 @@ QCoro::Task<> SetupAction::updateStatus(bool start, bool isInit)
         if (alive.expired())
             co_return;
         if (error) {
-            log(QStringLiteral("start failed: ") + errorText(error), LogLevel::warning);
+            log(QStringLiteral("start failed: ") + common::errorText(error), LogLevel::warning);
             if (m_runStartedAt || m_runTicker)
                 co_await updateStatus(false);
             else

@@ -2,6 +2,7 @@
 
 #include "common/common_print.h"
 #include "common/completion.h"
+#include "common/error_text.h"
 #include "l10n/app_localizations.h"
 #include "manager/status_manager.h"
 #include "providers/runtime_providers.h"
@@ -18,16 +19,6 @@ namespace ac = quorvel::actions;
 
 namespace {
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QString tipText()
 {
@@ -138,7 +129,7 @@ QCoro::Task<bool> AppUiServices::safeRun(Body body, ac::RunOptions options)
     }
     if (!failure)
         co_return true;
-    const QString error = describe(failure);
+    const QString error = common::errorText(failure);
     // Exceptions carry no stack here; the text keeps its place for the reader of the log.
     common::commonPrint().log(QStringLiteral("%1 ===> %2, <no stack trace>")
                                   .arg(options.title.isEmpty() ? QStringLiteral("null") : options.title, error),

@@ -8,6 +8,7 @@
 #include "actions/setup_action.h"
 #include "actions/system_action.h"
 #include "common/common_print.h"
+#include "common/error_text.h"
 #include "l10n/app_localizations.h"
 #include "platform/single_instance.h"
 #include "providers/network_detection.h"
@@ -34,16 +35,6 @@ void logWarning(const QString &text)
     common::commonPrint().log(text, models::LogLevel::warning);
 }
 
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 /// A catalogue text, or the English one when no catalogue is loaded (tests).
 QString text(QString (l10n::AppLocalizations::*getter)() const, const char *fallback)
@@ -194,7 +185,7 @@ QCoro::Task<> GlobalState::runStep(const char *name, std::function<QCoro::Task<>
         failure = std::current_exception();
     }
     if (failure && !alive.expired())
-        reportFailure(name, describe(failure));
+        reportFailure(name, common::errorText(failure));
 }
 
 void GlobalState::startStep(const char *name, std::function<QCoro::Task<>()> step)

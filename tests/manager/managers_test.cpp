@@ -7,6 +7,7 @@
 #include "manager/window_manager.h"
 
 #include "../providers/fakes.h"
+#include "recording_actions.h"
 #include "common/completion.h"
 #include "providers/derived_state.h"
 #include "providers/network_detection.h"
@@ -22,37 +23,7 @@ using providers::testing::Harness;
 
 namespace {
 
-/// Records every command a manager gives, one line each.
-class RecordingActions final : public ManagerActions
-{
-public:
-    QStringList calls;
-
-    void updateStart() override { calls << "updateStart"; }
-    void updateMode() override { calls << "updateMode"; }
-    void changeMode(models::Mode mode) override { calls << "changeMode " + models::enumNameQ(mode); }
-    void updateAutoLaunch() override { calls << "updateAutoLaunch"; }
-    void updateVisible() override { calls << "updateVisible"; }
-    void updateSystemProxy() override { calls << "updateSystemProxy"; }
-    void updateTun() override { calls << "updateTun"; }
-    void updateTray() override { calls << "updateTray"; }
-    void handleBackOrExit() override { calls << "handleBackOrExit"; }
-    void handleExit() override { calls << "handleExit"; }
-    void savePreferencesDebounce() override { calls << "savePreferencesDebounce"; }
-    void updateGroupsDebounce() override { calls << "updateGroupsDebounce"; }
-    void updateBrightness() override { calls << "updateBrightness"; }
-    void updateViewSize(const models::ViewSize &) override { calls << "updateViewSize"; }
-    void tryCheckIp() override { calls << "tryCheckIp"; }
-    void startIpCheck() override { calls << "startIpCheck"; }
-    void addCheckIpNum() override { calls << "addCheckIpNum"; }
-    QCoro::Task<> setCoreListening(bool listening) override
-    {
-        calls << (listening ? "startListener" : "stopListener");
-        co_return;
-    }
-
-    QStringList take() { return std::exchange(calls, {}); }
-};
+using manager::testing::RecordingActions;
 
 // ---------------------------------------------------------------- toasts
 

@@ -1,5 +1,6 @@
 #include "providers/qml/provider_registry.h"
 
+#include "common/error_text.h"
 #include "providers/color_scheme_providers.h"
 #include "providers/database_lists.h"
 #include "providers/derived_state.h"
@@ -18,18 +19,6 @@ namespace {
 
 namespace st = quorvel::state;
 
-QString describe(const std::exception_ptr &error)
-{
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // The rows of the list types providers hold.
 template <typename T>
@@ -60,7 +49,7 @@ template <typename T>
 QString errorOf(const T &value)
 {
     if constexpr (detail::IsAsync<T>::value)
-        return value.hasError() ? describe(value.errorPtr()) : QString();
+        return value.hasError() ? common::errorText(value.errorPtr()) : QString();
     else
         return {};
 }
@@ -78,7 +67,7 @@ public:
         try {
             take(c.read(*m_source));
         } catch (...) {
-            m_error = describe(std::current_exception());
+            m_error = common::errorText(std::current_exception());
         }
         m_sub = c.listen<T>(*m_source, [this](const std::optional<T> &, const T &next) {
             take(next);

@@ -68,16 +68,21 @@ RoundedBox {
             objectName: "dialogContentBox"
             Layout.leftMargin: dialog.padLeft
             Layout.rightMargin: dialog.padRight
-            Layout.topMargin: dialog.padTop
+            // The box clips its content, but a text field's floating label sits above the
+            // field: part of the top padding moves inside the clip, so the label shows
+            // while the content stays where the padding puts it.
+            readonly property real clipInset: Math.min(8, dialog.padTop)
+            Layout.topMargin: dialog.padTop - clipInset
             Layout.bottomMargin: dialog.padBottom
             Layout.preferredWidth: dialog.contentBox.width
-            Layout.preferredHeight: Math.min(contentHolder.childrenRect.height, dialog.contentBox.height)
+            Layout.preferredHeight: Math.min(contentHolder.childrenRect.height + clipInset, dialog.contentBox.height)
             contentWidth: width
-            contentHeight: contentHolder.childrenRect.height
+            contentHeight: contentHolder.childrenRect.height + clipInset
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             Item {
                 id: contentHolder
+                y: contentBoxItem.clipInset
                 width: contentBoxItem.width
                 height: childrenRect.height
             }
