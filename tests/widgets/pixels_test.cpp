@@ -177,17 +177,21 @@ TEST(StateLayerPixels, HoverTintsTheCard)
     ASSERT_NE(r.root, nullptr);
     QQuickItem *filled = find(r, "cardFilled");
     const QPointF centre = filled->mapToScene({filled->width() / 2, filled->height() - 12});
-    QTest::mouseMove(r.view.get(), centre.toPoint());
     const ColorScheme *s = r.theme->scheme();
     const QColor expected = over(Theme::withAlpha(s->onSurfaceVariant(), 0.08), s->surfaceContainerHigh());
     const QPointF probe{filled->width() - 12, filled->height() - 12};
     // The state layer fades in; on a busy machine the fade may take longer than
     // its nominal time, so frames are grabbed until the colour settles (or 10 s).
+    // The move is sent again each round (a pixel apart, so it is not merged): the X
+    // server's own pointer sits in the middle of the screen, and the enter event it
+    // sends when the window maps can land after a single synthetic move and take the
+    // hover elsewhere.
     const auto distance = [&expected](const QColor &c) {
         return std::max({std::abs(c.red() - expected.red()), std::abs(c.green() - expected.green()),
                          std::abs(c.blue() - expected.blue())});
     };
     for (int i = 0; i < 100; ++i) {
+        QTest::mouseMove(r.view.get(), centre.toPoint() + QPoint(i % 2, 0));
         QTest::qWait(100);
         r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
         if (distance(pixelAt(r.image, filled, probe)) <= 3)
