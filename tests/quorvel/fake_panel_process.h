@@ -18,9 +18,11 @@ public:
     {
         m_process.setProgram(QStringLiteral(QUORVEL_FAKE_PANEL));
         m_process.start();
-        if (!m_process.waitForStarted(5000))
+        // Generous waits: a sanitizer build on a loaded machine has been seen to take
+        // more than five seconds to print the port; a healthy start takes well under one.
+        if (!m_process.waitForStarted(30000))
             return false;
-        while (m_process.waitForReadyRead(5000)) {
+        while (m_process.waitForReadyRead(30000)) {
             const QString out = QString::fromUtf8(m_process.readAllStandardOutput());
             const auto match = QRegularExpression(QStringLiteral("FAKE_PANEL_PORT (\\d+)")).match(out);
             if (match.hasMatch()) {
