@@ -286,6 +286,9 @@ struct ActionsOnTheCore : ::testing::Test {
     void TearDown() override
     {
         handler.reset();
+        // An apply the steps left waiting must not start while the core goes away:
+        // its wait for the container's state would never end.
+        h->debouncer->cancel(models::FunctionTag::applyProfile);
         if (service && (service->isConnected() || service->hasProcess())) {
             auto ending = controller->destroy();
             try {
@@ -584,7 +587,9 @@ TEST_F(ActionsOnTheCore, ProfilesAddUpdateAutoUpdateDeleteAndTheSubscriptionImpo
     EXPECT_FALSE(QFileInfo::exists(h->paths->getProfilePath(QString::number(first))));
 
     // The subscription import picks a real proxy per group, and GLOBAL.
-    http.pages["/api/v1/client/subscribe?token=t1"] = {profileYaml(live.serverPort(), deadPort), "total=1000"};
+    http.pages["/api/v1/client/subscribe?token=t1"] = {
+        profileYaml(live.serverPort(), deadPort, "  - {name: node-imported, type: socks5, server: 127.0.0.1, port: 1}\n"),
+        "total=1000"};
     QuorvelSubscription subscription;
     subscription.subscribeUrl = http.url("/api/v1/client/subscribe?token=t1");
     const auto imported = run(action(profilesActionProvider)->updateQuorvelSubscriptionProfile(subscription, false));
@@ -593,6 +598,13 @@ TEST_F(ActionsOnTheCore, ProfilesAddUpdateAutoUpdateDeleteAndTheSubscriptionImpo
     EXPECT_EQ(imported.selectedMap.value(QStringLiteral("GLOBAL")), std::optional<QString>("node-a"));
     ASSERT_TRUE(until([&] { return h->profile(imported.id).has_value(); }));
     EXPECT_TRUE(QFileInfo::exists(h->paths->getProfilePath(QString::number(imported.id))));
+    // It becomes the current profile and is applied.
+    EXPECT_EQ(h->currentId(), std::optional<qint64>(imported.id));
+    EXPECT_TRUE(until([&] {
+        QFile applied(h->paths->configFilePath());
+        return applied.open(QIODevice::ReadOnly) && applied.readAll().contains("node-imported");
+    }));
+    pass(1000); // the rest of the apply
 }
 
 } // namespace
