@@ -40,11 +40,15 @@ QCoro::Task<> CommonAction::updateTraffic()
 {
     const auto alive = aliveToken();
     const bool onlyStatisticsProxy = container().read(providers::appSettingProvider).onlyStatisticsProxy;
-    const auto traffic = co_await core().getTraffic(onlyStatisticsProxy);
+    // Each call is held in a named task: GCC 12 destroys the temporaries of a
+    // co_await expression twice.
+    auto reading = core().getTraffic(onlyStatisticsProxy);
+    const auto traffic = co_await reading;
     if (alive.expired())
         co_return;
     container().notifier(providers::trafficsProvider)->add(traffic);
-    const auto total = co_await core().getTotalTraffic(onlyStatisticsProxy);
+    auto readingTotal = core().getTotalTraffic(onlyStatisticsProxy);
+    const auto total = co_await readingTotal;
     if (alive.expired())
         co_return;
     container().notifier(providers::totalTrafficProvider)->setState(total);
@@ -84,7 +88,8 @@ QCoro::Task<> CommonAction::autoCheckUpdate()
     const auto checker = container().read(updateCheckerProvider);
     std::optional<Json> data;
     try {
-        data = co_await checker->checkForUpdate();
+        auto checkForUpdateCall = checker->checkForUpdate();
+        data = co_await checkForUpdateCall;
     } catch (const std::exception &e) {
         // A failed check counts as "nothing newer": it is never shown unasked.
         common::CommonPrint::instance().log(QStringLiteral("check update failed: %1").arg(QString::fromUtf8(e.what())),
@@ -114,7 +119,8 @@ QCoro::Task<> CommonAction::checkUpdateResultHandle(std::optional<Json> data, bo
     if (!data || data->is_null()) {
         if (isUser) {
             const MessageRequest latest{texts.checkUpdate(), texts.checkUpdateError(), {}, {}, {}};
-            co_await ui().showMessage(latest);
+            auto showMessageCall = ui().showMessage(latest);
+            co_await showMessageCall;
         }
         co_return;
     }
@@ -123,7 +129,8 @@ QCoro::Task<> CommonAction::checkUpdateResultHandle(std::optional<Json> data, bo
     request.spans = releaseMessage(*data);
     request.confirmText = texts.goDownload();
     request.cancelText = isUser ? QString() : texts.noLongerRemind();
-    const auto answer = co_await ui().showMessage(std::move(request));
+    auto showMessageCall = ui().showMessage(std::move(request));
+    const auto answer = co_await showMessageCall;
     if (alive.expired() || !answer.has_value())
         co_return;
     if (*answer) {

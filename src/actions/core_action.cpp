@@ -55,15 +55,20 @@ QCoro::Task<> CoreAction::initCore()
 {
     auto &c = container();
     const auto alive = aliveToken();
-    const bool initialised = co_await core().isInit();
+    // Each call is held in a named task: GCC 12 destroys the temporaries of a
+    // co_await expression twice.
+    auto asking = core().isInit();
+    const bool initialised = co_await asking;
     if (alive.expired())
         co_return;
     const qint64 version = c.read(pv::versionProvider);
     if (initialised) {
-        co_await c.notifier(proxiesActionProvider)->updateGroups();
+        auto reading = c.notifier(proxiesActionProvider)->updateGroups();
+        co_await reading;
         co_return;
     }
-    const bool result = co_await core().init(version);
+    auto initialising = core().init(version);
+    const bool result = co_await initialising;
     log(QStringLiteral("init result: ") + (result ? QStringLiteral("true") : QStringLiteral("false")),
         result ? LogLevel::info : LogLevel::warning);
 }
@@ -72,7 +77,8 @@ QCoro::Task<bool> CoreAction::tryStartCore()
 {
     if (core().isConnected())
         co_return false;
-    co_await restartCore(true);
+    auto restarting = restartCore(true);
+    co_await restarting;
     co_return true;
 }
 
@@ -84,10 +90,12 @@ QCoro::Task<> CoreAction::restartCore(bool isTryStart)
     const bool wasActive = c.read(pv::coreStatusProvider) != CoreStatus::disconnected;
     // Marked first, so the crash event of the pipe's coming loss is ignored.
     status->setState(CoreStatus::disconnected);
-    co_await core().shutdown(wasActive);
+    auto stopping = core().shutdown(wasActive);
+    co_await stopping;
     if (alive.expired())
         co_return;
-    co_await connectCore();
+    auto connecting = connectCore();
+    co_await connecting;
     if (alive.expired())
         co_return;
     auto setup = c.notifier(setupActionProvider);
@@ -95,11 +103,14 @@ QCoro::Task<> CoreAction::restartCore(bool isTryStart)
         // Nothing to configure: a start must not leave the system proxy
         // pointing at a core that is not there.
         log(QStringLiteral("restart: the core is not connected"), LogLevel::warning);
-        if (setup->isStart() || c.read(pv::isStartProvider))
-            co_await setup->updateStatus(false);
+        if (setup->isStart() || c.read(pv::isStartProvider)) {
+            auto stopping = setup->updateStatus(false);
+            co_await stopping;
+        }
         co_return;
     }
-    co_await initCore();
+    auto initialising = initCore();
+    co_await initialising;
     if (alive.expired())
         co_return;
     if (!isTryStart && !c.read(pv::isStartProvider)) {
@@ -107,7 +118,8 @@ QCoro::Task<> CoreAction::restartCore(bool isTryStart)
         co_await applying;
         co_return;
     }
-    co_await setup->updateStatus(true, true);
+    auto starting = setup->updateStatus(true, true);
+    co_await starting;
 }
 
 void CoreAction::restartCommand()

@@ -131,7 +131,8 @@ QCoro::Task<> CoreEventHandler::crashed(QString message)
     if (ui->isResumed())
         ui->showNotifier(core::friendlyUserError(message));
     auto core = m_c.read(coreControllerProvider);
-    co_await core->shutdown(false);
+    auto shutdownCall = core->shutdown(false);
+    co_await shutdownCall;
 }
 
 } // namespace quorvel::actions

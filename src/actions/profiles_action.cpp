@@ -97,11 +97,12 @@ QCoro::Task<std::optional<T>> guardedValue(UiServices &ui, std::function<QCoro::
                                            std::optional<models::LoadingTag> tag, RunOptions options)
 {
     auto result = std::make_shared<std::optional<T>>();
-    UiServices::Body run = [result, body]() -> QCoro::Task<> { *result = co_await body(); };
-    if (loading)
-        co_await ui.loadingRun(run, tag, options);
-    else
-        co_await ui.safeRun(run, options);
+    UiServices::Body run = [result, body]() -> QCoro::Task<> {
+        auto running = body();
+        *result = co_await running;
+    };
+    auto guarded = loading ? ui.loadingRun(run, tag, options) : ui.safeRun(run, options);
+    co_await guarded;
     co_return std::move(*result);
 }
 
@@ -112,7 +113,8 @@ QCoro::Task<std::optional<T>> guardedValue(UiServices &ui, std::function<QCoro::
 
 QCoro::Task<provider::QuorvelDownloadedProfile> AppProfileSources::downloadProfile(QString url)
 {
-    co_return co_await m_auth.downloadProfile(std::move(url));
+    auto downloading = m_auth.downloadProfile(std::move(url));
+    co_return co_await downloading;
 }
 
 bool AppProfileSources::hasSession() const
@@ -122,23 +124,27 @@ bool AppProfileSources::hasSession() const
 
 QCoro::Task<bool> AppProfileSources::restoreSession()
 {
-    const auto session = co_await m_auth.restoreSession();
+    auto restoring = m_auth.restoreSession();
+    const auto session = co_await restoring;
     co_return session.has_value();
 }
 
 QCoro::Task<> AppProfileSources::ensureApiConfig()
 {
-    co_await m_auth._ensureApiConfig(false);
+    auto ensuring = m_auth._ensureApiConfig(false);
+    co_await ensuring;
 }
 
 QCoro::Task<models::Profile> AppProfileSources::saveFile(models::Profile profile, QByteArray bytes)
 {
-    co_return co_await m_profiles.saveFile(std::move(profile), std::move(bytes));
+    auto saving = m_profiles.saveFile(std::move(profile), std::move(bytes));
+    co_return co_await saving;
 }
 
 QCoro::Task<models::Profile> AppProfileSources::update(models::Profile profile)
 {
-    co_return co_await m_profiles.update(std::move(profile));
+    auto updating = m_profiles.update(std::move(profile));
+    co_return co_await updating;
 }
 
 QString AppProfileSources::profilePath(qint64 id) const
@@ -165,10 +171,12 @@ QCoro::Task<> ProfilesAction::addProfileFormURL(QString url)
     // The body and the options are named: GCC 12 destroys temporaries of a
     // co_await expression twice.
     std::function<QCoro::Task<models::Profile>()> body = [sources, url]() -> QCoro::Task<models::Profile> {
-        const auto downloaded = co_await sources->downloadProfile(url);
+        auto downloading = sources->downloadProfile(url);
+        const auto downloaded = co_await downloading;
         auto fresh = models::Profile::normal(std::nullopt, url);
         fresh.subscriptionInfo = models::SubscriptionInfo::formHString(downloaded.subscriptionUserInfo);
-        co_return co_await sources->saveFile(std::move(fresh), downloaded.bytes);
+        auto saving = sources->saveFile(std::move(fresh), downloaded.bytes);
+        co_return co_await saving;
     };
     const RunOptions options{false, texts.addProfile()};
     auto profile = co_await guardedValue<models::Profile>(ui(), body, true, models::LoadingTag::profiles, options);
@@ -200,7 +208,8 @@ QCoro::Task<> ProfilesAction::addProfileFormFile()
     std::function<QCoro::Task<models::Profile>()> body = [sources, file]() -> QCoro::Task<models::Profile> {
         // No address: a profile made from a file is never downloaded again.
         auto fresh = models::Profile::normal(file.name);
-        co_return co_await sources->saveFile(std::move(fresh), *file.bytes);
+        auto saving = sources->saveFile(std::move(fresh), *file.bytes);
+        co_return co_await saving;
     };
     const RunOptions options{false, texts.addProfile()};
     auto profile = co_await guardedValue<models::Profile>(ui(), body, true, models::LoadingTag::profiles, options);
@@ -251,14 +260,19 @@ QCoro::Task<models::Profile> ProfilesAction::_updateProfile(models::Profile prof
 {
     const auto sources = container().read(profileSourcesProvider);
     bool session = sources->hasSession();
-    if (!session)
-        session = co_await sources->restoreSession();
-    if (session && !profile.url.isEmpty()) {
-        const auto downloaded = co_await sources->downloadProfile(profile.url);
-        profile.subscriptionInfo = models::SubscriptionInfo::formHString(downloaded.subscriptionUserInfo);
-        co_return co_await sources->saveFile(std::move(profile), downloaded.bytes);
+    if (!session) {
+        auto restoring = sources->restoreSession();
+        session = co_await restoring;
     }
-    co_return co_await sources->update(std::move(profile));
+    if (session && !profile.url.isEmpty()) {
+        auto downloading = sources->downloadProfile(profile.url);
+        const auto downloaded = co_await downloading;
+        profile.subscriptionInfo = models::SubscriptionInfo::formHString(downloaded.subscriptionUserInfo);
+        auto saving = sources->saveFile(std::move(profile), downloaded.bytes);
+        co_return co_await saving;
+    }
+    auto updating = sources->update(std::move(profile));
+    co_return co_await updating;
 }
 
 QCoro::Task<> ProfilesAction::updateProfile(models::Profile profile, bool showLoading)
@@ -270,7 +284,8 @@ QCoro::Task<> ProfilesAction::updateProfile(models::Profile profile, bool showLo
     container().notifier(providers::profilesProvider)->put(profile);
     std::exception_ptr failure;
     try {
-        const auto fresh = co_await _updateProfile(profile);
+        auto updating = _updateProfile(profile);
+        const auto fresh = co_await updating;
         if (alive.expired())
             co_return;
         if (exists(fresh.id)) {
@@ -281,7 +296,8 @@ QCoro::Task<> ProfilesAction::updateProfile(models::Profile profile, bool showLo
             // Deleted while it downloaded: the download must not bring it back,
             // nor leave its freshly written file behind.
             log(QStringLiteral("profile %1 was deleted while it updated; the update is dropped").arg(fresh.id));
-            co_await clearEffect(fresh.id);
+            auto clearing = clearEffect(fresh.id);
+            co_await clearing;
         }
     } catch (...) {
         failure = std::current_exception();
@@ -298,7 +314,8 @@ QCoro::Task<> ProfilesAction::autoUpdateProfiles()
     const auto alive = aliveToken();
     const auto sources = container().read(profileSourcesProvider);
     try {
-        co_await sources->restoreSession();
+        auto restoring = sources->restoreSession();
+        co_await restoring;
     } catch (const std::exception &e) {
         log(QStringLiteral("restore session failed: %1").arg(errorText(e)), models::LogLevel::warning);
     }
@@ -328,7 +345,8 @@ QCoro::Task<> ProfilesAction::autoUpdateProfiles()
         try {
             if (isQuorvelSubscriptionProfile(profile)) {
                 try {
-                    co_await sources->ensureApiConfig();
+                    auto ensuring = sources->ensureApiConfig();
+                    co_await ensuring;
                 } catch (const std::exception &e) {
                     log(QStringLiteral("Quorvel remote config refresh failed: %1").arg(errorText(e)),
                         models::LogLevel::warning);
@@ -336,7 +354,8 @@ QCoro::Task<> ProfilesAction::autoUpdateProfiles()
                 if (alive.expired())
                     co_return;
             }
-            co_await updateProfile(profile, false);
+            auto updating = updateProfile(profile, false);
+            co_await updating;
         } catch (const std::exception &e) {
             log(errorText(e), models::LogLevel::warning);
         }
@@ -352,7 +371,8 @@ QCoro::Task<> ProfilesAction::deleteProfile(qint64 id)
     container().notifier(providers::profilesProvider)->del(id);
     auto clear = [](ProfilesAction *self, qint64 id) -> QCoro::Task<> {
         try {
-            co_await self->clearEffect(id);
+            auto clearing = self->clearEffect(id);
+            co_await clearing;
         } catch (const std::exception &e) {
             log(QStringLiteral("clear profile %1 failed: %2").arg(id).arg(errorText(e)), models::LogLevel::warning);
         }
@@ -367,7 +387,8 @@ QCoro::Task<> ProfilesAction::deleteProfile(qint64 id)
         co_return;
     }
     current->setState(std::nullopt);
-    co_await container().notifier(setupActionProvider)->updateStatus(false);
+    auto stopping = container().notifier(setupActionProvider)->updateStatus(false);
+    co_await stopping;
     Q_UNUSED(alive);
 }
 
@@ -381,7 +402,8 @@ QCoro::Task<> ProfilesAction::clearEffect(qint64 id)
         common::FileExt::safeDelete(profilePath, true);
     if (alive.expired())
         co_return;
-    co_await core().deleteFile(providersPath); // the reply is not examined
+    auto deleting = core().deleteFile(providersPath);
+    co_await deleting; // the reply is not examined
 }
 
 // ---------------------------------------------------------------------------
@@ -520,7 +542,10 @@ QCoro::Task<models::Profile> ProfilesAction::updateQuorvelSubscriptionProfile(Qu
 {
     const auto alive = aliveToken();
     const auto sources = container().read(profileSourcesProvider);
-    const auto downloaded = co_await sources->downloadProfile(subscription.subscribeUrl);
+    // Each call is held in a named task: GCC 12 destroys the temporaries of a
+    // co_await expression twice.
+    auto downloading = sources->downloadProfile(subscription.subscribeUrl);
+    const auto downloaded = co_await downloading;
     if (alive.expired())
         throw std::runtime_error("the application is closing");
 
@@ -531,7 +556,8 @@ QCoro::Task<models::Profile> ProfilesAction::updateQuorvelSubscriptionProfile(Qu
     profile.url = subscription.subscribeUrl;
     profile.subscriptionInfo = models::SubscriptionInfo::formHString(downloaded.subscriptionUserInfo);
 
-    auto saved = co_await sources->saveFile(std::move(profile), downloaded.bytes);
+    auto saving = sources->saveFile(std::move(profile), downloaded.bytes);
+    auto saved = co_await saving;
     if (alive.expired())
         throw std::runtime_error("the application is closing");
     saved.selectedMap = _buildQuorvelDefaultSelectedMap(downloaded.bytes, saved.selectedMap);

@@ -32,7 +32,8 @@ QCoro::Task<> ProxiesAction::updateGroups()
                 const auto testUrl = c.read(providers::appSettingProvider).testUrl;
                 const auto profile = c.read(providers::currentProfileProvider);
                 const auto selectedMap = profile ? profile->selectedMap : models::StringMap{};
-                co_return co_await core().getProxiesGroups(testUrl, delayMap, selectedMap, sortType);
+                auto getProxiesGroupsCall = core().getProxiesGroups(testUrl, delayMap, selectedMap, sortType);
+                co_return co_await getProxiesGroupsCall;
             };
         std::function<bool(const QList<models::Group> &)> isEmpty = [](const QList<models::Group> &groups) {
             return groups.isEmpty();
@@ -65,13 +66,15 @@ QCoro::Task<> ProxiesAction::changeProxy(QString groupName, QString proxyName)
     // The reply is not examined: the selection stays stored in the profile,
     // and the next configuration sent to the core carries it again.
     const models::ChangeProxyParams params{groupName, proxyName};
-    co_await core().changeProxy(params);
+    // Each call is held in a named task: GCC 12 destroys the temporaries of a
+    // co_await expression twice.
+    auto changing = core().changeProxy(params);
+    co_await changing;
     if (alive.expired())
         co_return;
-    if (container().read(providers::appSettingProvider).closeConnections)
-        co_await core().closeConnections();
-    else
-        co_await core().resetConnections();
+    auto closing = container().read(providers::appSettingProvider).closeConnections ? core().closeConnections()
+                                                                                     : core().resetConnections();
+    co_await closing;
     if (alive.expired())
         co_return;
     container().notifier(providers::checkIpNumProvider)->add();
@@ -85,7 +88,8 @@ void ProxiesAction::changeProxyDebounce(const QString &groupName, const QString 
         auto task = [](ProxiesAction *self, std::weak_ptr<const void> alive, QString group,
                        QString proxy) -> QCoro::Task<> {
             try {
-                co_await self->changeProxy(group, proxy);
+                auto changing = self->changeProxy(group, proxy);
+                co_await changing;
             } catch (const std::exception &e) {
                 log(QStringLiteral("changeProxy error: %1").arg(QString::fromUtf8(e.what())),
                     models::LogLevel::warning);
@@ -138,10 +142,12 @@ QCoro::Task<QString> ProxiesAction::updateProvider(models::ExternalProvider prov
         }
     } lower{this, alive, key};
 
-    const QString message = co_await core().updateExternalProvider(provider.name);
+    auto updating = core().updateExternalProvider(provider.name);
+    const QString message = co_await updating;
     if (!message.isEmpty())
         co_return message;
-    auto fresh = co_await core().getExternalProvider(provider.name);
+    auto reading = core().getExternalProvider(provider.name);
+    auto fresh = co_await reading;
     if (!alive.expired())
         container().notifier(providers::providersProvider)->setProvider(fresh);
     co_return QString();

@@ -71,7 +71,8 @@ QCoro::Task<bool> SetupAction::_setupConfig(bool force, PreloadInvoke preloadInv
     std::optional<models::Profile> profile = c.read(pv::currentProfileProvider);
     if (profile) {
         auto service = c.read(profileServiceProvider);
-        auto updated = co_await service->checkAndUpdateAndCopy(*profile);
+        auto checkAndUpdateAndCopyCall = service->checkAndUpdateAndCopy(*profile);
+        auto updated = co_await checkAndUpdateAndCopyCall;
         if (alive.expired())
             co_return false;
         if (updated) {
@@ -83,7 +84,8 @@ QCoro::Task<bool> SetupAction::_setupConfig(bool force, PreloadInvoke preloadInv
     log(QStringLiteral("setup ===> ") + (profileId ? QString::number(*profileId) : QStringLiteral("null")));
 
     auto patch = ensureControllerSecret();
-    const auto admin = co_await _requestAdmin(patch.tun.enable);
+    auto requestAdminCall = _requestAdmin(patch.tun.enable);
+    const auto admin = co_await requestAdminCall;
     if (alive.expired() || admin.isError())
         co_return true; // the restart under the helper applies the profile again
     patch = c.read(pv::patchClashConfigProvider);
@@ -155,7 +157,8 @@ QCoro::Task<models::VM2<QString, QString>> SetupAction::getProfile(models::Patch
     auto paths = c.read(appPathProvider);
     auto service = c.read(profileServiceProvider);
 
-    Json rawConfig = co_await core().getConfig(profileId);
+    auto getConfigCall = core().getConfig(profileId);
+    Json rawConfig = co_await getConfigCall;
 
     QList<models::Rule> addedRules;
     QList<models::ProxyGroup> proxyGroups;
@@ -253,7 +256,8 @@ QCoro::Task<> SetupAction::_applyAfterStart(bool force)
         // The start ran ahead of its configuration: without one the core must
         // not be left listening with the system proxy pointing at it.
         log(QStringLiteral("the configuration of the start was refused; stopping"), LogLevel::warning);
-        co_await updateStatus(false);
+        auto updateStatusCall = updateStatus(false);
+        co_await updateStatusCall;
     }
 }
 
@@ -274,15 +278,18 @@ QCoro::Task<models::Result<bool>> SetupAction::_requestAdmin(bool enable)
     const auto alive = aliveToken();
     const bool realTunEnable = c.read(pv::realTunEnableProvider);
     if (enable && !realTunEnable) {
-        const auto code = co_await platform().authorizeCore();
+        auto authorizeCoreCall = platform().authorizeCore();
+        const auto code = co_await authorizeCoreCall;
         if (alive.expired())
             co_return models::Result<bool>::error(QString());
         switch (code) {
         case platform::AuthorizeCode::none:
             break;
-        case platform::AuthorizeCode::success:
-            co_await c.notifier(coreActionProvider)->restartCore();
+        case platform::AuthorizeCode::success: {
+            auto restartCoreCall = c.notifier(coreActionProvider)->restartCore();
+            co_await restartCoreCall;
             co_return models::Result<bool>::error(QString());
+        }
         case platform::AuthorizeCode::error:
             enable = false;
             // Refused once is refused for the setting: asking again at every
@@ -309,7 +316,8 @@ QCoro::Task<> SetupAction::updateStatus(bool start, bool isInit)
     const auto alive = aliveToken();
     if (!start) {
         m_rollbackOnFailure = false;
-        co_await handleStop();
+        auto handleStopCall = handleStop();
+        co_await handleStopCall;
         if (alive.expired())
             co_return;
         core().resetTraffic();
@@ -340,22 +348,27 @@ QCoro::Task<> SetupAction::updateStatus(bool start, bool isInit)
             co_return;
         if (error) {
             log(QStringLiteral("start failed: ") + common::errorText(error), LogLevel::warning);
-            if (m_runStartedAt || m_runTicker)
-                co_await updateStatus(false);
-            else
+            if (m_runStartedAt || m_runTicker) {
+                auto stopping = updateStatus(false);
+                co_await stopping;
+            } else {
                 c.notifier(pv::runTimeProvider)->setState(std::nullopt);
+            }
             co_return;
         }
         if (!ok) {
             log(QStringLiteral("the configuration of the start was refused; stopping"), LogLevel::warning);
-            co_await updateStatus(false);
+            auto updateStatusCall = updateStatus(false);
+            co_await updateStatusCall;
         }
         co_return;
     }
-    const bool restarted = co_await c.notifier(coreActionProvider)->tryStartCore();
+    auto tryStartCoreCall = c.notifier(coreActionProvider)->tryStartCore();
+    const bool restarted = co_await tryStartCoreCall;
     if (alive.expired() || restarted || !c.read(pv::initProvider))
         co_return;
-    co_await _handleStart();
+    auto handleStartCall = _handleStart();
+    co_await handleStartCall;
     if (alive.expired())
         co_return;
     m_rollbackOnFailure = true;
@@ -377,7 +390,8 @@ QCoro::Task<> SetupAction::_handleStart()
     common->updateRunTime();
     auto traffic = common->updateTraffic();
     if (!c.read(pv::suspendProvider)) {
-        co_await core().startListener();
+        auto startListenerCall = core().startListener();
+        co_await startListenerCall;
         if (alive.expired())
             co_return;
     }
@@ -410,7 +424,8 @@ QCoro::Task<> SetupAction::handleStop()
     if (m_runTicker)
         timers().cancel(*m_runTicker);
     m_runTicker.reset();
-    co_await core().stopListener();
+    auto stopListenerCall = core().stopListener();
+    co_await stopListenerCall;
 }
 
 QCoro::Task<> SetupAction::initStatus()
@@ -426,7 +441,8 @@ QCoro::Task<> SetupAction::initStatus()
         co_await applying;
         co_return;
     }
-    co_await updateStatus(true, true);
+    auto updateStatusCall = updateStatus(true, true);
+    co_await updateStatusCall;
 }
 
 bool SetupAction::isStart() const

@@ -28,7 +28,8 @@ void log(const QString &text, models::LogLevel level = models::LogLevel::info)
 
 QCoro::Task<bool> AppStoreServices::saveConfig(models::Config config)
 {
-    co_return co_await m_preferences.saveConfig(std::move(config));
+    auto saveConfigCall = m_preferences.saveConfig(std::move(config));
+    co_return co_await saveConfigCall;
 }
 
 void AppStoreServices::clearPreferences()
@@ -38,7 +39,8 @@ void AppStoreServices::clearPreferences()
 
 QCoro::Task<> AppStoreServices::closeDatabase()
 {
-    co_await m_database.close();
+    auto closeCall = m_database.close();
+    co_await closeCall;
 }
 
 StoreAction::StoreAction() = default;
@@ -53,7 +55,8 @@ providers::SettingsPersistence &StoreAction::persistence()
             if (alive.expired() || m_clearing)
                 co_return false;
             const auto services = container().read(storeServicesProvider);
-            co_return co_await services->saveConfig(std::move(config));
+            auto saveConfigCall = services->saveConfig(std::move(config));
+            co_return co_await saveConfigCall;
         };
         m_persistence = std::make_unique<providers::SettingsPersistence>(container(), std::move(saver));
     }
@@ -69,12 +72,14 @@ void StoreAction::savePreferencesDebounce()
 
 QCoro::Task<bool> StoreAction::savePreferencesNow()
 {
-    co_return co_await persistence().saveNow();
+    auto saveNowCall = persistence().saveNow();
+    co_return co_await saveNowCall;
 }
 
 QCoro::Task<> StoreAction::flushPreferences()
 {
-    co_await persistence().flush();
+    auto flushCall = persistence().flush();
+    co_await flushCall;
 }
 
 QCoro::Task<> StoreAction::handleClear()
@@ -87,7 +92,8 @@ QCoro::Task<> StoreAction::handleClear()
     services->clearPreferences();
     log(QStringLiteral("clear preferences"));
     try {
-        co_await services->closeDatabase();
+        auto closeDatabaseCall = services->closeDatabase();
+        co_await closeDatabaseCall;
     } catch (const std::exception &e) {
         log(QStringLiteral("close database failed: %1").arg(QString::fromUtf8(e.what())), models::LogLevel::warning);
     }
@@ -123,13 +129,15 @@ QCoro::Task<> StoreAction::shakingStore()
     input.homeDir = container().read(storeServicesProvider)->paths().homeDirPath();
     for (const auto &profile : container().read(providers::profilesProvider))
         input.profileIds.insert(profile.id);
-    const auto scripts = co_await container().future(providers::scriptsProvider);
+    auto scriptsFuture = container().future(providers::scriptsProvider);
+    const auto scripts = co_await scriptsFuture;
     if (alive.expired())
         co_return;
     for (const auto &script : scripts)
         input.scriptIds.insert(script.id);
 
-    const auto paths = co_await core::shakingProfileTask(std::move(input));
+    auto shaking = core::shakingProfileTask(std::move(input));
+    const auto paths = co_await shaking;
     if (alive.expired() || paths.isEmpty())
         co_return;
     std::vector<QCoro::Task<QString>> deletions;

@@ -67,7 +67,8 @@ QCoro::Task<> SystemAction::handleExit()
         if (alive.expired())
             co_return;
         p.closeWindow();
-        co_await core().destroy();
+        auto destroyCall = core().destroy();
+        co_await destroyCall;
         if (alive.expired())
             co_return;
         log(QStringLiteral("exit"));
@@ -85,13 +86,15 @@ QCoro::Task<> SystemAction::handleBackOrExit()
     if (container().read(providers::backBlockProvider))
         co_return;
     if (container().read(providers::appSettingProvider).minimizeOnExit) {
-        co_await container().notifier(storeActionProvider)->savePreferencesNow();
+        auto savePreferencesNowCall = container().notifier(storeActionProvider)->savePreferencesNow();
+        co_await savePreferencesNowCall;
         if (alive.expired())
             co_return;
         platform().back();
         co_return;
     }
-    co_await handleExit();
+    auto handleExitCall = handleExit();
+    co_await handleExitCall;
 }
 
 void SystemAction::updateAutoLaunch()
@@ -126,7 +129,8 @@ QCoro::Task<> SystemAction::updateVisible()
     const auto alive = aliveToken();
     if (!platform().hasWindow())
         co_return;
-    const auto visible = co_await platform().isWindowVisible();
+    auto isWindowVisibleCall = platform().isWindowVisible();
+    const auto visible = co_await isWindowVisibleCall;
     if (alive.expired())
         co_return;
     if (visible.value_or(true))
