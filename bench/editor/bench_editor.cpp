@@ -1,6 +1,8 @@
-// The code view on a generated 2 MB YAML profile: opening it (a load without an undo
-// step, and the first paint), a key press to the next paint, one scroll frame (scroll and
-// paint), and the undo of a replace-all. Goals: 0.3 s, 20 ms, 16 ms per frame, 0.3 s.
+// The code view on a generated 2 MB YAML profile: opening it (the text in and the first
+// paint, which is the first frame a user sees, scrollable to any line), the same until the
+// whole document is built and taken over, a key press to the next paint, one scroll frame
+// (scroll and paint), and the undo of a replace-all. Goals: 0.3 s, 20 ms, 16 ms per frame,
+// 0.3 s. CPU times are the benchmark thread's, except where a benchmark counts the process.
 #include "widgets/editor/code_view.h"
 
 #include <QGuiApplication>
@@ -47,6 +49,24 @@ void BM_Open(benchmark::State &state)
     state.SetLabel("2 MB YAML, text in and first paint");
 }
 
+// Until everything is ready: the first paint, then waiting for the worker's document and
+// taking it over. Process CPU time, so the worker's share counts.
+void BM_OpenUntilReady(benchmark::State &state)
+{
+    const QString &text = profile();
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        CodeView view;
+        view.setSize({1280, 800});
+        view.setLanguage(QStringLiteral("yaml"));
+        view.setText(text);
+        paintOnce(view, image);
+        view.model().finishLoading();
+        benchmark::DoNotOptimize(view.model().document());
+    }
+    state.SetLabel("2 MB YAML, first paint and whole document");
+}
+
 // The way the text used to go in, as one undoable insert: kept to compare with BM_Open.
 void BM_OpenAsUndoableInsert(benchmark::State &state)
 {
@@ -69,6 +89,7 @@ void BM_KeyToPaint(benchmark::State &state)
     view.setSize({1280, 800});
     view.setLanguage(QStringLiteral("yaml"));
     view.setText(profile());
+    view.model().finishLoading();
     view.setCursorPosition(static_cast<int>(profile().size() / 2));
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     paintOnce(view, image);
@@ -85,6 +106,7 @@ void BM_ScrollFrame(benchmark::State &state)
     view.setSize({1280, 800});
     view.setLanguage(QStringLiteral("yaml"));
     view.setText(profile());
+    view.model().finishLoading();
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     qreal y = 0;
     for (auto _ : state) {
@@ -104,6 +126,7 @@ void BM_UndoReplaceAll(benchmark::State &state)
     CodeView view;
     view.setSize({1280, 800});
     view.setText(profile());
+    view.model().finishLoading();
     for (auto _ : state) {
         state.PauseTiming();
         view.setFindPattern(QStringLiteral("server"));
@@ -115,13 +138,34 @@ void BM_UndoReplaceAll(benchmark::State &state)
     }
 }
 
+// The replace-all itself (no goal): the text rebuilt and a new document filled.
+void BM_ReplaceAll(benchmark::State &state)
+{
+    CodeView view;
+    view.setSize({1280, 800});
+    view.setText(profile());
+    view.model().finishLoading();
+    view.setFindPattern(QStringLiteral("server"));
+    for (auto _ : state) {
+        view.replaceAll(QStringLiteral("address"));
+        state.PauseTiming();
+        view.undo();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenUntilReady)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_OpenAsUndoableInsert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyToPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoReplaceAll)->Unit(benchmark::kMillisecond);
+// A fixed count: an undo that takes microseconds would otherwise run the untimed
+// replace-all, half a second each, for as many rounds as a fast benchmark gets.
+BENCHMARK(BM_UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

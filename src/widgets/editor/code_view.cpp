@@ -75,8 +75,19 @@ CodeView::CodeView(QQuickItem *parent) : QQuickPaintedItem(parent)
     m_font.setFixedPitch(true);
     m_font.setPixelSize(16);
     updateMetrics();
+    m_doc.setDocumentSwapped([this](bool textChanged) { documentSwapped(textChanged); });
+    connectDocument();
+}
+
+void CodeView::connectDocument()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_docConnections))
+        disconnect(c);
+    m_docConnections.clear();
+    if (m_doc.loading())
+        return; // nothing edits the shown lines of a load
     QTextDocument *doc = m_doc.document();
-    connect(doc, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    m_docConnections << connect(doc, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (m_longestLine >= 0) {
             if (removed > 0) {
                 m_longestLine = -1;
@@ -90,30 +101,44 @@ CodeView::CodeView(QQuickItem *parent) : QQuickPaintedItem(parent)
             }
         }
     });
-    connect(doc, &QTextDocument::contentsChanged, this, [this] {
-        if (lineCount() != m_knownLineCount) {
-            m_knownLineCount = lineCount();
-            if (!m_folds.empty()) {
-                m_folds.clear();
-                foldsChanged();
-            }
+    m_docConnections << connect(doc, &QTextDocument::contentsChanged, this, &CodeView::contentsChanged);
+    m_docConnections << connect(doc, &QTextDocument::undoAvailable, this, &CodeView::undoStateChanged);
+    m_docConnections << connect(doc, &QTextDocument::redoAvailable, this, &CodeView::undoStateChanged);
+}
+
+void CodeView::documentSwapped(bool textChanged)
+{
+    connectDocument();
+    if (textChanged) {
+        m_longestLine = -1;
+        contentsChanged();
+    }
+    emit undoStateChanged();
+    update();
+}
+
+void CodeView::contentsChanged()
+{
+    if (lineCount() != m_knownLineCount) {
+        m_knownLineCount = lineCount();
+        if (!m_folds.empty()) {
+            m_folds.clear();
+            foldsChanged();
         }
-        const int end = std::max(0, m_doc.document()->characterCount() - 1);
-        if (m_cursor > end || m_anchor > end) {
-            m_cursor = std::min(m_cursor, end);
-            m_anchor = std::min(m_anchor, end);
-            emit cursorPositionChanged();
-            emit selectionChanged();
-        }
-        emit textChanged();
-        emit contentHeightChanged();
-        emit contentWidthChanged();
-        setContentY(m_contentY); // keep within the new height
-        scheduleFind();
-        update();
-    });
-    connect(doc, &QTextDocument::undoAvailable, this, &CodeView::undoStateChanged);
-    connect(doc, &QTextDocument::redoAvailable, this, &CodeView::undoStateChanged);
+    }
+    const int end = std::max(0, m_doc.length());
+    if (m_cursor > end || m_anchor > end) {
+        m_cursor = std::min(m_cursor, end);
+        m_anchor = std::min(m_anchor, end);
+        emit cursorPositionChanged();
+        emit selectionChanged();
+    }
+    emit textChanged();
+    emit contentHeightChanged();
+    emit contentWidthChanged();
+    setContentY(m_contentY); // keep within the new height
+    scheduleFind();
+    update();
 }
 
 void CodeView::setText(const QString &text)
@@ -125,6 +150,8 @@ void CodeView::setText(const QString &text)
     m_folds.clear();
     m_hiddenLines = 0;
     m_doc.load(text);
+    if (m_doc.loading())
+        contentsChanged(); // the shown lines went in without the document's signals
     emit undoStateChanged();
     select(0, 0);
     setContentY(0);
@@ -134,7 +161,7 @@ void CodeView::setText(const QString &text)
 bool CodeView::modified() const
 {
     // The length check spares building the whole text on most edits.
-    if (m_doc.document()->characterCount() - 1 != m_loaded.size())
+    if (m_doc.length() != m_loaded.size())
         return true;
     return m_doc.text() != m_loaded;
 }
@@ -212,8 +239,19 @@ qreal CodeView::contentWidth() const
 {
     if (m_longestLine < 0) {
         int longest = 0;
-        for (QTextBlock b = m_doc.document()->begin(); b.isValid(); b = b.next())
-            longest = std::max(longest, b.length() - 1);
+        if (m_doc.loading()) {
+            // Measured on the loaded text, so as not to wait for its document.
+            const QString text = m_doc.text();
+            qsizetype start = 0;
+            for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0; i = text.indexOf(QLatin1Char('\n'), start)) {
+                longest = std::max(longest, static_cast<int>(i - start));
+                start = i + 1;
+            }
+            longest = std::max(longest, static_cast<int>(text.size() - start));
+        } else {
+            for (QTextBlock b = m_doc.document()->begin(); b.isValid(); b = b.next())
+                longest = std::max(longest, b.length() - 1);
+        }
         m_longestLine = longest;
     }
     return textLeft() + m_longestLine * m_charWidth + kRightPadding + m_charWidth;
@@ -237,7 +275,7 @@ void CodeView::setCursorPosition(int position)
 
 void CodeView::moveCaret(int position, bool keepAnchor)
 {
-    const int end = std::max(0, m_doc.document()->characterCount() - 1);
+    const int end = std::max(0, m_doc.length());
     position = std::clamp(position, 0, end);
     const int anchor = keepAnchor ? m_anchor : position;
     if (position == m_cursor && anchor == m_anchor)
@@ -256,7 +294,7 @@ void CodeView::moveCaret(int position, bool keepAnchor)
 
 void CodeView::select(int anchor, int position)
 {
-    const int end = std::max(0, m_doc.document()->characterCount() - 1);
+    const int end = std::max(0, m_doc.length());
     anchor = std::clamp(anchor, 0, end);
     position = std::clamp(position, 0, end);
     if (anchor == m_anchor && position == m_cursor)
@@ -284,13 +322,13 @@ QString CodeView::selectedText() const
 
 bool CodeView::allSelected() const
 {
-    const int end = m_doc.document()->characterCount() - 1;
+    const int end = m_doc.length();
     return end > 0 && selectionStart() == 0 && selectionEnd() == end;
 }
 
 void CodeView::selectAll()
 {
-    select(0, m_doc.document()->characterCount() - 1);
+    select(0, m_doc.length());
 }
 
 void CodeView::selectWordAt(int position)
@@ -509,14 +547,16 @@ bool CodeView::isFoldable(int line) const
 {
     // Painting asks for every visible line: look only as far as the next non-blank line
     // (a top-level key's whole block would be a scan of the file).
-    const QTextBlock start = m_doc.document()->findBlockByNumber(line);
-    if (!start.isValid() || isBlank(start.text()))
+    const CodeDocument::Line start = m_doc.shownLine(line);
+    if (start.number < 0 || isBlank(start.text))
         return false;
-    for (QTextBlock b = start.next(); b.isValid(); b = b.next()) {
-        if (!isBlank(b.text()))
-            return indentOf(b.text()) > indentOf(start.text());
+    for (int n = line + 1;; ++n) {
+        const CodeDocument::Line next = m_doc.shownLine(n);
+        if (next.number < 0)
+            return false;
+        if (!isBlank(next.text))
+            return indentOf(next.text) > indentOf(start.text);
     }
-    return false;
 }
 
 int CodeView::foldEnd(int line) const
@@ -649,7 +689,7 @@ qreal CodeView::columnX(const QString &line, int column) const
 
 QRectF CodeView::positionRect(int position) const
 {
-    const QTextBlock block = m_doc.document()->findBlock(position);
+    const QTextBlock block = m_doc.findBlock(position);
     const qreal x = textLeft() - m_contentX + columnX(block.text(), position - block.position());
     const qreal y = rowOfLine(block.blockNumber()) * m_lineHeight - m_contentY;
     return {x, y, 2, m_lineHeight};
@@ -661,8 +701,8 @@ int CodeView::positionAt(qreal x, qreal y) const
     if (row < 0)
         return 0;
     if (row >= visibleLineCount())
-        return m_doc.document()->characterCount() - 1;
-    const QTextBlock block = m_doc.document()->findBlockByNumber(lineOfRow(row));
+        return m_doc.length();
+    const QTextBlock block = m_doc.findBlockByNumber(lineOfRow(row));
     const QFontMetricsF fm(m_font);
     const qreal target = x - textLeft() + m_contentX;
     const QString text = block.text();
@@ -708,15 +748,16 @@ void CodeView::paint(QPainter *painter)
     const int maxChars = static_cast<int>(std::ceil(std::max<qreal>(0, textRight - left) / narrowest)) + 2;
 
     const int first = static_cast<int>(std::floor(m_contentY / m_lineHeight));
-    QTextBlock block = m_doc.document()->findBlockByNumber(lineOfRow(first));
+    // Painting never waits for a load: lines past the shown ones come from its text.
+    CodeDocument::Line row = m_doc.shownLine(lineOfRow(first));
     m_painted = {};
     qreal top = first * m_lineHeight - m_contentY;
-    const QTextBlock cursorBlock = m_doc.document()->findBlock(m_cursor);
+    const int cursorLine = m_doc.shownLineOf(m_cursor);
 
     // The first match that ends after the first visible line starts.
     int nextMatch = 0;
-    if (block.isValid() && !m_matches.isEmpty()) {
-        const int from = block.position();
+    if (row.number >= 0 && !m_matches.isEmpty()) {
+        const int from = row.position;
         nextMatch = static_cast<int>(std::lower_bound(m_matches.cbegin(), m_matches.cend(), from,
                                                       [](const TextMatch &m, int pos) {
                                                           return m.start + m.length <= pos;
@@ -733,16 +774,18 @@ void CodeView::paint(QPainter *painter)
     QList<Number> numbers;
     painter->save();
     painter->setClipRect(QRectF(gutter, 0, std::max<qreal>(0, width() - gutter), height()));
-    while (block.isValid() && top < height()) {
-        const int number = block.blockNumber();
+    QList<Token> uncached;
+    while (row.number >= 0 && top < height()) {
+        const int number = row.number;
+        const QTextBlock &block = row.block;
         if (m_painted.first < 0)
             m_painted.first = number;
         m_painted.last = number;
         const qreal baseline = top + m_ascent + (m_lineHeight - fm.height()) / 2;
-        numbers.append({number, top, baseline, block == cursorBlock});
-        const QString line = block.text();
-        const int blockStart = block.position();
-        const int blockEnd = blockStart + block.length(); // the line break included
+        numbers.append({number, top, baseline, number == cursorLine});
+        const QString &line = row.text;
+        const int blockStart = row.position;
+        const int blockEnd = blockStart + static_cast<int>(line.size()) + 1; // the line break included
 
         if (hasSelection() && selectionStart() < blockEnd && selectionEnd() > blockStart)
             paintRanges(painter, block, line, top, std::max(selectionStart(), blockStart) - blockStart,
@@ -771,7 +814,9 @@ void CodeView::paint(QPainter *painter)
             }
         }
         const int endColumn = std::min<int>(static_cast<int>(line.size()), startColumn + maxChars);
-        const QList<Token> &tokens = tokensFor(block);
+        if (!block.isValid())
+            uncached = highlightLine(m_language, line);
+        const QList<Token> &tokens = block.isValid() ? tokensFor(block) : uncached;
         int pos = startColumn;
         auto run = [&](int from, int to, const TokenStyle &style) {
             from = std::max(from, startColumn);
@@ -796,7 +841,7 @@ void CodeView::paint(QPainter *painter)
         }
         run(pos, endColumn, tokenStyle(TokenKind::plain));
 
-        if (block == cursorBlock && hasActiveFocus()) {
+        if (number == cursorLine && hasActiveFocus()) {
             const qreal cx = left - m_contentX + columnX(line, m_cursor - blockStart);
             if (!m_preedit.isEmpty()) {
                 // Input-method composition: shown underlined at the caret until committed.
@@ -813,7 +858,9 @@ void CodeView::paint(QPainter *painter)
         }
         top += m_lineHeight;
         const auto fold = m_folds.find(number);
-        block = fold == m_folds.end() ? block.next() : m_doc.document()->findBlockByNumber(fold->second + 1);
+        const QTextBlock next = fold == m_folds.end() && block.isValid() ? block.next() : QTextBlock();
+        row = next.isValid() ? CodeDocument::Line{number + 1, next.position(), next.text(), next}
+                             : m_doc.shownLine(fold == m_folds.end() ? number + 1 : fold->second + 1);
     }
     painter->restore();
 
@@ -846,14 +893,15 @@ void CodeView::paint(QPainter *painter)
 
 void CodeView::ensureCursorVisible()
 {
-    const QTextBlock block = m_doc.document()->findBlock(m_cursor);
-    revealLine(block.blockNumber());
-    const qreal y = rowOfLine(block.blockNumber()) * m_lineHeight;
+    // From the shown lines: going to a match while a load is being built need not wait.
+    const CodeDocument::Line line = m_doc.shownLine(m_doc.shownLineOf(m_cursor));
+    revealLine(line.number);
+    const qreal y = rowOfLine(line.number) * m_lineHeight;
     if (y < m_contentY)
         setContentY(y);
     else if (y + m_lineHeight > m_contentY + height())
         setContentY(y + m_lineHeight - height());
-    const qreal x = columnX(block.text(), m_cursor - block.position());
+    const qreal x = columnX(line.text, m_cursor - line.position);
     const qreal visible = width() - textLeft() - kRightPadding;
     if (x < m_contentX)
         setContentX(x);
@@ -863,13 +911,13 @@ void CodeView::ensureCursorVisible()
 
 void CodeView::moveCursorToLine(int line, int column, bool keepAnchor)
 {
-    const QTextBlock block = m_doc.document()->findBlockByNumber(std::clamp(line, 0, lineCount() - 1));
+    const QTextBlock block = m_doc.findBlockByNumber(std::clamp(line, 0, lineCount() - 1));
     moveCaret(block.position() + std::min(column, block.length() - 1), keepAnchor);
 }
 
 void CodeView::keyPressEvent(QKeyEvent *event)
 {
-    const QTextBlock block = m_doc.document()->findBlock(m_cursor);
+    const QTextBlock block = m_doc.findBlock(m_cursor);
     const int column = m_cursor - block.position();
     const int page = std::max(1, static_cast<int>(height() / m_lineHeight) - 1);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -922,7 +970,7 @@ void CodeView::keyPressEvent(QKeyEvent *event)
             moveCaret(control ? 0 : block.position(), shift);
             break;
         case Qt::Key_End:
-            moveCaret(control ? m_doc.document()->characterCount() - 1 : block.position() + block.length() - 1,
+            moveCaret(control ? m_doc.length() : block.position() + block.length() - 1,
                       shift);
             break;
         case Qt::Key_Backspace:
@@ -978,7 +1026,7 @@ void CodeView::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant CodeView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const QTextBlock block = m_doc.document()->findBlock(m_cursor);
+    const QTextBlock block = m_doc.findBlock(m_cursor);
     switch (query) {
     case Qt::ImEnabled: return !readOnly();
     case Qt::ImCursorRectangle: return positionRect(m_cursor);

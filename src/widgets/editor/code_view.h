@@ -68,7 +68,7 @@ public:
     void setContentX(qreal x);
     /// Text area width needed by the longest line, gutter included.
     [[nodiscard]] qreal contentWidth() const;
-    [[nodiscard]] int lineCount() const { return m_doc.document()->blockCount(); }
+    [[nodiscard]] int lineCount() const { return m_doc.lineCount(); }
     /// Lines on screen when every fold is taken into account.
     [[nodiscard]] int visibleLineCount() const { return lineCount() - m_hiddenLines; }
     [[nodiscard]] int cursorPosition() const { return m_cursor; }
@@ -177,6 +177,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void connectDocument();
+    void documentSwapped(bool textChanged);
+    void contentsChanged();
     [[nodiscard]] const QList<Token> &tokensFor(const QTextBlock &block) const;
     [[nodiscard]] qreal columnX(const QString &line, int column) const;
     void updateMetrics();
@@ -195,6 +198,7 @@ private:
                      const QColor &color) const;
 
     CodeDocument m_doc;
+    QList<QMetaObject::Connection> m_docConnections;
     QString m_loaded;
     QFont m_font;
     QFont m_italic;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace quorvel::widgets::editor;
@@ -412,4 +413,75 @@ TEST(CodeView, FoldsByIndentation)
     type(view, QStringLiteral("\n"));
     EXPECT_FALSE(view.isFolded(5));
     EXPECT_EQ(view.visibleLineCount(), view.lineCount());
+}
+
+TEST(CodeView, ALargeTextShowsAtOnceAndNothingIsLostBeforeItsDocumentIsReady)
+{
+    const QString text = generatedProfile(512 * 1024);
+    CodeView view;
+    view.setSize({800, 600});
+    view.setLanguage(QStringLiteral("yaml"));
+    view.setText(text);
+    ASSERT_TRUE(view.model().loading());
+    EXPECT_EQ(view.text(), text); // a save now writes the whole text
+    EXPECT_FALSE(view.modified());
+    EXPECT_EQ(view.lineCount(), text.count(QLatin1Char('\n')) + 1);
+    EXPECT_DOUBLE_EQ(view.contentHeight(), view.lineCount() * view.lineHeight());
+
+    // Painting never waits: the top, and the end far past the shown lines, look as they
+    // will once the whole document is there.
+    const QImage top = render(view);
+    view.setContentY(view.contentHeight());
+    const QImage end = render(view);
+    EXPECT_EQ(view.lastPainted().last, view.lineCount() - 1);
+    view.setFindPattern(QStringLiteral("node-2000\""));
+    EXPECT_EQ(view.matchCount(), 1);
+    const QImage found = render(view);
+    ASSERT_TRUE(view.model().loading());
+    view.setFindPattern(QString());
+
+    // The worker's document is taken over from the event loop.
+    for (int i = 0; i < 500 && view.model().loading(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_FALSE(view.model().loading());
+    EXPECT_EQ(view.text(), text);
+    EXPECT_FALSE(view.modified());
+    EXPECT_FALSE(view.canUndo());
+    view.setCursorPosition(0);
+    view.setContentY(view.contentHeight());
+    EXPECT_EQ(render(view), end);
+    view.setFindPattern(QStringLiteral("node-2000\""));
+    EXPECT_EQ(render(view), found);
+    view.setFindPattern(QString());
+    view.setCursorPosition(0);
+    view.setContentY(0);
+    EXPECT_EQ(render(view), top);
+
+    // Typing at both ends and a replace-all before the document is ready.
+    view.setText(QString());
+    view.setText(text);
+    ASSERT_TRUE(view.model().loading());
+    type(view, QStringLiteral("ab"));
+    key(view, Qt::Key_End, Qt::ControlModifier);
+    type(view, QStringLiteral("z"));
+    EXPECT_EQ(view.text(), QStringLiteral("ab") + text + QStringLiteral("z"));
+    EXPECT_TRUE(view.modified());
+    view.undo();
+    view.undo();
+    EXPECT_EQ(view.text(), text);
+    EXPECT_FALSE(view.canUndo());
+
+    view.setText(QString());
+    view.setText(text);
+    view.setFindPattern(QStringLiteral("generated"));
+    const int count = view.replaceAll(QStringLiteral("made"));
+    EXPECT_GT(count, 1000);
+    EXPECT_EQ(view.text(), QString(text).replace(QStringLiteral("generated"), QStringLiteral("made")));
+    EXPECT_EQ(view.matchCount(), 0);
+    view.undo();
+    QCoreApplication::processEvents(); // the search runs again after the change
+    EXPECT_EQ(view.text(), text);
+    EXPECT_EQ(view.matchCount(), count);
 }
