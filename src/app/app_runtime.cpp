@@ -56,6 +56,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
@@ -354,6 +355,13 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         p.desktop->attachSingleInstance(p.instance);
     auto schemes = registerUrlSchemes(p.desktop.get());
     Q_UNUSED(schemes);
+    // The title bar asks for the corners that suit the window's state; the
+    // window channel that draws them belongs to the desktop integration.
+    if (QObject *header = p.window->findChild<QObject *>(QStringLiteral("windowHeader")))
+        connect(header, SIGNAL(cornerPreferenceRequested(bool)), this, SLOT(applyCornerPreference(bool)));
+    else
+        common::commonPrint().log(QStringLiteral("the title bar was not found; its corner requests are not followed"),
+                                  models::LogLevel::warning);
 
     // The theme manager's report of the view size.
     const auto reportSize = [this] {
@@ -368,6 +376,16 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     connect(p.window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility) {
         if (d->appStateManager)
             d->appStateManager->didChangeAppLifecycleState(QGuiApplication::applicationState());
+    });
+
+    // At exit the engine goes before the runtime: ~QWindow then reports the window
+    // hidden when its QQuickWindow part is already gone, and a listener that reached
+    // the window would use half of it. Its content item goes first, inside
+    // ~QQuickWindow: from then on the runtime and the screens' services let it be.
+    QWindow *const window = p.window.data();
+    connect(p.window->contentItem(), &QObject::destroyed, this, [this, window] {
+        disconnect(window, nullptr, this, nullptr);
+        d->ui->setRoot(nullptr);
     });
 
     // The rest of start-up runs once the first frame is on screen.
@@ -398,6 +416,12 @@ void AppRuntime::setSingleInstance(platform::SingleInstance *instance)
     d->instance = instance;
     if (d->desktop && instance)
         d->desktop->attachSingleInstance(instance);
+}
+
+void AppRuntime::applyCornerPreference(bool round)
+{
+    if (d->desktop && d->window)
+        d->desktop->windowExt().setWindowCornerPreference(d->window, round);
 }
 
 void AppRuntime::handleInstallConfig(const QString &url)

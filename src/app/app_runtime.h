@@ -40,6 +40,10 @@ public:
     /// Hands a deep link's address to the "Add Profile" question.
     void handleInstallConfig(const QString &url);
 
+private Q_SLOTS:
+    /// The title bar's request for rounded (restored) or square (maximised) corners.
+    void applyCornerPreference(bool round);
+
 private:
     struct Parts;
     std::unique_ptr<Parts> d;

@@ -1,0 +1,387 @@
+// The whole client in this process, made the way main() makes it (AppRuntime:
+// settings, container, profiles, language, the root window and the start-up after
+// the first frame), against the fake panel and the stand-in core, both real
+// processes on 127.0.0.1, in a temporary home. The stand-in core is QuorvelCore
+// next to this program, where the client looks for its core.
+//
+// The cases run in the order written, as one user's session: a refused sign-in
+// first (the proxy stays off), then an accepted one (the subscription becomes the
+// current profile, the proxy starts, a loopback page is fetched through the mixed
+// port and the traffic counters move), then the proxy is stopped.
+#include "fake_panel_process.h"
+
+#include "actions/setup_action.h"
+#include "app/app_runtime.h"
+#include "app/client_startup.h"
+#include "app/global_state.h"
+#include "common/app_path.h"
+#include "common/preferences.h"
+#include "common/wait_for_task.h"
+#include "core/bridge/core_controller.h"
+#include "models/config.h"
+#include "platform/url_scheme.h"
+#include "providers/database_lists.h"
+#include "providers/derived_state.h"
+#include "providers/runtime_providers.h"
+#include "providers/settings_providers.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
+
+using namespace quorvel;
+namespace pr = quorvel::providers;
+
+namespace {
+
+// Generous: the machine may be loaded and everything runs under the sanitizers.
+constexpr int kWaitMs = 90'000;
+
+/// Runs the event loop until `done` holds or the time is up; the answer is `done`'s last.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = kWaitMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+/// Whether something accepts connections on the port (the event loop keeps running).
+bool accepts(quint16 port)
+{
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState
+                           || socket.state() == QAbstractSocket::UnconnectedState; },
+              5000);
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
+    socket.abort();
+    return connected;
+}
+
+/// A web server on loopback that answers every request with one page.
+class PageServer
+{
+public:
+    static constexpr const char *kBody = "hello from the loopback page";
+
+    bool listen()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                auto head = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
+                    head->append(socket->readAll());
+                    if (!head->contains("\r\n\r\n"))
+                        return;
+                    m_requests.append(head->left(head->indexOf("\r\n")));
+                    const QByteArray body(kBody);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    [[nodiscard]] QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    [[nodiscard]] const QList<QByteArray> &requests() const { return m_requests; }
+
+private:
+    QTcpServer m_server;
+    QList<QByteArray> m_requests;
+};
+
+/// Fetches `url` with the mixed port as the HTTP proxy (an absolute-form request
+/// sent to the port itself, so nothing can bypass it); the whole answer.
+QByteArray fetchThroughProxy(quint16 proxyPort, const QString &url)
+{
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    QByteArray answer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer.append(socket.readAll()); });
+    socket.connectToHost(QHostAddress::LocalHost, proxyPort);
+    if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 10'000))
+        return {};
+    const QUrl target(url);
+    socket.write("GET " + target.toEncoded() + " HTTP/1.1\r\nHost: " + target.authority().toUtf8()
+                 + "\r\nConnection: close\r\n\r\n");
+    waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 30'000);
+    answer.append(socket.readAll());
+    return answer;
+}
+
+/// Programs this process started that are still running (or not yet reaped) whose
+/// command line holds `needle`.
+int childrenRunning(const QByteArray &needle)
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid.trimmed())));
+            if (!pid.trimmed().isEmpty() && command.open(QIODevice::ReadOnly) && command.readAll().contains(needle))
+                ++count;
+        }
+    }
+    return count;
+}
+
+/// The folders the client keeps its data and settings in, apart from the user's.
+QTemporaryDir &clientHome()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+/// What the client asked of a desktop tool (the stubs of main(), one call a line).
+QByteArray toolCalls(const char *tool)
+{
+    QFile calls(clientHome().filePath(QLatin1String(tool) + QStringLiteral(".calls")));
+    return calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
+}
+
+class ClientEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        panel = std::make_unique<FakePanelProcess>();
+        ASSERT_TRUE(panel->start()) << "the fake panel did not start";
+        mixedPort = freePort();
+        ASSERT_NE(mixedPort, 0);
+        seedHome();
+
+        runtime = std::make_unique<app::AppRuntime>();
+        ASSERT_NO_THROW(common::waitForTask(runtime->init(0)));
+        engine = std::make_unique<QQmlApplicationEngine>();
+        ASSERT_NO_THROW(runtime->show(*engine));
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+        ASSERT_TRUE(window);
+    }
+    static void TearDownTestSuite()
+    {
+        // The URL-scheme registration runs xdg-mime once per scheme in the
+        // background; it and the system proxy's gsettings end before the client does.
+        const qsizetype schemes = platform::appUrlSchemes().size();
+        EXPECT_TRUE(waitUntil([schemes] {
+            return toolCalls("xdg-mime").count('\n') >= schemes && childrenRunning("xdg-mime") == 0
+                   && childrenRunning("gsettings") == 0;
+        })) << "the URL schemes were not registered";
+        // As main() ends: the windows, then the runtime (the core goes with it).
+        engine.reset();
+        runtime.reset();
+        panel.reset();
+    }
+
+    /// What an earlier run of the client leaves behind: the panel address it
+    /// last used (there are no mirrors in this build), a mixed port of its own
+    /// and the geo data the core reads.
+    static void seedHome()
+    {
+        auto &preferences = common::Preferences::instance();
+        models::Config config;
+        config.patchClashConfig.mixedPort = mixedPort;
+        ASSERT_TRUE(common::waitForTask(preferences.saveConfig(config)));
+        preferences.setVersion();
+        ASSERT_TRUE(preferences.store());
+        preferences.store()->set("quorvel_api_base_url", panel->url(QString()).toStdString());
+        const QString home = common::AppPath::instance().ensureHomeDir();
+        for (const QString &name : core::CoreController::geoDataFiles()) {
+            QFile file(QDir(home).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    static state::Container &container() { return app::GlobalState::instance().container(); }
+    static QObject *find(const char *name) { return window ? window->findChild<QObject *>(QLatin1String(name)) : nullptr; }
+    static QObject *gateState()
+    {
+        QObject *gate = find("authGate");
+        return gate ? gate->property("gateState").value<QObject *>() : nullptr;
+    }
+    static QString gateText(const char *property)
+    {
+        QObject *gate = gateState();
+        return gate ? gate->property(property).toString() : QString();
+    }
+    /// Clicks the item's centre, as a user would.
+    static void click(const char *name)
+    {
+        auto *item = qobject_cast<QQuickItem *>(find(name));
+        ASSERT_TRUE(item) << name;
+        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    static void signIn(const QString &password)
+    {
+        QObject *gate = gateState();
+        ASSERT_TRUE(gate);
+        gate->setProperty("email", QStringLiteral("demo@example.com"));
+        gate->setProperty("password", password);
+        click("loginButton");
+    }
+
+    static inline std::unique_ptr<FakePanelProcess> panel;
+    static inline std::unique_ptr<app::AppRuntime> runtime;
+    static inline std::unique_ptr<QQmlApplicationEngine> engine;
+    static inline QQuickWindow *window = nullptr;
+    static inline quint16 mixedPort = 0;
+};
+
+TEST_F(ClientEndToEnd, RefusedSignInLeavesTheProxyOff)
+{
+    // The first start: the sign-in page once the restore found no session.
+    ASSERT_TRUE(waitUntil([] { return gateText("view") == QLatin1String("login"); }))
+        << "view: " << gateText("view").toStdString();
+    ASSERT_TRUE(waitUntil([] {
+        auto *button = qobject_cast<QQuickItem *>(find("loginButton"));
+        return button && button->isVisible() && button->width() > 0;
+    }));
+    // The core is connected and initialised by the start-up after the first frame.
+    ASSERT_TRUE(waitUntil([] { return container().read(pr::initProvider); })) << "the core was not initialised";
+
+    signIn(QStringLiteral("not-the-password"));
+    ASSERT_TRUE(waitUntil([] { return !gateText("errorText").isEmpty() && !gateState()->property("busy").toBool(); }))
+        << "no error after a refused sign-in";
+    EXPECT_EQ(panel->requests("/api/v1/passport/auth/login").size(), 1u);
+    EXPECT_EQ(gateText("view"), QLatin1String("login"));
+    EXPECT_FALSE(gateState()->property("hasSession").toBool());
+    EXPECT_TRUE(container().read(pr::profilesProvider).isEmpty());
+    EXPECT_FALSE(container().read(pr::isStartProvider));
+    EXPECT_FALSE(accepts(mixedPort)) << "the mixed port listens without a sign-in";
+    EXPECT_FALSE(toolCalls("gsettings").contains("mode 'manual'")) << "the system proxy was set without a sign-in";
+}
+
+TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
+{
+    ASSERT_TRUE(waitUntil([] { return gateText("view") == QLatin1String("login") && !gateState()->property("busy").toBool(); }));
+    signIn(QStringLiteral("demo-password"));
+
+    // The subscription becomes the current profile.
+    ASSERT_TRUE(waitUntil([] {
+        const auto profiles = container().read(pr::profilesProvider);
+        return profiles.size() == 1 && container().read(pr::currentProfileIdProvider) == profiles.constFirst().id;
+    })) << "the subscription did not become the current profile";
+    const models::Profile profile = container().read(pr::profilesProvider).constFirst();
+    EXPECT_TRUE(profile.url.contains(QLatin1String("/api/v1/client/subscribe"))) << profile.url.toStdString();
+    EXPECT_FALSE(panel->requests("/api/v1/client/subscribe").empty());
+    EXPECT_TRUE(container().read(pr::networkSettingProvider).systemProxy);
+
+    // The home page behind the gate, and the proxy started.
+    ASSERT_TRUE(waitUntil([] { return gateText("view") == QLatin1String("home"); }))
+        << "view: " << gateText("view").toStdString() << ", error: " << gateText("errorText").toStdString();
+    ASSERT_TRUE(waitUntil([] { return container().read(pr::isStartProvider); })) << "the proxy did not start";
+    ASSERT_TRUE(waitUntil([] { return accepts(mixedPort); })) << "the mixed port does not listen";
+    // The system proxy follows: the desktop's proxy points at the mixed port.
+    EXPECT_TRUE(waitUntil([] {
+        const QByteArray calls = toolCalls("gsettings");
+        return calls.contains("set org.gnome.system.proxy.http port " + QByteArray::number(mixedPort))
+               && calls.contains("set org.gnome.system.proxy mode 'manual'");
+    })) << toolCalls("gsettings").toStdString();
+
+    // A loopback page through the mixed port as an HTTP proxy.
+    PageServer page;
+    ASSERT_TRUE(page.listen());
+    const QByteArray answer = fetchThroughProxy(mixedPort, page.url(QStringLiteral("/through-the-proxy")));
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
+    EXPECT_TRUE(answer.endsWith(PageServer::kBody)) << answer.right(200).toStdString();
+    ASSERT_EQ(page.requests().size(), 1);
+    EXPECT_EQ(page.requests().constFirst(), QByteArray("GET /through-the-proxy HTTP/1.1"));
+
+    // The client's traffic counters (what the dashboard shows) move.
+    ASSERT_TRUE(waitUntil([] {
+        const models::Traffic total = container().read(pr::totalTrafficProvider);
+        return total.up.toDouble() > 0 && total.down.toDouble() >= double(qstrlen(PageServer::kBody));
+    })) << "the traffic counters did not move";
+
+    // Stopping closes the mixed port.
+    auto stop = container().notifier(actions::setupActionProvider)->updateStatus(false);
+    common::waitForTask(std::move(stop));
+    EXPECT_TRUE(waitUntil([] { return !container().read(pr::isStartProvider); }));
+    EXPECT_TRUE(waitUntil([] { return !accepts(mixedPort); })) << "the mixed port still listens after the stop";
+    EXPECT_TRUE(waitUntil([] { return toolCalls("gsettings").endsWith("set org.gnome.system.proxy mode 'none'\n"); }))
+        << toolCalls("gsettings").toStdString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir &home = clientHome();
+    if (!home.isValid())
+        return 2;
+    // Every folder the client, the desktop services and the platform's tools
+    // write to lies in the temporary home; no session bus or desktop settings
+    // of the user are reached.
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("GSETTINGS_BACKEND", "memory");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
+    // The desktop tools the client runs (xdg-mime for its URL schemes, gsettings
+    // for the system proxy): stubs that note their calls, so the desktop's own
+    // settings are never touched and the test sees what the client asked for.
+    const QString bin = home.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    for (const char *tool : {"xdg-mime", "gsettings"}) {
+        QFile stub(QDir(bin).filePath(QLatin1String(tool)));
+        const QByteArray script = "#!/bin/sh\necho \"$*\" >> \"$HOME/" + QByteArray(tool) + ".calls\"\n";
+        if (!stub.open(QIODevice::WriteOnly) || stub.write(script) != script.size())
+            return 2;
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+    // Offscreen has no OpenGL here: the software renderer draws the frames.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    app::configureApplication(app);
+    return RUN_ALL_TESTS();
+}
