@@ -375,73 +375,59 @@ void QuorvelAuthGateState::resetPassword(const QString &email, const QString &em
 
 QCoro::Task<> QuorvelAuthGateState::loginTask()
 {
-    // The login form holds exactly these two validators; a second submission
-    // while one runs is refused as well (the page's Enter key may race the button).
-    if (m_busy || validateLoginEmail(m_email) || validateLoginPassword(m_password))
+    // The login form holds exactly these two validators.
+    if (validateLoginEmail(m_email) || validateLoginPassword(m_password))
         co_return;
-    QPointer<QuorvelAuthGateState> self(this);
-    m_busy = true;
-    m_errorText.reset();
-    m_infoText.reset();
-    m_statusText = kLoadingRoutes;
-    Q_EMIT changed();
-    std::optional<QuorvelSession> session;
-    try {
-        auto call = service().login(m_email.trimmed(), m_password);
-        QuorvelSession result = co_await call;
-        if (!self)
-            co_return;
-        auto save = saveRememberedCredentials();
-        co_await save;
-        if (!self)
-            co_return;
-        m_session = result;
-        session = result;
-        Q_EMIT changed();
-    } catch (...) {
-        const QString text = friendly(std::current_exception());
-        if (!self)
-            co_return;
-        m_errorText = text;
-        Q_EMIT changed();
-    }
-    if (session) {
-        auto sync = syncSubscription(*session, false);
-        co_await sync;
-        if (!self)
-            co_return;
-    }
-    m_busy = false;
-    Q_EMIT changed();
+    auto frame = runAccountCall(true, [this] { return signIn(); });
+    co_await frame;
 }
 
 QCoro::Task<> QuorvelAuthGateState::registerTask(QString email, QString password, QString emailCode,
                                                  QString inviteCode)
 {
+    auto frame = runAccountCall(true, [this, email, password, emailCode, inviteCode] {
+        return signUp(email, password, emailCode, inviteCode);
+    });
+    co_await frame;
+}
+
+QCoro::Task<> QuorvelAuthGateState::resetPasswordTask(QString email, QString emailCode, QString password)
+{
+    auto frame = runAccountCall(false, [this, email, emailCode, password] {
+        return resetAndReturnToLogin(email, emailCode, password);
+    });
+    co_await frame;
+}
+
+QCoro::Task<> QuorvelAuthGateState::runAccountCall(bool signsIn, AccountCall call)
+{
+    // A second submission while one runs is refused (the page's Enter key may
+    // race the button).
     if (m_busy)
         co_return;
     QPointer<QuorvelAuthGateState> self(this);
     m_busy = true;
     m_errorText.reset();
     m_infoText.reset();
-    m_statusText = kLoadingRoutes;
+    if (signsIn)
+        m_statusText = kLoadingRoutes;
     Q_EMIT changed();
     std::optional<QuorvelSession> session;
     try {
-        auto call = service().registerAccount(email.trimmed(), emailCode, inviteCode, password);
-        QuorvelSession result = co_await call;
+        // The call lives in this frame for as long as its task runs.
+        auto running = call();
+        session = co_await running;
         if (!self)
             co_return;
-        setEmail(result.email);
-        m_session = result;
-        session = result;
-        Q_EMIT changed();
+        if (session) {
+            m_session = session;
+            Q_EMIT changed();
+        }
     } catch (...) {
         const QString text = friendly(std::current_exception());
         if (!self)
             co_return;
         m_errorText = text;
-        Q_EMIT changed();
     }
     if (session) {
         auto sync = syncSubscription(*session, false);
@@ -453,33 +439,47 @@ QCoro::Task<> QuorvelAuthGateState::registerTask(QString email, QString password
     Q_EMIT changed();
 }
 
-QCoro::Task<> QuorvelAuthGateState::resetPasswordTask(QString email, QString emailCode, QString password)
+QCoro::Task<std::optional<QuorvelSession>> QuorvelAuthGateState::signIn()
 {
-    if (m_busy)
-        co_return;
     QPointer<QuorvelAuthGateState> self(this);
-    m_busy = true;
-    m_errorText.reset();
-    m_infoText.reset();
-    Q_EMIT changed();
+    auto call = service().login(m_email.trimmed(), m_password);
+    QuorvelSession result = co_await call;
+    if (!self)
+        co_return std::nullopt;
+    auto save = saveRememberedCredentials();
+    co_await save;
+    if (!self)
+        co_return std::nullopt;
+    co_return result;
+}
+
+QCoro::Task<std::optional<QuorvelSession>> QuorvelAuthGateState::signUp(QString email, QString password,
+                                                                        QString emailCode, QString inviteCode)
+{
+    QPointer<QuorvelAuthGateState> self(this);
+    auto call = service().registerAccount(email.trimmed(), emailCode, inviteCode, password);
+    QuorvelSession result = co_await call;
+    if (!self)
+        co_return std::nullopt;
+    setEmail(result.email);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QuorvelSession>> QuorvelAuthGateState::resetAndReturnToLogin(QString email,
+                                                                                       QString emailCode,
+                                                                                       QString password)
+{
+    QPointer<QuorvelAuthGateState> self(this);
     const QString trimmedEmail = email.trimmed();
-    try {
-        auto call = service().resetPassword(trimmedEmail, emailCode.trimmed(), password);
-        co_await call;
-        if (!self)
-            co_return;
-        m_page = Page::login;
-        setEmail(trimmedEmail);
-        setPassword({});
-        m_infoText = QStringLiteral("密码已重置，请使用新密码登录");
-    } catch (...) {
-        const QString text = friendly(std::current_exception());
-        if (!self)
-            co_return;
-        m_errorText = text;
-    }
-    m_busy = false;
-    Q_EMIT changed();
+    auto call = service().resetPassword(trimmedEmail, emailCode.trimmed(), password);
+    co_await call;
+    if (!self)
+        co_return std::nullopt;
+    m_page = Page::login;
+    setEmail(trimmedEmail);
+    setPassword({});
+    m_infoText = QStringLiteral("密码已重置，请使用新密码登录");
+    co_return std::nullopt; // no session: the user signs in with the new password
 }
 
 QCoro::Task<> QuorvelAuthGateState::syncSubscription(QuorvelSession session, bool silence)

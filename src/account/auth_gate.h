@@ -15,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -186,6 +187,16 @@ private:
     QCoro::Task<> restoreRememberedCredentials();
     QCoro::Task<> saveRememberedCredentials();
     QCoro::Task<> loadGateGuestConfig();
+    /// One of the account calls; the session it signs in with, if any.
+    using AccountCall = std::function<QCoro::Task<std::optional<provider::QuorvelSession>>()>;
+    /// The frame the account handlers share: busy from start to end, earlier
+    /// messages cleared, a failure's text shown, and a session it yields synced.
+    QCoro::Task<> runAccountCall(bool signsIn, AccountCall call);
+    QCoro::Task<std::optional<provider::QuorvelSession>> signIn();
+    QCoro::Task<std::optional<provider::QuorvelSession>> signUp(QString email, QString password, QString emailCode,
+                                                                QString inviteCode);
+    QCoro::Task<std::optional<provider::QuorvelSession>> resetAndReturnToLogin(QString email, QString emailCode,
+                                                                               QString password);
     void handleSessionChange(const std::optional<provider::QuorvelSession> &session);
     void subscribe();
     [[nodiscard]] provider::QuorvelAuthService &service() const;

@@ -6,6 +6,7 @@
 // are never equal.
 #pragma once
 
+#include "models/record_fields.h"
 #include "models/type_names.h"
 #include "models/value_support.h"
 
@@ -22,7 +23,11 @@ QString tupleTypeName(const char *name)
 
 } // namespace detail
 
+// Everything but the field list itself comes from kFields; the type name
+// carries the type arguments, so these tuples have no fixed kTypeName.
 #define QUORVEL_VM_MEMBERS(Name, ...)                                                                   \
+    static constexpr auto kFieldNames = fieldNames(kFields);                                            \
+    [[nodiscard]] auto fields() const { return fieldValues(*this); }                                    \
     [[nodiscard]] static QString typeName() { return detail::tupleTypeName<__VA_ARGS__>(#Name); }      \
     bool operator==(const Name &other) const { return this == &other || valueEquals(fields(), other.fields()); } \
     template <typename... Us>                                                                           \
@@ -40,8 +45,7 @@ template <typename A>
 struct VM {
     A a{};
 
-    static constexpr std::array<std::string_view, 1> kFieldNames{"a"};
-    [[nodiscard]] auto fields() const { return std::tie(a); }
+    static constexpr auto kFields = std::tuple{field("a", &VM::a)};
     QUORVEL_VM_MEMBERS(VM, A)
 };
 
@@ -50,8 +54,7 @@ struct VM2 {
     A a{};
     B b{};
 
-    static constexpr std::array<std::string_view, 2> kFieldNames{"a", "b"};
-    [[nodiscard]] auto fields() const { return std::tie(a, b); }
+    static constexpr auto kFields = std::tuple{field("a", &VM2::a), field("b", &VM2::b)};
     QUORVEL_VM_MEMBERS(VM2, A, B)
 };
 
@@ -61,8 +64,7 @@ struct VM3 {
     B b{};
     C c{};
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"a", "b", "c"};
-    [[nodiscard]] auto fields() const { return std::tie(a, b, c); }
+    static constexpr auto kFields = std::tuple{field("a", &VM3::a), field("b", &VM3::b), field("c", &VM3::c)};
     QUORVEL_VM_MEMBERS(VM3, A, B, C)
 };
 
@@ -73,8 +75,12 @@ struct VM4 {
     C c{};
     D d{};
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"a", "b", "c", "d"};
-    [[nodiscard]] auto fields() const { return std::tie(a, b, c, d); }
+    static constexpr auto kFields = std::tuple{
+        field("a", &VM4::a),
+        field("b", &VM4::b),
+        field("c", &VM4::c),
+        field("d", &VM4::d),
+    };
     QUORVEL_VM_MEMBERS(VM4, A, B, C, D)
 };
 
@@ -86,8 +92,13 @@ struct VM5 {
     D d{};
     E e{};
 
-    static constexpr std::array<std::string_view, 5> kFieldNames{"a", "b", "c", "d", "e"};
-    [[nodiscard]] auto fields() const { return std::tie(a, b, c, d, e); }
+    static constexpr auto kFields = std::tuple{
+        field("a", &VM5::a),
+        field("b", &VM5::b),
+        field("c", &VM5::c),
+        field("d", &VM5::d),
+        field("e", &VM5::e),
+    };
     QUORVEL_VM_MEMBERS(VM5, A, B, C, D, E)
 };
 

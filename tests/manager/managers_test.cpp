@@ -7,6 +7,7 @@
 #include "manager/window_manager.h"
 
 #include "../providers/fakes.h"
+#include "fake_hot_keys.h"
 #include "recording_actions.h"
 #include "common/completion.h"
 #include "providers/derived_state.h"
@@ -23,6 +24,8 @@ using providers::testing::Harness;
 
 namespace {
 
+using manager::testing::binding;
+using manager::testing::FakeHotKeys;
 using manager::testing::RecordingActions;
 
 // ---------------------------------------------------------------- toasts
@@ -83,53 +86,6 @@ TEST(StatusManager, CancellingAWaitingToastAndPressingItsButton)
 }
 
 // ---------------------------------------------------------------- hot keys
-
-class FakeHotKeys final : public platform::GlobalHotKeys
-{
-public:
-    struct Registration
-    {
-        QString id;
-        std::uint32_t usage;
-        QSet<models::KeyboardModifier> modifiers;
-    };
-    QList<Registration> registered;
-    int unregisterAllCalls = 0;
-    std::uint32_t refuseUsage = 0;
-
-    bool supported() const override { return true; }
-    std::optional<platform::HotKeyError> registerHotKey(const QString &id, std::uint32_t usage,
-                                                        const QSet<models::KeyboardModifier> &modifiers) override
-    {
-        if (usage == refuseUsage)
-            return platform::HotKeyError::conflict;
-        registered.append({id, usage, modifiers});
-        return std::nullopt;
-    }
-    void unregisterHotKey(const QString &) override {}
-    void unregisterAll() override
-    {
-        ++unregisterAllCalls;
-        registered.clear();
-    }
-    void press(std::uint32_t usage)
-    {
-        for (const auto &r : std::as_const(registered))
-            if (r.usage == usage)
-                Q_EMIT activated(r.id);
-    }
-};
-
-models::HotKeyAction binding(models::HotAction action, std::optional<qint64> key,
-                             std::initializer_list<models::KeyboardModifier> modifiers)
-{
-    models::HotKeyAction b;
-    b.action = action;
-    b.key = key;
-    for (auto m : modifiers)
-        b.modifiers.insert(m);
-    return b;
-}
 
 TEST(HotKeyManager, RegistersCompleteBindingsAndRunsTheirActions)
 {
