@@ -15,6 +15,7 @@
 #include "providers/view_providers.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <QStringDecoder>
 
@@ -104,6 +105,16 @@ QCoro::Task<std::optional<T>> guardedValue(UiServices &ui, std::function<QCoro::
     auto guarded = loading ? ui.loadingRun(run, tag, options) : ui.safeRun(run, options);
     co_await guarded;
     co_return std::move(*result);
+}
+
+/// The profiles deleted in this process. The profile list follows the
+/// database's stream and can, for a moment, miss a profile that exists; an
+/// update that took that for a deletion dropped its download and removed the
+/// profile's file. A profile counts as deleted only when it was deleted.
+QSet<qint64> &deletedProfileIds()
+{
+    static QSet<qint64> ids;
+    return ids;
 }
 
 } // namespace
@@ -288,7 +299,7 @@ QCoro::Task<> ProfilesAction::updateProfile(models::Profile profile, bool showLo
         const auto fresh = co_await updating;
         if (alive.expired())
             co_return;
-        if (exists(fresh.id)) {
+        if (exists(fresh.id) || !deletedProfileIds().contains(fresh.id)) {
             container().notifier(providers::profilesProvider)->put(fresh);
             if (container().read(providers::currentProfileIdProvider) == std::optional<qint64>(fresh.id))
                 container().notifier(setupActionProvider)->applyProfileDebounce();
@@ -368,6 +379,7 @@ QCoro::Task<> ProfilesAction::autoUpdateProfiles()
 QCoro::Task<> ProfilesAction::deleteProfile(qint64 id)
 {
     const auto alive = aliveToken();
+    deletedProfileIds().insert(id);
     container().notifier(providers::profilesProvider)->del(id);
     auto clear = [](ProfilesAction *self, qint64 id) -> QCoro::Task<> {
         try {

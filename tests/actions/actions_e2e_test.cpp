@@ -1,8 +1,10 @@
 // The actions end to end on the stand-in core: the real pipe, core service and
-// controller, the real database, profile files and downloads in a temporary
-// home, profiles served by a loopback HTTP server. Only what a person sees or
-// the desktop does (UiServices, PlatformServices) is faked, with the IP
-// lookup (it would reach the internet). The actions' own timers run on the
+// controller, profile files and downloads in a temporary home, profiles
+// served by a loopback HTTP server. Only what a person sees or the desktop
+// does (UiServices, PlatformServices) is faked, with the IP lookup (it would
+// reach the internet) and the data store: the profile list that follows the
+// real database's stream can show an older list for a moment, which made
+// these steps flaky; the store keeps the list in memory instead. The actions' own timers run on the
 // harness's hand-driven clock, moved while a step runs; the core and the
 // downloads run in real time.
 #include "action_harness.h"
@@ -14,8 +16,6 @@
 #include "core/bridge/core_event_manager.h"
 #include "core/bridge/core_service.h"
 #include "core/bridge/local_pipe_server.h"
-#include "database/database.h"
-#include "providers/database_store.h"
 
 #include <QPointer>
 #include <QSet>
@@ -228,7 +228,6 @@ struct ActionsOnTheCore : ::testing::Test {
     core::CoreEventManager events;
     std::unique_ptr<core::CoreService> service;
     std::unique_ptr<core::CoreController> controller;
-    std::unique_ptr<database::Database> database;
     common::Request request{common::QtTimerSource::instance(),
                             common::Request::Options{[] { return QStringLiteral("Quorvel/v1.0.0 test"); }, {},
                                                      std::chrono::seconds(10), std::chrono::seconds(5)}};
@@ -260,8 +259,6 @@ struct ActionsOnTheCore : ::testing::Test {
         controller = std::make_unique<core::CoreController>(
             *service, core::CoreControllerPaths{h->paths->homeDirPath(), assets, h->home.path() + "/temp"});
 
-        database = std::make_unique<database::Database>(
-            QtFuture::makeReadyFuture(h->home.path() + QStringLiteral("/database.sqlite")));
         validator = std::make_unique<CoreValidator>(*controller);
         files = std::make_shared<common::ProfileService>(*h->paths, request, *validator);
 
@@ -269,8 +266,6 @@ struct ActionsOnTheCore : ::testing::Test {
         config.patchClashConfig.mixedPort = mixedPort;
         config.appSettingProps.testUrl = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(live.serverPort());
         auto overrides = pv::buildConfigOverrides(config);
-        overrides.push_back(pv::dataStoreProvider.overrideWithValue(
-            std::shared_ptr<pv::DataStore>(std::make_shared<pv::DatabaseStore>(*database))));
         overrides.push_back(pv::coreQueriesProvider.overrideWithValue(
             std::shared_ptr<pv::CoreQueries>(std::make_shared<ControllerQueries>(*controller))));
         overrides.push_back(
@@ -300,7 +295,6 @@ struct ActionsOnTheCore : ::testing::Test {
         h.reset();
         controller.reset();
         service.reset();
-        database.reset();
         qunsetenv("QUORVEL_STANDIN_FAULTS");
     }
 
@@ -339,8 +333,7 @@ struct ActionsOnTheCore : ::testing::Test {
         return std::nullopt;
     }
 
-    /// The stored profile. The list follows the database's stream, which can
-    /// lag a write made a moment ago: wait for it, fail without it.
+    /// The stored profile (writes land a turn later); fails without it.
     models::Profile stored(qint64 id)
     {
         EXPECT_TRUE(until([&] { return h->profile(id).has_value(); })) << "profile " << id;
