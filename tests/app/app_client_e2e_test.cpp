@@ -29,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -255,6 +256,13 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
+    /// The window as it stands, saved as client_e2e_<name>.png in the working folder.
+    static void savePicture(const char *name)
+    {
+        const QImage picture = window->grabWindow();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QStringLiteral("client_e2e_%1.png").arg(QLatin1String(name)));
+    }
     static void signIn(const QString &password)
     {
         QObject *gate = gateState();
@@ -293,6 +301,7 @@ TEST_F(ClientEndToEnd, RefusedSignInLeavesTheProxyOff)
     EXPECT_FALSE(container().read(pr::isStartProvider));
     EXPECT_FALSE(accepts(mixedPort)) << "the mixed port listens without a sign-in";
     EXPECT_FALSE(toolCalls("gsettings").contains("mode 'manual'")) << "the system proxy was set without a sign-in";
+    savePicture("refused");
 }
 
 TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
@@ -321,6 +330,8 @@ TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
         return calls.contains("set org.gnome.system.proxy.http port " + QByteArray::number(mixedPort))
                && calls.contains("set org.gnome.system.proxy mode 'manual'");
     })) << toolCalls("gsettings").toStdString();
+
+    savePicture("home");
 
     // A loopback page through the mixed port as an HTTP proxy.
     PageServer page;
