@@ -375,6 +375,11 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("GSETTINGS_BACKEND", "memory");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
+    // The credential store's wallet over the session bus, which then answers "no
+    // bus" at once: the secret-service route without a bus sometimes never answers
+    // (the sign-in then waits for ever), which is not what this run is about.
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    qputenv("KDE_SESSION_VERSION", "5");
     // The desktop tools the client runs (xdg-mime for its URL schemes, gsettings
     // for the system proxy): stubs that note their calls, so the desktop's own
     // settings are never touched and the test sees what the client asked for.
