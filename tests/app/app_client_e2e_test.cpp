@@ -29,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -255,6 +256,13 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
+    /// The window as it stands, saved as client_e2e_<name>.png in the working folder.
+    static void savePicture(const char *name)
+    {
+        const QImage picture = window->grabWindow();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QStringLiteral("client_e2e_%1.png").arg(QLatin1String(name)));
+    }
     static void signIn(const QString &password)
     {
         QObject *gate = gateState();
@@ -293,6 +301,7 @@ TEST_F(ClientEndToEnd, RefusedSignInLeavesTheProxyOff)
     EXPECT_FALSE(container().read(pr::isStartProvider));
     EXPECT_FALSE(accepts(mixedPort)) << "the mixed port listens without a sign-in";
     EXPECT_FALSE(toolCalls("gsettings").contains("mode 'manual'")) << "the system proxy was set without a sign-in";
+    savePicture("refused");
 }
 
 TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
@@ -321,6 +330,8 @@ TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
         return calls.contains("set org.gnome.system.proxy.http port " + QByteArray::number(mixedPort))
                && calls.contains("set org.gnome.system.proxy mode 'manual'");
     })) << toolCalls("gsettings").toStdString();
+
+    savePicture("home");
 
     // A loopback page through the mixed port as an HTTP proxy.
     PageServer page;
@@ -364,6 +375,11 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("GSETTINGS_BACKEND", "memory");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
+    // The credential store's wallet over the session bus, which then answers "no
+    // bus" at once: the secret-service route without a bus sometimes never answers
+    // (the sign-in then waits for ever), which is not what this run is about.
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    qputenv("KDE_SESSION_VERSION", "5");
     // The desktop tools the client runs (xdg-mime for its URL schemes, gsettings
     // for the system proxy): stubs that note their calls, so the desktop's own
     // settings are never touched and the test sees what the client asked for.
