@@ -7,15 +7,18 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace quorvel::providers {
 
 namespace detail {
 
 void afterWrite(QFuture<void> write, std::weak_ptr<const void> alive, std::function<void()> restore,
-                const QString &what)
+                const QString &what, std::function<void()> settled)
 {
     // Nobody awaits the write: its failure is logged here and the list put back.
-    auto handled = write.then(QCoreApplication::instance(), [alive, restore = std::move(restore), what](QFuture<void> f) {
+    auto handled = write.then(QCoreApplication::instance(), [alive, restore = std::move(restore), what,
+                                                             settled = std::move(settled)](QFuture<void> f) {
         try {
             f.waitForFinished();
         } catch (const std::exception &e) {
@@ -28,6 +31,8 @@ void afterWrite(QFuture<void> write, std::weak_ptr<const void> alive, std::funct
             if (!alive.expired())
                 restore();
         }
+        if (settled && !alive.expired())
+            settled();
     });
     Q_UNUSED(handled);
 }
@@ -65,12 +70,27 @@ const st::NotifierFamily<st::StreamNotifier<qint64>, qint64> proxyGroupsCountPro
 QList<models::Profile> Profiles::build(st::Ref &ref)
 {
     const auto &stream = ref.watch(profilesStreamProvider);
+    if (m_pendingWrites > 0) {
+        if (auto current = currentState()) {
+            m_heldBack = true;
+            return *current;
+        }
+    }
     return stream.value() ? *stream.value() : QList<models::Profile>{};
 }
 
 void Profiles::commit(const QList<models::Profile> &snapshot, QFuture<void> write, const QString &what)
 {
-    detail::afterWrite(std::move(write), aliveToken(), [this, snapshot] { setState(snapshot); }, what);
+    ++m_pendingWrites;
+    detail::afterWrite(
+        std::move(write), aliveToken(), [this, snapshot] { setState(snapshot); }, what,
+        [this] {
+            if (--m_pendingWrites > 0 || !std::exchange(m_heldBack, false))
+                return;
+            const auto stream = container().read(profilesStreamProvider);
+            if (stream.value())
+                setState(*stream.value());
+        });
 }
 
 void Profiles::put(const models::Profile &profile)

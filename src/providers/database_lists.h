@@ -15,8 +15,9 @@ using AsyncList = st::AsyncValue<QList<T>>;
 
 namespace detail {
 /// Logs a failed write and hands it to `restore` on the UI thread.
+/// `settled`, when given, runs once the write has ended either way (after `restore`).
 void afterWrite(QFuture<void> write, std::weak_ptr<const void> alive, std::function<void()> restore,
-                const QString &what);
+                const QString &what, std::function<void()> settled = {});
 } // namespace detail
 
 /// A notifier whose state is an asynchronous list that follows a watched query.
@@ -76,6 +77,10 @@ private:
 // Profiles and scripts
 
 /// The profiles in the user's order; every operation changes the list at once.
+/// While its own writes are on their way, the query's deliveries are held back:
+/// one computed before the newest write ended would put older rows over the
+/// list, and an action reading the list then would write them back. Once the
+/// last write has ended the list takes the query's newest result.
 class Profiles : public st::Notifier<QList<models::Profile>>
 {
 public:
@@ -88,6 +93,8 @@ public:
 
 private:
     void commit(const QList<models::Profile> &snapshot, QFuture<void> write, const QString &what);
+    int m_pendingWrites = 0;
+    bool m_heldBack = false;
 };
 
 class Scripts : public AsyncListNotifier<models::Script>

@@ -85,6 +85,41 @@ TEST_F(ListsTest, ProfilesPutMakesLabelsUniqueAndShowsNewOnesFirstUntilTheQueryE
     EXPECT_EQ(c->read(profilesProvider)[2].label, "Home(1)") << "the profile itself is no other profile";
 }
 
+TEST_F(ListsTest, ProfilesKeepTheirNewestWriteWhileOlderQueryResultsArrive)
+{
+    // The database answers each write's watch before the write itself finishes, so
+    // the result of the first of two quick updates arrives while the second is on
+    // its way. Showing it would put the older row over the newer one, and an action
+    // reading the list then would write the older row back.
+    h.store->likeTheWorker = true;
+    h.store->profiles = {profile(1, "Home", 0)};
+    start();
+    QStringList seen;
+    keep.push_back(c->listen<QList<models::Profile>>(profilesProvider, [&](auto &, const auto &next) {
+        seen << (next.isEmpty() ? QStringLiteral("<none>") : next[0].label);
+    }));
+    auto profiles = c->notifier(profilesProvider);
+    const auto relabel = [&](const QString &label) {
+        profiles->updateProfile(1, [label](models::Profile p) {
+            p.label = label;
+            return p;
+        });
+    };
+    relabel("First");
+    relabel("Second");
+    seen.clear();
+    h.turn();
+    for (const auto &label : seen)
+        EXPECT_EQ(label, "Second") << "shown after both writes: " << seen.join(", ").toStdString();
+    EXPECT_EQ(c->read(profilesProvider)[0].label, "Second");
+
+    // Once nothing of its own is on its way, the list follows the query again.
+    h.store->profiles[0].label = QStringLiteral("Renamed elsewhere");
+    h.store->emitAll();
+    h.turn();
+    EXPECT_EQ(c->read(profilesProvider)[0].label, "Renamed elsewhere");
+}
+
 TEST_F(ListsTest, ProfilesReorderWritesOnlyMovedRows)
 {
     struct Case {

@@ -57,6 +57,9 @@ class FakeDataStore final : public DataStore
 {
 public:
     bool failWrites = false;
+    /// As the database worker does it: a write is applied on its own later turn,
+    /// the watchers get the rows at once, and only then does the write finish.
+    bool likeTheWorker = false;
     QStringList writes; // one line per write started
 
     QList<models::Profile> profiles;
@@ -107,6 +110,17 @@ public:
         auto promise = std::make_shared<QPromise<void>>();
         promise->start();
         const bool fail = failWrites;
+        if (likeTheWorker && !fail) {
+            QMetaObject::invokeMethod(context.get(), [this, promise, apply] {
+                apply();
+                auto copy = watchers;
+                for (auto &[id, fn] : copy)
+                    if (watchers.contains(id))
+                        fn();
+                promise->finish();
+            }, Qt::QueuedConnection);
+            return promise->future();
+        }
         if (!fail)
             apply();
         QMetaObject::invokeMethod(context.get(), [this, promise, fail] {
