@@ -22,11 +22,11 @@
 option(QUORVEL_UNITY_BUILD "Compile the files of each target in batches (faster clean builds)" OFF)
 set(QUORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Hand-written C++ files per unity batch")
 set(QUORVEL_UNITY_QML_BATCH_SIZE 24 CACHE STRING "QML files compiled to C++ per unity batch")
-# Relative to the top of the tree. Files there are compiled one by one.
+# Relative to the top of the tree. Files there are compiled one by one: the
+# folders being reworked now, and the tests, whose files each define their
+# own small helpers under the same names and take the most memory to compile.
 set(QUORVEL_UNITY_SEPARATE_DIRS
-  src/actions src/widgets/editor src/account src/app src/models src/database
-  tests/actions tests/app tests/models tests/database tests/desktop tests/manager
-  CACHE STRING "Folders whose hand-written files are never batched")
+  src/actions src/widgets/editor src/account src/app src/models src/database tests)
 
 # Assigns UNITY_GROUP <prefix><n> to <files>, <size> at a time. A group of one
 # file is left without, so it keeps its plain object file.

@@ -15,7 +15,7 @@ using namespace quorvel::common;
 
 namespace {
 
-QByteArray readFileBytes(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -112,9 +112,9 @@ TEST(FileExt, WriteCreatesFoldersAndReplacesContent)
     QTemporaryDir dir;
     const QString path = dir.filePath("a/b/c/file.txt");
     FileExt::safeWriteAsString(path, "a longer first content");
-    EXPECT_EQ(readFileBytes(path), "a longer first content");
+    EXPECT_EQ(readAll(path), "a longer first content");
     FileExt::safeWriteAsString(path, QString::fromUtf8("kurz ü"));
-    EXPECT_EQ(readFileBytes(path), QString::fromUtf8("kurz ü").toUtf8());
+    EXPECT_EQ(readAll(path), QString::fromUtf8("kurz ü").toUtf8());
     EXPECT_EQ(entriesOf(dir.filePath("a/b/c")), QStringList{"file.txt"});
 #ifndef Q_OS_WIN
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
@@ -134,10 +134,10 @@ TEST(FileExt, InterruptedSaveKeepsPreviousContent)
     };
     EXPECT_THROW(FileExt::writeAtomically(path, "new content", [&] {
         // At this point the new data is complete on disk but not yet in place.
-        EXPECT_EQ(readFileBytes(path), "old");
+        EXPECT_EQ(readAll(path), "old");
         throw Crash{};
     }), Crash);
-    EXPECT_EQ(readFileBytes(path), "old");
+    EXPECT_EQ(readAll(path), "old");
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"settings.json"});
 }
 
@@ -219,7 +219,7 @@ TEST(FileExt, StaleTempFilesOfOurPatternAreRemoved)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("sub/.inner.yaml.AbC123.quorvel-tmp")));
     EXPECT_TRUE(QFileInfo(dir.filePath(".link.yaml.AbC123.quorvel-tmp")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("foreign.txt")));
-    EXPECT_EQ(readFileBytes(target), "old");
+    EXPECT_EQ(readAll(target), "old");
     // A missing folder is no error.
     EXPECT_EQ(FileExt::removeStaleTempFiles(dir.filePath("missing"), std::chrono::seconds(60)), 0);
 }
@@ -235,12 +235,12 @@ TEST(FileExt, DeleteAndCopy)
 
     FileExt::safeWriteAsString(dir.filePath("src.yaml"), "content");
     FileExt::safeCopy(dir.filePath("src.yaml"), dir.filePath("deep/dst.yaml"));
-    EXPECT_EQ(readFileBytes(dir.filePath("deep/dst.yaml")), "content");
+    EXPECT_EQ(readAll(dir.filePath("deep/dst.yaml")), "content");
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("src.yaml")));
 
     // A missing source is created empty and nothing is copied.
     FileExt::safeCopy(dir.filePath("old/none.yaml"), dir.filePath("new/none.yaml"));
-    EXPECT_EQ(readFileBytes(dir.filePath("old/none.yaml")), "");
+    EXPECT_EQ(readAll(dir.filePath("old/none.yaml")), "");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new/none.yaml")));
 }
 

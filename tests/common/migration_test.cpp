@@ -20,7 +20,7 @@ namespace {
 
 const QString kFixtures = QStringLiteral(QUORVEL_FIXTURES "/common/migration");
 
-QByteArray readMigratedFile(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -35,12 +35,12 @@ struct Home
     std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
 
     void writeStore(const Json &values) { FileExt::writeAtomically(storePath, QByteArray::fromStdString(values.dump())); }
-    [[nodiscard]] Json store() const { return Json::parse(readMigratedFile(storePath).toStdString()); }
+    [[nodiscard]] Json store() const { return Json::parse(readAll(storePath).toStdString()); }
 
     void installOldLayout(std::optional<int> version)
     {
         Json values = Json::object();
-        values["config"] = readMigratedFile(kFixtures + "/old_settings.json").toStdString();
+        values["config"] = readAll(kFixtures + "/old_settings.json").toStdString();
         values["clash_config"] = R"({"mixed-port":7899})";
         if (version)
             values["version"] = *version;
@@ -89,7 +89,7 @@ TEST(Migration, ConvertsOldLayout)
     ASSERT_EQ(data.scripts.size(), 1);
     const auto script = data.scripts[0];
     EXPECT_EQ(script.label, "Script one");
-    EXPECT_EQ(readMigratedFile(h.home + "/scripts/" + QString::number(script.id) + ".js"), "const main = (config) => config;");
+    EXPECT_EQ(readAll(h.home + "/scripts/" + QString::number(script.id) + ".js"), "const main = (config) => config;");
 
     // Rules: the old id shared by a global and an added rule gives one new id.
     ASSERT_EQ(data.rules.size(), 3);
@@ -117,11 +117,11 @@ TEST(Migration, ConvertsOldLayout)
     EXPECT_TRUE(data.proxyGroups.isEmpty());
 
     // Files: copied under the new id, the old one kept; nothing outside the folder.
-    EXPECT_EQ(readMigratedFile(h.home + "/profiles/" + QString::number(p1.id) + ".yaml"),
-              readMigratedFile(kFixtures + "/profiles/p1.yaml"));
-    EXPECT_EQ(readMigratedFile(h.home + "/profiles/p1.yaml"), readMigratedFile(kFixtures + "/profiles/p1.yaml"));
+    EXPECT_EQ(readAll(h.home + "/profiles/" + QString::number(p1.id) + ".yaml"),
+              readAll(kFixtures + "/profiles/p1.yaml"));
+    EXPECT_EQ(readAll(h.home + "/profiles/p1.yaml"), readAll(kFixtures + "/profiles/p1.yaml"));
     EXPECT_FALSE(QFile::exists(h.home + "/outside.yaml"));
-    EXPECT_EQ(readMigratedFile(h.home + "/profiles/s1.yaml"), "") << "a missing old file is created empty";
+    EXPECT_EQ(readAll(h.home + "/profiles/s1.yaml"), "") << "a missing old file is created empty";
     EXPECT_FALSE(QFile::exists(h.home + "/profiles/" + QString::number(sharesScriptId.id) + ".yaml"));
 
     // Settings in the present keys.
@@ -138,7 +138,7 @@ TEST(Migration, ConvertsOldLayout)
     const Json store = h.store();
     EXPECT_EQ(store["version"], 1);
     EXPECT_FALSE(store.contains("clash_config"));
-    EXPECT_FALSE(readMigratedFile(h.storePath).contains("old-clear-pass"));
+    EXPECT_FALSE(readAll(h.storePath).contains("old-clear-pass"));
     EXPECT_EQ(h.credentials->entries.value(davCredentialKey("https://dav.example", "ann")), "old-clear-pass");
 
     // The next start takes the present-layout path.

@@ -18,7 +18,7 @@ using quorvel::testing::FakeTimerSource;
 
 namespace {
 
-QByteArray readPickedFile(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -76,7 +76,7 @@ TEST(Picker, OpenAndSave)
 
     f.dialogs.answer = f.dir.filePath("out/b.yaml");
     EXPECT_EQ(waitForTask(f.picker.saveFile("b.yaml", "bytes")), f.dir.filePath("out/b.yaml"));
-    EXPECT_EQ(readPickedFile(f.dir.filePath("out/b.yaml")), "bytes");
+    EXPECT_EQ(readAll(f.dir.filePath("out/b.yaml")), "bytes");
     for (const auto &start : f.dialogs.startDirs)
         EXPECT_EQ(start, f.paths.downloadDirPath());
 }
@@ -92,7 +92,7 @@ TEST(Picker, SaveWithPathAlwaysRemovesSource)
         EXPECT_EQ(target.has_value(), chosen);
         EXPECT_FALSE(QFile::exists(source));
         if (chosen) {
-            EXPECT_EQ(readPickedFile(*target), "log lines");
+            EXPECT_EQ(readAll(*target), "log lines");
         }
     }
 }
@@ -145,7 +145,7 @@ TEST_P(IconStream, EmitsCachedThenFresh)
     waitForTask(cache.getFileStreamV2(url, [&](const CachedFile &) { ++files; }, [&] { ++firstDownloads; }, now));
     EXPECT_EQ(files, c.expectedFiles);
     EXPECT_EQ(firstDownloads, c.expectFirstDownloadCallback ? 1 : 0);
-    EXPECT_EQ(readPickedFile(cache.filePathFor(url)), c.expectedContent);
+    EXPECT_EQ(readAll(cache.filePathFor(url)), c.expectedContent);
     if (c.useFileScheme || (c.cachedBefore && !c.expired)) {
         EXPECT_TRUE(server.received.isEmpty());
     }

@@ -14,7 +14,7 @@ using quorvel::models::Json;
 
 namespace {
 
-QByteArray readStoreFile(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -27,7 +27,7 @@ void writeRaw(const QString &path, const QByteArray &content)
 
 Json storeFile(const QString &path)
 {
-    return Json::parse(readStoreFile(path).toStdString());
+    return Json::parse(readAll(path).toStdString());
 }
 
 } // namespace
@@ -59,7 +59,7 @@ TEST(Preferences, OpeningTheStore)
         EXPECT_EQ(preferences.getVersion(), std::string(c.name) == "object" ? 1 : 0) << c.name;
         EXPECT_EQ(waitForTask(preferences.saveConfig(Config{})), c.available) << c.name;
         if (!c.available) {
-            EXPECT_EQ(readStoreFile(path), *c.content) << "an unreadable store is left alone";
+            EXPECT_EQ(readAll(path), *c.content) << "an unreadable store is left alone";
         }
     }
 }
@@ -89,7 +89,7 @@ TEST(Preferences, WebDavPasswordStaysOutOfTheFile)
     Config config;
     config.davProps = DAVProps{"https://dav.example", "ann", "s3cret-pass", "backup.zip"};
     ASSERT_TRUE(waitForTask(preferences.saveConfig(config)));
-    EXPECT_FALSE(readStoreFile(path).contains("s3cret-pass"));
+    EXPECT_FALSE(readAll(path).contains("s3cret-pass"));
     EXPECT_EQ(credentials->entries.value(davCredentialKey("https://dav.example", "ann")), "s3cret-pass");
     const auto map = waitForTask(preferences.getConfigMap());
     ASSERT_TRUE(map.has_value());
@@ -111,7 +111,7 @@ TEST(Preferences, ClearPasswordIsMovedAndFileRewritten)
         ASSERT_TRUE(map.has_value());
         EXPECT_EQ((*map)["davProps"]["password"], "old-pass");
         // Moved only when the credential store took it; never lost.
-        EXPECT_EQ(readStoreFile(path).contains("old-pass"), !keychainWorks);
+        EXPECT_EQ(readAll(path).contains("old-pass"), !keychainWorks);
         EXPECT_EQ(credentials->entries.contains(davCredentialKey("u", "bob")), keychainWorks);
         if (keychainWorks) {
             Preferences reopened(path, credentials);
