@@ -18,6 +18,18 @@ if(QUORVEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# LLVM's linker links the sanitized test programs several times faster than
+# GNU ld, and a clean build links about a hundred of them. The Windows cross
+# build keeps its toolchain's own linker.
+option(QUORVEL_USE_LLD "Link with lld when the compiler accepts -fuse-ld=lld" ON)
+if(QUORVEL_USE_LLD AND NOT CMAKE_CROSSCOMPILING)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld QUORVEL_HAVE_LLD)
+  if(QUORVEL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Under CI every test group must be built: a tool that is missing there (the
 # MinGW-w64 cross compiler, wine) would otherwise only skip its tests with a
 # status line and let the run pass without them.
