@@ -11,26 +11,10 @@ QString davCredentialKey(const QString &uri, const QString &user)
     return QStringLiteral("webdav:%1@%2").arg(user, uri);
 }
 
-KeychainCredentialStore::KeychainCredentialStore(QString service, std::chrono::milliseconds answerLimit)
+KeychainCredentialStore::KeychainCredentialStore(QString service)
     : m_service(std::move(service))
-    , m_answerLimit(answerLimit)
 {
 }
-
-namespace {
-
-/// Waits for the job's answer, at most `limit`. The system's secret service has been
-/// seen never to answer when no session bus is reachable; a sign-in waiting on it
-/// would wait for ever, so a job that does not answer in time counts as failed.
-/// The job deletes itself whenever it does finish.
-QCoro::Task<bool> answered(QKeychain::Job *job, std::chrono::milliseconds limit)
-{
-    auto waiting = qCoro(job, &QKeychain::Job::finished, limit);
-    const auto result = co_await waiting;
-    co_return result.has_value();
-}
-
-} // namespace
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
@@ -38,8 +22,8 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
     job->setAutoDelete(true);
     job->setKey(key);
     job->start();
-    auto answer = answered(job, m_answerLimit);
-    if (!co_await answer || job->error() != QKeychain::NoError)
+    co_await qCoro(job, &QKeychain::Job::finished);
+    if (job->error() != QKeychain::NoError)
         co_return std::nullopt;
     co_return job->textData();
 }
@@ -51,9 +35,7 @@ QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
     job->setKey(key);
     job->setTextData(secret);
     job->start();
-    auto answer = answered(job, m_answerLimit);
-    if (!co_await answer)
-        co_return false;
+    co_await qCoro(job, &QKeychain::Job::finished);
     co_return job->error() == QKeychain::NoError;
 }
 
@@ -63,9 +45,7 @@ QCoro::Task<bool> KeychainCredentialStore::remove(QString key)
     job->setAutoDelete(true);
     job->setKey(key);
     job->start();
-    auto answer = answered(job, m_answerLimit);
-    if (!co_await answer)
-        co_return false;
+    co_await qCoro(job, &QKeychain::Job::finished);
     co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
 }
 

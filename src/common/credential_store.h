@@ -5,7 +5,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <chrono>
 #include <optional>
 
 namespace quorvel::common {
@@ -26,17 +25,13 @@ public:
 class KeychainCredentialStore final : public CredentialStore
 {
 public:
-    /// A job that gives no answer within `answerLimit` counts as failed (a read finds
-    /// nothing, a write or removal did not happen).
-    explicit KeychainCredentialStore(QString service = QStringLiteral("Quorvel"),
-                                     std::chrono::milliseconds answerLimit = std::chrono::seconds(30));
+    explicit KeychainCredentialStore(QString service = QStringLiteral("Quorvel"));
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString secret) override;
     QCoro::Task<bool> remove(QString key) override;
 
 private:
     QString m_service;
-    std::chrono::milliseconds m_answerLimit;
 };
 
 /// Keeps secrets in memory only; for tests.
