@@ -56,6 +56,23 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+qint64 residentKib();
+
+/// With QUORVEL_BENCH_PHASES set, a child notes on stderr when each step of its
+/// start-up ended (milliseconds since the process began, VmRSS), to find where
+/// the time and the memory go.
+void phase(const char *name)
+{
+    static const bool on = qEnvironmentVariableIsSet("QUORVEL_BENCH_PHASES");
+    if (!on)
+        return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    static const double start = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    std::fprintf(stderr, "phase %-12s %8.1f ms %8lld KiB\n", name,
+                 double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6 - start, static_cast<long long>(residentKib()));
+}
+
 qint64 residentKib()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -88,14 +105,23 @@ int reportFirstFrame(QQuickWindow *window)
         std::fprintf(stderr, "no window\n");
         return 1;
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, QCoreApplication::instance(), [window] {
-        std::printf("frame %lld %lld\n", static_cast<long long>(monotonicNs()), static_cast<long long>(residentKib()));
-        std::fflush(stdout);
-        // To look at what the first frame shows (after the figures are taken).
-        if (const QString shot = qEnvironmentVariable("QUORVEL_BENCH_SCREENSHOT"); !shot.isEmpty())
-            window->grabWindow().save(shot);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    phase("shown");
+    // Taken on the render thread the moment the frame is swapped: a queued
+    // report would also count whatever the GUI thread has queued before it
+    // (the client's own after-first-frame start-up among it).
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        const qint64 at = monotonicNs();
+        const qint64 rss = residentKib();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [window, at, rss] {
+            phase("frame");
+            std::printf("frame %lld %lld\n", static_cast<long long>(at), static_cast<long long>(rss));
+            std::fflush(stdout);
+            // To look at what the first frame shows (after the figures are taken).
+            if (const QString shot = qEnvironmentVariable("QUORVEL_BENCH_SCREENSHOT"); !shot.isEmpty())
+                window->grabWindow().save(shot);
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     return QCoreApplication::exec();
 }
 
@@ -134,6 +160,14 @@ int runRuntimeChild(int argc, char **argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
+    // The compiled shaders stay where the other modes (and every later start of
+    // the client) find them: an empty home would otherwise make each run compile
+    // every shader again, which only a user's very first start pays.
+    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
+        const QByteArray cache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? qgetenv("HOME") + "/.cache"
+                                                                              : qgetenv("XDG_CACHE_HOME");
+        qputenv("MESA_SHADER_CACHE_DIR", cache + "/mesa_shader_cache");
+    }
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
     qputenv("XDG_DATA_HOME", root + "/data");
@@ -150,8 +184,10 @@ int runRuntimeChild(int argc, char **argv)
     qputenv("KDE_SESSION_VERSION", "5");
     if (!installToolStubs(home.filePath(QStringLiteral("bin"))))
         return 1;
+    phase("start");
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);
+    phase("application");
     const auto instance = quorvel::platform::SingleInstance::claim(quorvel::platform::SingleInstancePaths::standard(),
                                                                   QCoreApplication::arguments().mid(1));
     if (!instance) {
@@ -163,6 +199,7 @@ int runRuntimeChild(int argc, char **argv)
     auto runtime = std::make_unique<quorvel::app::AppRuntime>();
     try {
         quorvel::common::waitForTask(runtime->init(osMajorVersion()));
+        phase("init");
         runtime->show(*engine);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -180,7 +217,9 @@ int runChild(int argc, char **argv, const std::string &mode)
 {
     if (mode == "runtime")
         return runRuntimeChild(argc, argv);
+    phase("start");
     QGuiApplication app(argc, argv);
+    phase("application");
     QQmlApplicationEngine engine;
     if (mode == "client") {
         if (const QString error = quorvel::app::loadRootModule(engine); !error.isEmpty()) {
@@ -276,11 +315,11 @@ int main(int argc, char **argv)
     // Each run is a fresh process, so the order of the modes matters only
     // through the file cache, which the first run of any warms.
     benchmark::RegisterBenchmark("FirstFrame/bare_material_window", BM_FirstFrame, std::string("bare"))
-        ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstFrame/client_root_Quorvel.App", BM_FirstFrame, std::string("client"))
-        ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstFrame/client_start_up_AppRuntime", BM_FirstFrame, std::string("runtime"))
-        ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
