@@ -10,6 +10,11 @@
 // child (this program with --child bare|client|runtime), which prints the
 // monotonic clock and VmRSS when its window's first frame has been swapped, then
 // exits. The time is measured from just before the child is started.
+// On a busy machine the time drifts with the load: run with
+// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true so the
+// modes share it; the medians at the end are over every run of each mode.
+// QUORVEL_BENCH_PHASES=1 with --child <mode> notes when each step of the child
+// ended (time and VmRSS), to find where the time and the memory go.
 #include "app/app_runtime.h"
 #include "app/client_startup.h"
 #include "common/app_path.h"
