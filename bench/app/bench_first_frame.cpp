@@ -1,15 +1,29 @@
 // Time to the first frame and resident memory at that moment: a bare Material
-// ApplicationWindow against the client's root module (Quorvel.App), each in a
-// fresh child process per run, in one run. The goal is at most 1.3 times the
-// bare window on both.
+// ApplicationWindow against the client, each in a fresh child process per run,
+// in one run. The client is measured twice: its root module alone (Quorvel.App:
+// title bar, account gate, home page, toast layer, no container), and the whole
+// start-up as main() runs it (settings, database, container, profiles, language,
+// managers, desktop integration, then that root) in an empty temporary home.
+// The goal is at most 1.3 times the bare window on both.
 //
 // As a parent: `bench_first_frame [benchmark flags]`. Each iteration starts a
-// child (this program with --child bare|client), which prints the monotonic
-// clock and VmRSS when its window's first frame has been swapped, then exits.
-// The time is measured from just before the child is started.
+// child (this program with --child bare|client|runtime), which prints the
+// monotonic clock and VmRSS when its window's first frame has been swapped, then
+// exits. The time is measured from just before the child is started.
+// On a busy machine the time drifts with the load: run with
+// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true so the
+// modes share it; the medians at the end are over every run of each mode.
+// QUORVEL_BENCH_PHASES=1 with --child <mode> notes when each step of the child
+// ended (time and VmRSS), to find where the time and the memory go.
+#include "app/app_runtime.h"
 #include "app/client_startup.h"
+#include "common/app_path.h"
+#include "common/wait_for_task.h"
+#include "platform/single_instance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,6 +31,8 @@
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +42,7 @@
 #include <ctime>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +59,23 @@ qint64 monotonicNs()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+qint64 residentKib();
+
+/// With QUORVEL_BENCH_PHASES set, a child notes on stderr when each step of its
+/// start-up ended (milliseconds since the process began, VmRSS), to find where
+/// the time and the memory go.
+void phase(const char *name)
+{
+    static const bool on = qEnvironmentVariableIsSet("QUORVEL_BENCH_PHASES");
+    if (!on)
+        return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    static const double start = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    std::fprintf(stderr, "phase %-12s %8.1f ms %8lld KiB\n", name,
+                 double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6 - start, static_cast<long long>(residentKib()));
 }
 
 qint64 residentKib()
@@ -70,9 +104,127 @@ ApplicationWindow {
 }
 )";
 
+int reportFirstFrame(QQuickWindow *window)
+{
+    if (!window) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    phase("shown");
+    // Taken on the render thread the moment the frame is swapped: a queued
+    // report would also count whatever the GUI thread has queued before it
+    // (the client's own after-first-frame start-up among it).
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        const qint64 at = monotonicNs();
+        const qint64 rss = residentKib();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [window, at, rss] {
+            phase("frame");
+            std::printf("frame %lld %lld\n", static_cast<long long>(at), static_cast<long long>(rss));
+            std::fflush(stdout);
+            // To look at what the first frame shows (after the figures are taken).
+            if (const QString shot = qEnvironmentVariable("QUORVEL_BENCH_SCREENSHOT"); !shot.isEmpty())
+                window->grabWindow().save(shot);
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    return QCoreApplication::exec();
+}
+
+/// The major version of the system, as main() passes it (the kernel's on Linux).
+qint64 osMajorVersion()
+{
+    bool ok = false;
+    const qint64 major = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+    return ok ? major : 0;
+}
+
+/// Stubs of the desktop tools the client runs (xdg-mime for its URL schemes,
+/// gsettings for the system proxy), first on PATH: the user's desktop is never
+/// touched and no run waits for a missing tool.
+bool installToolStubs(const QString &bin)
+{
+    if (!QDir().mkpath(bin))
+        return false;
+    for (const char *tool : {"xdg-mime", "gsettings"}) {
+        QFile stub(QDir(bin).filePath(QLatin1String(tool)));
+        const QByteArray script = "#!/bin/sh\nexit 0\n";
+        if (!stub.open(QIODevice::WriteOnly) || stub.write(script) != script.size())
+            return false;
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+    return true;
+}
+
+/// The client's start-up as main() runs it, in an empty home of its own (a first
+/// start): the single-instance lock, the clean-up of cut-short saves, the
+/// runtime's init and show. The core is not started before the first frame.
+int runRuntimeChild(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    // The compiled shaders stay where the other modes (and every later start of
+    // the client) find them: an empty home would otherwise make each run compile
+    // every shader again, which only a user's very first start pays.
+    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
+        const QByteArray cache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? qgetenv("HOME") + "/.cache"
+                                                                              : qgetenv("XDG_CACHE_HOME");
+        qputenv("MESA_SHADER_CACHE_DIR", cache + "/mesa_shader_cache");
+    }
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/run");
+    QDir().mkpath(home.filePath(QStringLiteral("run")));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("GSETTINGS_BACKEND", "memory");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
+    // The credential store's wallet route answers "no bus" at once.
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    qputenv("KDE_SESSION_VERSION", "5");
+    if (!installToolStubs(home.filePath(QStringLiteral("bin"))))
+        return 1;
+    phase("start");
+    QApplication app(argc, argv);
+    quorvel::app::configureApplication(app);
+    phase("application");
+    const auto instance = quorvel::platform::SingleInstance::claim(quorvel::platform::SingleInstancePaths::standard(),
+                                                                  QCoreApplication::arguments().mid(1));
+    if (!instance) {
+        std::fprintf(stderr, "the single-instance lock is held\n");
+        return 1;
+    }
+    quorvel::app::removeInterruptedSaves(quorvel::common::AppPath::instance());
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    auto runtime = std::make_unique<quorvel::app::AppRuntime>();
+    try {
+        quorvel::common::waitForTask(runtime->init(osMajorVersion()));
+        phase("init");
+        runtime->show(*engine);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    runtime->setSingleInstance(instance.get());
+    const auto roots = engine->rootObjects();
+    const int code = reportFirstFrame(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst()));
+    engine.reset();
+    runtime.reset();
+    return code;
+}
+
 int runChild(int argc, char **argv, const std::string &mode)
 {
+    if (mode == "runtime")
+        return runRuntimeChild(argc, argv);
+    phase("start");
     QGuiApplication app(argc, argv);
+    phase("application");
     QQmlApplicationEngine engine;
     if (mode == "client") {
         if (const QString error = quorvel::app::loadRootModule(engine); !error.isEmpty()) {
@@ -84,17 +236,7 @@ int runChild(int argc, char **argv, const std::string &mode)
         engine.loadData(QByteArray(kBareQml));
     }
     const auto roots = engine.rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
-    if (!window) {
-        std::fprintf(stderr, "no window\n");
-        return 1;
-    }
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-        std::printf("frame %lld %lld\n", static_cast<long long>(monotonicNs()), static_cast<long long>(residentKib()));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
-    return QGuiApplication::exec();
+    return reportFirstFrame(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst()));
 }
 
 struct Sample
@@ -124,7 +266,11 @@ bool runOnce(const std::string &mode, Sample &sample, std::string &error)
         error = "child did not finish";
         return false;
     }
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    // The client's own log may share the output: the report is the line that starts with "frame".
+    QList<QByteArray> words;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("frame "))
+            words = line.trimmed().split(' ');
     if (child.exitCode() != 0 || words.size() != 3 || words[0] != "frame") {
         error = "child failed: " + child.readAllStandardError().left(400).toStdString();
         return false;
@@ -171,12 +317,14 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath().toStdString();
-    // Each run is a fresh process, so the order of the two modes matters only
-    // through the file cache, which the first run of either warms.
+    // Each run is a fresh process, so the order of the modes matters only
+    // through the file cache, which the first run of any warms.
     benchmark::RegisterBenchmark("FirstFrame/bare_material_window", BM_FirstFrame, std::string("bare"))
-        ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstFrame/client_root_Quorvel.App", BM_FirstFrame, std::string("client"))
-        ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FirstFrame/client_start_up_AppRuntime", BM_FirstFrame, std::string("runtime"))
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -187,15 +335,18 @@ int main(int argc, char **argv)
             values.push_back(rss ? s.rssKib : s.ms);
         return median(values);
     };
-    if (g_samples["bare"].empty() || g_samples["client"].empty())
+    if (g_samples["bare"].empty())
         return 0;
-    const double bareMs = stat("bare", false), clientMs = stat("client", false);
-    const double bareRss = stat("bare", true), clientRss = stat("client", true);
-    std::printf("\nmedians over %zu and %zu runs (root measured: Quorvel.App, src/app/qml/Main.qml)\n",
-                g_samples["bare"].size(), g_samples["client"].size());
-    std::printf("  first frame: bare %.1f ms, client %.1f ms, ratio %.2f (goal <= 1.30)\n", bareMs, clientMs,
-                clientMs / bareMs);
-    std::printf("  VmRSS:       bare %.0f KiB, client %.0f KiB, ratio %.2f (goal <= 1.30)\n", bareRss, clientRss,
-                clientRss / bareRss);
+    const double bareMs = stat("bare", false), bareRss = stat("bare", true);
+    std::printf("\nmedians (bare Material window: %zu runs)\n", g_samples["bare"].size());
+    std::printf("  bare:    first frame %.1f ms, VmRSS %.0f KiB\n", bareMs, bareRss);
+    for (const auto &[mode, label] : {std::pair<std::string, const char *>{"client", "root module Quorvel.App"},
+                                      {"runtime", "whole start-up (AppRuntime)"}}) {
+        if (g_samples[mode].empty())
+            continue;
+        const double ms = stat(mode, false), rss = stat(mode, true);
+        std::printf("  %-7s first frame %.1f ms (ratio %.2f), VmRSS %.0f KiB (ratio %.2f); %s, %zu runs; goal <= 1.30\n",
+                    (mode + ":").c_str(), ms, ms / bareMs, rss, rss / bareRss, label, g_samples[mode].size());
+    }
     return 0;
 }
