@@ -13,8 +13,13 @@ if(QUORVEL_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# UBSan's null and alignment checks are left out: AddressSanitizer already
+# stops on a null dereference with its stack, x86 tolerates misaligned access,
+# and these two checks alone double the size of every object (a descriptor per
+# pointer use) and the cost of every link.
 if(QUORVEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -83,10 +83,9 @@ set(QUORVEL_REQUIRED_TARGETS
   "quorvel_helper_windows|the Windows helper cross build"
   "service_windows_wine|the Windows helper's tests under wine"
   "QuorvelCore|the stand-in core"
-  "core_bridge_e2e_test|the tests against the stand-in core"
-  "core_bridge_standin_faults_test|the stand-in core's fault tests"
+  "core_bridge_standin_test|the tests against the stand-in core and its fault tests"
   "quorvel_core_config|the core configuration build"
-  "core_config_build_test|the core configuration tests")
+  "core_config_test|the core configuration tests")
 
 function(quorvel_require_test_groups)
   set(missing "")
