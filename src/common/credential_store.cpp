@@ -1,5 +1,7 @@
 #include "common/credential_store.h"
 
+#include "common/common_print.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <qcoro/qcorosignal.h>
@@ -11,9 +13,31 @@ QString davCredentialKey(const QString &uri, const QString &user)
     return QStringLiteral("webdav:%1@%2").arg(user, uri);
 }
 
-KeychainCredentialStore::KeychainCredentialStore(QString service)
+KeychainCredentialStore::KeychainCredentialStore(QString service, std::chrono::milliseconds answerLimit,
+                                                 Launcher launcher)
     : m_service(std::move(service))
+    , m_answerLimit(answerLimit)
+    , m_launcher(std::move(launcher))
 {
+}
+
+QCoro::Task<bool> KeychainCredentialStore::answered(QKeychain::Job *job)
+{
+    // Listening before the job is set going, so an answer given at once is not missed.
+    auto answer = qCoro(job, &QKeychain::Job::finished, m_answerLimit);
+    if (m_launcher)
+        m_launcher(job);
+    else
+        job->start();
+    const auto finished = co_await answer;
+    if (!finished) {
+        // The job stays with the keychain, which may still answer (and then deletes
+        // it); deleting it here would leave the keychain a dangling job.
+        CommonPrint::instance().log(
+            QStringLiteral("keychain gave no answer within %1 s").arg(m_answerLimit.count() / 1000.0),
+            models::LogLevel::warning);
+    }
+    co_return finished.has_value();
 }
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
@@ -21,9 +45,8 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setAutoDelete(true);
     job->setKey(key);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    if (job->error() != QKeychain::NoError)
+    auto answer = answered(job);
+    if (!co_await answer || job->error() != QKeychain::NoError)
         co_return std::nullopt;
     co_return job->textData();
 }
@@ -34,8 +57,9 @@ QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
     job->setAutoDelete(true);
     job->setKey(key);
     job->setTextData(secret);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    auto answer = answered(job);
+    if (!co_await answer)
+        co_return false;
     co_return job->error() == QKeychain::NoError;
 }
 
@@ -44,8 +68,9 @@ QCoro::Task<bool> KeychainCredentialStore::remove(QString key)
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setAutoDelete(true);
     job->setKey(key);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    auto answer = answered(job);
+    if (!co_await answer)
+        co_return false;
     co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
 }
 

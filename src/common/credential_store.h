@@ -5,7 +5,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+
+namespace QKeychain {
+class Job;
+}
 
 namespace quorvel::common {
 
@@ -25,13 +31,26 @@ public:
 class KeychainCredentialStore final : public CredentialStore
 {
 public:
-    explicit KeychainCredentialStore(QString service = QStringLiteral("Quorvel"));
+    /// Sets a keychain job going; the store calls `start()` unless given another.
+    using Launcher = std::function<void(QKeychain::Job *)>;
+
+    /// A job that gives no answer within `answerLimit` counts as failed (a read finds
+    /// nothing, a write or removal did not happen): without a reachable session bus the
+    /// secret service has been seen never to answer, and a sign-in waited for ever.
+    /// The limit leaves room for a keychain that asks the user to unlock it.
+    explicit KeychainCredentialStore(QString service = QStringLiteral("Quorvel"),
+                                     std::chrono::milliseconds answerLimit = std::chrono::seconds(30),
+                                     Launcher launcher = {});
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString secret) override;
     QCoro::Task<bool> remove(QString key) override;
 
 private:
+    QCoro::Task<bool> answered(QKeychain::Job *job);
+
     QString m_service;
+    std::chrono::milliseconds m_answerLimit;
+    Launcher m_launcher;
 };
 
 /// Keeps secrets in memory only; for tests.

@@ -41,8 +41,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+
+#include <signal.h>
+#include <sys/types.h>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
@@ -359,6 +366,61 @@ TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
 
 } // namespace
 
+namespace {
+
+/// A dbus-daemon for this run only, listening in the temporary home, with every
+/// name free to own and no services it could start; stopped when the run ends.
+struct PrivateBus
+{
+    QByteArray address;
+    pid_t pid = 0;
+
+    PrivateBus() = default;
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+    PrivateBus(PrivateBus &&other) noexcept : address(std::move(other.address)), pid(std::exchange(other.pid, 0)) {}
+    ~PrivateBus()
+    {
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+    }
+
+    static std::optional<PrivateBus> start(const QString &folder)
+    {
+        const QString config = QDir(folder).filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        const QByteArray text =
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type>"
+            "<listen>unix:path=" + QDir(folder).filePath(QStringLiteral("bus")).toUtf8() + "</listen>"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return std::nullopt;
+        file.close();
+        // --fork returns once the bus listens; the address and the daemon's pid
+        // come on two lines.
+        const QByteArray command = "dbus-daemon --fork --print-address=1 --print-pid=1 --config-file='"
+                                   + config.toUtf8() + "' 2>/dev/null";
+        FILE *out = ::popen(command.constData(), "r");
+        if (!out)
+            return std::nullopt;
+        char line[512];
+        PrivateBus bus;
+        if (std::fgets(line, sizeof line, out))
+            bus.address = QByteArray(line).trimmed();
+        if (std::fgets(line, sizeof line, out))
+            bus.pid = pid_t(QByteArray(line).trimmed().toLong());
+        ::pclose(out);
+        if (bus.address.isEmpty() || bus.pid <= 0)
+            return std::nullopt;
+        return bus;
+    }
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -374,12 +436,16 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("GSETTINGS_BACKEND", "memory");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
-    // The credential store's wallet over the session bus, which then answers "no
-    // bus" at once: the secret-service route without a bus sometimes never answers
-    // (the sign-in then waits for ever), which is not what this run is about.
-    qputenv("XDG_CURRENT_DESKTOP", "KDE");
-    qputenv("KDE_SESSION_VERSION", "5");
+    // A session bus of the run's own, with no services to start: the credential
+    // store's keychain then answers "no keychain here" at once. Without any bus the
+    // keychain's secret-service route sometimes never answered, and the sign-in then
+    // waited for its time limit instead of going on.
+    const std::optional<PrivateBus> bus = PrivateBus::start(home.path());
+    if (!bus) {
+        std::fprintf(stderr, "dbus-daemon could not be started (scripts/setup installs it)\n");
+        return 2;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address);
     // The desktop tools the client runs (xdg-mime for its URL schemes, gsettings
     // for the system proxy): stubs that note their calls, so the desktop's own
     // settings are never touched and the test sees what the client asked for.
