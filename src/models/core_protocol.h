@@ -82,15 +82,18 @@ struct Result {
     [[nodiscard]] bool isSuccess() const { return type == ResultType::success; }
     [[nodiscard]] bool isError() const { return type == ResultType::error; }
 
-    [[nodiscard]] auto fields() const { return std::tie(data, type, message); }
+    static constexpr auto kFields = std::tuple{
+        field("data", &Result::data),
+        field("type", &Result::type),
+        field("message", &Result::message),
+    };
+    // No fixed kTypeName: the name carries the type argument ("Result<String>").
+    static constexpr auto kFieldNames = fieldNames(kFields);
+    [[nodiscard]] auto fields() const { return fieldValues(*this); }
+    [[nodiscard]] static QString typeName() { return QStringLiteral("Result<") + typeNameOf<T>() + QLatin1Char('>'); }
     bool operator==(const Result &other) const { return this == &other || valueEquals(fields(), other.fields()); }
     friend size_t qHash(const Result &r, size_t seed = 0) { return recordHash("Result", r.fields(), seed); }
-    [[nodiscard]] QString toString() const
-    {
-        static constexpr std::array<std::string_view, 3> names{"data", "type", "message"};
-        const std::string name = "Result<" + typeNameOf<T>().toStdString() + ">";
-        return recordText(name, names, fields());
-    }
+    [[nodiscard]] QString toString() const { return recordText(typeName().toStdString(), kFieldNames, fields()); }
 };
 
 // The text form of a JSON value as the client's text forms show values:

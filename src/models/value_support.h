@@ -1,19 +1,19 @@
 // Shared building blocks of the value records: collections, equality and hash,
 // JSON reading and writing, and the text form used in logs.
 //
-// How a record is written with these helpers (see config.h for many examples):
-//
+// How a record is written: one field list drives its equality, hash, text form
+// and JSON forms (record_fields.h; config.h has many examples):
 //   struct Tun {
 //       bool enable = false;
 //       QString device = QStringLiteral("Quorvel");
 //       QStringList dnsHijack{QStringLiteral("any:53")};
 //
-//       // declaration order; equality, hash and text form all follow it
-//       [[nodiscard]] auto fields() const { return std::tie(enable, device, dnsHijack); }
-//       bool operator==(const Tun &o) const { return valueEquals(fields(), o.fields()); }
-//       friend size_t qHash(const Tun &t, size_t seed = 0) { return recordHash("Tun", t.fields(), seed); }
-//       [[nodiscard]] QString toString() const
-//       { return RecordText("Tun").add("enable", enable).add("device", device).add("dnsHijack", dnsHijack).str(); }
+//       static constexpr auto kFields = std::tuple{
+//           field("enable", &Tun::enable), field("device", &Tun::device),
+//           field("dnsHijack", "dns-hijack", &Tun::dnsHijack),
+//       };
+//       QUORVEL_FIELD_RECORD(Tun)
+//       [[nodiscard]] QString toString() const { return recordText(*this); }
 //   };
 //
 // Records are aggregates with default member initialisers, so construction with
@@ -599,10 +599,10 @@ Json toJsonValue(const T &value)
 // ---------------------------------------------------------------------------
 // Whole-record helpers driven by a record's field list.
 //
-// A record that declares `fields()` (a std::tie in declaration order),
-// `static constexpr std::array kFieldNames` and, when it has a JSON form,
-// `static constexpr std::array kJsonKeys` (same order) gets its text form and
-// its JSON writer from these two functions.
+// Over the field values and names a field list gives (`fields()`, `kFieldNames`,
+// `kJsonKeys`); records whose type name carries type arguments, and so have no
+// fixed kTypeName for the field-list forms, use these two directly.
+//
 
 template <typename Names, typename Tuple>
 QString recordText(std::string_view typeName, const Names &names, const Tuple &fields)

@@ -15,10 +15,14 @@ struct ColorScheme {
     models::DynamicSchemeVariant variant = models::DynamicSchemeVariant::content;
     models::OrderedMap<QString, qint64> roles;
 
-    static constexpr std::array<std::string_view, 4> kFieldNames{"dark", "seed", "variant", "roles"};
-    [[nodiscard]] auto fields() const { return std::tie(dark, seed, variant, roles); }
-    bool operator==(const ColorScheme &o) const { return models::valueEquals(fields(), o.fields()); }
-    [[nodiscard]] QString toString() const { return models::recordText("ColorScheme", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        models::field("dark", &ColorScheme::dark),
+        models::field("seed", &ColorScheme::seed),
+        models::field("variant", &ColorScheme::variant),
+        models::field("roles", &ColorScheme::roles),
+    };
+    QUORVEL_FIELD_RECORD(ColorScheme)
+    [[nodiscard]] QString toString() const { return models::recordText(*this); }
 };
 
 /// Which scheme: for a brightness, an optional colour, and whether the
@@ -28,14 +32,13 @@ struct ColorSchemeArg {
     std::optional<qint64> color;
     bool ignoreConfig = false;
 
-    static constexpr std::array<std::string_view, 3> kFieldNames{"brightness", "color", "ignoreConfig"};
-    [[nodiscard]] auto fields() const { return std::tie(brightness, color, ignoreConfig); }
-    bool operator==(const ColorSchemeArg &) const = default;
-    friend size_t qHash(const ColorSchemeArg &a, size_t seed = 0)
-    {
-        return qHashMulti(seed, int(a.brightness), a.color.value_or(-1), a.ignoreConfig);
-    }
-    [[nodiscard]] QString toString() const { return models::recordText("ColorSchemeArg", kFieldNames, fields()); }
+    static constexpr auto kFields = std::tuple{
+        models::field("brightness", &ColorSchemeArg::brightness),
+        models::field("color", &ColorSchemeArg::color),
+        models::field("ignoreConfig", &ColorSchemeArg::ignoreConfig),
+    };
+    QUORVEL_FIELD_RECORD(ColorSchemeArg)
+    [[nodiscard]] QString toString() const { return models::recordText(*this); }
 };
 
 /// The system's colour when the user chose none: the primary colour of the

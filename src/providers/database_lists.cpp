@@ -70,9 +70,10 @@ const st::NotifierFamily<st::StreamNotifier<qint64>, qint64> proxyGroupsCountPro
 QList<models::Profile> Profiles::build(st::Ref &ref)
 {
     const auto &stream = ref.watch(profilesStreamProvider);
-    if (m_pendingWrites > 0) {
+    if (m_writes.writing()) {
         if (auto current = currentState()) {
-            m_heldBack = true;
+            if (stream.value())
+                m_writes.hold(*stream.value());
             return *current;
         }
     }
@@ -81,16 +82,9 @@ QList<models::Profile> Profiles::build(st::Ref &ref)
 
 void Profiles::commit(const QList<models::Profile> &snapshot, QFuture<void> write, const QString &what)
 {
-    ++m_pendingWrites;
-    detail::afterWrite(
+    m_writes.track(
         std::move(write), aliveToken(), [this, snapshot] { setState(snapshot); }, what,
-        [this] {
-            if (--m_pendingWrites > 0 || !std::exchange(m_heldBack, false))
-                return;
-            const auto stream = container().read(profilesStreamProvider);
-            if (stream.value())
-                setState(*stream.value());
-        });
+        [this](QList<models::Profile> newest) { setState(std::move(newest)); });
 }
 
 void Profiles::put(const models::Profile &profile)
@@ -178,7 +172,7 @@ void Scripts::put(const models::Script &script)
     if (!replaced)
         next.append(script);
     setValue(next);
-    commit(snapshot, next, store()->putScript(script), QStringLiteral("put script"));
+    commit(snapshot, store()->putScript(script), QStringLiteral("put script"));
 }
 
 void Scripts::del(qint64 id)
@@ -188,7 +182,7 @@ void Scripts::del(qint64 id)
     if (next.removeIf([id](const models::Script &s) { return s.id == id; }) == 0)
         return;
     setValue(next);
-    commit(snapshot, next, store()->deleteScript(id), QStringLiteral("delete script"));
+    commit(snapshot, store()->deleteScript(id), QStringLiteral("delete script"));
 }
 
 bool Scripts::isExits(const QString &label) const
@@ -218,7 +212,7 @@ void RuleListNotifier::put(const models::Rule &given)
     rule = models::RuleExt::autoOrder(rule, firstOrder);
     auto next = common::ListExt::copyAndPut(snapshot, rule, [&](const models::Rule &r) { return r.id == rule.id; });
     setValue(next);
-    commit(snapshot, next, store()->putRule(rule, m_profileId, m_scene), QStringLiteral("put rule"));
+    commit(snapshot, store()->putRule(rule, m_profileId, m_scene), QStringLiteral("put rule"));
 }
 
 void RuleListNotifier::delAll(const QSet<qint64> &ruleIds)
@@ -229,7 +223,7 @@ void RuleListNotifier::delAll(const QSet<qint64> &ruleIds)
     auto next = snapshot;
     next.removeIf([&](const models::Rule &r) { return ruleIds.contains(r.id); });
     setValue(next);
-    commit(snapshot, next, store()->deleteRules(ruleIds), QStringLiteral("delete rules"));
+    commit(snapshot, store()->deleteRules(ruleIds), QStringLiteral("delete rules"));
 }
 
 void RuleListNotifier::order(int oldIndex, int newIndex)
@@ -241,7 +235,7 @@ void RuleListNotifier::order(int oldIndex, int newIndex)
     const std::optional<QString> before = at > 0 ? next[at - 1].order : std::nullopt;
     const std::optional<QString> after = at + 1 < next.size() ? next[at + 1].order : std::nullopt;
     const QString key = common::Indexing::generateKeyBetween(before, after); // a failure reaches the caller
-    commit(snapshot, next, store()->orderRule(key, next[at].id, m_profileId, m_scene), QStringLiteral("order rule"));
+    commit(snapshot, store()->orderRule(key, next[at].id, m_profileId, m_scene), QStringLiteral("order rule"));
 }
 
 DataStore::Stop ProfileDisabledRuleIds::subscribe(DataStore &store, DataStore::OnData<QList<qint64>> onData,
@@ -266,7 +260,7 @@ void ProfileDisabledRuleIds::put(qint64 ruleId)
         next.prepend(ruleId);
         setValue(next);
     }
-    commit(snapshot, next, store()->putDisabledLink(m_profileId, ruleId), QStringLiteral("disable rule"));
+    commit(snapshot, store()->putDisabledLink(m_profileId, ruleId), QStringLiteral("disable rule"));
 }
 
 void ProfileDisabledRuleIds::del(qint64 ruleId)
@@ -275,7 +269,7 @@ void ProfileDisabledRuleIds::del(qint64 ruleId)
     auto next = snapshot;
     next.removeAll(ruleId);
     setValue(next);
-    commit(snapshot, next, store()->deleteDisabledLink(m_profileId, ruleId), QStringLiteral("enable rule"));
+    commit(snapshot, store()->deleteDisabledLink(m_profileId, ruleId), QStringLiteral("enable rule"));
 }
 
 // ---------------------------------------------------------------------------
@@ -317,7 +311,7 @@ bool ProxyGroups::put(const models::ProxyGroup &group)
     else
         next.append(group);
     setValue(next);
-    commit(snapshot, next, db->putProxyGroup(m_profileId, group), QStringLiteral("put proxy group"));
+    commit(snapshot, db->putProxyGroup(m_profileId, group), QStringLiteral("put proxy group"));
     return true;
 }
 
@@ -327,7 +321,7 @@ void ProxyGroups::del(const QString &name)
     auto next = snapshot;
     next.removeIf([&](const models::ProxyGroup &g) { return g.name == name; });
     setValue(next);
-    commit(snapshot, next, store()->deleteProxyGroups(m_profileId, name), QStringLiteral("delete proxy group"));
+    commit(snapshot, store()->deleteProxyGroups(m_profileId, name), QStringLiteral("delete proxy group"));
 }
 
 void ProxyGroups::order(int oldIndex, int newIndex)
@@ -339,7 +333,7 @@ void ProxyGroups::order(int oldIndex, int newIndex)
     const std::optional<QString> before = at > 0 ? next[at - 1].order : std::nullopt;
     const std::optional<QString> after = at + 1 < next.size() ? next[at + 1].order : std::nullopt;
     const QString key = common::Indexing::generateKeyBetween(before, after);
-    commit(snapshot, next, store()->orderProxyGroup(m_profileId, key, next[at]), QStringLiteral("order proxy group"));
+    commit(snapshot, store()->orderProxyGroup(m_profileId, key, next[at]), QStringLiteral("order proxy group"));
 }
 
 } // namespace quorvel::providers

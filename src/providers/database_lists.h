@@ -8,6 +8,9 @@
 
 #include <QFuture>
 
+#include <optional>
+#include <utility>
+
 namespace quorvel::providers {
 
 template <typename T>
@@ -18,6 +21,46 @@ namespace detail {
 /// `settled`, when given, runs once the write has ended either way (after `restore`).
 void afterWrite(QFuture<void> write, std::weak_ptr<const void> alive, std::function<void()> restore,
                 const QString &what, std::function<void()> settled = {});
+
+/// A list's own writes on their way, and the query's results held back meanwhile.
+/// The database answers each write's watch before the write has finished, so a
+/// result computed after the first of two quick writes arrives while the second
+/// is still on its way. Shown, it would put older rows over the newer list, and
+/// an action reading the list then would write them back. So while writes are on
+/// their way the query's newest result waits, and it is taken once the last one
+/// has ended (failed ones included: by then it is the newest word on the rows).
+template <typename V>
+class OwnWrites
+{
+public:
+    [[nodiscard]] bool writing() const { return m_pending > 0; }
+    /// Keeps the query's result while writing (true); otherwise it is the caller's to show.
+    bool hold(V result)
+    {
+        if (!writing())
+            return false;
+        m_held = std::move(result);
+        return true;
+    }
+    /// Forgets a held result: the query changed, or its newest answer was an error.
+    void drop() { m_held.reset(); }
+    /// Follows one write: a failure is logged and `restore` runs; after the last
+    /// write `take` gets the result held back, if any. Both run only while `alive`.
+    void track(QFuture<void> write, std::weak_ptr<const void> alive, std::function<void()> restore,
+               const QString &what, std::function<void(V)> take)
+    {
+        ++m_pending;
+        afterWrite(std::move(write), std::move(alive), std::move(restore), what, [this, take = std::move(take)] {
+            if (--m_pending > 0 || !m_held)
+                return;
+            take(*std::exchange(m_held, std::nullopt));
+        });
+    }
+
+private:
+    int m_pending = 0;
+    std::optional<V> m_held;
+};
 } // namespace detail
 
 /// A notifier whose state is an asynchronous list that follows a watched query.
@@ -37,17 +80,19 @@ public:
     AsyncList<T> build(st::Ref &ref) override
     {
         const auto gen = ++m_generation;
+        m_writes.drop(); // a result of the query before
         auto previous = this->currentState();
         auto store = ref.watch(dataStoreProvider);
         auto stop = subscribe(
             *store,
             [this, alive = this->aliveToken(), gen](QList<T> list) {
-                if (!alive.expired() && gen == m_generation)
+                if (!alive.expired() && gen == m_generation && !m_writes.hold(list))
                     setValue(std::move(list));
             },
             [this, alive = this->aliveToken(), gen](std::exception_ptr e) {
                 if (alive.expired() || gen != m_generation)
                     return;
+                m_writes.drop();
                 auto cur = this->currentState();
                 this->setState(AsyncList<T>::error(e, cur ? cur->value() : std::nullopt));
             });
@@ -62,25 +107,26 @@ protected:
 
     [[nodiscard]] std::shared_ptr<DataStore> store() const { return this->container().read(dataStoreProvider); }
 
-    /// The write pattern: the new list now, the write after, the snapshot back on failure.
-    void commit(const QList<T> &snapshot, QList<T> next, QFuture<void> write, const QString &what)
+    /// The write pattern: the new list now, the write after, the snapshot back on
+    /// failure, and the query followed again once no write of the list's own is on its way.
+    void commit(const QList<T> &snapshot, QFuture<void> write, const QString &what)
     {
-        Q_UNUSED(next);
-        detail::afterWrite(std::move(write), this->aliveToken(), [this, snapshot] { setValue(snapshot); }, what);
+        m_writes.track(
+            std::move(write), this->aliveToken(), [this, snapshot] { setValue(snapshot); }, what,
+            [this](QList<T> newest) { setValue(std::move(newest)); });
     }
 
 private:
     std::uint64_t m_generation = 0;
+    detail::OwnWrites<QList<T>> m_writes;
 };
 
 // ---------------------------------------------------------------------------
 // Profiles and scripts
 
 /// The profiles in the user's order; every operation changes the list at once.
-/// While its own writes are on their way, the query's deliveries are held back:
-/// one computed before the newest write ended would put older rows over the
-/// list, and an action reading the list then would write them back. Once the
-/// last write has ended the list takes the query's newest result.
+/// While its own writes are on their way, the query's results are held back
+/// (see `detail::OwnWrites`).
 class Profiles : public st::Notifier<QList<models::Profile>>
 {
 public:
@@ -93,8 +139,7 @@ public:
 
 private:
     void commit(const QList<models::Profile> &snapshot, QFuture<void> write, const QString &what);
-    int m_pendingWrites = 0;
-    bool m_heldBack = false;
+    detail::OwnWrites<QList<models::Profile>> m_writes;
 };
 
 class Scripts : public AsyncListNotifier<models::Script>

@@ -54,6 +54,27 @@ TEST(ColorScheme, SeedIsTheGivenThenTheConfiguredThenTheSystemColour)
     EXPECT_NE(light, generateColorScheme(configured, models::DynamicSchemeVariant::monochrome, false));
 }
 
+TEST(ColorScheme, TheRecordsCompareHashAndPrintByTheirFields)
+{
+    // The argument keys the scheme family: equal arguments must hash alike.
+    const ColorSchemeArg arg{.brightness = models::Brightness::dark, .color = 0xFF0000AA, .ignoreConfig = true};
+    ColorSchemeArg other = arg;
+    EXPECT_EQ(arg, other);
+    EXPECT_EQ(qHash(arg), qHash(other));
+    other.color.reset();
+    EXPECT_NE(arg, other);
+    EXPECT_EQ(other.toString().toStdString(), "ColorSchemeArg(brightness: Brightness.dark, color: null, ignoreConfig: true)");
+
+    const auto scheme = generateColorScheme(0xFF0000AA, models::DynamicSchemeVariant::tonalSpot, false);
+    auto changed = scheme;
+    EXPECT_EQ(qHash(scheme), qHash(changed));
+    changed.roles.insert(QStringLiteral("primary"), 0);
+    EXPECT_NE(scheme, changed);
+    EXPECT_TRUE(scheme.toString().startsWith(
+        QStringLiteral("ColorScheme(dark: false, seed: 4278190250, variant: DynamicSchemeVariant.tonalSpot, roles: {")))
+        << scheme.toString().left(120).toStdString();
+}
+
 namespace {
 class FakeDialogs final : public common::FileDialogs
 {

@@ -110,7 +110,7 @@ TEST_F(ListsTest, ProfilesKeepTheirNewestWriteWhileOlderQueryResultsArrive)
     seen.clear();
     h.turn();
     for (const auto &label : seen)
-        EXPECT_EQ(label, "Second") << "shown after both writes: " << seen.join(", ").toStdString();
+        EXPECT_EQ(label.toStdString(), "Second") << "shown after both writes: " << seen.join(", ").toStdString();
     EXPECT_EQ(c->read(profilesProvider)[0].label, "Second");
 
     // Once nothing of its own is on its way, the list follows the query again.
@@ -230,6 +230,42 @@ TEST_F(ListsTest, ScriptsAndTheScriptLookup)
     h.turn();
     EXPECT_EQ(*c->read(scriptProvider(1)).value(), std::nullopt);
     EXPECT_EQ(h.store->writes, (QStringList{"putScript 2", "deleteScript 1"}));
+}
+
+TEST_F(ListsTest, ScriptsKeepTheirNewestWriteWhileOlderQueryResultsArrive)
+{
+    // The same order of answers as for the profiles: the script list must not show
+    // the first of two quick writes again once the second has been made.
+    h.store->likeTheWorker = true;
+    models::Script script;
+    script.id = 1;
+    script.label = "Home";
+    h.store->scripts = {script};
+    c = h.make();
+    QStringList seen;
+    keep.push_back(c->listen<AsyncList<models::Script>>(scriptsProvider, [&](auto &, const auto &next) {
+        if (next.value())
+            seen << (next.value()->isEmpty() ? QStringLiteral("<none>") : next.value()->first().label);
+    }));
+    h.turn();
+    ASSERT_EQ(seen, QStringList{"Home"});
+    auto scripts = c->notifier(scriptsProvider);
+    for (const auto *label : {"First", "Second"}) {
+        script.label = QString::fromUtf8(label);
+        scripts->put(script);
+    }
+    seen.clear();
+    h.turn();
+    for (const auto &label : seen)
+        EXPECT_EQ(label.toStdString(), "Second") << "shown after both writes: " << seen.join(", ").toStdString();
+    EXPECT_EQ(scripts->value().first().label, "Second");
+    EXPECT_EQ(h.store->scripts.first().label, "Second");
+
+    // Once nothing of its own is on its way, the list follows the query again.
+    h.store->scripts[0].label = QStringLiteral("Renamed elsewhere");
+    h.store->emitAll();
+    h.turn();
+    EXPECT_EQ(scripts->value().first().label, "Renamed elsewhere");
 }
 
 TEST_F(ListsTest, RulesPutFirstAndMoveBetweenNeighbours)

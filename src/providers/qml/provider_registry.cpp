@@ -86,14 +86,14 @@ public:
 
     void patch(const QVariantMap &fields) override
     {
-        if constexpr (detail::FieldListRecord<T> || detail::NamedTupleRecord<T>) {
+        if constexpr (detail::FieldListRecord<T>) {
             requireWritable();
             T next = m_c.read(*m_source);
             patchRecord(next, fields);
             m_setter(m_c, std::move(next));
         } else if constexpr (detail::IsOptional<T>::value) {
             using R = typename T::value_type;
-            if constexpr (detail::FieldListRecord<R> || detail::NamedTupleRecord<R>) {
+            if constexpr (detail::FieldListRecord<R>) {
                 requireWritable();
                 T next = m_c.read(*m_source);
                 if (!next)

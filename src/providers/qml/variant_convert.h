@@ -99,11 +99,6 @@ struct IsPair<std::pair<A, B>> : std::true_type {};
 template <typename T>
 concept FieldListRecord = requires { T::kFields; };
 template <typename T>
-concept NamedTupleRecord = requires(const T &t) {
-    T::kFieldNames;
-    t.fields();
-};
-template <typename T>
 concept HasToString = requires(const T &t) {
     { t.toString() } -> std::convertible_to<QString>;
 };
@@ -238,15 +233,6 @@ QVariant toVariant(const T &value, bool idText)
                                             ...); },
                    T::kFields);
         return out;
-    } else if constexpr (NamedTupleRecord<T>) {
-        QVariantMap out;
-        const auto fields = value.fields();
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((out.insert(QString::fromUtf8(T::kFieldNames[I].data(), qsizetype(T::kFieldNames[I].size())),
-                         toVariant(std::get<I>(fields), isIdName(T::kFieldNames[I])))),
-             ...);
-        }(std::make_index_sequence<std::tuple_size_v<decltype(fields)>>{});
-        return out;
     } else if constexpr (HasToJson<T>) {
         models::Json j;
         to_json(j, value);
@@ -354,7 +340,7 @@ T fromVariant(const QVariant &raw, bool idText, std::string_view path)
                     out.insert(fromVariant<K>(it.key(), false, key), fromVariant<typename T::mapped_type>(it.value(), idText, key));
             }
             return out;
-        } else if constexpr ((FieldListRecord<T> || NamedTupleRecord<T>) && std::is_default_constructible_v<T>) {
+        } else if constexpr (FieldListRecord<T> && std::is_default_constructible_v<T>) {
             if (v.metaType() != QMetaType::fromType<QVariantMap>())
                 fail(path, "expected an object");
             T out{};
@@ -383,20 +369,6 @@ void patchRecord(T &record, const QVariantMap &fields, std::string_view path)
                      ...);
                 },
                 T::kFields);
-        } else if constexpr (NamedTupleRecord<T>) {
-            // fields() ties the members; the record itself is not const here.
-            auto refs = std::as_const(record).fields();
-            static_assert(std::is_reference_v<std::tuple_element_t<0, decltype(refs)>>,
-                          "fields() must tie the members");
-            [&]<std::size_t... I>(std::index_sequence<I...>) {
-                (((T::kFieldNames[I] == key)
-                      ? (const_cast<std::decay_t<std::tuple_element_t<I, decltype(refs)>> &>(std::get<I>(refs)) =
-                             fromVariant<std::decay_t<std::tuple_element_t<I, decltype(refs)>>>(
-                                 it.value(), isIdName(T::kFieldNames[I]), child(path, key)),
-                         found = true)
-                      : false),
-                 ...);
-            }(std::make_index_sequence<std::tuple_size_v<decltype(refs)>>{});
         } else {
             fail(path, "is not a record");
         }
@@ -413,9 +385,6 @@ QStringList recordFieldNames()
     if constexpr (FieldListRecord<T>) {
         std::apply([&](const auto &...f) { (out.append(QString::fromUtf8(f.name.data(), qsizetype(f.name.size()))), ...); },
                    T::kFields);
-    } else if constexpr (NamedTupleRecord<T>) {
-        for (const auto &name : T::kFieldNames)
-            out.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
     return out;
 }
