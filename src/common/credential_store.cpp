@@ -1,10 +1,10 @@
 #include "common/credential_store.h"
 
 #include "common/common_print.h"
+#include "common/completion.h"
+#include "common/timer_source.h"
 
 #include <qt6keychain/keychain.h>
-
-#include <qcoro/qcorosignal.h>
 
 namespace quorvel::common {
 
@@ -23,13 +23,18 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, std::chrono::m
 
 QCoro::Task<bool> KeychainCredentialStore::answered(QKeychain::Job *job)
 {
-    // Listening before the job is set going, so an answer given at once is not missed.
-    auto answer = qCoro(job, &QKeychain::Job::finished, m_answerLimit);
+    // The answer is noted by a plain connection made before the job is set going,
+    // and the wait on it is the client's own bounded one: an awaiter object on the
+    // job's signal, awaited as a temporary, is exactly what GCC 12 may destroy twice
+    // and so disconnect before the answer comes.
+    Completion<bool> answer;
+    QObject::connect(job, &QKeychain::Job::finished, job, [answer]() mutable { answer.complete(true); });
     if (m_launcher)
         m_launcher(job);
     else
         job->start();
-    const auto finished = co_await answer;
+    auto wait = answer.wait(QtTimerSource::instance(), m_answerLimit);
+    const std::optional<bool> finished = co_await wait;
     if (!finished) {
         // The job stays with the keychain, which may still answer (and then deletes
         // it); deleting it here would leave the keychain a dangling job.
