@@ -21,20 +21,26 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, std::chrono::m
 {
 }
 
-QCoro::Task<bool> KeychainCredentialStore::answered(QKeychain::Job *job)
+QCoro::Task<std::optional<KeychainCredentialStore::Answer>> KeychainCredentialStore::answered(QKeychain::Job *job)
 {
-    // The answer is noted by a plain connection made before the job is set going,
-    // and the wait on it is the client's own bounded one: an awaiter object on the
-    // job's signal, awaited as a temporary, is exactly what GCC 12 may destroy twice
-    // and so disconnect before the answer comes.
-    Completion<bool> answer;
-    QObject::connect(job, &QKeychain::Job::finished, job, [answer]() mutable { answer.complete(true); });
+    // The answer is taken by a plain connection made before the job is set going (the
+    // job deletes itself right after answering, before a waiter resumes), and the wait
+    // on it is the client's own bounded one: an awaiter object on the job's signal,
+    // awaited as a temporary of a co_await, is what GCC 12 may destroy twice and so
+    // disconnect before the answer comes.
+    Completion<Answer> answer;
+    QObject::connect(job, &QKeychain::Job::finished, job, [answer, job]() mutable {
+        Answer taken{int(job->error()), QString()};
+        if (const auto *reading = qobject_cast<const QKeychain::ReadPasswordJob *>(job))
+            taken.text = reading->textData();
+        answer.complete(std::move(taken));
+    });
     if (m_launcher)
         m_launcher(job);
     else
         job->start();
     auto wait = answer.wait(QtTimerSource::instance(), m_answerLimit);
-    const std::optional<bool> finished = co_await wait;
+    std::optional<Answer> finished = co_await wait;
     if (!finished) {
         // The job stays with the keychain, which may still answer (and then deletes
         // it); deleting it here would leave the keychain a dangling job.
@@ -42,7 +48,7 @@ QCoro::Task<bool> KeychainCredentialStore::answered(QKeychain::Job *job)
             QStringLiteral("keychain gave no answer within %1 s").arg(m_answerLimit.count() / 1000.0),
             models::LogLevel::warning);
     }
-    co_return finished.has_value();
+    co_return finished;
 }
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
@@ -50,10 +56,11 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setAutoDelete(true);
     job->setKey(key);
-    auto answer = answered(job);
-    if (!co_await answer || job->error() != QKeychain::NoError)
+    auto waiting = answered(job);
+    const std::optional<Answer> answer = co_await waiting;
+    if (!answer || answer->error != QKeychain::NoError)
         co_return std::nullopt;
-    co_return job->textData();
+    co_return answer->text;
 }
 
 QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
@@ -62,10 +69,9 @@ QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
     job->setAutoDelete(true);
     job->setKey(key);
     job->setTextData(secret);
-    auto answer = answered(job);
-    if (!co_await answer)
-        co_return false;
-    co_return job->error() == QKeychain::NoError;
+    auto waiting = answered(job);
+    const std::optional<Answer> answer = co_await waiting;
+    co_return answer && answer->error == QKeychain::NoError;
 }
 
 QCoro::Task<bool> KeychainCredentialStore::remove(QString key)
@@ -73,10 +79,9 @@ QCoro::Task<bool> KeychainCredentialStore::remove(QString key)
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setAutoDelete(true);
     job->setKey(key);
-    auto answer = answered(job);
-    if (!co_await answer)
-        co_return false;
-    co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+    auto waiting = answered(job);
+    const std::optional<Answer> answer = co_await waiting;
+    co_return answer && (answer->error == QKeychain::NoError || answer->error == QKeychain::EntryNotFound);
 }
 
 QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key)

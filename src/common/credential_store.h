@@ -46,7 +46,13 @@ public:
     QCoro::Task<bool> remove(QString key) override;
 
 private:
-    QCoro::Task<bool> answered(QKeychain::Job *job);
+    /// What a job answered, taken when it answers: the job deletes itself right after.
+    struct Answer
+    {
+        int error = 0; // QKeychain::Error
+        QString text;
+    };
+    QCoro::Task<std::optional<Answer>> answered(QKeychain::Job *job);
 
     QString m_service;
     std::chrono::milliseconds m_answerLimit;
