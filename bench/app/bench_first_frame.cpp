@@ -167,12 +167,18 @@ int runRuntimeChild(int argc, char **argv)
         return 1;
     // The compiled shaders stay where the other modes (and every later start of
     // the client) find them: an empty home would otherwise make each run compile
-    // every shader again, which only a user's very first start pays.
-    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
-        const QByteArray cache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? qgetenv("HOME") + "/.cache"
-                                                                              : qgetenv("XDG_CACHE_HOME");
-        qputenv("MESA_SHADER_CACHE_DIR", cache + "/mesa_shader_cache");
-    }
+    // every shader again, which only a user's very first start pays. Two caches
+    // hold them: the driver's and Qt's own store of linked programs, which lives
+    // in the cache folder and so is reached through a link from the empty home.
+    const QByteArray sharedCache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? qgetenv("HOME") + "/.cache"
+                                                                                : qgetenv("XDG_CACHE_HOME");
+    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR"))
+        qputenv("MESA_SHADER_CACHE_DIR", sharedCache + "/mesa_shader_cache");
+    QDir().mkpath(home.filePath(QStringLiteral("cache")));
+    const QDir sharedCacheDir(QString::fromLocal8Bit(sharedCache));
+    for (const QString &programs :
+         sharedCacheDir.entryList({QStringLiteral("qtshadercache-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QFile::link(sharedCacheDir.filePath(programs), home.filePath(QStringLiteral("cache/") + programs));
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
     qputenv("XDG_DATA_HOME", root + "/data");

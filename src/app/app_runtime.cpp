@@ -334,10 +334,12 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         savedLocaleProvider, [](const auto &, const std::optional<QString> &next) { loadLocale(next); });
     p.localeFollower = std::make_unique<SystemLocaleFollower>(container);
     QCoreApplication::instance()->installEventFilter(p.localeFollower.get());
-    p.connectivity = std::make_unique<manager::ConnectivityManager>(
-        [](const QStringList &kinds) { GlobalState::instance().onConnectivityChanged(kinds); });
 
-    engine.setInitialProperties({{QStringLiteral("toastFeed"), QVariant::fromValue<QObject *>(p.toastFeed.get())}});
+    // The window is made hidden and shown once its frame, size and place are set:
+    // shown at once, it would appear at the root's own size with the system's title
+    // bar, then lose the bar, change size and move while the user looks at it.
+    engine.setInitialProperties({{QStringLiteral("toastFeed"), QVariant::fromValue<QObject *>(p.toastFeed.get())},
+                                 {QStringLiteral("visible"), false}});
     if (const QString error = loadRootModule(engine); !error.isEmpty())
         throw std::runtime_error(error.toStdString());
     p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
@@ -349,6 +351,7 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     p.desktop = std::make_unique<desktop::DesktopIntegration>(container, *p.managerActions, p.window,
                                                               std::move(desktopOptions));
     p.desktop->initWindow(container.read(pr::windowSettingProvider));
+    p.window->show();
     p.desktop->setDeepLinkHandler([this](const QUrl &url) { handleInstallConfig(url.toString()); });
     p.desktop->deliverArguments(QCoreApplication::arguments());
     if (p.instance)
@@ -393,6 +396,12 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         p.window, &QQuickWindow::frameSwapped, this,
         [this] {
             Parts &p = *d;
+            // The platform's network watch is set up once the first frame is on
+            // screen: loading its backends (on Linux also asking a network service
+            // that may not be there) took about 90 ms and 3 MB before the window
+            // showed, and the first screen needs none of it.
+            p.connectivity = std::make_unique<manager::ConnectivityManager>(
+                [](const QStringList &kinds) { GlobalState::instance().onConnectivityChanged(kinds); });
             auto steps = makeContainerStartupSteps(
                 GlobalState::instance().container(),
                 [platform = p.platform](bool visible) {

@@ -3,11 +3,14 @@
 // concrete colours are read at known places: the pages stay white in dark mode, the
 // primary button is the accent, the strength bar takes the score's colour.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -137,4 +140,64 @@ TEST(AuthPixels, PagesAtBothSizesLightAndDark)
             }
         }
     }
+}
+
+// The logo's picture is cropped to fill and its corners are rounded: a 3:1 picture
+// of blue | red | blue shows only its red middle, and the corners show what lies
+// behind (a green backdrop).
+TEST(AuthPixels, LogoPictureIsCroppedAndRounded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(300, 100, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString picturePath = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(picture.save(picturePath));
+
+    const QString scenePath = dir.filePath(QStringLiteral("LogoScene.qml"));
+    QFile scene(scenePath);
+    ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
+    scene.write(QStringLiteral(R"(
+import QtQuick
+import Quorvel.Account
+Rectangle {
+    width: 200; height: 200
+    color: "#00FF00"
+    AuthLogo { objectName: "logo"; x: 50; y: 50; size: 100; source: "%1" }
+}
+)").arg(QUrl::fromLocalFile(picturePath).toString()).toUtf8());
+    scene.close();
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setSource(QUrl::fromLocalFile(scenePath));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *logo = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("logoPicture"));
+    ASSERT_NE(logo, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([logo] { return logo->property("status").toInt() == 1; }, 5000));
+    QTest::qWait(200);
+    const QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/logo-picture.png"));
+    auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+    const QColor red(Qt::red);
+    const QColor green(0, 255, 0);
+    expectNear(at(100, 100), red, "centre");
+    // Crop: the picture's blue sides lie outside the box.
+    expectNear(at(52, 100), red, "left edge");
+    expectNear(at(147, 100), red, "right edge");
+    expectNear(at(100, 52), red, "top edge");
+    // Rounded by 22 px: the very corners show the backdrop, just inside the arc the picture.
+    for (const QPoint corner : {QPoint(51, 51), QPoint(148, 51), QPoint(51, 148), QPoint(148, 148)})
+        expectNear(at(corner.x(), corner.y()), green, "corner");
+    expectNear(at(60, 60), red, "inside the corner arc");
+    // The stand-in mark is hidden once the picture is shown.
+    auto *mark = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("logoMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
 }

@@ -1,35 +1,22 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 import Quorvel.Account
 
-// The application logo, cropped to fill, corners rounded by 22 % of the size. Until the
-// picture is shipped, a mark in the accent stands in for it.
+// The application logo, cropped to fill, corners rounded by 22 % of the size. While the
+// picture is not (or cannot be) loaded, a mark in the accent stands in for it.
 Item {
     id: root
     property real size: 104
     property url source: "qrc:/quorvel/images/icon.png"
     implicitWidth: size
     implicitHeight: size
-    Image {
+    RoundedImage {
         id: picture
+        objectName: "logoPicture"
         anchors.fill: parent
         source: root.source
-        fillMode: Image.PreserveAspectCrop
-        visible: false
         sourceSize: Qt.size(root.size * 2, root.size * 2)
-    }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
         radius: root.size * 0.22
-        visible: false
-    }
-    OpacityMask {
-        anchors.fill: parent
-        visible: picture.status === Image.Ready
-        source: picture
-        maskSource: mask
     }
     Rectangle {
         objectName: "logoMark"

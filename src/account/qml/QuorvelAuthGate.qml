@@ -21,61 +21,30 @@ Item {
             appDescription: gateState.appDescription
         }
     }
-    Component {
-        id: loginComponent
-        LoginPage {
-            email: gateState.email
-            password: gateState.password
-            errorText: gateState.errorText
-            infoText: gateState.infoText
-            appName: gateState.appName
-            appDescription: gateState.appDescription
-            busy: gateState.busy
-            remember: gateState.remember
-            onEmailEdited: text => gateState.email = text
-            onPasswordEdited: text => gateState.password = text
-            onLoginRequested: gateState.login()
-            onRememberToggled: value => gateState.remember = value
-            onToRegister: gateState.showRegister()
-            onToForgotPassword: gateState.showForgotPassword()
-        }
-    }
-    Component {
-        id: registerComponent
-        RegisterPage {
-            initialEmail: gateState.email
-            errorText: gateState.errorText
-            handedConfig: gateState.hasGuestConfig ? gateState.guestConfig : null
-            busy: gateState.busy
-            calls: gateState
-            onBack: gateState.backToLogin()
-            onSubmitted: (email, password, emailCode, inviteCode) => gateState.registerAccount(email, password, emailCode, inviteCode)
-            onTermsOpened: address => gate.openUrl(address)
-        }
-    }
-    Component {
-        id: forgotComponent
-        ForgotPasswordPage {
-            initialEmail: gateState.email
-            errorText: gateState.errorText
-            busy: gateState.busy
-            calls: gateState
-            onBack: gateState.backToLogin()
-            onResetRequested: (email, emailCode, password) => gateState.resetPassword(email, emailCode, password)
-        }
-    }
-
+    // The sign-in pages are loaded by address when first shown: the first frame shows
+    // the loading page, and their types (with the effect module of the raised back
+    // button) would otherwise be loaded before it.
     Loader {
         id: pageLoader
         objectName: "gatePage"
         anchors.fill: parent
         readonly property string view: gateState.view
-        sourceComponent: view === "loading" ? loadingComponent
-                       : view === "home" ? gate.home
-                       : view === "register" ? registerComponent
-                       : view === "forgotPassword" ? forgotComponent
-                       : loginComponent
+        onViewChanged: show()
+        Component.onCompleted: show()
+        function show() {
+            if (view === "loading")
+                sourceComponent = loadingComponent
+            else if (view === "home")
+                sourceComponent = gate.home
+            else if (view === "register")
+                setSource("GateRegisterPage.qml", {gateState: gateState, openUrl: address => gate.openUrl(address)})
+            else if (view === "forgotPassword")
+                setSource("GateForgotPasswordPage.qml", {gateState: gateState})
+            else
+                setSource("GateLoginPage.qml", {gateState: gateState})
+        }
     }
+    onHomeChanged: if (pageLoader.view === "home") pageLoader.show()
 
     // The restore starts once the first frame is on screen.
     Connections {

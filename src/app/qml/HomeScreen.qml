@@ -8,8 +8,10 @@ WindowHeaderContainer {
     QuorvelAuthGate {
         objectName: "authGate"
         anchors.fill: parent
+        // Loaded by address: the home page's types load when a session exists, not
+        // before the first frame (which shows the gate's loading page).
         home: Component {
-            HomePage {}
+            Loader { source: "qrc:/Quorvel/Home/HomePage.qml" }
         }
     }
 }

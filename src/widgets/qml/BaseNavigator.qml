@@ -21,11 +21,14 @@ QtObject {
     property bool mobileView: false
     property Component resultComponent: Component { PendingResult {} }
     // Made by URL, not as inline types: a singleton that names the module's types in its
-    // own body forms a load cycle with them.
-    property Component sideSheetComponent: Qt.createComponent("qrc:/Quorvel/Widgets/SideSheetRoute.qml")
-    property Component bottomSheetComponent: Qt.createComponent("qrc:/Quorvel/Widgets/BottomSheetRoute.qml")
-    property Component fullPageComponent: Qt.createComponent("qrc:/Quorvel/Widgets/ExtendPage.qml")
-    property Component dialogComponent: Qt.createComponent("qrc:/Quorvel/Widgets/DialogRoute.qml")
+    // own body forms a load cycle with them. Each is made when first opened: the routes'
+    // effect module would otherwise load with the first screen.
+    property var routeComponents: ({})
+    function routeComponent(name) {
+        if (!routeComponents[name])
+            routeComponents[name] = Qt.createComponent("qrc:/Quorvel/Widgets/" + name + ".qml")
+        return routeComponents[name]
+    }
 
     // The CommonNavigator that holds `item` (the nearest one above it; from inside a sheet,
     // the navigator the sheet was opened from), or null.
@@ -132,7 +135,7 @@ QtObject {
         }
         if (s.backgroundColor !== undefined)
             sheet.backgroundColor = s.backgroundColor
-        return openSheet(nav.sideSheetComponent, context, content, { props: s.props, sheet: sheet })
+        return openSheet(nav.routeComponent("SideSheetRoute"), context, content, { props: s.props, sheet: sheet })
     }
     function showSheet(context, content, settings) {
         const s = settings || {}
@@ -140,7 +143,7 @@ QtObject {
             const sheet = { isScrollControlled: s.isScrollControlled === true }
             if (s.backgroundColor !== undefined)
                 sheet.backgroundColor = s.backgroundColor
-            return openSheet(nav.bottomSheetComponent, context, content, { props: s.props, sheet: sheet })
+            return openSheet(nav.routeComponent("BottomSheetRoute"), context, content, { props: s.props, sheet: sheet })
         }
         // A sheet always blurs what lies behind it; only showExtend can turn that off.
         return showModalSideSheet(context, content, Object.assign({}, s, { blur: true }))
@@ -148,7 +151,7 @@ QtObject {
     function showExtend(context, content, settings) {
         const s = settings || {}
         if (nav.mobileView || s.forceFull === true)
-            return push(context, fullPageComponent, { pageContent: content, pageProps: s.props || {} })
+            return push(context, nav.routeComponent("ExtendPage"), { pageContent: content, pageProps: s.props || {} })
         return showModalSideSheet(context, content, {
             maxWidth: s.maxWidth, blur: s.blur !== false, props: s.props,
         })
@@ -157,7 +160,7 @@ QtObject {
     // dimmed and blurred; { props, blur (default true), dismissible (default true) }.
     function showDialog(context, content, settings) {
         const s = settings || {}
-        return openSheet(nav.dialogComponent, context, content, { props: s.props, sheet: {
+        return openSheet(nav.routeComponent("DialogRoute"), context, content, { props: s.props, sheet: {
             blur: s.blur !== false,
             backdropSource: s.blur !== false ? backdropOf(context) : null,
             dismissible: s.dismissible !== false,
