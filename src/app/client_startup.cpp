@@ -20,6 +20,14 @@ void configureApplication(QCoreApplication &app)
     app.setApplicationName(QString::fromUtf8(build::kAppName));
     app.setOrganizationName(QString::fromUtf8(build::kOrgName));
     app.setApplicationVersion(QString::fromUtf8(build::kVersion));
+    // The scene graph packs small pictures into one shared texture, 1024 x 1024 (4 MB)
+    // by default and mostly empty for the client's few small icons: 512 x 512 holds
+    // them, and a larger picture gets a texture of its own as before. It is read when
+    // the first window is made; a size the user set wins.
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH") && qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
 }
 
 int removeInterruptedSaves(const common::AppPath &paths, std::chrono::seconds minimumAge)
