@@ -236,7 +236,8 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
                                          : QtFuture::makeReadyFuture();
         auto save = p.preferences.saveConfig(config);
         const bool saved = co_await save;
-        co_await qCoro(rows).waitForFinished();
+        auto restored = qCoro(rows).waitForFinished();
+        co_await restored;
         rows.waitForFinished(); // rethrows a failed restore
         if (!saved)
             common::commonPrint().log(QStringLiteral("the settings could not be saved"), models::LogLevel::warning);
@@ -294,7 +295,8 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);
     QFuture<QList<models::Profile>> query = store.queryProfiles();
-    co_await qCoro(query).waitForFinished();
+    auto queried = qCoro(query).waitForFinished();
+    co_await queried;
     container.notifier(pr::profilesProvider)->setAndReorder(query.result());
 
     loadLocale(config.appSettingProps.locale);

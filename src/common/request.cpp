@@ -260,8 +260,10 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
         });
     }
 
-    if (!reply->isFinished())
-        co_await qCoro(reply.get()).waitForFinished();
+    if (!reply->isFinished()) {
+        auto finished = qCoro(reply.get()).waitForFinished();
+        co_await finished;
+    }
 
     if (timer)
         m_timers.cancel(timer);

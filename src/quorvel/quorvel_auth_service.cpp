@@ -160,8 +160,10 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
         timer.start(receive);
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { timer.start(receive); });
-    if (!reply->isFinished())
-        co_await qCoro(reply.get()).waitForFinished();
+    if (!reply->isFinished()) {
+        auto finished = qCoro(reply.get()).waitForFinished();
+        co_await finished;
+    }
     timer.stop();
 
     HttpReply out;
