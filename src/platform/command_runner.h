@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace quorvel::platform {
@@ -33,12 +34,18 @@ public:
     [[nodiscard]] virtual QCoro::Task<CommandResult> run(QString program, QStringList arguments) = 0;
 };
 
-/// The real runner on QProcess.
+/// The real runner on QProcess. A program still running after `finishLimit` is
+/// killed and counts as failed (CommandStartError).
 class ProcessCommandRunner final : public CommandRunner
 {
 public:
+    explicit ProcessCommandRunner(std::chrono::milliseconds finishLimit = std::chrono::minutes(5));
+
     [[nodiscard]] QCoro::Task<CommandResult> run(QString program, QStringList arguments) override;
     [[nodiscard]] static ProcessCommandRunner &instance();
+
+private:
+    std::chrono::milliseconds m_finishLimit;
 };
 
 } // namespace quorvel::platform

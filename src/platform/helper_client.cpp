@@ -1,6 +1,8 @@
 #include "platform/helper_client.h"
 
 #include "common/common_print.h"
+#include "common/completion.h"
+#include "common/timer_source.h"
 
 #include <quorvel/build_settings.h>
 
@@ -12,10 +14,6 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpSocket>
-
-#include <qcoro/qcoroabstractsocket.h>
-#include <qcoro/qcoroiodevice.h>
-#include <qcoro/qcorosignal.h>
 
 namespace quorvel::platform {
 
@@ -132,13 +130,29 @@ QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QB
 
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    // A refused connection ends the call at once rather than at the time-out.
-    socket.connectToHost(QHostAddress(m_options.host), m_options.port);
-    while (socket.state() != QAbstractSocket::ConnectedState) {
-        if (socket.state() == QAbstractSocket::UnconnectedState || deadline.hasExpired())
-            co_return std::nullopt;
-        co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining());
+    {
+        // Every wait here takes its answer by a plain connection made before the socket
+        // can give it, into a completion, and waits with the client's own bounded wait:
+        // QCoro's awaiter objects on a socket, awaited as temporaries of a co_await, are
+        // what GCC 12 may destroy twice and so disconnect before the signal comes. The
+        // connections die with `scope`; a late signal only meets a finished completion.
+        QObject scope;
+        common::Completion<bool> settled;
+        QObject::connect(&socket, &QAbstractSocket::stateChanged, &scope,
+                         [settled](QAbstractSocket::SocketState state) mutable {
+                             if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState)
+                                 settled.complete(true);
+                         });
+        // A refused connection ends the call at once rather than at the time-out.
+        socket.connectToHost(QHostAddress(m_options.host), m_options.port);
+        if (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
+            && !deadline.hasExpired()) {
+            auto wait = settled.wait(common::QtTimerSource::instance(), remaining());
+            co_await wait;
+        }
     }
+    if (socket.state() != QAbstractSocket::ConnectedState)
+        co_return std::nullopt;
 
     // The check is tied to this very connection, so a program that takes the
     // port between the check and the request cannot receive the secret.
@@ -167,7 +181,18 @@ QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QB
             co_return reply;
         if (closed || deadline.hasExpired())
             co_return std::nullopt;
-        if (!co_await qCoro(socket).waitForReadyRead(remaining())) {
+        // More data or the peer's close, whichever comes first; either is looked at above.
+        QObject scope;
+        common::Completion<bool> news;
+        QObject::connect(&socket, &QIODevice::readyRead, &scope, [news]() mutable { news.complete(true); });
+        QObject::connect(&socket, &QAbstractSocket::stateChanged, &scope,
+                         [news](QAbstractSocket::SocketState state) mutable {
+                             if (state == QAbstractSocket::UnconnectedState)
+                                 news.complete(true);
+                         });
+        auto wait = news.wait(common::QtTimerSource::instance(), remaining());
+        const std::optional<bool> arrived = co_await wait;
+        if (!arrived) {
             received += socket.readAll();
             if (auto reply = parseHelperReply(received, true); reply && socket.state() != QAbstractSocket::ConnectedState)
                 co_return reply;

@@ -4,6 +4,8 @@
 #include "platform/helper_client.h"
 #include "platform/port_owner.h"
 
+#include "silent_port.h"
+
 #include <quorvel/build_settings.h>
 
 #include <QFile>
@@ -117,6 +119,8 @@ public:
                     if (buffer.size() < end + 4 + length)
                         return;
                     requests.append(buffer);
+                    if (!answers)
+                        return;
                     socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
                                   + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -131,6 +135,7 @@ public:
     QTcpServer server;
     int status = 200;
     QByteArray body;
+    bool answers = true;
     int connections = 0;
     QList<QByteArray> requests;
     std::map<QTcpSocket *, QByteArray> buffers;
@@ -242,6 +247,26 @@ TEST_F(HelperClientFake, MissingSecretSendsNothingAndNothingListeningIsFalse)
     options.ownerCheck = std::make_shared<ProcPortOwnerCheck>(me);
     HelperClient closed(options);
     EXPECT_FALSE(QCoro::waitFor(closed.pingHelper()));
+}
+
+TEST_F(HelperClientFake, SilentPeerEndsTheCallAtItsLimit)
+{
+    using namespace std::chrono_literals;
+    // Reached and sent the request, but no answer comes.
+    helper.answers = false;
+    auto options = client(me).options();
+    options.timeout = 300ms;
+    HelperClient unanswered(options);
+    EXPECT_FALSE(QCoro::waitFor(unanswered.pingHelper()));
+    EXPECT_EQ(helper.requests.size(), 1);
+
+    // The connection itself is never taken.
+    quorvel::platform::testing::SilentPort silent;
+    ASSERT_TRUE(silent.isSilent());
+    options.port = silent.port();
+    HelperClient unreachable(options);
+    EXPECT_FALSE(QCoro::waitFor(unreachable.stopCoreByHelper()));
+    EXPECT_EQ(helper.connections, 1);
 }
 
 // ---------------------------------------------------------------------------

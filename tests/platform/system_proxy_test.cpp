@@ -3,6 +3,7 @@
 #include "platform/system_proxy.h"
 
 #include "fake_command_runner.h"
+#include "silent_port.h"
 
 #include <QTcpServer>
 
@@ -10,6 +11,8 @@
 
 using namespace quorvel::platform;
 using quorvel::platform::testing::FakeCommandRunner;
+using quorvel::platform::testing::SilentPort;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -123,6 +126,33 @@ TEST(SystemProxy, GnomePlatformSetsClearsAndReadsBack)
     runner.missing.append(QStringLiteral("gsettings"));
     EXPECT_TRUE(QCoro::waitFor(failsToStart(proxy, port)));
     EXPECT_EQ(QCoro::waitFor(proxy.startProxy(7890, {})), std::optional<bool>(false));
+}
+
+TEST(SystemProxy, PortCheckAnswersAndEndsAtItsLimit)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int closedPort = closed.serverPort();
+    closed.close();
+    SilentPort silent;
+    ASSERT_TRUE(silent.isSilent());
+    struct Case
+    {
+        const char *name;
+        int port;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"listening", listener.serverPort(), true},
+        {"refused", closedPort, false},
+        {"never answers", silent.port(), false},
+        {"no port", 0, false},
+        {"out of range", 65536, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QCoro::waitFor(isLocalPortReady(c.port, 300ms)), c.ready) << c.name;
 }
 
 } // namespace
