@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);
+    // The window's icon, and the tray's when its own file is missing; set before any
+    // window, the start-up failure window included.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvel/images/icon.png")));
     // The elevated step of the helper service's installation (Windows) runs
     // on its own and ends the process.
     if (const auto code = quorvel::desktop::runElevatedStep(QCoreApplication::arguments()))
