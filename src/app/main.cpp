@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
@@ -38,8 +39,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);
     // The window's icon, and the tray's when its own file is missing; set before any
-    // window, the start-up failure window included.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvel/images/icon.png")));
+    // window, the start-up failure window included. Read from the deployed file: a
+    // picture in the resources is also drawn by Qt Quick items, whose cached textures
+    // the offscreen test runs never free.
+    QApplication::setWindowIcon(
+        QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/images/icon.png"))));
     // The elevated step of the helper service's installation (Windows) runs
     // on its own and ends the process.
     if (const auto code = quorvel::desktop::runElevatedStep(QCoreApplication::arguments()))

@@ -1,11 +1,11 @@
 import QtQuick
 import Quorvel.Widgets
 
-// The application's mark at 42 x 42: the shipped picture (the one the window and the about
-// page show). Should it fail to load, the same design is drawn in its place.
+// The application's mark at 42 x 42. `source` takes the picture the about page shows
+// (assets/images/icon.png); while it is empty or cannot be loaded, the same design is drawn.
 Item {
     id: mark
-    property url source: "qrc:/quorvel/images/icon.png"
+    property url source: ""
     objectName: "appIcon"
     width: 42
     height: 42
@@ -19,6 +19,8 @@ Item {
         sourceSize: Qt.size(84, 84)
         fillMode: Image.PreserveAspectFit
         smooth: true
+        // Not kept in the process-wide picture cache: a cached picture's texture outlives
+        // the window it was made for and is never freed (the leak check of the tests).
         cache: false
     }
     Rectangle {

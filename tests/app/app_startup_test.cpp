@@ -142,11 +142,10 @@ TEST(ClientStartup, WarningsAfterTheLoadReachNoHandlerOfTheLoadingFrame)
     EXPECT_TRUE(seen.constFirst().contains(QStringLiteral("notDefinedAnywhere"))) << seen.join('\n').toStdString();
 }
 
-// The picture the window, the side bar and the sign-in page show is in the resources;
-// the tray's file is deployed next to the client.
+// The window's picture and the tray's file are deployed next to the client.
 TEST(ClientStartup, ShipsTheApplicationPicture)
 {
-    const QImage icon(QStringLiteral(":/quorvel/images/icon.png"));
+    const QImage icon(QStringLiteral(QUORVEL_DEPLOYED_IMAGES "/icon.png"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(512, 512));
     struct Spot {

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Quorvel.Home
 
-// The side bar's mark: the shipped picture, or the drawn design when it cannot be loaded.
+// The side bar's mark: a picture, or the drawn design when there is none or it cannot be loaded.
 Item {
     id: root
     width: 100
@@ -27,15 +27,14 @@ Item {
 
         function test_pictureOrDrawnMark_data() {
             return [
-                { tag: "shipped picture", source: undefined, picture: true },
+                { tag: "shipped picture", source: shippedIcon, picture: true },
                 { tag: "missing file", source: "qrc:/quorvel/images/missing.png", picture: false },
                 { tag: "no source", source: "", picture: false },
             ]
         }
 
         function test_pictureOrDrawnMark(data) {
-            const icon = data.source === undefined ? createTemporaryObject(iconComponent, root)
-                                                   : createTemporaryObject(iconComponent, root, { source: data.source })
+            const icon = createTemporaryObject(iconComponent, root, { source: data.source })
             const picture = child(icon, "appIconPicture")
             const mark = child(icon, "appIconMark")
             if (data.picture)
