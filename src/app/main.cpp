@@ -7,6 +7,8 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,6 +38,12 @@ int main(int argc, char *argv[])
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);
+    // The window's icon, and the tray's when its own file is missing; set before any
+    // window, the start-up failure window included. Read from the deployed file: a
+    // picture in the resources is also drawn by Qt Quick items, whose cached textures
+    // the offscreen test runs never free.
+    QApplication::setWindowIcon(
+        QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/images/icon.png"))));
     // The elevated step of the helper service's installation (Windows) runs
     // on its own and ends the process.
     if (const auto code = quorvel::desktop::runElevatedStep(QCoreApplication::arguments()))

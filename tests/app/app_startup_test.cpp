@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -139,6 +140,33 @@ TEST(ClientStartup, WarningsAfterTheLoadReachNoHandlerOfTheLoadingFrame)
     ASSERT_NE(object, nullptr) << component.errorString().toStdString();
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(seen.constFirst().contains(QStringLiteral("notDefinedAnywhere"))) << seen.join('\n').toStdString();
+}
+
+// The window's picture and the tray's file are deployed next to the client.
+TEST(ClientStartup, ShipsTheApplicationPicture)
+{
+    const QImage icon(QStringLiteral(QUORVEL_DEPLOYED_IMAGES "/icon.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(512, 512));
+    struct Spot {
+        const char *what;
+        QPoint at;
+        QColor colour;
+    };
+    const Spot spots[] = {
+        {"outside the rounded corner", {2, 2}, QColor(0, 0, 0, 0)},
+        {"accent, left of the letter", {40, 256}, QColor(0x2F, 0x8A, 0xF7)},
+        {"letter's left stroke", {190, 256}, QColor(Qt::white)},
+        {"inside the letter's bowl", {256, 256}, QColor(0x2F, 0x8A, 0xF7)},
+    };
+    for (const Spot &spot : spots)
+        EXPECT_EQ(icon.pixelColor(spot.at).rgba(), spot.colour.rgba()) << spot.what;
+
+    QFile source(QStringLiteral(QUORVEL_SOURCE_IMAGES "/tray_icon.ico"));
+    QFile deployed(QStringLiteral(QUORVEL_DEPLOYED_IMAGES "/tray_icon.ico"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(deployed.open(QIODevice::ReadOnly)) << deployed.fileName().toStdString();
+    EXPECT_EQ(deployed.readAll(), source.readAll());
 }
 
 } // namespace

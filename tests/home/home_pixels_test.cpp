@@ -169,6 +169,17 @@ TEST_P(HomePixels, BarsAndColours)
         const QPointF otherCorner = other->mapToScene(QPointF(8, 8));
         EXPECT_TRUE(near(at(otherCorner.x(), otherCorner.y()), surfaceContainer)) << "unselected tile is clear";
         EXPECT_EQ(m_container->read(pr::sideWidthProvider), 90.0);
+        // The mark at the top: the accent square with rounded corners, a white letter.
+        auto *icon = findItem(m_window->contentItem(), QStringLiteral("appIcon"));
+        ASSERT_TRUE(icon);
+        const QPointF origin = icon->mapToScene(QPointF(0, 0));
+        EXPECT_EQ(origin, QPointF(24, 16));
+        EXPECT_TRUE(near(at(origin.x() + 0.5, origin.y() + 0.5), surfaceContainer)) << "outside the rounded corner";
+        EXPECT_TRUE(near(at(origin.x() + 3, origin.y() + 21), kAccent)) << "mark's accent";
+        int whiteAcross = 0;
+        for (int x = 6; x < 36; ++x)
+            whiteAcross += near(at(origin.x() + x, origin.y() + 21), Qt::white, 40) ? 1 : 0;
+        EXPECT_GE(whiteAcross, 4) << "the letter's strokes across the middle";
     } else {
         // Bottom bar: a 72-high card 12 px above the bottom edge.
         auto *card = findItem(m_window->contentItem(), QStringLiteral("bottomBarCard"));

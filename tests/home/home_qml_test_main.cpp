@@ -7,6 +7,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -98,6 +99,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
         engine->rootContext()->setContextProperty(QStringLiteral("systemAction"), &m_action);
+        engine->rootContext()->setContextProperty(QStringLiteral("shippedIcon"),
+                                                  QUrl::fromLocalFile(QStringLiteral(QUORVEL_SHIPPED_ICON)));
     }
     void cleanupTestCase()
     {

@@ -1,14 +1,21 @@
-// The tray menu per state (a table), the menu the tray builds from it, and the
-// close-window shortcut.
+// The tray menu per state (a table), the menu the tray builds from it, the icon it
+// shows, and the close-window shortcut.
 #include "platform/hot_keys.h"
 #include "platform/tray.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorvel::platform;
 using quorvel::models::Mode;
@@ -109,6 +116,38 @@ TEST(TrayMenu, BuiltMenuShowsStateAndReportsClicks)
     EXPECT_EQ(tray.menu()->actions().size(), 11); // no TUN, system proxy and their separator
     tray.destroy();
     EXPECT_EQ(tray.menu(), nullptr);
+}
+
+// The build copies the shipped icon next to this test, as it does next to the client.
+TEST(TrayIcon, ShippedFileNextToTheExecutableElseTheWindowIcon)
+{
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/images/tray_icon.ico"));
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    QImage windowPicture(8, 8, QImage::Format_ARGB32);
+    windowPicture.fill(Qt::red);
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(windowPicture)));
+
+    // Every size of the file, each drawn for its size: the accent around a white letter.
+    const QIcon shipped = Tray::trayIcon();
+    QList<int> sides;
+    for (const QSize &size : shipped.availableSizes())
+        sides.append(size.width());
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (QList<int>{16, 24, 32, 48, 64, 256}));
+    for (const int side : {16, 256}) {
+        const QImage image = shipped.pixmap(side, side).toImage();
+        ASSERT_EQ(image.width(), side);
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << side << ": outside the rounded corner";
+        EXPECT_EQ(image.pixelColor(side / 16, side / 2).rgb(), QColor(0x2F, 0x8A, 0xF7).rgb()) << side << ": accent";
+    }
+
+    // Without the file, the window's icon.
+    const QString aside = path + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(path, aside));
+    const QIcon fallback = Tray::trayIcon();
+    QFile::rename(aside, path);
+    EXPECT_EQ(fallback.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
 }
 
 TEST(HotKeys, ControlWOnly)

@@ -71,6 +71,10 @@ Item {
         function cleanup() {
             home = null
         }
+        // The last page goes while the window still renders, its picture's texture with it.
+        function cleanupTestCase() {
+            wait(50)
+        }
 
         function test_barByWidth_data() {
             return [
