@@ -1,5 +1,7 @@
 #include "platform/helper_client.h"
 
+#include "platform/socket_connect.h"
+
 #include "common/common_print.h"
 #include "common/completion.h"
 #include "common/timer_source.h"
@@ -130,28 +132,10 @@ QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QB
 
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    {
-        // Every wait here takes its answer by a plain connection made before the socket
-        // can give it, into a completion, and waits with the client's own bounded wait:
-        // QCoro's awaiter objects on a socket, awaited as temporaries of a co_await, are
-        // what GCC 12 may destroy twice and so disconnect before the signal comes. The
-        // connections die with `scope`; a late signal only meets a finished completion.
-        QObject scope;
-        common::Completion<bool> settled;
-        QObject::connect(&socket, &QAbstractSocket::stateChanged, &scope,
-                         [settled](QAbstractSocket::SocketState state) mutable {
-                             if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState)
-                                 settled.complete(true);
-                         });
-        // A refused connection ends the call at once rather than at the time-out.
-        socket.connectToHost(QHostAddress(m_options.host), m_options.port);
-        if (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
-            && !deadline.hasExpired()) {
-            auto wait = settled.wait(common::QtTimerSource::instance(), remaining());
-            co_await wait;
-        }
-    }
-    if (socket.state() != QAbstractSocket::ConnectedState)
+    // A refused connection ends the call at once rather than at the time-out.
+    auto connecting = connectWithin(socket, QHostAddress(m_options.host), m_options.port,
+                                    deadline.hasExpired() ? std::chrono::milliseconds(0) : remaining());
+    if (!co_await connecting)
         co_return std::nullopt;
 
     // The check is tied to this very connection, so a program that takes the

@@ -1,7 +1,6 @@
 #include "platform/system_proxy.h"
 
-#include "common/completion.h"
-#include "common/timer_source.h"
+#include "platform/socket_connect.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -66,24 +65,8 @@ QCoro::Task<bool> isLocalPortReady(int port, std::chrono::milliseconds timeout)
         co_return false;
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    // The end of the attempt is taken by a plain connection made before it starts and
-    // waited for with the client's own bounded wait: QCoro's awaiter object on the
-    // signal, awaited as a temporary of a co_await, is what GCC 12 may destroy twice and
-    // so disconnect before the signal comes. The connection dies with the socket; a late
-    // signal only meets a finished completion.
-    common::Completion<bool> settled;
-    QObject::connect(&socket, &QAbstractSocket::stateChanged, &socket,
-                     [settled](QAbstractSocket::SocketState state) mutable {
-                         if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState)
-                             settled.complete(true);
-                     });
-    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-    if (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
-        && timeout.count() > 0) {
-        auto wait = settled.wait(common::QtTimerSource::instance(), timeout);
-        co_await wait;
-    }
-    if (socket.state() != QAbstractSocket::ConnectedState)
+    auto connecting = connectWithin(socket, QHostAddress::LocalHost, static_cast<quint16>(port), timeout);
+    if (!co_await connecting)
         co_return false;
     socket.abort();
     co_return true;
