@@ -26,7 +26,7 @@ set(QUORVEL_UNITY_QML_BATCH_SIZE 24 CACHE STRING "QML files compiled to C++ per 
 # folders being reworked now, and the tests, whose files each define their
 # own small helpers under the same names and take the most memory to compile.
 set(QUORVEL_UNITY_SEPARATE_DIRS
-  src/actions src/widgets/editor src/account src/app src/models src/database tests)
+  src/actions src/widgets/editor src/views/gate src/app src/models src/database tests)
 
 # Assigns UNITY_GROUP <prefix><n> to <files>, <size> at a time. A group of one
 # file is left without, so it keeps its plain object file.

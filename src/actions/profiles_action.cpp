@@ -122,7 +122,7 @@ QSet<qint64> &deletedProfileIds()
 // ---------------------------------------------------------------------------
 // The real sources
 
-QCoro::Task<provider::QuorvelDownloadedProfile> AppProfileSources::downloadProfile(QString url)
+QCoro::Task<panel::QuorvelDownloadedProfile> AppProfileSources::downloadProfile(QString url)
 {
     auto downloading = m_auth.downloadProfile(std::move(url));
     co_return co_await downloading;

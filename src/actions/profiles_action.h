@@ -6,7 +6,7 @@
 #include "actions/action_base.h"
 
 #include "models/profile.h"
-#include "quorvel/quorvel_auth_service.h"
+#include "panel/auth_service.h"
 
 namespace quorvel::common {
 class AppPath;
@@ -29,7 +29,7 @@ public:
     virtual ~ProfileSources() = default;
 
     /// The provider's download of a profile address (used with or without a session).
-    virtual QCoro::Task<provider::QuorvelDownloadedProfile> downloadProfile(QString url) = 0;
+    virtual QCoro::Task<panel::QuorvelDownloadedProfile> downloadProfile(QString url) = 0;
     /// Whether the account's session notifier holds a session now.
     [[nodiscard]] virtual bool hasSession() const = 0;
     /// Restores the stored session and publishes it; true when there is one.
@@ -51,12 +51,12 @@ public:
 class AppProfileSources final : public ProfileSources
 {
 public:
-    AppProfileSources(provider::QuorvelAuthService &auth, common::ProfileService &profiles,
+    AppProfileSources(panel::QuorvelAuthService &auth, common::ProfileService &profiles,
                       const common::AppPath &paths)
         : m_auth(auth), m_profiles(profiles), m_paths(paths)
     {
     }
-    QCoro::Task<provider::QuorvelDownloadedProfile> downloadProfile(QString url) override;
+    QCoro::Task<panel::QuorvelDownloadedProfile> downloadProfile(QString url) override;
     [[nodiscard]] bool hasSession() const override;
     QCoro::Task<bool> restoreSession() override;
     QCoro::Task<> ensureApiConfig() override;
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] QString providersDirPath(qint64 id) const override;
 
 private:
-    provider::QuorvelAuthService &m_auth;
+    panel::QuorvelAuthService &m_auth;
     common::ProfileService &m_profiles;
     const common::AppPath &m_paths;
 };

@@ -17,9 +17,9 @@
 #include "app/global_state.h"
 #include "app/state_adapters.h"
 #include "app/toast_feed.h"
-#include "account/auth_gate.h"
-#include "desktop/desktop_integration.h"
-#include "desktop/platform_services.h"
+#include "views/gate/auth_gate.h"
+#include "app/desktop/desktop_integration.h"
+#include "app/desktop/platform_services.h"
 #include "common/app_path.h"
 #include "common/common_print.h"
 #include "common/debouncer.h"
@@ -46,8 +46,8 @@
 #include "providers/network_detection.h"
 #include "providers/qml/facade.h"
 #include "providers/settings_providers.h"
-#include "quorvel/quorvel_auth_service.h"
-#include "quorvel/quorvel_update_check.h"
+#include "panel/auth_service.h"
+#include "panel/update_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,9 +100,9 @@ class PanelUpdateChecker final : public ac::UpdateChecker
 public:
     QCoro::Task<std::optional<models::Json>> checkForUpdate() override
     {
-        auto check = provider::checkForUpdate(provider::QuorvelAuthService::instance(),
+        auto check = panel::checkForUpdate(panel::QuorvelAuthService::instance(),
                                               QCoreApplication::applicationVersion());
-        const provider::QuorvelUpdateCheck result = co_await check;
+        const panel::QuorvelUpdateCheck result = co_await check;
         std::optional<models::Json> update = result.update;
         co_return update;
     }
@@ -270,7 +270,7 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     for (auto &o : buildServiceOverrides(services))
         overrides.push_back(std::move(o));
     // The provider's session lives in the same settings file as the client's own.
-    auto &auth = provider::QuorvelAuthService::instance(p.preferences.store());
+    auto &auth = panel::QuorvelAuthService::instance(p.preferences.store());
     overrides.push_back(ac::uiServicesProvider.overrideWithValue(std::shared_ptr<ac::UiServices>(p.ui)));
     overrides.push_back(ac::coreControllerProvider.overrideWithValue(
         std::shared_ptr<ac::CoreApi>(std::make_shared<ac::ControllerCoreApi>(*p.controller))));
@@ -289,8 +289,8 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     overrides.push_back(pr::systemSeedColorProvider.overrideWithValue(qint64(0xFF2F8AF7)));
     st::Container &container = GlobalState::instance().init(std::move(overrides));
     p.ui->setContainer(&container);
-    account::installAuthGateDeps(account::AuthGateDeps{&auth, p.preferences.store(), p.preferences.credentials(),
-                                                       std::make_shared<account::ContainerAuthGateEffects>(container)});
+    gate::installAuthGateDeps(gate::AuthGateDeps{&auth, p.preferences.store(), p.preferences.credentials(),
+                                                       std::make_shared<gate::ContainerAuthGateEffects>(container)});
 
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);

@@ -3,7 +3,7 @@
 #include "common/app_path.h"
 #include "common/common_print.h"
 #include "common/wait_for_task.h"
-#include "desktop/elevated_entry.h"
+#include "app/desktop/elevated_entry.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
@@ -16,8 +16,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 

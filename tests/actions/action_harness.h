@@ -123,7 +123,7 @@ class FakeProfileSources final : public ProfileSources
 public:
     explicit FakeProfileSources(std::shared_ptr<common::AppPath> paths) : m_paths(std::move(paths)) {}
 
-    QCoro::Task<provider::QuorvelDownloadedProfile> downloadProfile(QString url) override
+    QCoro::Task<panel::QuorvelDownloadedProfile> downloadProfile(QString url) override
     {
         calls.append(QStringLiteral("download ") + url);
         if (auto gate = gates.find(url); gate != gates.end()) {
@@ -186,7 +186,7 @@ public:
     }
 
     QStringList calls;
-    std::map<QString, provider::QuorvelDownloadedProfile> downloads;
+    std::map<QString, panel::QuorvelDownloadedProfile> downloads;
     std::map<QString, common::Completion<bool>> gates;
     bool session = false;
     bool restoredSession = false;

@@ -164,11 +164,11 @@ public:
         : m_request(request), m_files(files), m_paths(paths)
     {
     }
-    QCoro::Task<provider::QuorvelDownloadedProfile> downloadProfile(QString url) override
+    QCoro::Task<panel::QuorvelDownloadedProfile> downloadProfile(QString url) override
     {
         auto fetching = m_request.getFileResponseForUrl(url);
         const auto response = co_await fetching;
-        co_return provider::QuorvelDownloadedProfile{response.body, response.header("subscription-userinfo")};
+        co_return panel::QuorvelDownloadedProfile{response.body, response.header("subscription-userinfo")};
     }
     [[nodiscard]] bool hasSession() const override { return false; }
     QCoro::Task<bool> restoreSession() override { co_return false; }

@@ -15,7 +15,7 @@ const QByteArray kYaml = "proxies:\n"
                          "  - {name: Select, type: select, proxies: [DIRECT, Auto, jp-1]}\n"
                          "  - {name: Fixed, type: select, proxies: [REJECT, ' direct ']}\n";
 
-provider::QuorvelDownloadedProfile downloaded(const QByteArray &bytes = kYaml,
+panel::QuorvelDownloadedProfile downloaded(const QByteArray &bytes = kYaml,
                                               std::optional<QString> info = QStringLiteral("upload=1; download=2; total=30"))
 {
     return {bytes, info};

@@ -22,8 +22,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 

@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 

@@ -1,0 +1,46 @@
+#include "app/desktop/helper_bridge.h"
+
+#include "common/timer_source.h"
+
+namespace quorvel::desktop {
+
+CoreHelperAdapter::CoreHelperAdapter(platform::HelperClient &client, platform::HelperService &service)
+    : m_client(client), m_service(service)
+{
+}
+
+QCoro::Task<bool> CoreHelperAdapter::checkIsAdmin()
+{
+    auto check = m_service.checkIsAdmin();
+    const bool admin = co_await check;
+    co_return admin;
+}
+
+QCoro::Task<bool> CoreHelperAdapter::startCoreByHelper(QString pipeName)
+{
+    auto start = m_client.startCoreByHelper(std::move(pipeName));
+    const bool started = co_await start;
+    co_return started;
+}
+
+QCoro::Task<void> CoreHelperAdapter::stopCoreByHelper()
+{
+    // A refused stop leaves nothing to undo here: the core service waits for
+    // the disconnection and ends the process itself when it does not come.
+    auto stop = m_client.stopCoreByHelper();
+    co_await stop;
+}
+
+DesktopHelper::DesktopHelper(platform::HelperClientOptions options, const QString &helperPath,
+                             common::TimerSource &timers, std::unique_ptr<platform::HelperServiceManager> manager)
+    : m_client(std::move(options))
+    , m_manager(manager ? std::move(manager) : platform::makePlatformHelperServiceManager(helperPath))
+{
+    m_service = std::make_unique<platform::HelperService>(
+        *m_manager, [this]() -> QCoro::Task<bool> { return m_client.pingHelper(); }, timers);
+    m_adapter = std::make_unique<CoreHelperAdapter>(m_client, *m_service);
+}
+
+DesktopHelper::~DesktopHelper() = default;
+
+} // namespace quorvel::desktop

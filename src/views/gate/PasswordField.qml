@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quorvel.Widgets
+import Quorvel.Views.Gate
+
+// A password field, hidden at first; the eye button shows and hides it (an open eye while
+// hidden, a crossed-out eye while shown). Without a validator: present and at least 8.
+AuthTextField {
+    id: field
+    property bool passwordHidden: true
+    hidden: passwordHidden
+    validator: text => AuthRules.newPassword(text)
+    trailing: T.AbstractButton {
+        objectName: "eyeButton"
+        width: 40
+        height: 40
+        onClicked: field.passwordHidden = !field.passwordHidden
+        contentItem: Icon {
+            icon: field.passwordHidden ? Icons.visibility : Icons.visibilityOff
+            color: AuthRules.hint
+            size: 22
+        }
+    }
+}

@@ -1,0 +1,127 @@
+// The desktop glue on a real X server (Xvfb): the window's geometry as the
+// server reports it reaches the saved settings, and a global hot key pressed
+// by another X client through XTEST runs its binding's command.
+#include "app/desktop/desktop_integration.h"
+
+#include "../providers/fakes.h"
+#include "desktop_fakes.h"
+#include "providers/settings_providers.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+using namespace quorvel;
+using namespace quorvel::desktop::testing;
+using providers::testing::Harness;
+
+namespace {
+
+/// A second X client that types through XTEST, as a keyboard would.
+class Typist
+{
+public:
+    Typist() : m_connection(xcb_connect(nullptr, nullptr)), m_symbols(xcb_key_symbols_alloc(m_connection)) {}
+    ~Typist()
+    {
+        xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    void chord(std::initializer_list<xcb_keysym_t> modifiers, xcb_keysym_t sym)
+    {
+        for (auto m : modifiers)
+            key(m, true);
+        key(sym, true);
+        key(sym, false);
+        for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+            key(*it, false);
+    }
+
+private:
+    void key(xcb_keysym_t sym, bool down)
+    {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, sym);
+        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+        std::free(codes);
+        xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_key_symbols_t *m_symbols;
+};
+
+constexpr xcb_keysym_t kControlL = 0xffe3;
+constexpr xcb_keysym_t kAltL = 0xffe9;
+constexpr xcb_keysym_t kShiftL = 0xffe1;
+constexpr xcb_keysym_t kKSym = 'k';
+constexpr xcb_keysym_t kJSym = 'j';
+
+TEST(DesktopOnX11, WindowGeometryAndGlobalHotKeys)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under xvfb-run with the xcb platform)";
+    Harness h;
+    auto c = h.make();
+    RecordingActions actions;
+    auto *proxyPlatform = new RecordingProxyPlatform;
+    platform::Proxy proxy{std::unique_ptr<platform::ProxyPlatform>(proxyPlatform)};
+    desktop::DesktopOptions options; // the platform's own hot keys
+    options.proxy = &proxy;
+    options.tray = false;            // Xvfb has no notification area
+    options.debouncer = h.debouncer.get();
+    QQuickWindow window;
+    desktop::DesktopIntegration desktop(*c, actions, &window, std::move(options));
+    ASSERT_TRUE(desktop.hotKeys().supported());
+
+    c->notifier(providers::windowSettingProvider)->setState(models::WindowProps{800, 600, 0, 0});
+    desktop.initWindow(models::WindowProps{800, 600, 0, 0});
+    desktop.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    window.setPosition(310, 220);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto props = c->read(providers::windowSettingProvider);
+        return props.left == 310 && props.top == 220;
+    }, 5000)) << "moved to " << c->read(providers::windowSettingProvider).left.value_or(-1);
+    window.resize(640, 480);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto props = c->read(providers::windowSettingProvider);
+        return props.width == 640 && props.height == 480;
+    }, 5000));
+    const auto props = c->read(providers::windowSettingProvider);
+    EXPECT_EQ(props, (models::WindowProps{640, 480, 220, 310}));
+
+    // Bindings from the settings become key grabs; a press runs the command.
+    using models::HotAction;
+    using models::KeyboardModifier;
+    c->notifier(providers::hotKeyActionsProvider)
+        ->setState({binding(HotAction::start, 0x0e, {KeyboardModifier::control, KeyboardModifier::alt}),   // K
+                    binding(HotAction::mode, 0x0d, {KeyboardModifier::control, KeyboardModifier::shift})}); // J
+    h.turn();
+    actions.take();
+    Typist typist;
+    typist.chord({kControlL, kAltL}, kKSym);
+    typist.chord({kControlL, kShiftL}, kJSym);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return actions.calls.size() >= 2; }, 10000));
+    EXPECT_EQ(actions.take(), (QStringList{"updateStart", "updateMode"}));
+
+    // Removing the bindings gives the keys back: the same press does nothing.
+    c->notifier(providers::hotKeyActionsProvider)
+        ->setState({binding(HotAction::mode, 0x0d, {KeyboardModifier::control, KeyboardModifier::shift})});
+    h.turn();
+    typist.chord({kControlL, kAltL}, kKSym);
+    typist.chord({kControlL, kShiftL}, kJSym); // arrives after the first: the end of the check
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !actions.calls.isEmpty(); }, 10000));
+    EXPECT_EQ(actions.take(), QStringList{"updateMode"});
+}
+
+} // namespace

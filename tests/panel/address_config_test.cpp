@@ -1,0 +1,68 @@
+#include "panel/auth_service.h"
+#include "test_crypto.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::panel;
+
+namespace {
+QuorvelServiceConfig config()
+{
+    QuorvelServiceConfig c;
+    c.listKey = "pelmoraste.net47";
+    c.deprecatedHosts = {"old.example.com"};
+    return c;
+}
+} // namespace
+
+TEST(QuorvelAddressConfig, NormalisesAddressesAndHosts)
+{
+    struct Case
+    {
+        QString in;
+        std::optional<QString> want;
+    } cases[] = {{" https://Api.Example.com/// ", "https://Api.Example.com"},
+                 {"http://a.example.com/base/", "http://a.example.com/base"},
+                 {"ftp://a.example.com", std::nullopt},
+                 {"   ", std::nullopt},
+                 {"no scheme", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(QuorvelAuthService::_normalizeApiBaseUrl(c.in), c.want) << c.in.toStdString();
+    EXPECT_EQ(QuorvelAuthService::_normalizeNodeHost(" HTTPS://Node.Example.com:8443/path "), QString("node.example.com"));
+    EXPECT_EQ(QuorvelAuthService::_normalizeNodeHost("/x"), std::nullopt);
+    EXPECT_EQ(QuorvelAuthService::_stripPkcs7Padding(QByteArray("abc\x02\x02")), QByteArray("abc"));
+    EXPECT_EQ(QuorvelAuthService::_stripPkcs7Padding(QByteArray("abc\x03\x02")), QByteArray("abc\x03\x02"));
+    QuorvelAuthService service(config());
+    EXPECT_TRUE(service._isDeprecatedApiBaseUrl("https://OLD.example.com/api"));
+    EXPECT_FALSE(service._isDeprecatedApiBaseUrl("https://new.example.com"));
+}
+
+// The four list encodings give the same configuration.
+TEST(QuorvelAddressConfig, DecodesEveryListEncoding)
+{
+    QuorvelAuthService service(config());
+    const QByteArray object = R"({"urls":["https://a.example.com/","ftp://x"],"nodeHostRewrite":{"Old.Example.com:443":"new.example.com"}})";
+    for (const QByteArray &text : {object, object.toBase64(), encryptList(object, "pelmoraste.net47")}) {
+        const Json c = service._decodeRemoteApiConfig(QString::fromUtf8(text));
+        EXPECT_EQ(QuorvelAuthService::_readApiBaseUrls(c), QStringList{"https://a.example.com"});
+        const auto rewrite = QuorvelAuthService::_readNodeHostRewrite(c);
+        EXPECT_EQ(rewrite.value("old.example.com"), "new.example.com");
+    }
+    const Json plain = service._decodeRemoteApiConfig(QStringLiteral("https://a.example.com/，https://b.example.com ftp://c"));
+    EXPECT_EQ(QuorvelAuthService::_readApiBaseUrls(plain), (QStringList{"https://a.example.com", "https://b.example.com"}));
+    const Json list = service._decodeRemoteApiConfig(QStringLiteral(R"(["https://a.example.com"])"));
+    EXPECT_EQ(QuorvelAuthService::_readApiBaseUrls(list), QStringList{"https://a.example.com"});
+    // A wrong key gives no list from the encrypted text.
+    const QByteArray wrong = encryptList(object, "another-key-0016");
+    EXPECT_TRUE(QuorvelAuthService::_readApiBaseUrls(service._decodeRemoteApiConfig(QString::fromUtf8(wrong))).isEmpty());
+    EXPECT_EQ(service._decryptRemoteApiConfigPayload(QString::fromUtf8(encryptList("  hi ", "pelmoraste.net47"))), QString("hi"));
+    EXPECT_EQ(service._decryptRemoteApiConfigPayload("%%%"), std::nullopt);
+}
+
+TEST(QuorvelSessionReaders, EmailSuffixes)
+{
+    const Json value = Json::parse(R"(["@@example.com"," example.com ",7,"@","other.org"])");
+    EXPECT_EQ(QuorvelAuthService::_readEmailSuffixes(&value), (QStringList{"example.com", "other.org"}));
+    const Json number = 0;
+    EXPECT_TRUE(QuorvelAuthService::_readEmailSuffixes(&number).isEmpty());
+}
