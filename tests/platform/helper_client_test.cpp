@@ -126,6 +126,8 @@ public:
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                // A later connection's socket may get this one's address.
+                QObject::connect(socket, &QObject::destroyed, &server, [this, socket] { buffers.erase(socket); });
             }
         });
     }
