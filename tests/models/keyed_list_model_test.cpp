@@ -45,10 +45,10 @@ protected:
 };
 
 // "b:5:g" is proxy b with delay 5 in group g; missing parts default.
-QList<Proxy> rows(const QStringList &spec)
+QList<Proxy> rows(const QStringList &shorthand)
 {
     QList<Proxy> out;
-    for (const QString &s : spec) {
+    for (const QString &s : shorthand) {
         const QStringList p = s.split(u':');
         out.append({p[0], p.size() > 2 ? p[2] : QString(), p.size() > 1 ? p[1].toInt() : 0});
     }
@@ -196,11 +196,11 @@ TEST(KeyedListModel, RandomSequencesEndAtTheNewList)
 TEST(KeyedListModel, OneValueOfTenThousandRowsIsOneSignalForThatRowAndRole)
 {
     Fixture f;
-    QStringList spec = numbered(10000, false);
-    f.model.setItems(rows(spec));
+    QStringList shorthand = numbered(10000, false);
+    f.model.setItems(rows(shorthand));
     f.recorder.log.clear();
-    spec[5000] = QStringLiteral("p5000:120");
-    f.model.setItems(rows(spec));
+    shorthand[5000] = QStringLiteral("p5000:120");
+    f.model.setItems(rows(shorthand));
     EXPECT_EQ(f.recorder.log, QStringList{"chg 5000-5000 delay"});
 
     f.recorder.log.clear();

@@ -69,10 +69,10 @@ struct Fixture {
 };
 
 // "c7:100" is connection c7 with 100 bytes up.
-QList<TrackerInfo> connections(const QStringList &spec)
+QList<TrackerInfo> connections(const QStringList &shorthand)
 {
     QList<TrackerInfo> out;
-    for (const QString &s : spec) {
+    for (const QString &s : shorthand) {
         const QStringList p = s.split(u':');
         TrackerInfo t;
         t.id = p[0];
