@@ -5,7 +5,7 @@
 namespace quorvel::providers::qml {
 
 ProviderListModel::ProviderListModel(QObject *parent)
-    : QAbstractListModel(parent), m_binding(this, [this] { onChanged(); })
+    : KeyedListModel(parent), m_binding(this, [this] { onChanged(); })
 {
 }
 
@@ -37,28 +37,28 @@ void ProviderListModel::setScope(ProviderScope *scope)
     emit scopeChanged();
 }
 
+void ProviderListModel::setKeyField(const QString &field)
+{
+    if (field == m_keyField)
+        return;
+    m_keyField = field;
+    emit keyFieldChanged();
+    // Other keys make other rows: the list is new as a whole.
+    resetItems(keyedRows(m_binding.handle()));
+}
+
 QVariant ProviderListModel::get(int row) const
 {
-    WatchHandle *h = m_binding.handle();
-    return h && row >= 0 && row < m_count ? h->row(row) : QVariant::fromValue(nullptr);
+    return row >= 0 && row < rowCount() ? itemAt(row).value : QVariant::fromValue(nullptr);
 }
 
-int ProviderListModel::rowCount(const QModelIndex &parent) const
+QVariant ProviderListModel::roleData(const ProviderListRow &row, int role) const
 {
-    return parent.isValid() ? 0 : m_count;
-}
-
-QVariant ProviderListModel::data(const QModelIndex &index, int role) const
-{
-    WatchHandle *h = m_binding.handle();
-    if (!h || !index.isValid() || index.row() >= m_count)
-        return {};
-    const QVariant row = h->row(index.row());
     if (role == ModelDataRole)
-        return row;
+        return row.value;
     const int field = role - FirstFieldRole;
     if (field >= 0 && field < m_fields.size())
-        return row.toMap().value(m_fields[field]);
+        return row.value.toMap().value(m_fields[field]);
     return {};
 }
 
@@ -75,17 +75,53 @@ void ProviderListModel::componentComplete()
     m_binding.complete();
 }
 
+QList<ProviderListRow> ProviderListModel::keyedRows(WatchHandle *h) const
+{
+    QList<ProviderListRow> rows;
+    if (!h || !h->isList())
+        return rows;
+    const QString field = !m_keyField.isEmpty() ? m_keyField
+                          : m_fields.contains(QStringLiteral("id")) ? QStringLiteral("id")
+                                                                    : QString();
+    const qsizetype n = h->rowCount();
+    rows.reserve(n);
+    QHash<QString, int> seen;
+    seen.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        QVariant value = h->row(i);
+        QString key;
+        if (!field.isEmpty()) {
+            key = value.toMap().value(field).toString();
+        } else if (value.metaType() == QMetaType::fromType<QVariantMap>()) {
+            const QVariantMap map = value.toMap();
+            for (const QString &f : m_fields) {
+                key += map.value(f).toString();
+                key += QChar(0x1f);
+            }
+        } else {
+            key = value.toString();
+        }
+        int &occurrence = seen[key];
+        if (occurrence > 0)
+            key += QChar(0x1e) + QString::number(occurrence);
+        ++occurrence;
+        rows.append({std::move(key), std::move(value)});
+    }
+    return rows;
+}
+
 void ProviderListModel::onChanged()
 {
-    // One reset per change: the list is a new value, not an edit of the old one.
-    beginResetModel();
-    const int before = m_count;
     WatchHandle *h = m_binding.handle();
-    m_count = h && h->isList() ? int(h->rowCount()) : 0;
-    m_fields = h ? h->rowFields() : QStringList{};
-    endResetModel();
-    if (before != m_count)
-        emit countChanged();
+    const QStringList fields = h ? h->rowFields() : QStringList{};
+    if (fields != m_fields) {
+        // Roles are fixed for a view: new ones need a reset.
+        m_fields = fields;
+        rolesChanged();
+        resetItems(keyedRows(h));
+    } else {
+        setItems(keyedRows(h));
+    }
     QString error = m_binding.error();
     if (error.isEmpty() && h && !h->isList())
         error = QStringLiteral("%1 does not hold a list").arg(m_binding.provider);

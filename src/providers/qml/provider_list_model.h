@@ -1,19 +1,27 @@
 // A list provider as a model: `ProviderListModel { provider: "logsProvider" }`.
-// A change of the list is one model reset; rows are converted only when a
-// view asks for them. Each field of a row record is a role, and `modelData`
-// is the whole row.
+// Each field of a row record is a role, and `modelData` is the whole row.
+// Rows are keyed (see keyField), so a new list reaches views as the rows that
+// came, went, moved or changed; only a change of the row fields (another
+// provider's record type) resets the model.
 #pragma once
 
+#include "models/keyed_list_model.h"
 #include "providers/qml/provider_scope.h"
 #include "providers/qml/watch_binding.h"
 
-#include <QAbstractListModel>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvel::providers::qml {
 
-class ProviderListModel : public QAbstractListModel, public QQmlParserStatus
+/// One row as the model holds it: its key and its QML form.
+struct ProviderListRow {
+    QString key;
+    QVariant value;
+    bool operator==(const ProviderListRow &) const = default;
+};
+
+class ProviderListModel : public models::KeyedListModel<ProviderListRow>, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,11 +29,17 @@ class ProviderListModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(QString provider READ provider WRITE setProvider NOTIFY providerChanged REQUIRED)
     Q_PROPERTY(QVariant arg READ arg WRITE setArg NOTIFY argChanged)
     Q_PROPERTY(quorvel::providers::qml::ProviderScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    /// The row field that identifies a row; empty means "id" where rows have
+    /// one, else the whole row. Rows whose key repeats are told apart by their
+    /// order (the second "a" stays the second "a"), so every row is shown.
+    Q_PROPERTY(QString keyField READ keyField WRITE setKeyField NOTIFY keyFieldChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
-    enum Roles { ModelDataRole = Qt::UserRole + 1, FirstFieldRole };
+    enum Roles {
+        ModelDataRole = Qt::UserRole + 1, ///< the whole row
+        FirstFieldRole,                   ///< the row record's fields follow, in their declared order
+    };
     Q_ENUM(Roles)
 
     explicit ProviderListModel(QObject *parent = nullptr);
@@ -37,14 +51,13 @@ public:
     void setArg(const QVariant &arg);
     [[nodiscard]] ProviderScope *scope() const { return m_binding.scope(); }
     void setScope(ProviderScope *scope);
-    [[nodiscard]] int count() const { return rowCount(); }
+    [[nodiscard]] QString keyField() const { return m_keyField; }
+    void setKeyField(const QString &field);
     [[nodiscard]] QString error() const { return m_error; }
 
     /// The whole row in its QML form (null outside the list).
     Q_INVOKABLE QVariant get(int row) const;
 
-    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     void classBegin() override {}
@@ -54,14 +67,19 @@ signals:
     void providerChanged();
     void argChanged();
     void scopeChanged();
-    void countChanged();
+    void keyFieldChanged();
     void errorChanged();
+
+protected:
+    [[nodiscard]] QString keyOf(const ProviderListRow &row) const override { return row.key; }
+    [[nodiscard]] QVariant roleData(const ProviderListRow &row, int role) const override;
 
 private:
     void onChanged();
+    [[nodiscard]] QList<ProviderListRow> keyedRows(WatchHandle *h) const;
 
-    int m_count = 0;
     QStringList m_fields;
+    QString m_keyField;
     QString m_error;
     WatchBinding m_binding;
 };

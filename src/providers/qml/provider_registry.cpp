@@ -11,6 +11,8 @@
 #include "providers/settings_providers.h"
 #include "providers/view_providers.h"
 
+#include <algorithm>
+#include <concepts>
 #include <map>
 
 namespace quorvel::providers::qml {
@@ -152,8 +154,38 @@ private:
         m_error = errorOf(v);
         m_cache.reset();
         if constexpr (Rows<T>::list) {
-            m_rows = Rows<T>::of(v);
-            m_rowCache.assign(std::size_t(m_rows.size()), std::nullopt);
+            RowList next = Rows<T>::of(v);
+            std::vector<std::optional<QVariant>> cache(std::size_t(next.size()));
+            keepConversions(next, cache);
+            m_rows = std::move(next);
+            m_rowCache = std::move(cache);
+        }
+    }
+    // A new list mostly repeats the old one: the same rows with a few edited,
+    // or (bounded lists) the oldest dropped and new ones appended. Equal rows
+    // keep their converted form, so a list model can read every row of a long
+    // list on each change without converting it all again.
+    template <typename List>
+    void keepConversions(const List &next, std::vector<std::optional<QVariant>> &cache) const
+    {
+        if constexpr (std::equality_comparable<typename List::value_type>) {
+            if (next.isEmpty() || m_rows.isEmpty())
+                return;
+            constexpr qsizetype kMaxDropped = 1024;
+            qsizetype shift = 0;
+            const qsizetype limit = std::min(m_rows.size(), kMaxDropped);
+            while (shift < limit && !(m_rows[shift] == next[0]))
+                ++shift;
+            if (shift == limit)
+                shift = 0;
+            for (qsizetype i = 0; i < next.size() && i + shift < m_rows.size(); ++i) {
+                const auto &old = m_rowCache[std::size_t(i + shift)];
+                if (old && m_rows[i + shift] == next[i])
+                    cache[std::size_t(i)] = old;
+            }
+        } else {
+            Q_UNUSED(next);
+            Q_UNUSED(cache);
         }
     }
     void requireWritable() const

@@ -151,16 +151,25 @@ Item {
     TestCase {
         name: "ProviderListModel"
 
-        function test_rows_and_reset() {
+        SignalSpy {
+            id: resetSpy
+            signalName: "modelReset"
+        }
+
+        function test_rows_come_one_by_one() {
             const model = createTemporaryObject(listComponent, root, { provider: "logsProvider" })
             compare(model.error, "")
             const start = model.count
             spy.target = model
-            spy.signalName = "modelReset"
+            spy.signalName = "rowsInserted"
             spy.clear()
+            resetSpy.target = model
+            resetSpy.clear()
             probe.addLog("first")
             probe.addLog("second")
             compare(spy.count, 2)
+            compare(spy.signalArguments[1][1], start + 1)
+            compare(resetSpy.count, 0)
             compare(model.count, start + 2)
             compare(model.get(start + 1).payload, "second")
             compare(model.get(start).logLevel, 1)
