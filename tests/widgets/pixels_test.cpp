@@ -6,6 +6,8 @@
 #include "widgets/theme.h"
 
 #include "pixel_checks.h"
+#include "focus_pixels.h"
+#include "pixel_contrast.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -206,3 +208,44 @@ INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,
                                            std::make_tuple(400, false, 1.4), std::make_tuple(1000, true, 0.8)));
 
 } // namespace
+
+// Keyboard focus shows on every focusable control of the kit: the state layer at the focus
+// opacity and the ring in the scheme's secondary colour. The spots lie on the state layer only.
+TEST(FocusPixels, EveryControlShowsKeyboardFocus)
+{
+    for (const bool dark : {false, true}) {
+        const Rendered r = render(1000, dark, 1.0, dark ? QStringLiteral("focus-dark") : QStringLiteral("focus-light"));
+        ASSERT_NE(r.root, nullptr);
+        struct Case {
+            const char *control;
+            QPointF layerPoint;
+        };
+        const Case cases[] = {
+            {"actionSettings", {20, 3}}, {"tonalButton", {8, 20}}, {"switchOff", {4, 16}}, {"checkOff", {20, 3}},
+            {"fab", {8, 28}},
+        };
+        for (const Case &c : cases) {
+            const std::string what = std::string(c.control) + (dark ? " dark" : " light");
+            SCOPED_TRACE(what);
+            quorvel::testing::expectVisibleFocus(r.view.get(), find(r, c.control), c.layerPoint, Theme::focusOpacity(),
+                                                 what);
+        }
+    }
+}
+
+// The selection badge's check is a mark: at least 3:1 against its circle on screen, in both themes.
+TEST(ContrastPixels, SelectIconCheckStandsOut)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const Rendered r = render(1000, dark, 1.0, dark ? QStringLiteral("select-dark") : QStringLiteral("select-light"));
+        ASSERT_NE(r.root, nullptr);
+        auto *badge = find(r, "selectIcon");
+        ASSERT_NE(badge, nullptr);
+        const QColor circle = pixelAt(r.image, badge, {3, 12});
+        const QPointF glyph = badge->mapToScene(QPointF(4, 4));
+        const double ratio =
+            quorvel::testing::strongestContrast(r.image, QRect(glyph.toPoint(), QSize(16, 16)), circle);
+        EXPECT_GE(ratio, 3.0) << "check on " << circle.name().toStdString();
+    }
+}
