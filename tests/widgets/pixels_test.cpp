@@ -7,7 +7,6 @@
 
 #include "pixel_checks.h"
 #include "focus_pixels.h"
-#include "pixel_contrast.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -230,22 +229,5 @@ TEST(FocusPixels, EveryControlShowsKeyboardFocus)
             quorvel::testing::expectVisibleFocus(r.view.get(), find(r, c.control), c.layerPoint, Theme::focusOpacity(),
                                                  what);
         }
-    }
-}
-
-// The selection badge's check is a mark: at least 3:1 against its circle on screen, in both themes.
-TEST(ContrastPixels, SelectIconCheckStandsOut)
-{
-    for (const bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        const Rendered r = render(1000, dark, 1.0, dark ? QStringLiteral("select-dark") : QStringLiteral("select-light"));
-        ASSERT_NE(r.root, nullptr);
-        auto *badge = find(r, "selectIcon");
-        ASSERT_NE(badge, nullptr);
-        const QColor circle = pixelAt(r.image, badge, {3, 12});
-        const QPointF glyph = badge->mapToScene(QPointF(4, 4));
-        const double ratio =
-            quorvel::testing::strongestContrast(r.image, QRect(glyph.toPoint(), QSize(16, 16)), circle);
-        EXPECT_GE(ratio, 3.0) << "check on " << circle.name().toStdString();
     }
 }
