@@ -37,6 +37,8 @@ class Theme : public QObject {
     Q_PROPERTY(double focusOpacity READ focusOpacity CONSTANT)
     Q_PROPERTY(double pressedOpacity READ pressedOpacity CONSTANT)
     Q_PROPERTY(double dragOpacity READ dragOpacity CONSTANT)
+    Q_PROPERTY(int focusRingWidth READ focusRingWidth CONSTANT)
+    Q_PROPERTY(int focusRingOffset READ focusRingOffset CONSTANT)
     Q_PROPERTY(int mobileBreakpoint READ mobileBreakpoint CONSTANT)
 
 public:
@@ -62,6 +64,9 @@ public:
     [[nodiscard]] static double focusOpacity() { return 0.10; }
     [[nodiscard]] static double pressedOpacity() { return 0.10; }
     [[nodiscard]] static double dragOpacity() { return 0.16; }
+    /// The keyboard-focus ring: its thickness and its gap outside the control's shape.
+    [[nodiscard]] static int focusRingWidth() { return 3; }
+    [[nodiscard]] static int focusRingOffset() { return 2; }
     /// Widths up to this are the mobile size class.
     [[nodiscard]] static int mobileBreakpoint() { return 600; }
 

@@ -6,6 +6,7 @@
 #include "widgets/theme.h"
 
 #include "pixel_checks.h"
+#include "focus_pixels.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -206,3 +207,27 @@ INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,
                                            std::make_tuple(400, false, 1.4), std::make_tuple(1000, true, 0.8)));
 
 } // namespace
+
+// Keyboard focus shows on every focusable control of the kit: the state layer at the focus
+// opacity and the ring in the scheme's secondary colour. The spots lie on the state layer only.
+TEST(FocusPixels, EveryControlShowsKeyboardFocus)
+{
+    for (const bool dark : {false, true}) {
+        const Rendered r = render(1000, dark, 1.0, dark ? QStringLiteral("focus-dark") : QStringLiteral("focus-light"));
+        ASSERT_NE(r.root, nullptr);
+        struct Case {
+            const char *control;
+            QPointF layerPoint;
+        };
+        const Case cases[] = {
+            {"actionSettings", {20, 3}}, {"tonalButton", {8, 20}}, {"switchOff", {4, 16}}, {"checkOff", {20, 3}},
+            {"fab", {8, 28}},
+        };
+        for (const Case &c : cases) {
+            const std::string what = std::string(c.control) + (dark ? " dark" : " light");
+            SCOPED_TRACE(what);
+            quorvel::testing::expectVisibleFocus(r.view.get(), find(r, c.control), c.layerPoint, Theme::focusOpacity(),
+                                                 what);
+        }
+    }
+}

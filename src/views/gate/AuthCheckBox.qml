@@ -10,11 +10,24 @@ T.CheckBox {
     implicitWidth: indicator.width + (text.length > 0 ? label.implicitWidth + 8 : 0)
     implicitHeight: 32
     leftPadding: text.length > 0 ? indicator.width + 8 : indicator.width
+    hoverEnabled: true
     indicator: Item {
         x: 0
         y: (control.height - height) / 2
         width: 20
         height: 20
+        StateLayer {
+            anchors.fill: undefined
+            anchors.centerIn: parent
+            width: 36
+            height: 36
+            radius: width / 2
+            exponent: 2
+            stateColor: control.checked ? AuthRules.accent : AuthRules.fieldText
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+        }
         RoundedBox {
             objectName: "checkBoxFill"
             anchors.fill: parent
@@ -23,6 +36,11 @@ T.CheckBox {
             color: control.checked ? AuthRules.accent : "transparent"
             borderWidth: control.checked ? 0 : 1.5
             borderColor: AuthRules.border
+            FocusRing {
+                shapeRadius: 4
+                borderColor: AuthRules.accent
+                shown: control.visualFocus
+            }
         }
         Icon {
             anchors.centerIn: parent

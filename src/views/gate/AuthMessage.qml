@@ -2,20 +2,22 @@ import QtQuick
 import Quorvel.Widgets
 import Quorvel.Views.Gate
 
-// The message line: nothing without text; else the text 14 below the element above it,
-// in the theme's error colour or the success green.
+// The message line: nothing without text; else the text `gap` (14) below the element above
+// it, in the theme's error colour or the success green. In a column that already spaces its
+// rows, the gap is 0: the column's spacing is the distance.
 Item {
     id: root
     property string text: ""
     property bool error: false
     property bool centered: false
+    property real gap: 14
     property ColorScheme scheme: Theme.scheme
     visible: text.length > 0
-    implicitHeight: visible ? line.implicitHeight + 14 : 0
+    implicitHeight: visible ? line.implicitHeight + gap : 0
     M3Text {
         id: line
         objectName: "messageText"
-        y: 14
+        y: root.gap
         width: parent.width
         text: root.text
         textStyle: "bodyMedium"

@@ -20,5 +20,19 @@ T.Button {
         color: control.textColor
         horizontalAlignment: Text.AlignHCenter
     }
-    background: Item {}
+    background: Item {
+        StateLayer {
+            radius: 8
+            exponent: 2
+            stateColor: control.textColor
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+        }
+        FocusRing {
+            shapeRadius: 8
+            borderColor: AuthRules.accent
+            shown: control.visualFocus
+        }
+    }
 }

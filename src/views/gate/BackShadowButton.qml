@@ -27,6 +27,19 @@ T.AbstractButton {
             anchors.fill: parent
             radius: 14
             color: AuthRules.page
+            StateLayer {
+                radius: 14
+                exponent: 2
+                stateColor: AuthRules.accent
+                hovered: control.hovered
+                pressed: control.pressed
+                focused: control.visualFocus
+            }
+            FocusRing {
+                shapeRadius: 14
+                borderColor: AuthRules.accent
+                shown: control.visualFocus
+            }
         }
     }
     contentItem: Item {

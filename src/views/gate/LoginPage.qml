@@ -99,6 +99,7 @@ Rectangle {
                 onAccepted: page.login()
             }
             Item {
+                objectName: "rememberRow"
                 width: parent.width
                 height: 36
                 AuthCheckBox {
@@ -121,6 +122,7 @@ Rectangle {
             AuthMessage {
                 objectName: "loginMessage"
                 width: parent.width
+                gap: 0
                 text: page.errorText.length > 0 ? page.errorText : page.infoText
                 error: page.errorText.length > 0
             }

@@ -11,10 +11,27 @@ AuthTextField {
     hidden: passwordHidden
     validator: text => AuthRules.newPassword(text)
     trailing: T.AbstractButton {
+        id: control
         objectName: "eyeButton"
         width: 40
         height: 40
+        hoverEnabled: true
         onClicked: field.passwordHidden = !field.passwordHidden
+        background: Item {
+            StateLayer {
+                radius: width / 2
+                exponent: 2
+                stateColor: AuthRules.hint
+                hovered: control.hovered
+                pressed: control.pressed
+                focused: control.visualFocus
+            }
+            FocusRing {
+                shapeRadius: width / 2
+                borderColor: AuthRules.accent
+                shown: control.visualFocus
+            }
+        }
         contentItem: Icon {
             icon: field.passwordHidden ? Icons.visibility : Icons.visibilityOff
             color: AuthRules.hint

@@ -25,6 +25,11 @@ T.Button {
             pressed: control.pressed
             focused: control.visualFocus
         }
+        FocusRing {
+            shapeRadius: 9
+            borderColor: AuthRules.accent
+            shown: control.visualFocus
+        }
     }
     contentItem: Item {
         M3Text {

@@ -24,6 +24,11 @@ T.Button {
             pressed: control.pressed
             focused: control.visualFocus
         }
+        FocusRing {
+            shapeRadius: 9
+            borderColor: AuthRules.accent
+            shown: control.visualFocus
+        }
     }
     contentItem: M3Text {
         text: control.text

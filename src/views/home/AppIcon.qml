@@ -2,7 +2,7 @@ import QtQuick
 import Quorvel.Widgets
 
 // The application's mark at 42 x 42. `source` takes the picture the about page shows
-// (assets/images/icon.png); while it is empty or cannot be loaded, the same design is drawn.
+// (qrc:/quorvel/images/icon.png); while it is empty or cannot be loaded, the same design is drawn.
 Item {
     id: mark
     property url source: ""

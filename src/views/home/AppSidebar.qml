@@ -16,6 +16,7 @@ Rectangle {
 
     AppIcon {
         id: appIcon
+        source: "qrc:/quorvel/images/icon.png"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: 16

@@ -1,8 +1,9 @@
 import QtQuick
 import Quorvel.Widgets
 
-// The floating navigation bar of the narrow layout: 72 high, labels always shown, the
-// chosen destination's icon on a blue pill.
+// The floating navigation bar of the narrow layout: 72 high at the usual text sizes and
+// taller when the labels grow (they keep 8 below them), labels always shown, the chosen
+// destination's icon on a blue pill.
 Item {
     id: bar
     property ColorScheme scheme: Theme.scheme
@@ -11,10 +12,12 @@ Item {
     property color background: scheme.surface
     readonly property color accent: "#FF2F8AF7"
     readonly property int margin: 12
+    readonly property int captionTop: 48
+    readonly property int barHeight: Math.max(72, captionTop + Theme.typeScale.labelMedium.line + 8)
     signal toPage(int label)
 
     objectName: "bottomBar"
-    implicitHeight: 72 + 2 * margin
+    implicitHeight: barHeight + 2 * margin
 
     RoundedBox {
         id: card
@@ -59,7 +62,7 @@ Item {
                     M3Text {
                         objectName: "destinationCaption"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        y: 48
+                        y: bar.captionTop
                         width: Math.min(implicitWidth, destination.width - 8)
                         horizontalAlignment: Text.AlignHCenter
                         textStyle: "labelMedium"

@@ -60,7 +60,26 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: tile.clicked()
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.delay: 500
-    ToolTip.text: HomePages.caption(tile.pageLabel)
+    // The caption as a plain tooltip in the scheme's inverse roles (the stock tooltip's grey
+    // does not reach 4.5:1 behind its text).
+    ToolTip {
+        id: tip
+        objectName: "tileTooltip"
+        visible: area.containsMouse
+        delay: 500
+        text: HomePages.caption(tile.pageLabel)
+        padding: 8
+        topPadding: 4
+        bottomPadding: 4
+        contentItem: M3Text {
+            objectName: "tileTooltipText"
+            textStyle: "bodySmall"
+            text: tip.text
+            color: tile.scheme.inverseOnSurface
+        }
+        background: Rectangle {
+            radius: 4
+            color: tile.scheme.inverseSurface
+        }
+    }
 }

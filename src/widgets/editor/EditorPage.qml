@@ -360,6 +360,7 @@ Item {
                         stateColor: root.scheme.onSurface
                         hovered: menuEntry.hovered
                         pressed: menuEntry.pressed
+                        focused: menuEntry.visualFocus
                     }
                     contentItem: RowLayout {
                         spacing: 12
@@ -494,6 +495,12 @@ Item {
             stateColor: textButton.scheme.primary
             hovered: textButton.hovered
             pressed: textButton.pressed
+            focused: textButton.visualFocus
+        }
+        FocusRing {
+            scheme: textButton.scheme
+            shapeRadius: 20
+            shown: textButton.visualFocus
         }
         contentItem: M3Text {
             id: buttonText

@@ -88,6 +88,7 @@ T.Popup {
                     stateColor: root.scheme.onSurface
                     hovered: entry.hovered
                     pressed: entry.pressed
+                    focused: entry.visualFocus
                 }
                 contentItem: M3Text {
                     id: label

@@ -5,24 +5,21 @@ import QtQuick.Templates as T
 import Quorvel.Widgets
 
 // The find bar above the code: match text ("3/12" or "none"), previous and next, close,
-// and the find input with the case and regular-expression toggles. Editable pages can
-// open a replace row below it. The panel takes no room while find mode is off.
+// and the find input with the case and regular-expression toggles. The panel takes no
+// room while find mode is off.
 Rectangle {
     id: root
     property ColorScheme scheme: Theme.scheme
     required property CodeView view
     property bool isMobile: false
     property bool active: false
-    property bool replacing: false
-    readonly property bool canReplace: !view.readOnly
     readonly property int panelHeight: isMobile ? 104 + 8 : 52 + 8
-    readonly property int replaceHeight: Theme.measure.bodyMediumHeight + 16 + 8
     readonly property bool hasResult: view.matchCount > 0
     readonly property string matchText: hasResult ? (view.currentMatch + 1) + "/" + view.matchCount : qsTr("none")
     property alias findField: findField
     signal closeRequested()
 
-    implicitHeight: active ? panelHeight + (replacing && canReplace ? replaceHeight : 0) : 0
+    implicitHeight: active ? panelHeight : 0
     height: implicitHeight
     visible: active
     color: "transparent"
@@ -35,7 +32,6 @@ Rectangle {
     }
     function close() {
         active = false
-        replacing = false
         view.findPattern = ""
         view.forceActiveFocus()
     }
@@ -45,7 +41,7 @@ Rectangle {
         objectName: "findPanelBox"
         anchors.left: parent.left
         anchors.right: parent.right
-        height: root.panelHeight - 8 + (root.replacing && root.canReplace ? root.replaceHeight : 0)
+        height: root.panelHeight - 8
         color: root.scheme.surface
 
         ColumnLayout {
@@ -113,14 +109,6 @@ Rectangle {
                     Row {
                         spacing: 2
                         MinIconButton {
-                            objectName: "findReplaceToggle"
-                            visible: root.canReplace
-                            focusPolicy: Qt.NoFocus
-                            iconName: Icons.findReplace
-                            iconColor: root.replacing ? root.scheme.primary : root.scheme.onSurfaceVariant
-                            onClicked: root.replacing = !root.replacing
-                        }
-                        MinIconButton {
                             objectName: "findPrevious"
                             focusPolicy: Qt.NoFocus
                             enabled: root.hasResult
@@ -149,35 +137,6 @@ Rectangle {
                         }
                     }
                 }
-            }
-            RowLayout {
-                objectName: "replaceRow"
-                visible: root.replacing && root.canReplace
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                spacing: 8
-                EditorField {
-                    id: replaceField
-                    objectName: "replaceField"
-                    Layout.preferredWidth: Math.min(360, root.isMobile ? root.width - 200 : root.width / 2)
-                    placeholderText: qsTr("Replace")
-                    onAccepted: root.view.replaceCurrent(text)
-                }
-                FilledTonalButton {
-                    objectName: "replaceOne"
-                    compact: true
-                    text: qsTr("Replace")
-                    enabled: root.hasResult
-                    onClicked: root.view.replaceCurrent(replaceField.text)
-                }
-                FilledTonalButton {
-                    objectName: "replaceAll"
-                    compact: true
-                    text: qsTr("Replace all")
-                    enabled: root.hasResult
-                    onClicked: root.view.replaceAll(replaceField.text)
-                }
-                Item { Layout.fillWidth: true }
             }
         }
     }

@@ -369,23 +369,6 @@ bool CodeDocument::replaceRange(int position, int length, const QString &text)
     return true;
 }
 
-int CodeDocument::replaceMatch(const FindOptions &options, const TextMatch &match, const QString &replacement)
-{
-    if (m_readOnly || options.pattern.isEmpty() || match.length <= 0)
-        return -1;
-    const QRegularExpression re = expressionFor(options);
-    if (!re.isValid())
-        return -1;
-    const QString text = this->text();
-    const auto m = re.match(text, match.start, QRegularExpression::NormalMatch,
-                            QRegularExpression::AnchorAtOffsetMatchOption);
-    if (!m.hasMatch() || m.capturedStart() != match.start || m.capturedLength() != match.length)
-        return -1;
-    const QString inserted = options.regex ? expand(replacement, m) : replacement;
-    replaceRange(match.start, match.length, inserted);
-    return static_cast<int>(inserted.size());
-}
-
 bool CodeDocument::undo(int *position)
 {
     if (m_readOnly || !canUndo())

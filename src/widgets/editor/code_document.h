@@ -113,10 +113,6 @@ public:
     /// Replaces every match (regex replacements expand \0..\9) as one undo step.
     /// Returns the number of replacements, or -1 when refused (read-only, bad expression).
     int replaceAll(const FindOptions &options, const QString &replacement);
-    /// Replaces the one match at `match` (expanding \0..\9 against it in regex mode) as one
-    /// undo step. Returns the length of the inserted text, or -1 when refused or when the
-    /// text there no longer matches.
-    int replaceMatch(const FindOptions &options, const TextMatch &match, const QString &replacement);
 
 private:
     struct Build;

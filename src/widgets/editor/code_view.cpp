@@ -518,21 +518,6 @@ void CodeView::findPrevious()
     goToMatch(previous);
 }
 
-bool CodeView::replaceCurrent(const QString &replacement)
-{
-    if (readOnly() || m_currentMatch < 0)
-        return false;
-    const TextMatch match = m_matches.at(m_currentMatch);
-    const int inserted = m_doc.replaceMatch(m_find, match, replacement);
-    if (inserted < 0)
-        return false;
-    moveCaret(match.start + inserted, false);
-    runFind();
-    if (!m_matches.isEmpty())
-        findNext();
-    return true;
-}
-
 int CodeView::replaceAll(const QString &replacement)
 {
     const int count = m_doc.replaceAll(m_find, replacement);

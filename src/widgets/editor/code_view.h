@@ -126,8 +126,6 @@ public:
     /// Moves to the next (previous) match, wrapping around, and selects it.
     Q_INVOKABLE void findNext();
     Q_INVOKABLE void findPrevious();
-    /// Replaces the current match and moves to the next one.
-    Q_INVOKABLE bool replaceCurrent(const QString &replacement);
     /// Replaces every match as one undo step; the count, or -1 when refused.
     Q_INVOKABLE int replaceAll(const QString &replacement);
 

@@ -72,6 +72,15 @@ T.AbstractButton {
             pressed: control.pressed
             focused: control.visualFocus
         }
+        FocusRing {
+            scheme: control.scheme
+            shapeRadius: control.flat ? 0 : control.radius
+            topLeftRadius: shape.topLeftRadius > 0 ? shape.topLeftRadius + outset : 0
+            topRightRadius: shape.topRightRadius > 0 ? shape.topRightRadius + outset : 0
+            bottomRightRadius: shape.bottomRightRadius > 0 ? shape.bottomRightRadius + outset : 0
+            bottomLeftRadius: shape.bottomLeftRadius > 0 ? shape.bottomLeftRadius + outset : 0
+            shown: control.visualFocus
+        }
     }
     contentItem: Item {
         opacity: control.enabled ? 1 : 0.38

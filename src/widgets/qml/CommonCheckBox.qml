@@ -30,6 +30,11 @@ T.CheckBox {
             color: control.checked ? control.scheme.primary : "transparent"
             borderColor: control.checked ? control.scheme.primary : control.scheme.onSurfaceVariant
             borderWidth: 2
+            FocusRing {
+                scheme: control.scheme
+                shapeRadius: width / 2
+                shown: control.visualFocus
+            }
         }
         Icon {
             anchors.centerIn: parent

@@ -28,6 +28,11 @@ T.AbstractButton {
             pressed: control.pressed
             focused: control.visualFocus
         }
+        FocusRing {
+            scheme: control.scheme
+            shapeRadius: 8
+            shown: control.visualFocus
+        }
     }
     contentItem: Item {
         implicitWidth: row.implicitWidth

@@ -30,6 +30,11 @@ T.AbstractButton {
             pressed: control.pressed
             focused: control.visualFocus
         }
+        FocusRing {
+            scheme: control.scheme
+            shapeRadius: 16
+            shown: control.visualFocus
+        }
     }
     contentItem: Item {
         clip: true

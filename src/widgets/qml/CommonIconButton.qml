@@ -14,13 +14,20 @@ T.AbstractButton {
     implicitWidth: compact ? iconSize + 8 : 40
     implicitHeight: compact ? iconSize + 8 : 40
 
-    background: StateLayer {
-        radius: width / 2
-        exponent: 2
-        stateColor: control.iconColor
-        hovered: control.hovered
-        pressed: control.pressed
-        focused: control.visualFocus
+    background: Item {
+        StateLayer {
+            radius: width / 2
+            exponent: 2
+            stateColor: control.iconColor
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+        }
+        FocusRing {
+            scheme: control.scheme
+            shapeRadius: width / 2
+            shown: control.visualFocus
+        }
     }
     contentItem: Item {
         Icon {

@@ -22,6 +22,19 @@ T.Switch {
             borderWidth: 2
             opacity: control.enabled ? 1 : 0.38
         }
+        StateLayer {
+            anchors.fill: undefined
+            width: 40
+            height: 40
+            x: thumb.x + (thumb.width - width) / 2
+            y: (parent.height - height) / 2
+            radius: width / 2
+            exponent: 2
+            stateColor: control.checked ? control.scheme.primary : control.scheme.onSurface
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+        }
         RoundedBox {
             id: thumb
             property real d: control.pressed ? 28 : (control.checked ? 24 : 16)
@@ -34,6 +47,12 @@ T.Switch {
             color: control.checked ? control.scheme.onPrimary : control.scheme.outline
             Behavior on x { NumberAnimation { duration: 150 } }
             Behavior on d { NumberAnimation { duration: 100 } }
+        }
+        FocusRing {
+            anchors.fill: track
+            scheme: control.scheme
+            shapeRadius: track.radius
+            shown: control.visualFocus
         }
     }
     contentItem: Item {}

@@ -9,12 +9,19 @@ T.Button {
     hoverEnabled: true
     implicitHeight: 40
     implicitWidth: Math.max(48, label.implicitWidth + 24)
-    background: StateLayer {
-        radius: 20
-        stateColor: control.scheme.primary
-        hovered: control.hovered
-        pressed: control.pressed
-        focused: control.visualFocus
+    background: Item {
+        StateLayer {
+            radius: 20
+            stateColor: control.scheme.primary
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+        }
+        FocusRing {
+            scheme: control.scheme
+            shapeRadius: 20
+            shown: control.visualFocus
+        }
     }
     contentItem: M3Text {
         id: label

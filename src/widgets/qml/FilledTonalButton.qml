@@ -24,6 +24,11 @@ T.Button {
             pressed: control.pressed
             focused: control.visualFocus
         }
+        FocusRing {
+            scheme: control.scheme
+            shapeRadius: height / 2
+            shown: control.visualFocus
+        }
     }
     contentItem: M3Text {
         textStyle: "labelLarge"

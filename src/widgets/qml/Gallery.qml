@@ -58,9 +58,9 @@ Item {
                     CommonSwitch { objectName: "switchOn"; checked: true }
                     CommonCheckBox { objectName: "checkOff" }
                     CommonCheckBox { objectName: "checkOn"; checked: true }
-                    CommonChip { label: "Action"; avatar: Icons.bolt }
+                    CommonChip { objectName: "chipAction"; label: "Action"; avatar: Icons.bolt }
                     CommonChip { label: "Delete"; type: "delete" }
-                    SelectIcon { y: 8 }
+                    SelectIcon { objectName: "selectIcon"; y: 8 }
                     CommonExpandIcon { y: 8; expand: true }
                     CommonCircleLoading { objectName: "loading" }
                     CommonTargetIcon { objectName: "targetIconEmpty"; y: 4; width: 32; height: 32 }

@@ -84,6 +84,7 @@ Item {
                         stateColor: root.scheme.onSurfaceVariant
                         hovered: backButton.hovered
                         pressed: backButton.pressed
+                        focused: backButton.visualFocus
                     }
                     onClicked: root.showingSub = false
                 }
@@ -132,6 +133,7 @@ Item {
                 stateColor: button.foreground
                 hovered: button.hovered
                 pressed: button.pressed
+                focused: button.visualFocus
             }
         }
         contentItem: Row {
@@ -146,8 +148,10 @@ Item {
             M3Text {
                 anchors.verticalCenter: parent.verticalCenter
                 scheme: root.scheme
+                objectName: "popupEntryLabel"
                 textStyle: "bodyMedium"
-                font.pixelSize: root.fontSize
+                // The menu's own size, scaled with the text like every style of the type scale.
+                font.pixelSize: Math.round(root.fontSize * Theme.textScale)
                 text: button.data_.label || ""
                 color: button.foreground
             }

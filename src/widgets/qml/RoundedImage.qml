@@ -15,6 +15,9 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         visible: false
+        // Not kept in the process-wide picture cache: a cached picture's texture outlives
+        // the window it was drawn in and is never freed.
+        cache: false
     }
     ShaderEffect {
         anchors.fill: parent

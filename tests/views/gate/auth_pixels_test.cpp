@@ -14,6 +14,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include "focus_pixels.h"
+
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
@@ -200,4 +202,70 @@ Rectangle {
     auto *mark = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("logoMark"));
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->isVisible());
+}
+
+// Keyboard focus shows on every control of the sign-in pages: the state layer at the focus
+// opacity and the accent ring outside the shape. The spots lie on the state layer only.
+TEST(AuthPixels, KeyboardFocusIsVisible)
+{
+    struct Case {
+        const char *page;
+        const char *control;
+        QPointF layerPoint;
+    };
+    const Case cases[] = {
+        {"login", "eyeButton", {20, 3}},      {"login", "rememberBox", {10, -1}},
+        {"login", "forgotButton", {4, 18}},   {"login", "loginButton", {8, 25}},
+        {"login", "registerButton", {8, 25}}, {"register", "backButton", {29, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        const Rendered r = render(QString::fromLatin1(c.page), {1000, 700}, false, 1.0);
+        ASSERT_NE(r.root, nullptr);
+        quorvel::testing::expectVisibleFocus(r.view.get(), find(r, c.control), c.layerPoint, 0.10, c.control);
+    }
+}
+
+// The login message stands 14 below the remember row (the column's spacing, no second gap):
+// the rows between them are the page's white, the message's first ink row is within its line.
+TEST(AuthPixels, LoginMessageSits14BelowTheRememberRow)
+{
+    for (const double scale : {0.8, 1.4}) {
+        SCOPED_TRACE(scale);
+        const Rendered r = render(QStringLiteral("login"), {1000, 700}, false, scale);
+        ASSERT_NE(r.root, nullptr);
+        auto *row = find(r, "rememberRow");
+        auto *message = findIn(find(r, "loginMessage"), QStringLiteral("messageText"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(message, nullptr);
+        const int rowBottom = qRound(row->mapToScene(QPointF(0, row->height())).y());
+        const int messageTop = qRound(message->mapToScene(QPointF(0, 0)).y());
+        EXPECT_EQ(messageTop - rowBottom, 14);
+        // The first row with ink of the error colour (any pixel far from white).
+        const int left = qRound(message->mapToScene(QPointF(0, 0)).x());
+        const int right = left + qRound(message->width());
+        int firstInk = -1;
+        for (int y = rowBottom; y < messageTop + qRound(message->height()) && firstInk < 0; ++y)
+            for (int x = left; x < right; ++x)
+                if (QColor(r.image.pixel(x, y)).lightness() < 200) {
+                    firstInk = y;
+                    break;
+                }
+        ASSERT_GE(firstInk, 0) << "no message text";
+        EXPECT_GE(firstInk, rowBottom + 14);
+        EXPECT_LT(firstInk, rowBottom + 14 + qRound(message->height()));
+    }
+}
+
+// The sign-in logo shows the shipped picture, not the stand-in mark.
+TEST(AuthPixels, LogoShowsTheShippedPicture)
+{
+    const Rendered r = render(QStringLiteral("login"), {1000, 700}, false, 1.0);
+    ASSERT_NE(r.root, nullptr);
+    auto *logo = find(r, "loginLogo");
+    ASSERT_NE(logo, nullptr);
+    auto *picture = findIn(logo, QStringLiteral("logoPicture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->property("status").toInt(), 1) << "qrc:/quorvel/images/icon.png did not load";
+    EXPECT_FALSE(findIn(logo, QStringLiteral("logoMark"))->isVisible());
 }

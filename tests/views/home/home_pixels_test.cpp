@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pixel_contrast.h"
+
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
@@ -172,6 +174,9 @@ TEST_P(HomePixels, BarsAndColours)
         // The mark at the top: the accent square with rounded corners, a white letter.
         auto *icon = findItem(m_window->contentItem(), QStringLiteral("appIcon"));
         ASSERT_TRUE(icon);
+        auto *picture = findItem(icon, QStringLiteral("appIconPicture"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->isVisible()) << "the shipped picture is shown";
         const QPointF origin = icon->mapToScene(QPointF(0, 0));
         EXPECT_EQ(origin, QPointF(24, 16));
         EXPECT_TRUE(near(at(origin.x() + 0.5, origin.y() + 0.5), surfaceContainer)) << "outside the rounded corner";
@@ -180,13 +185,44 @@ TEST_P(HomePixels, BarsAndColours)
         for (int x = 6; x < 36; ++x)
             whiteAcross += near(at(origin.x() + x, origin.y() + 21), Qt::white, 40) ? 1 : 0;
         EXPECT_GE(whiteAcross, 4) << "the letter's strokes across the middle";
+
+        // Hovering a tile shows its caption in a tooltip whose text reaches 4.5:1 on screen.
+        QTest::mouseMove(m_window.get(), other->mapToScene(QPointF(37, 35)).toPoint());
+        QQuickItem *tipText = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            tipText = findItem(m_window->contentItem(), QStringLiteral("tileTooltipText"));
+            return tipText && tipText->isVisible() && tipText->width() > 0;
+        }, 3000));
+        ASSERT_TRUE(tipText) << "no tooltip";
+        QTest::qWait(300); // the tooltip fades in
+        const QImage tipImage = window->grabWindow();
+        const QRectF tipRect = tipText->mapRectToScene(QRectF(0, 0, tipText->width(), tipText->height()));
+        const QColor tipBackground = tipImage.pixelColor(int((tipRect.left() - 4) * dpr), int(tipRect.center().y() * dpr));
+        const double ratio = quorvel::testing::strongestContrast(
+            tipImage, QRect(int(tipRect.left() * dpr), int(tipRect.top() * dpr), int(tipRect.width() * dpr),
+                            int(tipRect.height() * dpr)),
+            tipBackground);
+        EXPECT_GE(ratio, 4.5) << "tooltip text on " << tipBackground.name().toStdString();
+        tipImage.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tooltip_") + name));
+        QTest::mouseMove(m_window.get(), QPoint(c.width - 10, c.height - 10));
     } else {
-        // Bottom bar: a 72-high card 12 px above the bottom edge.
+        // Bottom bar: a card 12 px above the bottom edge, 72 high unless the labels need
+        // more: their ink ends at least 8 above the card's lower edge.
         auto *card = findItem(m_window->contentItem(), QStringLiteral("bottomBarCard"));
         ASSERT_TRUE(card);
         const QPointF top = card->mapToScene(QPointF(0, 0));
-        EXPECT_EQ(card->height(), 72);
+        EXPECT_GE(card->height(), 72);
+        if (c.scale <= 1.0)
+            EXPECT_EQ(card->height(), 72);
         EXPECT_EQ(top.y() + card->height(), c.height - 12);
+        const QColor barColour = c.dark ? surfaceContainer : surface;
+        int lastInk = -1;
+        for (int y = int(top.y()); y < int(top.y() + card->height()); ++y)
+            for (int x = int(top.x() + 30); x < int(top.x() + card->width() - 30); ++x)
+                if (!near(at(x, y), barColour, 40) && !near(at(x, y), over(kAccent, 0.12, barColour), 40))
+                    lastInk = y;
+        ASSERT_GE(lastInk, 0) << "no labels";
+        EXPECT_GE(top.y() + card->height() - 1 - lastInk, 8) << "labels too close to the card's edge";
         const QColor navigationBackground = c.dark ? surfaceContainer : surface;
         EXPECT_TRUE(near(at(top.x() + card->width() - 30, top.y() + 6), navigationBackground)) << "bar";
         EXPECT_TRUE(near(at(c.width / 2.0, top.y() - 30), pageBackground)) << "page above the bar";

@@ -100,36 +100,6 @@ TEST(CodeDocument, LoadLeavesNoHistoryAndRangesAreOneStep)
     EXPECT_FALSE(doc.replaceRange(15, 99, q("x"))); // past the end
 }
 
-TEST(CodeDocument, ReplaceOneMatch)
-{
-    struct Case {
-        FindOptions options;
-        TextMatch match;
-        const char *replacement;
-        int inserted;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {{q("hk"), false, false}, {6, 2}, "JP", 2, "name: JP\nname: hk"},
-        {{q("(\\w+): (\\w+)$"), false, true}, {9, 8}, "\\2=\\1", 7, "name: HK\nhk=name"},
-        {{q("HK\nname"), false, false}, {6, 7}, "", 0, "name: : hk"},           // across a line break
-        {{q("hk"), true, false}, {6, 2}, "x", -1, "name: HK\nname: hk"},        // no longer matches there
-        {{q("(bad"), false, true}, {0, 2}, "x", -1, "name: HK\nname: hk"},
-    };
-    for (const auto &c : cases) {
-        CodeDocument doc(q("name: HK\nname: hk"));
-        EXPECT_EQ(doc.replaceMatch(c.options, c.match, q(c.replacement)), c.inserted) << c.options.pattern.toStdString();
-        EXPECT_EQ(doc.text(), q(c.expected)) << c.options.pattern.toStdString();
-        if (c.inserted >= 0) {
-            EXPECT_TRUE(doc.undo());
-            EXPECT_EQ(doc.text(), q("name: HK\nname: hk"));
-        }
-    }
-    CodeDocument readOnly(q("name: HK"));
-    readOnly.setReadOnly(true);
-    EXPECT_EQ(readOnly.replaceMatch({q("HK"), true, false}, {6, 2}, q("x")), -1);
-}
-
 namespace {
 
 // Lines "key-N: N" so that every line differs and positions are easy to check.

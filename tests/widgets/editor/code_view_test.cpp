@@ -251,7 +251,6 @@ TEST(CodeView, SelectionWithKeysAndMouseAndTheClipboard)
     EXPECT_FALSE(view.insertText(QStringLiteral("y")));
     EXPECT_EQ(view.text(), before);
     EXPECT_EQ(view.selectedText(), QStringLiteral("name"));
-    EXPECT_FALSE(view.replaceCurrent(QStringLiteral("x")));
     view.setFindPattern(QStringLiteral("name"));
     EXPECT_EQ(view.replaceAll(QStringLiteral("x")), -1);
     EXPECT_EQ(view.text(), before);
@@ -280,10 +279,6 @@ TEST(CodeView, FindNavigatesAndReplaces)
     view.setFindPattern(QStringLiteral("(JP)\\n(rules)"));
     EXPECT_EQ(view.matchCount(), 1);
     EXPECT_EQ(view.selectedText(), QStringLiteral("JP\nrules"));
-    EXPECT_TRUE(view.replaceCurrent(QStringLiteral("\\2: \\1")));
-    EXPECT_EQ(view.text(), QStringLiteral("- name: HK-1\n- name: hk-2\n- name: rules: JP:\n  - MATCH,hk\n"));
-    EXPECT_EQ(view.matchCount(), 0);
-    EXPECT_EQ(view.currentMatch(), -1);
     view.setFindPattern(QStringLiteral("(unclosed"));
     EXPECT_EQ(view.matchCount(), 0);
     EXPECT_FALSE(view.findError().isEmpty());

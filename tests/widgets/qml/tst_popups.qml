@@ -103,6 +103,22 @@ Item {
             // The sub-menu keeps its content while it slides out.
             verify(findAll(sub, "popupEntry_Deep", []).length === 1)
         }
+        // The entries' text follows the text scale (15 px at 1.0, rounded like the type scale).
+        function test_entries_follow_the_text_scale_data() {
+            return [{ tag: "0.8", scale: 0.8, size: 12 }, { tag: "1.0", scale: 1.0, size: 15 },
+                    { tag: "1.4", scale: 1.4, size: 21 }]
+        }
+        function test_entries_follow_the_text_scale(data) {
+            const before = Theme.textScale
+            Theme.textScale = data.scale
+            const m = openMenu()
+            const edit = findAll(m.holder, "popupEntry_Edit", [])[0]
+            const label = edit.contentItem.children[1]
+            const size = label.font.pixelSize
+            Theme.textScale = before
+            compare(label.text, "Edit")
+            compare(size, data.size)
+        }
         function test_last_entry_has_no_divider() {
             const m = openMenu()
             const dividers = findAll(findAll(m.holder, "popupMainList", [])[0], "popupDivider", [])

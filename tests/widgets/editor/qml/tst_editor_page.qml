@@ -168,14 +168,10 @@ Item {
             mouseClick(child(page, "findCase"))
             field.text = "NODE-\\d+$"
             compare(page.editor.matchCount, 12)
-            // Replace from the panel.
-            mouseClick(child(page, "findReplaceToggle"))
-            compare(panel.height, 60 + Theme.measure.bodyMediumHeight + 16 + 8)
-            child(page, "replaceField").text = "X"
-            mouseClick(child(page, "replaceAll"))
-            compare(page.editor.matchCount, 0)
-            page.editor.undo()
-            compare(page.editor.text, text)
+            // The panel only finds, on an editable page too: nothing to open a replace row.
+            compare(findChild(page, "findReplaceToggle"), null)
+            compare(findChild(page, "replaceField"), null)
+            compare(panel.height, 60)
             mouseClick(child(page, "findClose"))
             compare(panel.height, 0)
             compare(page.editor.findPattern, "")
