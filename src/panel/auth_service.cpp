@@ -118,45 +118,48 @@ QuorvelHttpClient::QuorvelHttpClient(QString baseUrl, std::chrono::milliseconds 
     m_manager->setProxy(QNetworkProxy::NoProxy);
 }
 
-QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
-{
-    const bool absolute = spec.target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-                          || spec.target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    const QString base = m_baseUrl;
-    QNetworkRequest request(QUrl(absolute ? spec.target : base + spec.target, QUrl::StrictMode));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("User-Agent", kUserAgent);
-    QByteArray body;
-    if (spec.jsonBody) {
-        body = QByteArray::fromStdString(spec.jsonBody->dump());
-        request.setRawHeader("Content-Type", "application/json");
-    } else if (spec.rawBody) {
-        body = *spec.rawBody;
-        request.setRawHeader("Content-Type", spec.contentType);
-    }
-    for (const auto &[name, value] : spec.headers)
-        request.setRawHeader(name, value);
+namespace {
+// Qt's own limit on redirects in a row.
+constexpr int kMaxRedirects = 50;
 
-    const auto receive = spec.receiveTimeout.count() > 0 ? spec.receiveTimeout : m_receiveTimeout;
+int portOf(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+} // namespace
+
+QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkRequest request, QByteArray method,
+                                                                     QByteArray body,
+                                                                     std::chrono::milliseconds receive)
+{
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_manager->sendCustomRequest(request, spec.method, body), [](QNetworkReply *r) { r->deleteLater(); });
+        m_manager->sendCustomRequest(request, method, body), [](QNetworkReply *r) { r->deleteLater(); });
     QPointer<QNetworkReply> guard(reply.get());
     // Each wait for reply bytes is bounded by the receive time-out. Qt reports no
     // "connected" moment for plain HTTP, so the connect phase is bounded by the
     // larger of the two time-outs.
-    bool timedOut = false;
-    bool sent = false;
+    Exchange out;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&] {
-        timedOut = true;
+        out.timedOut = true;
         if (guard)
             guard->abort();
     });
     timer.start(std::max(m_connectTimeout, receive));
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&] {
-        sent = true;
+        out.sent = true;
         timer.start(receive);
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { timer.start(receive); });
@@ -166,19 +169,90 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
     }
     timer.stop();
 
-    HttpReply out;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.error = reply->error();
     out.body = reply->readAll();
     for (const auto &pair : reply->rawHeaderPairs())
         out.headers.append(pair);
-    const bool statusOk = out.status >= 200 && out.status <= 299;
-    if (timedOut || (reply->error() != QNetworkReply::NoError && out.status == 0)
-        || (out.status != 0 && !statusOk && !spec.acceptAnyStatus)) {
-        HttpClientError error = errorOf(reply->error(), timedOut, sent, out.status, out.body);
-        error.base = absolute ? QString() : base;
-        throw error;
-    }
     co_return out;
+}
+
+QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
+{
+    const bool absolute = spec.target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+                          || spec.target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    const QString base = m_baseUrl;
+    QUrl url(absolute ? spec.target : base + spec.target, QUrl::StrictMode);
+    QByteArray method = spec.method;
+    QByteArray body;
+    QByteArray contentType;
+    if (spec.jsonBody) {
+        body = QByteArray::fromStdString(spec.jsonBody->dump());
+        contentType = "application/json";
+    } else if (spec.rawBody) {
+        body = *spec.rawBody;
+        contentType = spec.contentType;
+    }
+    const auto receive = spec.receiveTimeout.count() > 0 ? spec.receiveTimeout : m_receiveTimeout;
+    const auto fail = [&](HttpClientError error) {
+        error.base = absolute ? QString() : base;
+        return error;
+    };
+
+    // Redirects are followed here, not by Qt: Qt would hand the Authorization
+    // header (the session's bearer) to whatever origin a server names.
+    bool credentials = true;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("User-Agent", kUserAgent);
+        if (!contentType.isEmpty())
+            request.setRawHeader("Content-Type", contentType);
+        for (const auto &[name, value] : spec.headers)
+            if (credentials || name.compare("Authorization", Qt::CaseInsensitive) != 0)
+                request.setRawHeader(name, value);
+
+        const Exchange reply = co_await exchange(request, method, body, receive);
+        QByteArray location;
+        for (const auto &[name, value] : reply.headers)
+            if (name.compare("Location", Qt::CaseInsensitive) == 0)
+                location = value;
+        if (!reply.timedOut && isRedirect(reply.status) && !location.isEmpty()) {
+            const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
+            const QString scheme = next.scheme().toLower();
+            // As Qt's no-less-safe policy: web addresses only, never from https to http.
+            const bool allowed = next.isValid() && !next.host().isEmpty()
+                                 && (scheme == QLatin1String("https")
+                                     || (scheme == QLatin1String("http")
+                                         && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0));
+            if (!allowed || hop >= kMaxRedirects) {
+                HttpClientError error;
+                error.kind = HttpClientError::Kind::connectionError;
+                throw fail(error);
+            }
+            if (!sameOrigin(url, next))
+                credentials = false;
+            // A 303, and a 301 or 302 after a POST, continue as a GET without body (as browsers do).
+            if (reply.status == 303 || ((reply.status == 301 || reply.status == 302) && method == "POST")) {
+                method = "GET";
+                body.clear();
+                contentType.clear();
+            }
+            url = next;
+            continue;
+        }
+
+        HttpReply out;
+        out.status = reply.status;
+        out.body = reply.body;
+        out.headers = reply.headers;
+        const bool statusOk = out.status >= 200 && out.status <= 299;
+        if (reply.timedOut || (reply.error != QNetworkReply::NoError && out.status == 0)
+            || (out.status != 0 && !statusOk && !spec.acceptAnyStatus))
+            throw fail(errorOf(reply.error, reply.timedOut, reply.sent, out.status, out.body));
+        co_return out;
+    }
 }
 
 QuorvelServiceConfig QuorvelServiceConfig::fromBuildSettings(common::SettingsStore *store)
