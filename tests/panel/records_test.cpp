@@ -210,22 +210,32 @@ TEST(QuorvelCommerce, OrdersAndCheckoutAddresses)
     EXPECT_EQ(order.planName, "P");
     EXPECT_EQ(order.createdAt, QDateTime::fromSecsSinceEpoch(1700000000));
 
+    // A text `data` is kept only as a web address; a field of an object is kept as
+    // it is, and its kind says whether it may be opened.
+    using Kind = QuorvelCheckout::Kind;
     struct Case
     {
         const char *body;
         std::optional<QString> url;
+        Kind kind;
     } cases[] = {
-        {R"({"data":" https://pay.example.com/a "})", "https://pay.example.com/a"},
-        {R"({"data":"alipays://platformapi/startapp"})", std::nullopt},
-        {R"({"data":"T1002"})", std::nullopt},
-        {R"({"data":{"qrcode":"https://qr.example.com/x"}})", "https://qr.example.com/x"},
-        {R"J({"data":{"url":"javascript:alert(1)","pay_url":"http://p.example.com/"}})J", "http://p.example.com/"},
-        {R"({"data":{"url":"file:///etc/passwd"}})", std::nullopt},
-        {R"({"data":true,"checkout_url":"https://c.example.com/"})", "https://c.example.com/"},
-        {R"({"data":{}})", std::nullopt},
+        {R"({"data":" https://pay.example.com/a "})", "https://pay.example.com/a", Kind::webAddress},
+        {R"({"data":"alipays://platformapi/startapp"})", std::nullopt, Kind::none},
+        {R"({"data":"T1002"})", std::nullopt, Kind::none},
+        {R"({"data":{"qrcode":"https://qr.example.com/x"}})", "https://qr.example.com/x", Kind::webAddress},
+        {R"({"data":{"qrcode":"weixin://wxpay/bizpayurl?pr=abc"}})", "weixin://wxpay/bizpayurl?pr=abc", Kind::payload},
+        {R"({"data":{"url":" ","qrcode":" weixin://pay "}})", "weixin://pay", Kind::payload},
+        {R"J({"data":{"url":"javascript:alert(1)","pay_url":"http://p.example.com/"}})J", "javascript:alert(1)",
+         Kind::payload},
+        {R"({"data":{"url":"file:///etc/passwd"}})", "file:///etc/passwd", Kind::payload},
+        {R"({"data":true,"checkout_url":"https://c.example.com/"})", "https://c.example.com/", Kind::webAddress},
+        {R"({"data":{}})", std::nullopt, Kind::none},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(_readCheckout(parse(c.body)).paymentUrl, c.url) << c.body;
+    for (const auto &c : cases) {
+        const QuorvelCheckout checkout = _readCheckout(parse(c.body));
+        EXPECT_EQ(checkout.paymentUrl, c.url) << c.body;
+        EXPECT_EQ(checkout.kind(), c.kind) << c.body;
+    }
 }
 
 TEST(QuorvelSupport, NoticeTicketAndAccountReaders)

@@ -407,6 +407,9 @@ bool FakePanel::routeAccount(const QString &path, const QString &query, const Re
         case 3:
             reply.body = okRaw(R"("alipays://platformapi/startapp?x=1")");
             break;
+        case 5:
+            reply.body = okRaw(R"({"qrcode":"weixin://pay"})");
+            break;
         default:
             reply.body = okRaw(R"J({"url":"javascript:alert(1)","pay_url":"http://pay.example.com/p"})J");
             break;
