@@ -654,10 +654,45 @@ QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
     }
 }
 
+bool QuorvelAuthService::_isPanelSubscribeAddress(const QString &address) const
+{
+    const QUrl url(address.trimmed());
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path.endsWith(QLatin1String("/api/v1/client/subscribe")))
+        return true;
+    const QString host = url.host().toLower();
+    if (m_config.deprecatedHosts.contains(host))
+        return true;
+    // The panel's addresses: in use, stored, listed by the mirrors, failed in this run.
+    QStringList known = m_failedApiBaseUrls;
+    known.append(m_activeApiBaseUrl);
+    if (m_config.store)
+        if (const auto stored = storedText(m_config.store, kApiBaseKey))
+            known.append(*stored);
+    if (const auto cached = _readCachedRemoteApiConfig(false))
+        known.append(_readApiBaseUrls(*cached));
+    for (const QString &panel : std::as_const(known)) {
+        const QUrl panelUrl(panel);
+        if (panel.isEmpty() || panelUrl.host().compare(host, Qt::CaseInsensitive) != 0)
+            continue;
+        // A port written on either side must agree (other services may share the host).
+        if ((url.port() == -1 && panelUrl.port() == -1) || portOf(panelUrl) == portOf(url))
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<QuorvelDownloadedProfile> QuorvelAuthService::downloadProfile(QString address)
 {
-    const std::optional<QString> token = _readSubscribeToken(address);
-    const QString base = _localSubscribeUrl(address, std::nullopt).value_or(address);
+    // Only the panel's own subscriptions move to the active API address; another
+    // provider's address keeps its host (its `token` is that provider's, never sent to ours).
+    const std::optional<QString> token =
+        _isPanelSubscribeAddress(address) ? _readSubscribeToken(address) : std::nullopt;
+    const QString base = token ? _localSubscribeUrl(address, std::nullopt).value_or(address) : address;
     const QStringList variants = _clashSubscribeUrls(base);
     std::optional<QString> lastError;
     bool otherFormat = false;

@@ -214,6 +214,9 @@ public:
     // Profile download.
     QCoro::Task<QuorvelDownloadedProfile> downloadProfile(QString address);
     [[nodiscard]] static std::optional<QString> _readSubscribeToken(const QString &address);
+    /// Whether `address` is one of the panel's subscriptions: it has the panel's
+    /// subscribe path or names one of the panel's known addresses.
+    [[nodiscard]] bool _isPanelSubscribeAddress(const QString &address) const;
     [[nodiscard]] std::optional<QString> _buildSubscribeUrl(const std::optional<QString> &token) const;
     [[nodiscard]] std::optional<QString> _localSubscribeUrl(const QString &address,
                                                             const std::optional<QString> &token) const;
