@@ -2,7 +2,8 @@
 
 #include "common/common_print.h"
 #include "core/yaml/yaml_reader.h"
-#include "core/yaml/yaml_writer.h"
+#include "core/yaml/plain_scalar.h"
+#include "core/yaml/yaml_spans.h"
 
 #include <quorvel/build_settings.h>
 
@@ -616,6 +617,25 @@ bool QuorvelAuthService::_looksLikeClashYaml(const QByteArray &bytes)
     return false;
 }
 
+namespace {
+// A host as the scalar it replaces is written: plain when it reads back as the
+// same text, else quoted.
+std::string hostScalar(const std::string &host, yaml::ScalarStyle style)
+{
+    static const QRegularExpression dotted(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$"));
+    if (style == yaml::ScalarStyle::plain && dotted.match(QString::fromStdString(host)).hasMatch()
+        && yaml::detail::resolvePlain(host) == Json(host))
+        return host;
+    if (style == yaml::ScalarStyle::singleQuoted) {
+        std::string out = "'";
+        for (const char ch : host)
+            out += ch == '\'' ? std::string("''") : std::string(1, ch);
+        return out + "'";
+    }
+    return Json(host).dump(); // a JSON string is a valid double-quoted YAML scalar
+}
+} // namespace
+
 QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
 {
     _restoreNodeHostRewriteFromCache();
@@ -626,29 +646,52 @@ QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
         const QString text = QString::fromUtf8(bytes);
         if (text.toUtf8() != bytes)
             return bytes;
-        // The reader keeps scalar types (a quoted "443" stays text, 443 a number)
-        // and the writer writes them back the same way.
-        Json document = yaml::load(bytes.toStdString());
+        const std::string original = bytes.toStdString();
+        Json document = yaml::load(original);
         if (!document.is_object() || !document.contains("proxies") || !document["proxies"].is_array())
             return bytes;
+        const auto replacementOf = [this](const QString &server) -> std::optional<QString> {
+            const auto host = _normalizeNodeHost(server);
+            if (!host)
+                return std::nullopt;
+            const auto it = m_nodeHostRewriteMap.constFind(*host);
+            if (it == m_nodeHostRewriteMap.cend() || *it == *host)
+                return std::nullopt;
+            return *it;
+        };
         bool changed = false;
         for (Json &proxy : document["proxies"]) {
             if (!proxy.is_object() || !proxy.contains("server"))
                 continue;
             const Json &server = proxy["server"];
-            const auto host = _normalizeNodeHost(server.is_string() ? QString::fromStdString(server.get<std::string>())
-                                                                   : QString::fromStdString(server.dump()));
-            if (!host)
+            const auto to = replacementOf(server.is_string() ? QString::fromStdString(server.get<std::string>())
+                                                             : QString::fromStdString(server.dump()));
+            if (!to)
                 continue;
-            const auto it = m_nodeHostRewriteMap.constFind(*host);
-            if (it == m_nodeHostRewriteMap.cend() || *it == *host)
-                continue;
-            proxy["server"] = it->toStdString();
+            proxy["server"] = to->toStdString();
             changed = true;
         }
         if (!changed)
             return bytes;
-        return QByteArray::fromStdString(yaml::Yaml::encode(document));
+        // Only the hosts' own text changes: every other byte stays as downloaded,
+        // so values such as `password: 0123` or `udp: yes` keep their exact text.
+        std::string edited = original;
+        const std::vector<yaml::ScalarSpan> spans = yaml::scalarSpans(original);
+        for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+            if (it->path.size() != 3 || it->path[0] != "proxies" || it->path[2] != "server" || it->hasProperties)
+                continue;
+            if (const auto to = replacementOf(QString::fromStdString(it->value)))
+                edited.replace(it->begin, it->end - it->begin, hostScalar(to->toStdString(), it->style));
+        }
+        // A server reached through an anchor or a merge key cannot be changed in
+        // place alone: then the profile stays as it came.
+        if (yaml::load(edited) != document) {
+            common::CommonPrint::instance().log(
+                QStringLiteral("[Quorvel] node hosts not rewritten: the profile shares its server values"),
+                models::LogLevel::warning);
+            return bytes;
+        }
+        return QByteArray::fromStdString(edited);
     } catch (...) {
         return bytes;
     }

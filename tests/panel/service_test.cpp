@@ -440,8 +440,8 @@ TEST_F(QuorvelServiceTest, AnotherProvidersTokenAddressIsFetchedOnItsOwnHost)
     EXPECT_TRUE(panel->requests("/api/v1/client/subscribe").empty());
 }
 
-// The panel's rewrite map moves the downloaded proxies to other hosts; the profile
-// keeps its types and the traffic header its value.
+// The panel's rewrite map moves the downloaded proxies to other hosts; the rest of
+// the profile keeps its text and the traffic header its value.
 TEST_F(QuorvelServiceTest, ProfileDownloadRewritesNodeHosts)
 {
     panel->setMirror(1, QStringLiteral(R"({"urls":["%1"],"node_host_rewrite":{"OLD.example.com":"new.example.com:8443"}})")
@@ -450,6 +450,6 @@ TEST_F(QuorvelServiceTest, ProfileDownloadRewritesNodeHosts)
     QuorvelAuthService service(config());
     waitForTask(service._ensureApiConfig());
     const auto profile = waitForTask(service.downloadProfile("https://elsewhere.invalid/api/v1/client/subscribe?token=t1"));
-    EXPECT_EQ(profile.bytes, "proxies:\n  - name: \"a\"\n    type: \"ss\"\n    server: \"new.example.com\"\n    port: 443\n");
+    EXPECT_EQ(profile.bytes, "# provider profile\nproxies:\n  - {name: a, type: ss, server: new.example.com, port: 443}\n");
     EXPECT_EQ(profile.subscriptionUserInfo, QString("upload=1024; download=2048; total=107374182400; expire=1893456000"));
 }
