@@ -172,7 +172,10 @@ QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkReq
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.error = reply->error();
-    out.body = reply->readAll();
+    // An aborted reply (a time-out) is closed: reading it would only print Qt's
+    // "device not open" warning.
+    if (reply->isOpen())
+        out.body = reply->readAll();
     for (const auto &pair : reply->rawHeaderPairs())
         out.headers.append(pair);
     co_return out;

@@ -1,10 +1,30 @@
 // The service's HTTP transport against the fake panel and a second loopback
-// server: where redirects may take the session's bearer.
+// server: where redirects may take the session's bearer, and what a time-out prints.
 #include "service_fixture.h"
 
 #include "../common/loopback_http_server.h"
 
+using namespace std::chrono_literals;
+
 namespace {
+
+/// Collects the Qt messages printed while it lives.
+class MessageRecorder
+{
+public:
+    MessageRecorder()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&MessageRecorder::record);
+    }
+    ~MessageRecorder() { qInstallMessageHandler(m_previous); }
+    [[nodiscard]] static const QStringList &messages() { return s_messages; }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { s_messages.append(message); }
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous = nullptr;
+};
 
 HttpRequestSpec userCall(const QByteArray &method, const QString &path)
 {
@@ -63,4 +83,25 @@ TEST_F(QuorvelServiceTest, RedirectsCarryTheBearerOnlyWithinTheOrigin)
             EXPECT_TRUE(elsewhere.received.isEmpty());
         }
     }
+}
+
+// A time-out (of the call and of the health check that follows it) ends its reply
+// without Qt's "device not open" warning.
+TEST_F(QuorvelServiceTest, ATimeOutPrintsNoWarning)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    QuorvelServiceConfig c = config();
+    c.receiveTimeout = 300ms;
+    c.healthReceiveTimeout = 300ms;
+    QuorvelAuthService service(c);
+    waitForTask(service._ensureApiConfig());
+    panel->setFaults(QStringLiteral("a:/api/v1/guest/comm/config=slow:1500"));
+    QStringList messages;
+    {
+        const MessageRecorder recorder;
+        EXPECT_EQ(failureOf(service.getGuestConfig()), texts::timeout);
+        messages = MessageRecorder::messages();
+    }
+    for (const QString &message : messages)
+        EXPECT_FALSE(message.contains(QLatin1String("device not open"))) << message.toStdString();
 }
