@@ -2,7 +2,8 @@
 
 #include "common/common_print.h"
 #include "core/yaml/yaml_reader.h"
-#include "core/yaml/yaml_writer.h"
+#include "core/yaml/plain_scalar.h"
+#include "core/yaml/yaml_spans.h"
 
 #include <quorvel/build_settings.h>
 
@@ -118,45 +119,48 @@ QuorvelHttpClient::QuorvelHttpClient(QString baseUrl, std::chrono::milliseconds 
     m_manager->setProxy(QNetworkProxy::NoProxy);
 }
 
-QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
-{
-    const bool absolute = spec.target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-                          || spec.target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    const QString base = m_baseUrl;
-    QNetworkRequest request(QUrl(absolute ? spec.target : base + spec.target, QUrl::StrictMode));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("User-Agent", kUserAgent);
-    QByteArray body;
-    if (spec.jsonBody) {
-        body = QByteArray::fromStdString(spec.jsonBody->dump());
-        request.setRawHeader("Content-Type", "application/json");
-    } else if (spec.rawBody) {
-        body = *spec.rawBody;
-        request.setRawHeader("Content-Type", spec.contentType);
-    }
-    for (const auto &[name, value] : spec.headers)
-        request.setRawHeader(name, value);
+namespace {
+// Qt's own limit on redirects in a row.
+constexpr int kMaxRedirects = 50;
 
-    const auto receive = spec.receiveTimeout.count() > 0 ? spec.receiveTimeout : m_receiveTimeout;
+int portOf(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+} // namespace
+
+QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkRequest request, QByteArray method,
+                                                                     QByteArray body,
+                                                                     std::chrono::milliseconds receive)
+{
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_manager->sendCustomRequest(request, spec.method, body), [](QNetworkReply *r) { r->deleteLater(); });
+        m_manager->sendCustomRequest(request, method, body), [](QNetworkReply *r) { r->deleteLater(); });
     QPointer<QNetworkReply> guard(reply.get());
     // Each wait for reply bytes is bounded by the receive time-out. Qt reports no
     // "connected" moment for plain HTTP, so the connect phase is bounded by the
     // larger of the two time-outs.
-    bool timedOut = false;
-    bool sent = false;
+    Exchange out;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&] {
-        timedOut = true;
+        out.timedOut = true;
         if (guard)
             guard->abort();
     });
     timer.start(std::max(m_connectTimeout, receive));
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&] {
-        sent = true;
+        out.sent = true;
         timer.start(receive);
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { timer.start(receive); });
@@ -166,19 +170,93 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
     }
     timer.stop();
 
-    HttpReply out;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = reply->readAll();
+    out.error = reply->error();
+    // An aborted reply (a time-out) is closed: reading it would only print Qt's
+    // "device not open" warning.
+    if (reply->isOpen())
+        out.body = reply->readAll();
     for (const auto &pair : reply->rawHeaderPairs())
         out.headers.append(pair);
-    const bool statusOk = out.status >= 200 && out.status <= 299;
-    if (timedOut || (reply->error() != QNetworkReply::NoError && out.status == 0)
-        || (out.status != 0 && !statusOk && !spec.acceptAnyStatus)) {
-        HttpClientError error = errorOf(reply->error(), timedOut, sent, out.status, out.body);
-        error.base = absolute ? QString() : base;
-        throw error;
-    }
     co_return out;
+}
+
+QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
+{
+    const bool absolute = spec.target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+                          || spec.target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    const QString base = m_baseUrl;
+    QUrl url(absolute ? spec.target : base + spec.target, QUrl::StrictMode);
+    QByteArray method = spec.method;
+    QByteArray body;
+    QByteArray contentType;
+    if (spec.jsonBody) {
+        body = QByteArray::fromStdString(spec.jsonBody->dump());
+        contentType = "application/json";
+    } else if (spec.rawBody) {
+        body = *spec.rawBody;
+        contentType = spec.contentType;
+    }
+    const auto receive = spec.receiveTimeout.count() > 0 ? spec.receiveTimeout : m_receiveTimeout;
+    const auto fail = [&](HttpClientError error) {
+        error.base = absolute ? QString() : base;
+        return error;
+    };
+
+    // Redirects are followed here, not by Qt: Qt would hand the Authorization
+    // header (the session's bearer) to whatever origin a server names.
+    bool credentials = true;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("User-Agent", kUserAgent);
+        if (!contentType.isEmpty())
+            request.setRawHeader("Content-Type", contentType);
+        for (const auto &[name, value] : spec.headers)
+            if (credentials || name.compare("Authorization", Qt::CaseInsensitive) != 0)
+                request.setRawHeader(name, value);
+
+        const Exchange reply = co_await exchange(request, method, body, receive);
+        QByteArray location;
+        for (const auto &[name, value] : reply.headers)
+            if (name.compare("Location", Qt::CaseInsensitive) == 0)
+                location = value;
+        if (!reply.timedOut && isRedirect(reply.status) && !location.isEmpty()) {
+            const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
+            const QString scheme = next.scheme().toLower();
+            // As Qt's no-less-safe policy: web addresses only, never from https to http.
+            const bool allowed = next.isValid() && !next.host().isEmpty()
+                                 && (scheme == QLatin1String("https")
+                                     || (scheme == QLatin1String("http")
+                                         && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0));
+            if (!allowed || hop >= kMaxRedirects) {
+                HttpClientError error;
+                error.kind = HttpClientError::Kind::connectionError;
+                throw fail(error);
+            }
+            if (!sameOrigin(url, next))
+                credentials = false;
+            // A 303, and a 301 or 302 after a POST, continue as a GET without body (as browsers do).
+            if (reply.status == 303 || ((reply.status == 301 || reply.status == 302) && method == "POST")) {
+                method = "GET";
+                body.clear();
+                contentType.clear();
+            }
+            url = next;
+            continue;
+        }
+
+        HttpReply out;
+        out.status = reply.status;
+        out.body = reply.body;
+        out.headers = reply.headers;
+        const bool statusOk = out.status >= 200 && out.status <= 299;
+        if (reply.timedOut || (reply.error != QNetworkReply::NoError && out.status == 0)
+            || (out.status != 0 && !statusOk && !spec.acceptAnyStatus))
+            throw fail(errorOf(reply.error, reply.timedOut, reply.sent, out.status, out.body));
+        co_return out;
+    }
 }
 
 QuorvelServiceConfig QuorvelServiceConfig::fromBuildSettings(common::SettingsStore *store)
@@ -542,6 +620,25 @@ bool QuorvelAuthService::_looksLikeClashYaml(const QByteArray &bytes)
     return false;
 }
 
+namespace {
+// A host as the scalar it replaces is written: plain when it reads back as the
+// same text, else quoted.
+std::string hostScalar(const std::string &host, yaml::ScalarStyle style)
+{
+    static const QRegularExpression dotted(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$"));
+    if (style == yaml::ScalarStyle::plain && dotted.match(QString::fromStdString(host)).hasMatch()
+        && yaml::detail::resolvePlain(host) == Json(host))
+        return host;
+    if (style == yaml::ScalarStyle::singleQuoted) {
+        std::string out = "'";
+        for (const char ch : host)
+            out += ch == '\'' ? std::string("''") : std::string(1, ch);
+        return out + "'";
+    }
+    return Json(host).dump(); // a JSON string is a valid double-quoted YAML scalar
+}
+} // namespace
+
 QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
 {
     _restoreNodeHostRewriteFromCache();
@@ -552,38 +649,96 @@ QByteArray QuorvelAuthService::_rewriteProfileNodeHosts(const QByteArray &bytes)
         const QString text = QString::fromUtf8(bytes);
         if (text.toUtf8() != bytes)
             return bytes;
-        // The reader keeps scalar types (a quoted "443" stays text, 443 a number)
-        // and the writer writes them back the same way.
-        Json document = yaml::load(bytes.toStdString());
+        const std::string original = bytes.toStdString();
+        Json document = yaml::load(original);
         if (!document.is_object() || !document.contains("proxies") || !document["proxies"].is_array())
             return bytes;
+        const auto replacementOf = [this](const QString &server) -> std::optional<QString> {
+            const auto host = _normalizeNodeHost(server);
+            if (!host)
+                return std::nullopt;
+            const auto it = m_nodeHostRewriteMap.constFind(*host);
+            if (it == m_nodeHostRewriteMap.cend() || *it == *host)
+                return std::nullopt;
+            return *it;
+        };
         bool changed = false;
         for (Json &proxy : document["proxies"]) {
             if (!proxy.is_object() || !proxy.contains("server"))
                 continue;
             const Json &server = proxy["server"];
-            const auto host = _normalizeNodeHost(server.is_string() ? QString::fromStdString(server.get<std::string>())
-                                                                   : QString::fromStdString(server.dump()));
-            if (!host)
+            const auto to = replacementOf(server.is_string() ? QString::fromStdString(server.get<std::string>())
+                                                             : QString::fromStdString(server.dump()));
+            if (!to)
                 continue;
-            const auto it = m_nodeHostRewriteMap.constFind(*host);
-            if (it == m_nodeHostRewriteMap.cend() || *it == *host)
-                continue;
-            proxy["server"] = it->toStdString();
+            proxy["server"] = to->toStdString();
             changed = true;
         }
         if (!changed)
             return bytes;
-        return QByteArray::fromStdString(yaml::Yaml::encode(document));
+        // Only the hosts' own text changes: every other byte stays as downloaded,
+        // so values such as `password: 0123` or `udp: yes` keep their exact text.
+        std::string edited = original;
+        const std::vector<yaml::ScalarSpan> spans = yaml::scalarSpans(original);
+        for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+            if (it->path.size() != 3 || it->path[0] != "proxies" || it->path[2] != "server" || it->hasProperties)
+                continue;
+            if (const auto to = replacementOf(QString::fromStdString(it->value)))
+                edited.replace(it->begin, it->end - it->begin, hostScalar(to->toStdString(), it->style));
+        }
+        // A server reached through an anchor or a merge key cannot be changed in
+        // place alone: then the profile stays as it came.
+        if (yaml::load(edited) != document) {
+            common::CommonPrint::instance().log(
+                QStringLiteral("[Quorvel] node hosts not rewritten: the profile shares its server values"),
+                models::LogLevel::warning);
+            return bytes;
+        }
+        return QByteArray::fromStdString(edited);
     } catch (...) {
         return bytes;
     }
 }
 
+bool QuorvelAuthService::_isPanelSubscribeAddress(const QString &address) const
+{
+    const QUrl url(address.trimmed());
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path.endsWith(QLatin1String("/api/v1/client/subscribe")))
+        return true;
+    const QString host = url.host().toLower();
+    if (m_config.deprecatedHosts.contains(host))
+        return true;
+    // The panel's addresses: in use, stored, listed by the mirrors, failed in this run.
+    QStringList known = m_failedApiBaseUrls;
+    known.append(m_activeApiBaseUrl);
+    if (m_config.store)
+        if (const auto stored = storedText(m_config.store, kApiBaseKey))
+            known.append(*stored);
+    if (const auto cached = _readCachedRemoteApiConfig(false))
+        known.append(_readApiBaseUrls(*cached));
+    for (const QString &panel : std::as_const(known)) {
+        const QUrl panelUrl(panel);
+        if (panel.isEmpty() || panelUrl.host().compare(host, Qt::CaseInsensitive) != 0)
+            continue;
+        // A port written on either side must agree (other services may share the host).
+        if ((url.port() == -1 && panelUrl.port() == -1) || portOf(panelUrl) == portOf(url))
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<QuorvelDownloadedProfile> QuorvelAuthService::downloadProfile(QString address)
 {
-    const std::optional<QString> token = _readSubscribeToken(address);
-    const QString base = _localSubscribeUrl(address, std::nullopt).value_or(address);
+    // Only the panel's own subscriptions move to the active API address; another
+    // provider's address keeps its host (its `token` is that provider's, never sent to ours).
+    const std::optional<QString> token =
+        _isPanelSubscribeAddress(address) ? _readSubscribeToken(address) : std::nullopt;
+    const QString base = token ? _localSubscribeUrl(address, std::nullopt).value_or(address) : address;
     const QStringList variants = _clashSubscribeUrls(base);
     std::optional<QString> lastError;
     bool otherFormat = false;

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QStringList>
 
@@ -61,6 +63,19 @@ public:
     QCoro::Task<HttpReply> send(HttpRequestSpec spec);
 
 private:
+    /// One request and its reply as it came, redirects not followed.
+    struct Exchange
+    {
+        int status = 0;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        bool timedOut = false;
+        bool sent = false;
+    };
+    QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, QByteArray body,
+                                   std::chrono::milliseconds receive);
+
     QString m_baseUrl;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;
@@ -199,6 +214,9 @@ public:
     // Profile download.
     QCoro::Task<QuorvelDownloadedProfile> downloadProfile(QString address);
     [[nodiscard]] static std::optional<QString> _readSubscribeToken(const QString &address);
+    /// Whether `address` is one of the panel's subscriptions: it has the panel's
+    /// subscribe path or names one of the panel's known addresses.
+    [[nodiscard]] bool _isPanelSubscribeAddress(const QString &address) const;
     [[nodiscard]] std::optional<QString> _buildSubscribeUrl(const std::optional<QString> &token) const;
     [[nodiscard]] std::optional<QString> _localSubscribeUrl(const QString &address,
                                                             const std::optional<QString> &token) const;

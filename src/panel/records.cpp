@@ -359,6 +359,13 @@ bool _looksLikeUrl(const QString &text)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+QuorvelCheckout::Kind QuorvelCheckout::kind() const
+{
+    if (!paymentUrl || paymentUrl->isEmpty())
+        return Kind::none;
+    return _looksLikeUrl(*paymentUrl) ? Kind::webAddress : Kind::payload;
+}
+
 QuorvelCheckout _readCheckout(const Json &body)
 {
     const Json *data = field(body, "data");
@@ -367,17 +374,11 @@ QuorvelCheckout _readCheckout(const Json &body)
         return {_looksLikeUrl(text) ? std::optional<QString>(text) : std::nullopt};
     }
     const Json &inner = data && data->is_object() ? *data : body;
-    // Only a web address is ever handed to the browser: another scheme could start
-    // any program registered for it.
-    const QList<const Json *> candidates = {field(inner, "url"),         field(inner, "checkout_url"),
-                                            field(inner, "payment_url"), field(inner, "pay_url"),
-                                            field(inner, "qrcode"),      field(body, "url"),
-                                            field(body, "checkout_url"), field(body, "payment_url"),
-                                            field(body, "pay_url")};
-    for (const Json *candidate : candidates)
-        if (const auto text = _firstString({candidate}); text && _looksLikeUrl(*text))
-            return {*text};
-    return {};
+    // Any text is kept (a QR payload is no web address); `kind` tells the caller
+    // whether it may be opened.
+    return {_firstString({field(inner, "url"), field(inner, "checkout_url"), field(inner, "payment_url"),
+                          field(inner, "pay_url"), field(inner, "qrcode"), field(body, "url"),
+                          field(body, "checkout_url"), field(body, "payment_url"), field(body, "pay_url")})};
 }
 
 // ---- support and account ----

@@ -118,10 +118,15 @@ struct QuorvelOrder
     bool operator==(const QuorvelOrder &) const = default;
 };
 
-/// A payment page to open. Only http and https addresses are ever kept.
+/// What the panel gave to pay an order with: a web page to open, or a payload
+/// such as a QR code's text ("weixin://...") that is shown, never opened.
 struct QuorvelCheckout
 {
+    enum class Kind { none, webAddress, payload };
     std::optional<QString> paymentUrl;
+    /// Whether `paymentUrl` may be opened in a browser (http or https only:
+    /// another scheme could start any program registered for it).
+    [[nodiscard]] Kind kind() const;
     bool operator==(const QuorvelCheckout &) const = default;
 };
 

@@ -240,16 +240,22 @@ TEST_F(QuorvelAccountCallsTest, CommerceReplies)
     EXPECT_EQ(waitForTask(service.fetchOrder(s, "T404")), std::nullopt);
     EXPECT_EQ(waitForTask(service.fetchLatestUnpaidOrder(s))->tradeNo, "T1001");
 
+    using Kind = QuorvelCheckout::Kind;
     struct Checkout
     {
         qint64 method;
         std::optional<QString> url;
-    } checkouts[] = {{1, "https://pay.example.com/t/T1002"},
-                     {2, "https://qr.example.com/x"},
-                     {3, std::nullopt}, // another scheme is never opened
-                     {4, "http://pay.example.com/p"}};
-    for (const auto &c : checkouts)
-        EXPECT_EQ(waitForTask(service.checkoutOrder(s, {c.method, "m"}, local)).paymentUrl, c.url) << c.method;
+        Kind kind;
+    } checkouts[] = {{1, "https://pay.example.com/t/T1002", Kind::webAddress},
+                     {2, "https://qr.example.com/x", Kind::webAddress},
+                     {3, std::nullopt, Kind::none}, // a text data of another scheme is no payment address
+                     {4, "javascript:alert(1)", Kind::payload}, // kept, but never opened
+                     {5, "weixin://pay", Kind::payload}};
+    for (const auto &c : checkouts) {
+        const QuorvelCheckout checkout = waitForTask(service.checkoutOrder(s, {c.method, "m"}, local));
+        EXPECT_EQ(checkout.paymentUrl, c.url) << c.method;
+        EXPECT_EQ(checkout.kind(), c.kind) << c.method;
+    }
 }
 
 TEST_F(QuorvelAccountCallsTest, SupportAndAccountReplies)

@@ -1,6 +1,9 @@
 #include "panel/auth_service.h"
 #include "test_crypto.h"
 
+#include <QDateTime>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace quorvel::panel;
@@ -65,4 +68,42 @@ TEST(QuorvelSessionReaders, EmailSuffixes)
     EXPECT_EQ(QuorvelAuthService::_readEmailSuffixes(&value), (QStringList{"example.com", "other.org"}));
     const Json number = 0;
     EXPECT_TRUE(QuorvelAuthService::_readEmailSuffixes(&number).isEmpty());
+}
+
+// A subscription address is the panel's when it has the panel's subscribe path or
+// names one of the panel's addresses (stored, listed, deprecated); any other is
+// another provider's, whatever its query holds.
+TEST(QuorvelAddressConfig, PanelSubscriptionAddresses)
+{
+    QTemporaryDir dir;
+    auto store = quorvel::common::SettingsStore::open(dir.filePath("settings.json"));
+    ASSERT_TRUE(store);
+    store->set("quorvel_api_base_url", "https://api.example.com");
+    store->set("quorvel_remote_api_config_text", R"({"urls":["https://p2.example.com:8443/panel"]})");
+    store->set("quorvel_remote_api_config_fetched_at", QDateTime::currentDateTime().toMSecsSinceEpoch());
+    QuorvelServiceConfig c = config();
+    c.store = &*store;
+    const QuorvelAuthService service(c);
+    struct Case
+    {
+        const char *address;
+        bool panel;
+    } cases[] = {
+        {"https://elsewhere.example.net/api/v1/client/subscribe?token=t", true},
+        {"https://elsewhere.example.net/n-a/api/v1/client/subscribe/?token=t&flag=clash", true},
+        {"https://sub.other.net/link/abc?token=t", false},
+        {"https://sub.other.net/api/v1/client/subscribex?token=t", false},
+        {"https://sub.other.net/s?token=t&next=/api/v1/client/subscribe", false},
+        {"https://api.example.com/s?token=t", true},
+        {"https://API.Example.com:443/s?token=t", true},
+        {"https://api.example.com:8443/s?token=t", false},
+        {"http://api.example.com/s?token=t", true},
+        {"https://p2.example.com:8443/x?token=t", true},
+        {"https://p2.example.com/x?token=t", false},
+        {"https://old.example.com/x?token=t", true},
+        {"not an address", false},
+        {"", false},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(service._isPanelSubscribeAddress(QString::fromUtf8(k.address)), k.panel) << k.address;
 }

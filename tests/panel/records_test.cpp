@@ -210,22 +210,32 @@ TEST(QuorvelCommerce, OrdersAndCheckoutAddresses)
     EXPECT_EQ(order.planName, "P");
     EXPECT_EQ(order.createdAt, QDateTime::fromSecsSinceEpoch(1700000000));
 
+    // A text `data` is kept only as a web address; a field of an object is kept as
+    // it is, and its kind says whether it may be opened.
+    using Kind = QuorvelCheckout::Kind;
     struct Case
     {
         const char *body;
         std::optional<QString> url;
+        Kind kind;
     } cases[] = {
-        {R"({"data":" https://pay.example.com/a "})", "https://pay.example.com/a"},
-        {R"({"data":"alipays://platformapi/startapp"})", std::nullopt},
-        {R"({"data":"T1002"})", std::nullopt},
-        {R"({"data":{"qrcode":"https://qr.example.com/x"}})", "https://qr.example.com/x"},
-        {R"J({"data":{"url":"javascript:alert(1)","pay_url":"http://p.example.com/"}})J", "http://p.example.com/"},
-        {R"({"data":{"url":"file:///etc/passwd"}})", std::nullopt},
-        {R"({"data":true,"checkout_url":"https://c.example.com/"})", "https://c.example.com/"},
-        {R"({"data":{}})", std::nullopt},
+        {R"({"data":" https://pay.example.com/a "})", "https://pay.example.com/a", Kind::webAddress},
+        {R"({"data":"alipays://platformapi/startapp"})", std::nullopt, Kind::none},
+        {R"({"data":"T1002"})", std::nullopt, Kind::none},
+        {R"({"data":{"qrcode":"https://qr.example.com/x"}})", "https://qr.example.com/x", Kind::webAddress},
+        {R"({"data":{"qrcode":"weixin://wxpay/bizpayurl?pr=abc"}})", "weixin://wxpay/bizpayurl?pr=abc", Kind::payload},
+        {R"({"data":{"url":" ","qrcode":" weixin://pay "}})", "weixin://pay", Kind::payload},
+        {R"J({"data":{"url":"javascript:alert(1)","pay_url":"http://p.example.com/"}})J", "javascript:alert(1)",
+         Kind::payload},
+        {R"({"data":{"url":"file:///etc/passwd"}})", "file:///etc/passwd", Kind::payload},
+        {R"({"data":true,"checkout_url":"https://c.example.com/"})", "https://c.example.com/", Kind::webAddress},
+        {R"({"data":{}})", std::nullopt, Kind::none},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(_readCheckout(parse(c.body)).paymentUrl, c.url) << c.body;
+    for (const auto &c : cases) {
+        const QuorvelCheckout checkout = _readCheckout(parse(c.body));
+        EXPECT_EQ(checkout.paymentUrl, c.url) << c.body;
+        EXPECT_EQ(checkout.kind(), c.kind) << c.body;
+    }
 }
 
 TEST(QuorvelSupport, NoticeTicketAndAccountReaders)
@@ -304,47 +314,64 @@ TEST(QuorvelUpdate, VersionRecords)
     }
 }
 
-// The node-host rewrite reads the profile as YAML and writes it back: every scalar
-// keeps its type, only the matching servers change, and a profile without a match
+// The node-host rewrite changes only the text of the matching servers: every other
+// byte of the profile (plain values such as 0123 or yes, comments, layout) stays as
+// downloaded, in block and flow style, whatever the hosts' quoting. A profile
+// without a match, or whose server is shared through an anchor or a merge key,
 // comes back byte for byte.
-TEST(QuorvelProfileRewrite, KeepsScalarTypes)
+TEST(QuorvelProfileRewrite, ChangesOnlyTheHostsText)
 {
     QTemporaryDir dir;
     auto store = quorvel::common::SettingsStore::open(dir.filePath("settings.json"));
     ASSERT_TRUE(store);
     store->set("quorvel_remote_api_config_text",
-               R"({"urls":["https://api.example.com"],"node_host_rewrite":{"OLD.example.com":"new.example.com"}})");
+               R"({"urls":["https://api.example.com"],"node_host_rewrite":{"OLD.example.com":"new.example.com",)"
+               R"("ip.example.com":"10.0.0.1","num.example.com":"1.5"}})");
     store->set("quorvel_remote_api_config_fetched_at", QDateTime::currentDateTime().toMSecsSinceEpoch());
     QuorvelServiceConfig config;
     config.store = &*store;
     QuorvelAuthService service(config);
 
-    const QByteArray profile = "# provider profile\nmixed-port: 7890\nproxies:\n"
-                               "  - {name: a, type: ss, server: Old.Example.com, port: 443, password: \"443\", udp: true, "
-                               "cipher: null, ratio: 1.50, id: 0x10, on: yes}\n"
-                               "  - name: b\n    server: keep.example.com\n    port: \"8443\"\n"
-                               "  - plain\nproxy-groups:\n  - {name: g, proxies: [a, b]}\n";
-    const QByteArray out = service._rewriteProfileNodeHosts(profile);
-    ASSERT_NE(out, profile);
-    Json want = quorvel::yaml::load(profile.toStdString());
-    want["proxies"][0]["server"] = "new.example.com";
-    const Json got = quorvel::yaml::load(out.toStdString());
-    EXPECT_EQ(got, want);
-    EXPECT_TRUE(got["proxies"][0]["port"].is_number_integer());
-    EXPECT_TRUE(got["proxies"][0]["password"].is_string());
-    EXPECT_TRUE(got["proxies"][0]["udp"].is_boolean());
-    EXPECT_TRUE(got["proxies"][0]["cipher"].is_null());
-    EXPECT_TRUE(got["proxies"][0]["ratio"].is_number_float());
-    EXPECT_EQ(got["proxies"][0]["id"], 16);
-    EXPECT_EQ(got["proxies"][0]["on"], "yes"); // a YAML 1.1 boolean stays the text it is under 1.2
-    EXPECT_TRUE(got["proxies"][1]["port"].is_string());
+    struct Case
+    {
+        const char *name;
+        QByteArray profile;
+        QByteArray want;
+    } cases[] = {
+        {"block, plain",
+         "proxies:\n  - name: a\n    server: old.example.com\n    password: 0123\n    udp: yes\n    port: 0x1BB\n",
+         "proxies:\n  - name: a\n    server: new.example.com\n    password: 0123\n    udp: yes\n    port: 0x1BB\n"},
+        {"flow, plain, capitals",
+         "# provider profile\nproxies:\n  - {name: a, server: Old.Example.com, password: 0123, udp: yes}\n",
+         "# provider profile\nproxies:\n  - {name: a, server: new.example.com, password: 0123, udp: yes}\n"},
+        {"block, double quotes", "proxies:\n  - name: a\n    server: \"old.example.com\"   # main\n    password: 0123\n",
+         "proxies:\n  - name: a\n    server: \"new.example.com\"   # main\n    password: 0123\n"},
+        {"flow, single quotes", "proxies: [{name: a, server: 'old.example.com', password: '0123', cipher: null}]\n",
+         "proxies: [{name: a, server: 'new.example.com', password: '0123', cipher: null}]\n"},
+        {"two proxies, one kept, CR LF",
+         "proxies:\r\n  - {name: b, server: keep.example.com, password: 0123}\r\n  - name: a\r\n    server: old.example.com\r\n",
+         "proxies:\r\n  - {name: b, server: keep.example.com, password: 0123}\r\n  - name: a\r\n    server: new.example.com\r\n"},
+        {"text before it",
+         "# 订阅 — 香港\nproxies:\n  - {name: 香港 01, server: old.example.com, password: 0123}\n",
+         "# 订阅 — 香港\nproxies:\n  - {name: 香港 01, server: new.example.com, password: 0123}\n"},
+        {"an address", "proxies:\n  - {name: a, server: ip.example.com, port: 443}\n",
+         "proxies:\n  - {name: a, server: 10.0.0.1, port: 443}\n"},
+        {"a host that would read as a number", "proxies:\n  - {name: a, server: num.example.com}\n",
+         "proxies:\n  - {name: a, server: \"1.5\"}\n"},
+        {"anchors elsewhere", "base: &b {udp: yes}\nproxies:\n  - {<<: *b, name: a, server: old.example.com}\n",
+         "base: &b {udp: yes}\nproxies:\n  - {<<: *b, name: a, server: new.example.com}\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(service._rewriteProfileNodeHosts(c.profile), c.want) << c.name;
 
     const QByteArray unchanged[] = {
-        "proxies:\n  - {name: a, server: other.example.com, port: 1}\n",
+        "proxies:\n  - {name: a, server: other.example.com, password: 0123}\n",
         "proxies: {a: 1}\n",
         "- a\n- b\n",
         "proxies:\n  - {name: a, server: old.example.com\n", // does not parse
         QByteArray("proxies:\n  - {name: \"\xff\", server: old.example.com}\n"),
+        "proxies:\n  - {name: a, server: &h old.example.com}\nhosts: {x: *h}\n",
+        "base: &b {server: old.example.com}\nproxies:\n  - {<<: *b, name: a}\n",
     };
     for (const QByteArray &bytes : unchanged)
         EXPECT_EQ(service._rewriteProfileNodeHosts(bytes), bytes) << bytes.toStdString();

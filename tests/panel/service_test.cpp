@@ -1,6 +1,8 @@
 #include "service_fixture.h"
 #include "test_crypto.h"
 
+#include "../common/loopback_http_server.h"
+
 #include <QFile>
 
 
@@ -374,12 +376,12 @@ TEST_F(QuorvelServiceTest, ProfileDownloadVariants)
     } cases[] = {
         // A provider address on another host is fetched from the active address, token encoded.
         {"https://elsewhere.invalid/api/v1/client/subscribe?token=tok%2Fen%2B1", "yaml", 1},
-        {"https://elsewhere.invalid/s?token=b64first", "yaml", 2},
-        {"https://elsewhere.invalid/s?token=b64only",
+        {"https://elsewhere.invalid/api/v1/client/subscribe?token=b64first", "yaml", 2},
+        {"https://elsewhere.invalid/api/v1/client/subscribe?token=b64only",
          "订阅返回的是通用节点列表，不是 Clash 配置。请检查 Xboard 是否支持 Clash 订阅格式。", 4},
-        {"https://elsewhere.invalid/s?token=empty", "订阅内容为空", 4},
+        {"https://elsewhere.invalid/api/v1/client/subscribe?token=empty", "订阅内容为空", 4},
         // Two traffic headers: every attempt fails, with the text of a failed request.
-        {"https://elsewhere.invalid/s?token=twoinfo", texts::tryLater, 4},
+        {"https://elsewhere.invalid/api/v1/client/subscribe?token=twoinfo", texts::tryLater, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -420,8 +422,26 @@ TEST_F(QuorvelServiceTest, OtherProvidersProfileWhilePanelIsUnreachable)
     }
 }
 
-// The panel's rewrite map moves the downloaded proxies to other hosts; the profile
-// keeps its types and the traffic header its value.
+// Another provider's subscription with a `token` of its own is fetched on its own
+// host: its token never reaches the panel.
+TEST_F(QuorvelServiceTest, AnotherProvidersTokenAddressIsFetchedOnItsOwnHost)
+{
+    panel->setMirror(1, panel->node("a").toUtf8());
+    LoopbackHttpServer other;
+    other.route("/sub", {200, {{"Content-Type", "text/yaml"}},
+                         "proxies:\n  - {name: o, type: ss, server: o.example.com, port: 1}\n", false});
+    QuorvelAuthService service(config());
+    waitForTask(service._ensureApiConfig());
+    panel->clearLog();
+    const auto profile = waitForTask(service.downloadProfile(other.url("/sub?token=theirs")));
+    EXPECT_TRUE(profile.bytes.contains("o.example.com"));
+    ASSERT_EQ(other.received.size(), 1);
+    EXPECT_EQ(other.received[0].target, "/sub?token=theirs&flag=tolvane");
+    EXPECT_TRUE(panel->requests("/api/v1/client/subscribe").empty());
+}
+
+// The panel's rewrite map moves the downloaded proxies to other hosts; the rest of
+// the profile keeps its text and the traffic header its value.
 TEST_F(QuorvelServiceTest, ProfileDownloadRewritesNodeHosts)
 {
     panel->setMirror(1, QStringLiteral(R"({"urls":["%1"],"node_host_rewrite":{"OLD.example.com":"new.example.com:8443"}})")
@@ -429,7 +449,7 @@ TEST_F(QuorvelServiceTest, ProfileDownloadRewritesNodeHosts)
                             .toUtf8());
     QuorvelAuthService service(config());
     waitForTask(service._ensureApiConfig());
-    const auto profile = waitForTask(service.downloadProfile("https://elsewhere.invalid/s?token=t1"));
-    EXPECT_EQ(profile.bytes, "proxies:\n  - name: \"a\"\n    type: \"ss\"\n    server: \"new.example.com\"\n    port: 443\n");
+    const auto profile = waitForTask(service.downloadProfile("https://elsewhere.invalid/api/v1/client/subscribe?token=t1"));
+    EXPECT_EQ(profile.bytes, "# provider profile\nproxies:\n  - {name: a, type: ss, server: new.example.com, port: 443}\n");
     EXPECT_EQ(profile.subscriptionUserInfo, QString("upload=1024; download=2048; total=107374182400; expire=1893456000"));
 }

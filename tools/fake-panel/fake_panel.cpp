@@ -226,6 +226,11 @@ FakePanel::Reply FakePanel::handle(const Request &request)
         } else if (fault.kind.startsWith(QLatin1String("slow:"))) {
             reply = route(node, path, query, request);
             reply.delayMs = fault.kind.mid(5).toInt();
+        } else if (fault.kind.startsWith(QLatin1String("redirect"))) {
+            // "redirect<status>:<address>": the request sent on elsewhere.
+            const qsizetype colon = fault.kind.indexOf(QLatin1Char(':'));
+            reply.status = fault.kind.mid(8, colon - 8).toInt();
+            reply.headers.append(qMakePair(QByteArray("Location"), fault.kind.mid(colon + 1).toUtf8()));
         } else if (fault.kind.startsWith(QLatin1String("msg"))) {
             reply.status = fault.kind.mid(3).toInt();
             reply.body = json({{QStringLiteral("message"), QStringLiteral("令牌无效")}});
@@ -401,6 +406,9 @@ bool FakePanel::routeAccount(const QString &path, const QString &query, const Re
             break;
         case 3:
             reply.body = okRaw(R"("alipays://platformapi/startapp?x=1")");
+            break;
+        case 5:
+            reply.body = okRaw(R"({"qrcode":"weixin://pay"})");
             break;
         default:
             reply.body = okRaw(R"J({"url":"javascript:alert(1)","pay_url":"http://pay.example.com/p"})J");

@@ -3,7 +3,7 @@
 // addresses" at once: a path that starts with "/n-<name>/" is the panel at address
 // <name>, so tests can make one address fail and another answer. Faults are rules
 // "[<name>:]<path>=<kind>" (kind: a status such as 404 or 502, "empty", "bare", "text500",
-// "fail", "slow:<ms>", "drop", "wrap:<key>"); "*" as path matches every path. The image host's
+// "fail", "slow:<ms>", "drop", "wrap:<key>", "redirect<status>:<address>"); "*" as path matches every path. The image host's
 // upload route (/1/upload) is served at every address too.
 #include <QByteArray>
 #include <QHash>

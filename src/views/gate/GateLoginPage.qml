@@ -10,6 +10,7 @@ LoginPage {
     password: gateState.password
     errorText: gateState.errorText
     infoText: gateState.infoText
+    warningText: gateState.sessionWarning
     appName: gateState.appName
     appDescription: gateState.appDescription
     busy: gateState.busy

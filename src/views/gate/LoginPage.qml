@@ -11,6 +11,8 @@ Rectangle {
     property string password
     property string errorText
     property string infoText
+    // A lasting notice (the sign-in will not be kept), shown beside the other messages.
+    property string warningText
     property string appName
     property string appDescription
     property bool busy: false
@@ -125,6 +127,12 @@ Rectangle {
                 gap: 0
                 text: page.errorText.length > 0 ? page.errorText : page.infoText
                 error: page.errorText.length > 0
+            }
+            AuthMessage {
+                objectName: "loginWarning"
+                width: parent.width
+                text: page.warningText
+                error: true
             }
             PrimaryAuthButton {
                 objectName: "loginButton"

@@ -105,6 +105,15 @@ void QuorvelAuthGateState::subscribe()
             if (*alive && self)
                 self->handleSessionChange(s);
         });
+    // The session (and with it the sign-in) is not kept past this run: the login
+    // page keeps saying so, and a toast tells the user who is already on the way home.
+    QObject::connect(m_deps.service, &panel::QuorvelAuthService::sessionNotPersisted, this,
+                     [this](const QString &message) {
+                         m_sessionWarning = message;
+                         Q_EMIT changed();
+                         if (m_deps.effects)
+                             m_deps.effects->showToast(message);
+                     });
 }
 
 panel::QuorvelAuthService &QuorvelAuthGateState::service() const

@@ -119,6 +119,8 @@ class QuorvelAuthGateState : public QObject
     Q_PROPERTY(QString appName READ appNameText NOTIFY changed)
     Q_PROPERTY(QString appDescription READ appDescriptionText NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    /// Set when the session cannot be kept past this run (no credential store).
+    Q_PROPERTY(QString sessionWarning READ sessionWarning NOTIFY changed)
 public:
     enum class Page { login, registration, forgotPassword };
     Q_ENUM(Page)
@@ -154,6 +156,7 @@ public:
     [[nodiscard]] QString appNameText() const { return m_appName.value_or(QString()); }
     [[nodiscard]] QString appDescriptionText() const { return m_appDescription.value_or(QString()); }
     [[nodiscard]] const QString &statusText() const { return m_statusText; }
+    [[nodiscard]] const QString &sessionWarning() const { return m_sessionWarning; }
 
     // The page links.
     Q_INVOKABLE void showRegister();
@@ -219,6 +222,7 @@ private:
     std::optional<QString> m_appName;
     std::optional<QString> m_appDescription;
     QString m_statusText = QStringLiteral("正在初始化");
+    QString m_sessionWarning;
 };
 
 } // namespace quorvel::gate

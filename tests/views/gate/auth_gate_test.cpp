@@ -274,6 +274,44 @@ TEST_F(AuthGateTest, LoginImportsTheSubscriptionAndStartsTheProxy)
     }
 }
 
+// Without a credential store that takes the session, the sign-in lasts for this run
+// only: the gate says so on the login page and in a toast on the way home.
+TEST_F(AuthGateTest, ASessionThatCannotBeKeptIsAnnounced)
+{
+    const QString warning = QStringLiteral("系统凭据存储不可用，登录状态不会保存，下次启动需要重新登录");
+    BrokenCredentialStore broken;
+    struct Case
+    {
+        const char *name;
+        quorvel::common::CredentialStore *sessionStore;
+        QString want;
+    } cases[] = {
+        {"no credential store", nullptr, warning},
+        {"a store that refuses", &broken, warning},
+        {"a working store", &sessionSecrets, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        effects->toasts.clear();
+        auto serviceConfig = config();
+        serviceConfig.credentials = c.sessionStore;
+        services.push_back(std::make_unique<QuorvelAuthService>(serviceConfig));
+        auto &service = *services.back();
+        auto gate = makeGate(service);
+        restore(*gate);
+        gate->setEmail("demo@example.com");
+        gate->setPassword("demo-password");
+        gate->login();
+        ASSERT_TRUE(waitUntil([&] { return !gate->busy(); }));
+        EXPECT_EQ(gate->view(), "home");
+        EXPECT_EQ(gate->sessionWarning(), c.want);
+        EXPECT_EQ(effects->toasts, c.want.isEmpty() ? QStringList() : QStringList{c.want});
+        (void)waitForTask(service.logout());
+        EXPECT_EQ(gate->view(), "login");
+        EXPECT_EQ(gate->sessionWarning(), c.want);
+    }
+}
+
 TEST_F(AuthGateTest, FailuresOfTheHandlersLeaveTheUserOnTheirPage)
 {
     auto service = makeService();

@@ -109,6 +109,17 @@ Item {
             verify(!message.visible)
         }
 
+        function test_login_warning_line() {
+            const page = createTemporaryObject(loginComponent, root, {errorText: "错误"})
+            const warning = find(page, "loginWarning")
+            verify(!warning.visible)
+            page.warningText = "系统凭据存储不可用"
+            verify(warning.visible)
+            compare(find(warning, "messageText").text, "系统凭据存储不可用")
+            verify(warning.error)
+            compare(find(page, "loginMessage").text, "错误", "the other messages stay")
+        }
+
         function test_register_code_request_and_countdown() {
             fakeCalls.sent = []
             const page = createTemporaryObject(registerComponent, root, {initialEmail: "me@example.com",
