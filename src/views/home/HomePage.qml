@@ -15,8 +15,8 @@ Item {
     readonly property bool mobile: mobileWatch.value === true
     readonly property int pageLabel: pageLabelWatch.value ?? 0
     readonly property int currentIndex: navigationState.currentIndex ?? 0
-    readonly property color pageBackground: scheme.dark ? scheme.surface : "#FFF6FAFF"
-    readonly property color navigationBackground: scheme.dark ? scheme.surfaceContainer : scheme.surface
+    readonly property color pageBackground: Theme.pageBackground
+    readonly property color navigationBackground: Theme.navigationBackground
     readonly property bool animateToPage: appSetting.value ? appSetting.value.isAnimateToPage === true : false
 
     function toPage(label) {

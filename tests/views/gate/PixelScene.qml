@@ -11,7 +11,7 @@ Item {
     Binding { target: Theme.scheme; property: "dark"; value: root.dark }
     Binding { target: Theme; property: "textScale"; value: root.textScale }
     // Behind the pages: the provider edition's page background, which the sign-in pages cover.
-    Rectangle { anchors.fill: parent; color: AuthRules.pageBackground(root.dark, Theme.scheme.surface) }
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
     QtObject {
         id: calls
