@@ -134,18 +134,28 @@ Item {
             verify(!find(page, "registerMessage").error)
             compare(code.buttonLabel, "60s")
             verify(!code.buttonEnabled, "locked through the countdown")
-            page.countdown = 1
-            compare(code.buttonLabel, "1s")
-            verify(!code.buttonEnabled)
-            page.countdown = 0
-            compare(code.buttonLabel, "发送")
-            verify(code.buttonEnabled)
-            // A refused request shows the text as an error and starts no countdown.
+            // The countdown's seconds are the request object's, tested on a hand-driven clock.
+            code.send()
+            compare(fakeCalls.sent.length, 1, "no second request while locked")
+        }
+
+        function test_register_code_request_refused() {
+            fakeCalls.sent = []
+            const page = createTemporaryObject(registerComponent, root, {initialEmail: "me@example.com",
+                handedConfig: {emailVerify: false, inviteForce: false, emailSuffixes: [], termsUrl: ""}})
+            const code = find(page, "registerCode")
+            type(find(page, "registerPassword"), "12345678")
+            type(find(page, "registerConfirm"), "12345678")
             code.send()
             fakeCalls.pending.finished("发送过于频繁")
+            // A refused request shows the text as an error and starts no countdown.
             compare(find(page, "registerMessage").text, "发送过于频繁")
             verify(find(page, "registerMessage").error)
-            compare(page.countdown, 0)
+            compare(page.codeRequest.countdown, 0)
+            compare(code.buttonLabel, "发送")
+            verify(code.buttonEnabled)
+            code.send()
+            compare(fakeCalls.sent, ["me@example.com", "me@example.com"], "asked again at once")
         }
 
         function test_register_form_and_suffixes() {
