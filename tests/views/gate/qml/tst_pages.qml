@@ -225,6 +225,40 @@ Item {
             verify(!find(page, "backButton").enabled)
         }
 
+        // Escape goes back on the registration and reset pages, except while they are busy.
+        function test_escape_goes_back_data() {
+            return [{tag: "register", component: registerComponent, props: {initialEmail: "me@example.com",
+                        handedConfig: {emailVerify: false, inviteForce: false, emailSuffixes: [], termsUrl: ""}}},
+                    {tag: "reset", component: forgotComponent, props: {initialEmail: "me@example.com"}}]
+        }
+        function test_escape_goes_back(data) {
+            const page = createTemporaryObject(data.component, root, data.props)
+            let backs = 0
+            page.back.connect(() => backs++)
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            compare(backs, 1)
+            page.busy = true
+            keyClick(Qt.Key_Escape)
+            compare(backs, 1, "not while busy")
+        }
+
+        function test_gate_escape_returns_to_login() {
+            const gate = createTemporaryObject(gateComponent, root)
+            const loader = find(gate, "gatePage")
+            tryCompare(gate.gateState, "restoring", false)
+            mouseClick(find(loader.item, "registerButton"))
+            compare(gate.gateState.view, "register")
+            keyClick(Qt.Key_Escape)
+            compare(gate.gateState.view, "login")
+            mouseClick(find(loader.item, "forgotButton"))
+            compare(gate.gateState.view, "forgotPassword")
+            keyClick(Qt.Key_Escape)
+            compare(gate.gateState.view, "login")
+            keyClick(Qt.Key_Escape)
+            compare(gate.gateState.view, "login", "the login page has nothing to go back to")
+        }
+
         function test_gate_switches_pages() {
             const gate = createTemporaryObject(gateComponent, root)
             const loader = find(gate, "gatePage")
