@@ -88,7 +88,7 @@ Item {
             for (let label = -1; label <= HomePages.count; ++label)
                 captions.push(HomePages.caption(label))
             compare(captions, ["", "连接", "节点", "商店", "配置", "我的", "日志", "请求", "资源", "连接", ""])
-            Enums.PageLabel = {}
+            try { Enums.PageLabel = {} } catch (e) { /* refused outright is fine too */ }
             compare(Enums.PageLabel.proxies, 1, "read-only")
         }
 
