@@ -48,6 +48,8 @@
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)

@@ -97,6 +97,12 @@ QCoro::Task<> SystemAction::handleBackOrExit()
     co_await handleExitCall;
 }
 
+void SystemAction::handleBackOrExitCommand()
+{
+    auto task = handleBackOrExit();
+    Q_UNUSED(task);
+}
+
 void SystemAction::updateAutoLaunch()
 {
     container().notifier(providers::appSettingProvider)->update([](const models::AppSettingProps &props) {

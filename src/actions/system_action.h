@@ -18,6 +18,8 @@ public:
     /// the process ends at the latest 3 s after the call whatever hangs.
     QCoro::Task<> handleExit();
     QCoro::Task<> handleBackOrExit();
+    /// handleBackOrExit for the screens, which cannot hold a task.
+    Q_INVOKABLE void handleBackOrExitCommand();
     Q_INVOKABLE void updateAutoLaunch();
     Q_INVOKABLE void updateSystemProxy();
     Q_INVOKABLE void updateTun();

@@ -308,18 +308,7 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     GlobalState &global = GlobalState::instance();
     st::Container &container = global.container();
 
-    const QList<std::pair<QString, QObject *>> actions{
-        {QStringLiteral("setupAction"), container.notifier(ac::setupActionProvider).get()},
-        {QStringLiteral("coreAction"), container.notifier(ac::coreActionProvider).get()},
-        {QStringLiteral("proxiesAction"), container.notifier(ac::proxiesActionProvider).get()},
-        {QStringLiteral("commonAction"), container.notifier(ac::commonActionProvider).get()},
-        {QStringLiteral("systemAction"), container.notifier(ac::systemActionProvider).get()},
-        {QStringLiteral("storeAction"), container.notifier(ac::storeActionProvider).get()},
-        {QStringLiteral("themeAction"), container.notifier(ac::themeActionProvider).get()},
-        {QStringLiteral("profilesAction"), container.notifier(ac::profilesActionProvider).get()},
-    };
-    for (const auto &[name, action] : actions)
-        providers::qml::registerAction(name, action);
+    // Quorvel.Actions reads its actions from the installed container.
     providers::qml::installContainer(&container);
 
     p.hooks = std::make_unique<StateHooks>(container, this);

@@ -73,6 +73,26 @@ QColor Theme::darken2SecondaryContainer() const
     return color_ext::blendDarken(m_scheme->secondaryContainer(), 0.2, m_scheme->dark());
 }
 
+QColor Theme::pageBackground(const ColorScheme &scheme)
+{
+    return scheme.dark() ? scheme.surface() : QColor(0xFFF6FAFF);
+}
+
+QColor Theme::navigationBackground(const ColorScheme &scheme)
+{
+    return scheme.dark() ? scheme.surfaceContainer() : scheme.surface();
+}
+
+QColor Theme::pageBackground() const
+{
+    return pageBackground(*m_scheme);
+}
+
+QColor Theme::navigationBackground() const
+{
+    return navigationBackground(*m_scheme);
+}
+
 double Theme::ap(double value, double scale)
 {
     return common::NumExt::ap(value, scale);

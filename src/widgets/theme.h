@@ -28,6 +28,8 @@ class Theme : public QObject {
     Q_PROPERTY(QVariantMap typeScale READ typeScaleMap NOTIFY textScaleChanged)
     Q_PROPERTY(QColor darken3PrimaryContainer READ darken3PrimaryContainer NOTIFY colorsChanged)
     Q_PROPERTY(QColor darken2SecondaryContainer READ darken2SecondaryContainer NOTIFY colorsChanged)
+    Q_PROPERTY(QColor pageBackground READ pageBackground NOTIFY colorsChanged)
+    Q_PROPERTY(QColor navigationBackground READ navigationBackground NOTIFY colorsChanged)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
     Q_PROPERTY(QString textFamily READ textFamily CONSTANT)
     Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
@@ -53,6 +55,12 @@ public:
 
     [[nodiscard]] QColor darken3PrimaryContainer() const;
     [[nodiscard]] QColor darken2SecondaryContainer() const;
+    /// Behind every page and its app bar: a pale blue when light, the surface when dark.
+    [[nodiscard]] QColor pageBackground() const;
+    /// Behind the side bar and the bottom bar: the surface, the surface container when dark.
+    [[nodiscard]] QColor navigationBackground() const;
+    [[nodiscard]] static QColor pageBackground(const ColorScheme &scheme);
+    [[nodiscard]] static QColor navigationBackground(const ColorScheme &scheme);
 
     [[nodiscard]] QString iconFamily() const { return m_iconFamily; }
     [[nodiscard]] static QString textFamily() { return QStringLiteral("Roboto"); }

@@ -64,8 +64,6 @@ public slots:
             pr::viewWidthProvider.overrideWith([](qs::Ref &) -> double { throw std::runtime_error("no window yet"); }),
         });
         pr::qml::installContainer(m_container.get());
-        m_setup.setObjectName(QStringLiteral("setup action"));
-        pr::qml::registerAction(QStringLiteral("setupAction"), &m_setup);
         m_probe = std::make_unique<Probe>(*m_container);
     }
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -81,7 +79,6 @@ public slots:
     }
 
 private:
-    QObject m_setup;
     std::unique_ptr<qs::Container> m_container;
     std::unique_ptr<Probe> m_probe;
 };

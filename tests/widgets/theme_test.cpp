@@ -80,6 +80,29 @@ TEST(ColorSchemeObject, RolesComeFromGeneratorAndPureBlackTouchesTwo)
     EXPECT_EQ(scheme.variant(), QStringLiteral("content"));
 }
 
+// Pages, app bars and the navigation take their backgrounds from the theme, which
+// follows its scheme's brightness and tells QML when it changes.
+TEST(ThemeBackgrounds, FollowTheSchemeBrightness)
+{
+    Theme theme;
+    ColorScheme *s = theme.scheme();
+    int changes = 0;
+    QObject::connect(&theme, &Theme::colorsChanged, [&] { ++changes; });
+    struct Case { bool dark; QColor page; QColor navigation; };
+    s->setDark(false);
+    const Case light{false, QColor(0xF6, 0xFA, 0xFF), s->surface()};
+    s->setDark(true);
+    const Case dark{true, s->surface(), s->surfaceContainer()};
+    ASSERT_NE(dark.page, dark.navigation);
+    changes = 0;
+    for (const Case &c : {light, dark, light}) {
+        s->setDark(c.dark);
+        EXPECT_EQ(theme.pageBackground(), c.page) << c.dark;
+        EXPECT_EQ(theme.navigationBackground(), c.navigation) << c.dark;
+    }
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(MotionCurves, NamedValues)
 {
     struct Case { Motion::Curve curve; double t; double expected; };

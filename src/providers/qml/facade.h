@@ -1,6 +1,6 @@
 // What the application installs into the QML module before the engine loads
-// any QML: the one container, and the action objects the `State` singleton
-// offers. Lower layers and screens never reach the container any other way.
+// any QML: the one container. Lower layers and screens never reach the
+// container any other way.
 #pragma once
 
 #include <QObject>
@@ -18,14 +18,7 @@ namespace quorvel::providers::qml {
 void installContainer(state::Container *root);
 [[nodiscard]] state::Container *installedContainer();
 
-/// The names of the action properties of `State`.
-[[nodiscard]] const QStringList &actionNames();
-/// Hands an action object to `State` under one of actionNames(); the caller
-/// keeps it alive. Throws std::invalid_argument for another name. Call it
-/// before the first QML engine loads: the properties are constant.
-void registerAction(const QString &name, QObject *action);
-[[nodiscard]] QObject *registeredAction(const QString &name);
-/// Drops every installed container and action (tests, shutdown).
+/// Drops the installed container (tests, shutdown).
 void resetFacade();
 
 } // namespace quorvel::providers::qml

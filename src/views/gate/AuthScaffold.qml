@@ -62,6 +62,11 @@ Rectangle {
             }
         }
     }
+    // Escape, Alt+Left and the mouse back button do what the back button does.
+    BackHandler {
+        enabled: root.visible && root.showBack && root.backEnabled
+        onActivated: root.back()
+    }
     BackShadowButton {
         id: backButton
         objectName: "backButton"

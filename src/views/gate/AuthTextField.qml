@@ -35,7 +35,8 @@ FocusScope {
     Item {
         id: box
         width: parent.width
-        height: Math.max(input.implicitHeight + 24, 50)
+        // A long hint wraps inside the text's width and the field grows with it.
+        height: Math.max(Math.max(input.implicitHeight, hintText.visible ? hintText.implicitHeight : 0) + 24, 50)
         RoundedBox {
             anchors.fill: parent
             radius: 6
@@ -71,8 +72,12 @@ FocusScope {
             onAccepted: field.accepted()
             onTextEdited: field.edited(text)
             M3Text {
+                id: hintText
                 objectName: "authHint"
                 anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
                 visible: input.text.length === 0
                 text: field.hint
                 font.pixelSize: field.textSize

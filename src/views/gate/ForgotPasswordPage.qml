@@ -16,45 +16,8 @@ AuthScaffold {
     subtitle: ""
     backEnabled: !busy
 
-    property bool sending: false
-    property int countdown: 0
-    property string pageMessage: ""
-    property bool pageMessageIsError: false
+    readonly property alias codeRequest: codeRequest
 
-    function validatePasswordBeforeCode() {
-        const text = AuthRules.beforeCode(passwordField.text, confirmField.text, true)
-        if (text.length === 0)
-            return true
-        pageMessage = text
-        pageMessageIsError = true
-        return false
-    }
-    function sendCode() {
-        const address = emailField.text.trim()
-        if (!AuthRules.isValidEmail(address)) {
-            pageMessage = "请输入正确的邮箱"
-            pageMessageIsError = true
-            return
-        }
-        if (!validatePasswordBeforeCode())
-            return
-        sending = true
-        pageMessage = ""
-        const call = calls.sendEmailCode(address, page)
-        call.finished.connect(error => {
-            if (error.length === 0) {
-                pageMessage = "验证码已发送，请查看邮箱"
-                pageMessageIsError = false
-                countdownTimer.stop()
-                countdown = 60
-                countdownTimer.start()
-            } else {
-                pageMessage = error
-                pageMessageIsError = true
-            }
-            sending = false
-        })
-    }
     function validate() {
         const results = [emailField.validate(), passwordField.validate(), confirmField.validate(), codeField.validate()]
         return results.every(ok => ok)
@@ -65,15 +28,10 @@ AuthScaffold {
         resetRequested(emailField.text.trim(), codeField.text.trim(), passwordField.text)
     }
 
-    Timer {
-        id: countdownTimer
-        interval: 1000
-        repeat: true
-        onTriggered: {
-            page.countdown -= 1
-            if (page.countdown <= 0)
-                stop()
-        }
+    EmailCodeRequest {
+        id: codeRequest
+        calls: page.calls
+        form: EmailCodeRequest.Reset
     }
 
     AuthTextField {
@@ -111,17 +69,17 @@ AuthScaffold {
         objectName: "resetCode"
         width: parent.width
         required: true
-        locked: page.sending || page.countdown > 0
-        countdown: page.countdown
+        locked: codeRequest.locked
+        countdown: codeRequest.countdown
         buttonBeside: true
-        onSend: page.sendCode()
+        onSend: codeRequest.send(emailField.text.trim(), passwordField.text, confirmField.text)
     }
     AuthMessage {
         objectName: "resetMessage"
         width: parent.width
         centered: true
-        text: page.errorText.length > 0 ? page.errorText : page.pageMessage
-        error: page.errorText.length > 0 || page.pageMessageIsError
+        text: page.errorText.length > 0 ? page.errorText : codeRequest.message
+        error: page.errorText.length > 0 || codeRequest.messageIsError
     }
     PrimaryAuthButton {
         objectName: "resetSubmit"

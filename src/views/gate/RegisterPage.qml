@@ -25,53 +25,13 @@ AuthScaffold {
     property string selectedSuffix: handedConfig && handedConfig.emailSuffixes && handedConfig.emailSuffixes.length > 0
                                      ? handedConfig.emailSuffixes[0] : ""
     property bool configLoading: handedConfig === null
-    property bool sending: false
-    property int countdown: 0
-    property string pageMessage: ""
-    property bool pageMessageIsError: false
+    readonly property alias codeRequest: codeRequest
     readonly property var suffixes: config && config.emailSuffixes ? config.emailSuffixes : []
     readonly property bool emailVerify: config ? config.emailVerify === true : false
     readonly property bool inviteForce: config ? config.inviteForce === true : false
 
     function currentEmail() {
         return AuthRules.registrationEmail(fullEmail, emailName, suffixes, selectedSuffix)
-    }
-    function validatePasswordBeforeCode() {
-        const text = AuthRules.beforeCode(passwordField.text, confirmField.text, false)
-        if (text.length === 0)
-            return true
-        pageMessage = text
-        pageMessageIsError = true
-        return false
-    }
-    function sendCode() {
-        const address = currentEmail()
-        if (!AuthRules.isValidEmail(address)) {
-            pageMessage = "请输入正确的邮箱"
-            pageMessageIsError = true
-            return
-        }
-        if (!validatePasswordBeforeCode())
-            return
-        sending = true
-        pageMessage = ""
-        const call = calls.sendEmailCode(address, page)
-        call.finished.connect(error => {
-            if (error.length === 0) {
-                pageMessage = "验证码已发送，请查看邮箱"
-                pageMessageIsError = false
-                startCodeCountdown()
-            } else {
-                pageMessage = error
-                pageMessageIsError = true
-            }
-            sending = false
-        })
-    }
-    function startCodeCountdown() {
-        countdownTimer.stop()
-        countdown = 60
-        countdownTimer.start()
     }
     function validate() {
         const results = [emailField.validate(), passwordField.validate(), confirmField.validate(),
@@ -84,15 +44,10 @@ AuthScaffold {
         submitted(currentEmail(), passwordField.text, codeField.text.trim(), inviteField.text.trim())
     }
 
-    Timer {
-        id: countdownTimer
-        interval: 1000
-        repeat: true
-        onTriggered: {
-            page.countdown -= 1
-            if (page.countdown <= 0)
-                stop()
-        }
+    EmailCodeRequest {
+        id: codeRequest
+        calls: page.calls
+        form: EmailCodeRequest.Registration
     }
     Component.onCompleted: {
         if (handedConfig !== null || !calls)
@@ -154,10 +109,10 @@ AuthScaffold {
         objectName: "registerCode"
         width: parent.width
         required: page.emailVerify
-        locked: page.sending || page.countdown > 0
-        countdown: page.countdown
+        locked: codeRequest.locked
+        countdown: codeRequest.countdown
         buttonBeside: false
-        onSend: page.sendCode()
+        onSend: codeRequest.send(page.currentEmail(), passwordField.text, confirmField.text)
     }
     AuthTextField {
         id: inviteField
@@ -170,8 +125,8 @@ AuthScaffold {
         objectName: "registerMessage"
         width: parent.width
         centered: true
-        text: page.errorText.length > 0 ? page.errorText : page.pageMessage
-        error: page.errorText.length > 0 || page.pageMessageIsError
+        text: page.errorText.length > 0 ? page.errorText : codeRequest.message
+        error: page.errorText.length > 0 || codeRequest.messageIsError
     }
     PrimaryAuthButton {
         objectName: "registerSubmit"

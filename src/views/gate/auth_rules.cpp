@@ -177,16 +177,4 @@ std::optional<QUrl> openableTermsUrl(const QString &text)
     return url;
 }
 
-QColor adaptivePageBackground(bool dark, const QColor &surface)
-{
-    return dark ? surface : QColor(0xFFF6FAFF);
-}
-
-QColor adaptiveNavigationBackground(bool dark, const QColor &surface, const std::optional<QColor> &surfaceContainer)
-{
-    if (dark)
-        return surfaceContainer.value_or(surface);
-    return surface;
-}
-
 } // namespace quorvel::gate

@@ -54,12 +54,6 @@ inline const QColor success{0xFF17BF8F};
 inline const QColor page{0xFFFFFFFF};
 } // namespace palette
 
-/// The page background of the provider edition: a pale blue when light, the surface when dark.
-[[nodiscard]] QColor adaptivePageBackground(bool dark, const QColor &surface);
-/// The navigation background: the surface container when dark (the surface when there is none).
-[[nodiscard]] QColor adaptiveNavigationBackground(bool dark, const QColor &surface,
-                                                  const std::optional<QColor> &surfaceContainer);
-
 /// The rules for QML; empty text means valid.
 class AuthRules : public QObject
 {
@@ -115,15 +109,6 @@ public:
     }
     Q_INVOKABLE QColor strengthColor(int score) const { return gate::strengthColor(score); }
     Q_INVOKABLE bool isOpenableTerms(const QString &text) const { return openableTermsUrl(text).has_value(); }
-    Q_INVOKABLE QColor pageBackground(bool dark, const QColor &surface) const
-    {
-        return adaptivePageBackground(dark, surface);
-    }
-    Q_INVOKABLE QColor navigationBackground(bool dark, const QColor &surface, const QColor &container) const
-    {
-        return adaptiveNavigationBackground(dark, surface,
-                                            container.isValid() ? std::optional(container) : std::nullopt);
-    }
 };
 
 } // namespace quorvel::gate

@@ -1,6 +1,8 @@
 import QtQuick
 import Quorvel.Widgets
 import Quorvel.State as QS
+import Quorvel.Actions
+import Quorvel.Enums
 
 // The signed-in home page: the side bar (wider than 600) or the floating bottom bar around
 // the paged view of the current items. The page on display is `currentPageLabelProvider`;
@@ -13,10 +15,10 @@ Item {
     readonly property var navigationState: navigation.value ?? ({})
     readonly property var currentItems: currentItemsWatch.value ? currentItemsWatch.value.value : []
     readonly property bool mobile: mobileWatch.value === true
-    readonly property int pageLabel: pageLabelWatch.value ?? 0
+    readonly property int pageLabel: pageLabelWatch.value ?? Enums.PageLabel.dashboard
     readonly property int currentIndex: navigationState.currentIndex ?? 0
-    readonly property color pageBackground: scheme.dark ? scheme.surface : "#FFF6FAFF"
-    readonly property color navigationBackground: scheme.dark ? scheme.surfaceContainer : scheme.surface
+    readonly property color pageBackground: Theme.pageBackground
+    readonly property color navigationBackground: Theme.navigationBackground
     readonly property bool animateToPage: appSetting.value ? appSetting.value.isAnimateToPage === true : false
 
     function toPage(label) {
@@ -32,11 +34,8 @@ Item {
             navigator = BaseNavigator.navigatorOf(home)
         if (navigator && navigator.depth > 1 && navigator.popRoute(undefined))
             return true
-        if (!BackDispatcher.blocked && backBlock.value !== true) {
-            const action = QS.State.systemAction
-            if (action)
-                action.handleBackOrExit()
-        }
+        if (!BackDispatcher.blocked && backBlock.value !== true && Actions.systemAction)
+            Actions.systemAction.handleBackOrExitCommand()
         return true
     }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import Quorvel.Widgets
-import Quorvel.State as QS
+import Quorvel.Actions
 
 // The 40-px band across the top of the window, standing in for the hidden system title
 // bar: dragging it moves the window, a double click maximises or restores, and the
@@ -49,9 +49,8 @@ Item {
             window.showMinimized()
     }
     function backOrExit() {
-        const action = QS.State.systemAction
-        if (action)
-            action.handleBackOrExit()
+        if (Actions.systemAction)
+            Actions.systemAction.handleBackOrExitCommand()
     }
 
     Component.onCompleted: readFlags()

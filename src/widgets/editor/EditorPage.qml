@@ -135,7 +135,7 @@ Item {
         scheme: root.scheme
         appBar: Component {
             Rectangle {
-                color: root.scheme.dark ? root.scheme.surface : "#F6FAFF"
+                color: Theme.pageBackground
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 4

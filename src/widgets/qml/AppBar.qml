@@ -21,7 +21,7 @@ Rectangle {
 
     readonly property color actionColor: scheme.dark ? scheme.onSurface : "#2F8AF7"
     implicitHeight: 56
-    color: searching ? (scheme.dark ? "#212121" : "#FFFFFF") : (scheme.dark ? scheme.surface : "#F6FAFF")
+    color: searching ? (scheme.dark ? "#212121" : "#FFFFFF") : Theme.pageBackground
 
     RowLayout {
         anchors.fill: parent

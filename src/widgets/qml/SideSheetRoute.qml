@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
@@ -7,7 +6,7 @@ import Quorvel.Widgets
 // a Gaussian blur (σ 5) when `blur` is on. 300 ms in, 200 ms out, the sheet's edge following
 // the standard-decelerate curve of a linear t. A tap on the barrier or a back closes it
 // without a result. Made by BaseNavigator.showSheet/showExtend; do not make it directly.
-T.Popup {
+BaseRoute {
     id: sheet
     property ColorScheme scheme: Theme.scheme
     property Component content
@@ -16,122 +15,76 @@ T.Popup {
     property bool blur: true
     property bool isScrollControlled: false
     property color backgroundColor: scheme.surface
-    property Item backdropSource: null
-    property Item hostNavigator: null
-    property var result: null
-    property real t: 0
-    property bool closing: false
     readonly property real sheetWidth: NavGeometry.sideSheetWidth(loader.item ? loader.item.implicitWidth : 0,
                                                                    maxWidth, width)
     readonly property alias contentItemLoaded: loader.item
 
-    parent: T.Overlay.overlay
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    padding: 0
-    modal: true
-    dim: false
-    focus: true
-    closePolicy: T.Popup.NoAutoClose
-    background: null
+    rootName: "sideSheetRoot"
+    inDuration: 300
+    outDuration: 200
 
-    function popRoute(value) {
-        if (closing)
-            return false
-        closing = true
-        if (result)
-            result.resolve(value)
-        inAnim.stop()
-        outAnim.start()
-        return true
+    ShaderEffectSource {
+        id: backdrop
+        anchors.fill: parent
+        // Bound only while the sheet shows: a permanent source crashes Qt 6.4 on teardown.
+        sourceItem: sheet.blur && sheet.visible ? sheet.backdropSource : null
+        live: true
+        hideSource: false
+        visible: false
     }
-
-    onOpened: inAnim.start()
-    NumberAnimation { id: inAnim; target: sheet; property: "t"; to: 1; duration: 300 }
-    NumberAnimation {
-        id: outAnim
-        target: sheet; property: "t"; to: 0
-        duration: 200
-        onFinished: { sheet.close(); sheet.destroy() }
+    GaussianBlur {
+        objectName: "sideSheetBlur"
+        anchors.fill: parent
+        visible: sheet.blur && sheet.backdropSource !== null
+        source: backdrop
+        radius: 15
+        samples: 31
+        deviation: 5
+        // Clamped edges: the blurred page does not fade into transparency at the window border.
+        transparentBorder: false
+        opacity: Math.min(1, sheet.t / 0.3)
     }
-
-    BackHandler {
-        enabled: sheet.visible && !sheet.closing
-        onActivated: sheet.popRoute(undefined)
+    Rectangle {
+        objectName: "sideSheetBarrier"
+        anchors.fill: parent
+        color: "black"
+        opacity: NavGeometry.barrierOpacity(sheet.t)
     }
-
-    contentItem: Item {
-        objectName: "sideSheetRoot"
-        // The route as the content's parent chain sees it (the popup itself is not an Item).
-        readonly property bool isSheetRoute: true
-        readonly property Item hostNavigator: sheet.hostNavigator
-        function popRoute(value) { return sheet.popRoute(value) }
-        readonly property Item backdropSource: sheet.backdropSource
-        ShaderEffectSource {
-            id: backdrop
+    // The barrier as assistive technology sees it: named, closing on press, and leaving
+    // out the part the sheet covers.
+    MouseArea {
+        objectName: "sideSheetBarrierArea"
+        x: 0
+        y: 0
+        width: Math.max(0, parent.width - sheet.sheetWidth)
+        height: parent.height
+        onClicked: sheet.popRoute(undefined)
+        Accessible.role: Accessible.Button
+        Accessible.name: "Scrim"
+        Accessible.description: "Close Bottom Sheet"
+        Accessible.onPressAction: sheet.popRoute(undefined)
+    }
+    Rectangle {
+        id: panel
+        objectName: "sideSheetPanel"
+        x: NavGeometry.sideSheetX(parent.width, width, sheet.t)
+        width: sheet.sheetWidth
+        height: parent.height
+        color: sheet.backgroundColor
+        clip: true
+        Behavior on color { ColorAnimation { duration: 200 } }
+        // The sheet swallows its own clicks: only the barrier closes it.
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        SheetProvider {
+            type: "sideSheet"
             anchors.fill: parent
-            // Bound only while the sheet shows: a permanent source crashes Qt 6.4 on teardown.
-            sourceItem: sheet.blur && sheet.visible ? sheet.backdropSource : null
-            live: true
-            hideSource: false
-            visible: false
-        }
-        GaussianBlur {
-            objectName: "sideSheetBlur"
-            anchors.fill: parent
-            visible: sheet.blur && sheet.backdropSource !== null
-            source: backdrop
-            radius: 15
-            samples: 31
-            deviation: 5
-            // Clamped edges: the blurred page does not fade into transparency at the window border.
-            transparentBorder: false
-            opacity: Math.min(1, sheet.t / 0.3)
-        }
-        Rectangle {
-            objectName: "sideSheetBarrier"
-            anchors.fill: parent
-            color: "black"
-            opacity: NavGeometry.barrierOpacity(sheet.t)
-        }
-        // The barrier as assistive technology sees it: named, closing on press, and leaving
-        // out the part the sheet covers.
-        MouseArea {
-            objectName: "sideSheetBarrierArea"
-            x: 0
-            y: 0
-            width: Math.max(0, parent.width - sheet.sheetWidth)
-            height: parent.height
-            onClicked: sheet.popRoute(undefined)
-            Accessible.role: Accessible.Button
-            Accessible.name: "Scrim"
-            Accessible.description: "Close Bottom Sheet"
-            Accessible.onPressAction: sheet.popRoute(undefined)
-        }
-        Rectangle {
-            id: panel
-            objectName: "sideSheetPanel"
-            x: NavGeometry.sideSheetX(parent.width, width, sheet.t)
-            width: sheet.sheetWidth
-            height: parent.height
-            color: sheet.backgroundColor
-            clip: true
-            Behavior on color { ColorAnimation { duration: 200 } }
-            // The sheet swallows its own clicks: only the barrier closes it.
-            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
-            SheetProvider {
-                type: "sideSheet"
+            Loader {
+                id: loader
                 anchors.fill: parent
-                Loader {
-                    id: loader
-                    anchors.fill: parent
-                    sourceComponent: sheet.content
-                    onLoaded: {
-                        for (const key in sheet.contentProps)
-                            item[key] = sheet.contentProps[key]
-                    }
+                sourceComponent: sheet.content
+                onLoaded: {
+                    for (const key in sheet.contentProps)
+                        item[key] = sheet.contentProps[key]
                 }
             }
         }

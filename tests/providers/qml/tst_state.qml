@@ -237,9 +237,7 @@ Item {
     TestCase {
         name: "StateSingleton"
 
-        function test_actions_and_providers() {
-            compare(QS.State.setupAction.objectName, "setup action")
-            compare(QS.State.coreAction, null)
+        function test_providers() {
             verify(QS.State.providers.indexOf("appSettingProvider") >= 0)
             verify(QS.State.providers.indexOf("dataStoreProvider") < 0)
         }

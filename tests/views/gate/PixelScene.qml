@@ -8,10 +8,12 @@ Item {
     property string page: "login"
     property bool dark: false
     property real textScale: 1.0
+    // Off: the code field shows its long optional hint.
+    property bool emailVerify: true
     Binding { target: Theme.scheme; property: "dark"; value: root.dark }
     Binding { target: Theme; property: "textScale"; value: root.textScale }
     // Behind the pages: the provider edition's page background, which the sign-in pages cover.
-    Rectangle { anchors.fill: parent; color: AuthRules.pageBackground(root.dark, Theme.scheme.surface) }
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
     QtObject {
         id: calls
@@ -38,7 +40,7 @@ Item {
         id: register
         RegisterPage {
             initialEmail: "demo@example.com"
-            handedConfig: ({emailVerify: true, inviteForce: false, emailSuffixes: [], termsUrl: "https://example.com/tos"})
+            handedConfig: ({emailVerify: root.emailVerify, inviteForce: false, emailSuffixes: [], termsUrl: "https://example.com/tos"})
             calls: calls
             Component.onCompleted: {
                 const field = findField(this, "registerPassword")

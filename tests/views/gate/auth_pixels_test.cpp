@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -29,14 +30,15 @@ struct Rendered {
     QQuickItem *root = nullptr;
 };
 
-Rendered render(const QString &page, QSize size, bool dark, double textScale)
+Rendered render(const QString &page, QSize size, bool dark, double textScale, QVariantMap extra = {})
 {
     Rendered r;
     r.view = std::make_unique<QQuickView>();
     r.view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    r.view->setInitialProperties({{QStringLiteral("page"), page},
-                                  {QStringLiteral("dark"), dark},
-                                  {QStringLiteral("textScale"), textScale}});
+    extra.insert(QStringLiteral("page"), page);
+    extra.insert(QStringLiteral("dark"), dark);
+    extra.insert(QStringLiteral("textScale"), textScale);
+    r.view->setInitialProperties(extra);
     r.view->setResizeMode(QQuickView::SizeRootObjectToView);
     r.view->setSource(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)));
     if (r.view->status() != QQuickView::Ready) {
@@ -51,7 +53,8 @@ Rendered render(const QString &page, QSize size, bool dark, double textScale)
     r.root = r.view->rootObject();
     QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
     r.image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1-%2x%3-%4-%5.png")
-                     .arg(page)
+                     .arg(page + (extra.value(QStringLiteral("emailVerify"), true).toBool() ? QString()
+                                                                                           : QStringLiteral("-optional")))
                      .arg(size.width())
                      .arg(size.height())
                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
@@ -141,6 +144,38 @@ TEST(AuthPixels, PagesAtBothSizesLightAndDark)
                 }
             }
         }
+    }
+}
+
+// The optional code hint is the longest one: at 400 px and text scale 1.4 it wraps
+// inside the field, left of the send button, and no ink reaches past the border.
+TEST(AuthPixels, LongCodeHintStaysInsideItsField)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const Rendered r = render(QStringLiteral("register"), {400, 800}, dark, 1.4,
+                                  {{QStringLiteral("emailVerify"), false}});
+        ASSERT_FALSE(r.image.isNull());
+        auto *codeField = find(r, "registerCode");
+        ASSERT_NE(codeField, nullptr);
+        auto *hint = findIn(codeField, QStringLiteral("authHint"));
+        auto *button = findIn(codeField, QStringLiteral("sendInside"));
+        ASSERT_NE(hint, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(hint->property("text").toString(), QStringLiteral("邮箱验证码（开启邮箱验证时必填）"));
+        const QRectF hintRect = hint->mapRectToScene(QRectF(0, 0, hint->property("contentWidth").toReal(),
+                                                            hint->property("contentHeight").toReal()));
+        const QRectF buttonRect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF fieldRect = codeField->mapRectToScene(QRectF(0, 0, codeField->width(), codeField->height()));
+        EXPECT_LE(hintRect.right(), buttonRect.left()) << "the hint ends before the send button";
+        EXPECT_GE(hintRect.top(), fieldRect.top());
+        EXPECT_LE(hintRect.bottom(), fieldRect.bottom());
+        // Right of the field's border the page is bare (short of the scroll bar's lane).
+        int ink = 0;
+        for (int y = int(fieldRect.top()); y < int(fieldRect.bottom()); ++y)
+            for (int x = int(fieldRect.right()) + 2; x < int(fieldRect.right()) + 20; ++x)
+                ink += QColor(r.image.pixel(x, y)) == kWhite ? 0 : 1;
+        EXPECT_EQ(ink, 0) << "pixels past the field's border";
     }
 }
 

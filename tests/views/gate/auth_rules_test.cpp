@@ -132,11 +132,4 @@ TEST(AuthRules, ColoursAndTermsLink)
     };
     for (const Case &c : cases)
         EXPECT_EQ(openableTermsUrl(c.url).has_value(), c.opens) << c.url;
-
-    const QColor surface(0xFF101418), container(0xFF1D2024);
-    EXPECT_EQ(adaptivePageBackground(false, surface).rgba(), 0xFFF6FAFFu);
-    EXPECT_EQ(adaptivePageBackground(true, surface), surface);
-    EXPECT_EQ(adaptiveNavigationBackground(true, surface, container), container);
-    EXPECT_EQ(adaptiveNavigationBackground(true, surface, std::nullopt), surface);
-    EXPECT_EQ(adaptiveNavigationBackground(false, surface, container), surface);
 }

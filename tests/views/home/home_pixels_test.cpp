@@ -25,6 +25,8 @@
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
 
 namespace st = quorvel::state;
 namespace pr = quorvel::providers;

@@ -1,9 +1,13 @@
 // Runs the home page's Qt Quick tests against a container of the real providers
-// (with in-memory services) and a recording stand-in for the system action.
+// and the real system action (with in-memory services), whose window and settings
+// store are recorded.
+#include "actions/store_action.h"
+#include "actions/system_action.h"
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
 
 #include "../providers/fakes.h"
+#include "fake_platform_services.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -16,32 +20,75 @@
 Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
 
 namespace st = quorvel::state;
 namespace pr = quorvel::providers;
 namespace models = quorvel::models;
 
-// Counts the back-or-exit requests that reach the action.
-class FakeSystemAction : public QObject
+namespace ac = quorvel::actions;
+
+// What the back-or-exit action did: with "minimise on exit" on (the default) it
+// saves the settings and sends the window back.
+class SystemActionRecord : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int backOrExitCalls MEMBER m_calls NOTIFY callsChanged)
+    Q_PROPERTY(int backOrExitCalls READ backOrExitCalls NOTIFY callsChanged)
+    Q_PROPERTY(int saves READ saves NOTIFY callsChanged)
 public:
-    Q_INVOKABLE void handleBackOrExit()
-    {
-        ++m_calls;
-        emit callsChanged();
-    }
+    [[nodiscard]] int backOrExitCalls() const { return int(platform->calls.count(QStringLiteral("back"))); }
+    [[nodiscard]] int saves() const { return m_saves; }
     Q_INVOKABLE void reset()
     {
-        m_calls = 0;
+        platform->calls.clear();
+        m_saves = 0;
         emit callsChanged();
     }
+    void saved()
+    {
+        ++m_saves;
+        emit callsChanged();
+    }
+
+    // Tells QML of each window call as it is made.
+    class Platform final : public ac::testing::FakePlatformServices
+    {
+    public:
+        explicit Platform(SystemActionRecord &record) : m_record(record) {}
+        void back() override
+        {
+            FakePlatformServices::back();
+            emit m_record.callsChanged();
+        }
+
+    private:
+        SystemActionRecord &m_record;
+    };
+    std::shared_ptr<Platform> platform = std::make_shared<Platform>(*this);
+
 signals:
     void callsChanged();
 
 private:
-    int m_calls = 0;
+    int m_saves = 0;
+};
+
+class RecordingStoreServices final : public ac::StoreServices
+{
+public:
+    explicit RecordingStoreServices(SystemActionRecord &record) : m_record(record) {}
+    QCoro::Task<bool> saveConfig(quorvel::models::Config) override
+    {
+        m_record.saved();
+        co_return true;
+    }
+    void clearPreferences() override {}
+    QCoro::Task<> closeDatabase() override { co_return; }
+    [[nodiscard]] const quorvel::common::AppPath &paths() const override { throw std::logic_error("no paths here"); }
+
+private:
+    SystemActionRecord &m_record;
 };
 
 // Lets the QML side change state the way the core and start-up would.
@@ -89,16 +136,20 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
-        m_container = m_harness.make();
+        m_container = m_harness.make({
+            ac::platformServicesProvider.overrideWithValue(
+                std::shared_ptr<ac::PlatformServices>(m_record.platform)),
+            ac::storeServicesProvider.overrideWithValue(
+                std::shared_ptr<ac::StoreServices>(std::make_shared<RecordingStoreServices>(m_record))),
+        });
         pr::qml::installContainer(m_container.get());
-        pr::qml::registerAction(QStringLiteral("systemAction"), &m_action);
         m_probe = std::make_unique<Probe>(*m_container);
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("systemAction"), &m_action);
+        engine->rootContext()->setContextProperty(QStringLiteral("systemAction"), &m_record);
         engine->rootContext()->setContextProperty(QStringLiteral("shippedIcon"),
                                                   QUrl::fromLocalFile(QStringLiteral(QUORVEL_SHIPPED_ICON)));
     }
@@ -111,7 +162,7 @@ public slots:
 
 private:
     pr::testing::Harness m_harness;
-    FakeSystemAction m_action;
+    SystemActionRecord m_record;
     std::unique_ptr<st::Container> m_container;
     std::unique_ptr<Probe> m_probe;
 };

@@ -145,18 +145,28 @@ Item {
             verify(!find(page, "registerMessage").error)
             compare(code.buttonLabel, "60s")
             verify(!code.buttonEnabled, "locked through the countdown")
-            page.countdown = 1
-            compare(code.buttonLabel, "1s")
-            verify(!code.buttonEnabled)
-            page.countdown = 0
-            compare(code.buttonLabel, "发送")
-            verify(code.buttonEnabled)
-            // A refused request shows the text as an error and starts no countdown.
+            // The countdown's seconds are the request object's, tested on a hand-driven clock.
+            code.send()
+            compare(fakeCalls.sent.length, 1, "no second request while locked")
+        }
+
+        function test_register_code_request_refused() {
+            fakeCalls.sent = []
+            const page = createTemporaryObject(registerComponent, root, {initialEmail: "me@example.com",
+                handedConfig: {emailVerify: false, inviteForce: false, emailSuffixes: [], termsUrl: ""}})
+            const code = find(page, "registerCode")
+            type(find(page, "registerPassword"), "12345678")
+            type(find(page, "registerConfirm"), "12345678")
             code.send()
             fakeCalls.pending.finished("发送过于频繁")
+            // A refused request shows the text as an error and starts no countdown.
             compare(find(page, "registerMessage").text, "发送过于频繁")
             verify(find(page, "registerMessage").error)
-            compare(page.countdown, 0)
+            compare(page.codeRequest.countdown, 0)
+            compare(code.buttonLabel, "发送")
+            verify(code.buttonEnabled)
+            code.send()
+            compare(fakeCalls.sent, ["me@example.com", "me@example.com"], "asked again at once")
         }
 
         function test_register_form_and_suffixes() {
@@ -224,6 +234,40 @@ Item {
             page.busy = true
             verify(!find(page, "resetSubmit").enabled)
             verify(!find(page, "backButton").enabled)
+        }
+
+        // Escape goes back on the registration and reset pages, except while they are busy.
+        function test_escape_goes_back_data() {
+            return [{tag: "register", component: registerComponent, props: {initialEmail: "me@example.com",
+                        handedConfig: {emailVerify: false, inviteForce: false, emailSuffixes: [], termsUrl: ""}}},
+                    {tag: "reset", component: forgotComponent, props: {initialEmail: "me@example.com"}}]
+        }
+        function test_escape_goes_back(data) {
+            const page = createTemporaryObject(data.component, root, data.props)
+            let backs = 0
+            page.back.connect(() => backs++)
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            compare(backs, 1)
+            page.busy = true
+            keyClick(Qt.Key_Escape)
+            compare(backs, 1, "not while busy")
+        }
+
+        function test_gate_escape_returns_to_login() {
+            const gate = createTemporaryObject(gateComponent, root)
+            const loader = find(gate, "gatePage")
+            tryCompare(gate.gateState, "restoring", false)
+            mouseClick(find(loader.item, "registerButton"))
+            compare(gate.gateState.view, "register")
+            keyClick(Qt.Key_Escape)
+            compare(gate.gateState.view, "login")
+            mouseClick(find(loader.item, "forgotButton"))
+            compare(gate.gateState.view, "forgotPassword")
+            keyClick(Qt.Key_Escape)
+            compare(gate.gateState.view, "login")
+            keyClick(Qt.Key_Escape)
+            compare(gate.gateState.view, "login", "the login page has nothing to go back to")
         }
 
         function test_gate_switches_pages() {

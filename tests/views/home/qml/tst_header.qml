@@ -79,7 +79,7 @@ Item {
             mouseClick(findByName(c, "minimizeButton"))
             compare(w.visibility, Window.Minimized)
             mouseClick(findByName(c, "closeButton"))
-            compare(systemAction.backOrExitCalls, 1)
+            tryCompare(systemAction, "backOrExitCalls", 1)
         }
 
         function test_band() {
@@ -98,7 +98,7 @@ Item {
             const c = createTemporaryObject(containerComponent, root)
             c.forceActiveFocus()
             keyClick(Qt.Key_W, Qt.ControlModifier)
-            compare(systemAction.backOrExitCalls, 1)
+            tryCompare(systemAction, "backOrExitCalls", 1)
         }
     }
 }

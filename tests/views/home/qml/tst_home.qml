@@ -3,6 +3,7 @@ import QtTest
 import Quorvel.Widgets
 import Quorvel.Views.Home
 import Quorvel.State as QS
+import Quorvel.Enums
 
 Item {
     id: root
@@ -74,6 +75,21 @@ Item {
         // The last page goes while the window still renders, its picture's texture with it.
         function cleanupTestCase() {
             wait(50)
+        }
+
+        // The page labels come from the one C++ enumeration and their captions from its table.
+        function test_pageLabelsFromCpp() {
+            compare(Enums.PageLabel.dashboard, 0)
+            compare(Enums.PageLabel.proxies, 1)
+            compare(Enums.PageLabel.connections, 8)
+            compare(Enums.ChipType["delete"], 1)
+            compare(HomePages.count, 9)
+            const captions = []
+            for (let label = -1; label <= HomePages.count; ++label)
+                captions.push(HomePages.caption(label))
+            compare(captions, ["", "连接", "节点", "商店", "配置", "我的", "日志", "请求", "资源", "连接", ""])
+            try { Enums.PageLabel = {} } catch (e) { /* refused outright is fine too */ }
+            compare(Enums.PageLabel.proxies, 1, "read-only")
         }
 
         function test_barByWidth_data() {
@@ -156,7 +172,7 @@ Item {
             tryCompare(nav, "depth", 1)
             compare(systemAction.backOrExitCalls, 0, "the sub-page closed and nothing else")
             BackDispatcher.dispatch()
-            compare(systemAction.backOrExitCalls, 1, "a second back reaches the action")
+            tryCompare(systemAction, "backOrExitCalls", 1, 1000, "a second back reaches the action")
             verify(home !== null)
         }
 
@@ -169,7 +185,18 @@ Item {
             block.destroy()
             tryVerify(() => !probe.backBlocked(), 1000)
             BackDispatcher.dispatch()
-            compare(systemAction.backOrExitCalls, 1)
+            tryCompare(systemAction, "backOrExitCalls", 1)
+        }
+
+        // Escape on the bare home page runs the back rule: with "minimise on exit" on
+        // (the default) the settings are saved at once and the window goes back.
+        function test_escapeRunsTheBackRule() {
+            makeHome(1000)
+            home.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            tryCompare(systemAction, "backOrExitCalls", 1)
+            compare(systemAction.saves, 1, "saved before the window went back")
+            verify(home !== null, "the home route stays")
         }
     }
 }
