@@ -27,6 +27,8 @@ function(quorvel_add_windows_syntax_check)
                    "the Windows branches are not checked (scripts/setup installs it)")
     return()
   endif()
+  # Imported targets are seen only in the folder that found them.
+  find_package(QCoro6 QUIET COMPONENTS Core Network)
   foreach(needed quorvel_platform quorvel_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core
                  QCoro6::Network)
     if(NOT TARGET ${needed})
