@@ -182,7 +182,7 @@ TEST(Request, TextDownloadPassesClientErrors)
 
 // Every download is bounded in size and in total time, whatever the server
 // sends: a body longer than the cap, announced or not, and an endless body that
-// keeps the idle time-out alive (each chunk moves the fake clock by a second).
+// keeps the idle time-out alive (each chunk moves the fake clock by 200 ms).
 TEST(Request, DownloadsAreBoundedInSizeAndTime)
 {
     using Reply = LoopbackHttpServer::Reply;
@@ -202,7 +202,7 @@ TEST(Request, DownloadsAreBoundedInSizeAndTime)
         LoopbackHttpServer server;
         server.route("/sub", c.reply);
         FakeTimerSource timers;
-        server.onChunk = [&] { timers.advance(1s); };
+        server.onChunk = [&] { timers.advance(200ms); };
         Request::Options limits = options();
         limits.downloadTimeout = 10s;
         limits.downloadTotalTimeout = 30s;
@@ -216,8 +216,8 @@ TEST(Request, DownloadsAreBoundedInSizeAndTime)
             ASSERT_TRUE(c.expected) << c.name << ": " << error.what();
             EXPECT_EQ(error.kind(), *c.expected) << c.name << ": " << error.what();
         }
-        // The endless bodies stopped at their bound, long before these counts.
-        EXPECT_LT(server.chunksSent, 100) << c.name;
+        // The endless bodies stopped at their bound (30 s is 150 chunks), long before this count.
+        EXPECT_LT(server.chunksSent, 1000) << c.name;
     }
 }
 

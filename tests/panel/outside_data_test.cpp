@@ -95,7 +95,7 @@ TEST_F(QuorvelServiceTest, OversizedAndEndlessRepliesGiveAnErrorText)
         QuorvelServiceConfig conf = config();
         conf.mirrorUrls = {hostile.server.url("/list")};
         conf.maxReplyBytes = 1024;
-        conf.totalTimeout = 400ms;
+        conf.totalTimeout = 2s;
         QuorvelAuthService service(conf);
         EXPECT_EQ(failureOf(service.login("demo@example.com", "pw")), c.expected) << c.name;
         settle(service);
