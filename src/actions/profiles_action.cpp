@@ -6,6 +6,7 @@
 #include "common/common_print.h"
 #include "common/file_ext.h"
 #include "common/profile_service.h"
+#include "common/redact.h"
 #include "core/yaml/yaml_reader.h"
 #include "l10n/app_localizations.h"
 #include "providers/database_lists.h"
@@ -30,9 +31,11 @@ void log(const QString &text, models::LogLevel level = models::LogLevel::info)
     common::CommonPrint::instance().log(text, level);
 }
 
+// The text of a failure for the log. A server's error page may echo the
+// request, tokens included, and such a page becomes the error's text.
 QString errorText(const std::exception &e)
 {
-    return QString::fromUtf8(e.what());
+    return common::redactAddressesIn(QString::fromUtf8(e.what()));
 }
 
 /// The plan's name when it has one, else the default label.

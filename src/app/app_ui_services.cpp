@@ -3,6 +3,7 @@
 #include "common/common_print.h"
 #include "common/completion.h"
 #include "common/error_text.h"
+#include "common/redact.h"
 #include "l10n/app_localizations.h"
 #include "manager/status_manager.h"
 #include "providers/runtime_providers.h"
@@ -131,8 +132,11 @@ QCoro::Task<bool> AppUiServices::safeRun(Body body, ac::RunOptions options)
         co_return true;
     const QString error = common::errorText(failure);
     // Exceptions carry no stack here; the text keeps its place for the reader of the log.
+    // The user is shown the text as it is; a server's error page in it may echo
+    // the request, tokens included, so the log gets it redacted.
     common::commonPrint().log(QStringLiteral("%1 ===> %2, <no stack trace>")
-                                  .arg(options.title.isEmpty() ? QStringLiteral("null") : options.title, error),
+                                  .arg(options.title.isEmpty() ? QStringLiteral("null") : options.title,
+                                       common::redactAddressesIn(error)),
                               models::LogLevel::warning);
     if (options.silence) {
         showNotifier(error);

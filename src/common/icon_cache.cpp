@@ -52,10 +52,9 @@ QCoro::Task<> IconCache::getFileStreamV2(QString url, std::function<void(const C
         co_return;
     }
     try {
-        const HttpResponse response = co_await m_request.send(m_request.coreAwareClient(), QNetworkRequest(address),
-                                                              std::nullopt, m_options.timeout, m_options.maxBytes);
-        if (response.body.size() > m_options.maxBytes)
-            throw HttpError(HttpError::Kind::Other, QStringLiteral("Response too large"));
+        const HttpResponse response =
+            co_await m_request.send(m_request.coreAwareClient(), QNetworkRequest(address), std::nullopt,
+                                    {m_options.timeout, m_options.totalTimeout, m_options.maxBytes});
         const QString path = filePathFor(url);
         FileExt::writeAtomically(path, response.body);
         onFile(CachedFile{QFileInfo(path).absoluteFilePath(), QDateTime::currentDateTime().addSecs(m_options.validFor.count())});

@@ -31,7 +31,9 @@ public:
     {
         std::chrono::seconds validFor{std::chrono::hours(24 * 7)};
         qint64 maxBytes = 2 * 1024 * 1024;
+        /// No data for this long ends a download; `totalTimeout` bounds the whole of it.
         std::chrono::milliseconds timeout{30000};
+        std::chrono::milliseconds totalTimeout{60000};
     };
 
     IconCache(QString folder, Request &request, Options options);

@@ -1,5 +1,7 @@
 #include "common/redact.h"
 
+#include <QRegularExpression>
+
 namespace quorvel::common {
 
 namespace {
@@ -38,6 +40,29 @@ QString redactUrl(const QString &url)
     if (url.isEmpty())
         return {};
     return redactUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+QString redactAddressesIn(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral(
+        R"((?<url>[A-Za-z][A-Za-z0-9+.\-]*://[^\s"'<>]*))"
+        R"(|(?<path>(?<![^\s"'(\[<=,:])/[^\s"'<>]+))"
+        R"(|(?<query>\?[^\s"'<>=]*=[^\s"'<>]*))"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        if (match.capturedLength(QStringLiteral("url")) > 0)
+            out += redactUrl(match.captured(QStringLiteral("url")));
+        else if (match.capturedLength(QStringLiteral("path")) > 0)
+            out += QLatin1Char('/') + kMarker;
+        else
+            out += QLatin1Char('?') + kMarker;
+        from = match.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 } // namespace quorvel::common

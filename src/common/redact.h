@@ -18,4 +18,13 @@ namespace quorvel::common {
 [[nodiscard]] QString redactUrl(const QUrl &url);
 [[nodiscard]] QString redactUrl(const QString &url);
 
+/// A free text (an error message, a server's reply) with every address in it
+/// cut down: an address with a scheme to its redactUrl form; a bare path
+/// (starting with "/" at the start of the text or after a blank, quote,
+/// bracket or "=") to "/***"; a query ("?" with "key=value" up to the next
+/// blank) to "?***". Servers echo the request in their error pages, and
+/// libraries quote it in their errors, in any of these spellings.
+[[nodiscard]] QString redactAddressesIn(const QString &text);
+
+
 } // namespace quorvel::common

@@ -193,30 +193,12 @@ QString networkText(const QString &key, const char *english)
     }
 }
 
-// Qt's error texts quote the address in one spelling or another (decoded,
-// encoded, after a redirect), tokens included: every address in the text is
-// cut down to its redacted form.
-QString withRedactedAddresses(const QString &text)
-{
-    static const QRegularExpression address(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://[^\s"'<>]*)"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-        const auto match = it.next();
-        out += QStringView(text).mid(from, match.capturedStart() - from);
-        out += redactUrl(match.captured());
-        from = match.capturedEnd();
-    }
-    out += QStringView(text).mid(from);
-    return out;
-}
-
 } // namespace
 
 QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkRequest request,
-                                        std::optional<CancelToken> token, std::chrono::milliseconds timeout,
-                                        qint64 maxBytes)
+                                        std::optional<CancelToken> token, TransferLimits limits)
 {
+    const qint64 maxBytes = limits.maxBytes;
     const QUrl url = request.url();
     if (token && token->isCancelled())
         throw HttpError(HttpError::Kind::Cancelled, QStringLiteral("Request cancelled: %1").arg(redactUrl(url)));
@@ -232,7 +214,7 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
     armTimer = [&] {
         if (timer)
             m_timers.cancel(timer);
-        timer = m_timers.startSingleShot(timeout, [&] {
+        timer = m_timers.startSingleShot(limits.idle, [&] {
             timer = 0;
             timedOut = true;
             if (guard)
@@ -240,10 +222,16 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
         });
     };
     armTimer();
+    TimerSource::TimerId wholeTimer = m_timers.startSingleShot(limits.total, [&] {
+        wholeTimer = 0;
+        timedOut = true;
+        if (guard)
+            guard->abort();
+    });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
         if (timedOut || cancelled || tooLarge)
             return;
-        if (maxBytes > 0 && (received > maxBytes || total > maxBytes)) {
+        if (received > maxBytes || total > maxBytes) {
             tooLarge = true;
             if (guard)
                 guard->abort();
@@ -267,6 +255,8 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
 
     if (timer)
         m_timers.cancel(timer);
+    if (wholeTimer)
+        m_timers.cancel(wholeTimer);
     if (token)
         token->removeCallback(cancelId);
     QObject::disconnect(reply.get(), &QNetworkReply::downloadProgress, nullptr, nullptr);
@@ -277,7 +267,8 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
     if (cancelled)
         throw HttpError(HttpError::Kind::Cancelled, QStringLiteral("Request cancelled: %1").arg(where));
     if (tooLarge)
-        throw HttpError(HttpError::Kind::Other, QStringLiteral("Response too large: %1").arg(where));
+        throw HttpError(HttpError::Kind::TooLarge,
+                        QStringLiteral("Response larger than %1 bytes: %2").arg(maxBytes).arg(where));
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
@@ -290,13 +281,17 @@ QCoro::Task<HttpResponse> Request::send(QNetworkAccessManager &client, QNetworkR
         for (const QString &spelling : {url.toString(), url.toDisplayString(), QString::fromUtf8(url.toEncoded())})
             if (!spelling.isEmpty())
                 reason.replace(spelling, where);
-        reason = withRedactedAddresses(reason);
+        reason = redactAddressesIn(reason);
         throw HttpError(classify(reply->error()), QStringLiteral("%1: %2").arg(reason, where), status);
     }
     HttpResponse response;
     response.statusCode = status;
     response.headers = headersOf(*reply);
     response.body = reply->readAll();
+    // The last chunk may arrive with the end of the reply, after the last progress report.
+    if (response.body.size() > maxBytes)
+        throw HttpError(HttpError::Kind::TooLarge,
+                        QStringLiteral("Response larger than %1 bytes: %2").arg(maxBytes).arg(where));
     co_return response;
 }
 
@@ -305,10 +300,10 @@ QCoro::Task<HttpResponse> Request::getFileResponseForUrl(QString url)
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent());
     try {
-        co_return co_await send(*m_coreAware, request, std::nullopt, m_options.downloadTimeout);
+        co_return co_await send(*m_coreAware, request, std::nullopt, downloadLimits());
     } catch (const HttpError &error) {
         commonPrint().log(QStringLiteral("getFileResponseForUrl error %1")
-                              .arg(withRedactedAddresses(QString::fromUtf8(error.what()))));
+                              .arg(redactAddressesIn(QString::fromUtf8(error.what()))));
         if (error.kind() == HttpError::Kind::BadResponse)
             throw NetworkMessageError(networkText(QStringLiteral("networkException"), kNetworkException).toStdString());
         if (error.kind() == HttpError::Kind::Other)
@@ -316,7 +311,7 @@ QCoro::Task<HttpResponse> Request::getFileResponseForUrl(QString url)
         throw;
     } catch (const std::exception &error) {
         commonPrint().log(QStringLiteral("getFileResponseForUrl error %1")
-                              .arg(withRedactedAddresses(QString::fromUtf8(error.what()))));
+                              .arg(redactAddressesIn(QString::fromUtf8(error.what()))));
         throw NetworkMessageError(networkText(QStringLiteral("unknownNetworkError"), kUnknown).toStdString());
     }
 }
@@ -325,7 +320,7 @@ QCoro::Task<TextResponse> Request::getTextResponseForUrl(QString url)
 {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent());
-    HttpResponse response = co_await send(*m_coreAware, request, std::nullopt, m_options.downloadTimeout);
+    HttpResponse response = co_await send(*m_coreAware, request, std::nullopt, downloadLimits());
     co_return TextResponse{response.statusCode, response.headers, QString::fromUtf8(response.body)};
 }
 
@@ -361,13 +356,13 @@ IpInfo readIpInfo(const QByteArray &body, const IpService &service)
 }
 
 QCoro::Task<> runIpService(Request &request, QNetworkAccessManager &client, IpService service,
-                           std::shared_ptr<IpCheck> check, CancelToken token, std::chrono::milliseconds timeout)
+                           std::shared_ptr<IpCheck> check, CancelToken token, TransferLimits limits)
 {
     QNetworkRequest networkRequest{QUrl(service.url)};
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader, Request::browserUserAgent);
     networkRequest.setRawHeader("Accept", "application/json");
     try {
-        const HttpResponse response = co_await request.send(client, networkRequest, token, timeout);
+        const HttpResponse response = co_await request.send(client, networkRequest, token, limits);
         if (response.statusCode != 200 || response.body.isEmpty()) {
             commonPrint().log(QStringLiteral("checkIp data empty"));
             check->fail();
@@ -399,7 +394,8 @@ QCoro::Task<Result<IpInfo>> Request::checkIp(CancelToken token)
     std::vector<QCoro::Task<>> running;
     running.reserve(m_options.ipServices.size());
     for (const auto &service : m_options.ipServices)
-        running.push_back(runIpService(*this, *m_general, service, check, token, m_options.ipCheckTimeout));
+        running.push_back(runIpService(*this, *m_general, service, check, token,
+                                       {m_options.ipCheckTimeout, m_options.ipCheckTimeout, m_options.maxIpReplyBytes}));
     auto settled = check->outcome.wait();
     co_await settled;
     // Ends the requests still running; their outcomes no longer matter.

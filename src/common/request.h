@@ -44,7 +44,7 @@ struct TextResponse
 class HttpError : public std::runtime_error
 {
 public:
-    enum class Kind { Timeout, Certificate, BadResponse, Cancelled, Connection, Other };
+    enum class Kind { Timeout, Certificate, BadResponse, Cancelled, Connection, TooLarge, Other };
 
     HttpError(Kind kind, const QString &message, int statusCode = 0);
 
@@ -80,6 +80,22 @@ private:
     std::shared_ptr<State> d;
 };
 
+/// The largest profile the client downloads (a provider's or any subscription).
+inline constexpr qint64 kMaxProfileBytes = 64LL * 1024 * 1024;
+
+/// The bounds of one transfer. Its body is held whole in memory, so its size is
+/// capped; a server that sends a byte now and then would restart the idle
+/// time-out forever, so the whole transfer has a time limit too.
+struct TransferLimits
+{
+    /// No data for this long ends the transfer (restarts with every chunk).
+    std::chrono::milliseconds idle;
+    /// The whole transfer, from the request to the last byte.
+    std::chrono::milliseconds total;
+    /// A body longer than this ends the transfer with HttpError::Kind::TooLarge.
+    qint64 maxBytes;
+};
+
 /// One public-IP information service and the keys of its JSON reply.
 struct IpService
 {
@@ -105,6 +121,10 @@ public:
         /// A download is given up when no data arrives for this long.
         std::chrono::milliseconds downloadTimeout{60000};
         std::chrono::milliseconds ipCheckTimeout{10000};
+        /// A download's whole time and size, and the size of an IP service's reply.
+        std::chrono::milliseconds downloadTotalTimeout{300000};
+        qint64 maxDownloadBytes = kMaxProfileBytes;
+        qint64 maxIpReplyBytes = 64 * 1024;
     };
 
     Request(TimerSource &timers, Options options);
@@ -128,17 +148,19 @@ public:
     /// error "cancelled". The token is cancelled when the check ends.
     [[nodiscard]] QCoro::Task<models::Result<models::IpInfo>> checkIp(CancelToken token);
 
-    /// Sends GET and classifies failures. `timeout` restarts with every chunk
-    /// of data received.
-    /// A body larger than `maxBytes` (when positive) is cut off with an error.
+    /// Sends GET and classifies failures, within `limits`.
     [[nodiscard]] QCoro::Task<HttpResponse> send(QNetworkAccessManager &client, QNetworkRequest request,
-                                                 std::optional<CancelToken> token,
-                                                 std::chrono::milliseconds timeout, qint64 maxBytes = -1);
+                                                 std::optional<CancelToken> token, TransferLimits limits);
 
     /// The core-aware client, for other downloads of the client (icons).
     [[nodiscard]] QNetworkAccessManager &coreAwareClient() { return *m_coreAware; }
 
 private:
+    [[nodiscard]] TransferLimits downloadLimits() const
+    {
+        return {m_options.downloadTimeout, m_options.downloadTotalTimeout, m_options.maxDownloadBytes};
+    }
+
     TimerSource &m_timers;
     Options m_options;
     std::unique_ptr<QNetworkAccessManager> m_general;

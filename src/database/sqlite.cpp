@@ -4,6 +4,12 @@
 
 #include <mutex>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace quorvel::database {
 
 std::int64_t SqlValue::integer() const
@@ -166,11 +172,34 @@ void configureLibrary()
     static std::once_flag once;
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
+
+// The database holds subscription addresses with their tokens: it is made
+// owner-only (0600) before SQLite creates it with the default 0644, and a file
+// left readable by an earlier version is closed up, with the journal, WAL and
+// shared-memory files beside it. SQLite gives the files it creates later the
+// database file's own mode.
+void makeOwnerOnly(const std::string &path)
+{
+#ifndef _WIN32
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
+        return;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        ::chmod((path + suffix).c_str(), 0600);
+#else
+    (void)path;
+#endif
+}
 }  // namespace
 
 Connection::Connection(const std::string &path)
 {
     configureLibrary();
+    makeOwnerOnly(path);
     const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

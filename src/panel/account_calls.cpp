@@ -56,8 +56,8 @@ QCoro::Task<void> QuorvelAuthService::_command(HttpRequestSpec spec)
 {
     const HttpReply reply = co_await _request(std::move(spec));
     // A reply without a JSON body carries no verdict; one that says it failed is a failure.
-    if (const auto body = reply.json(); body && body->is_object())
-        (void)_responseMap(body);
+    if (auto body = reply.json(); body && body->is_object())
+        (void)_responseMap(std::move(body));
 }
 
 // ---- subscription and plan reading ----
@@ -326,7 +326,8 @@ QCoro::Task<QString> QuorvelAuthService::uploadImageToImgbb(QByteArray bytes, QS
     if (m_config.imageHostBaseUrl.isEmpty())
         throw QuorvelServiceError(QStringLiteral("图片上传失败"));
     // A client of its own for each upload, dropped when it ends; direct, certificates verified.
-    QuorvelHttpClient client(m_config.imageHostBaseUrl, m_config.uploadConnectTimeout, m_config.uploadReceiveTimeout);
+    QuorvelHttpClient client(m_config.imageHostBaseUrl, m_config.uploadConnectTimeout, m_config.uploadReceiveTimeout,
+                             m_config.maxReplyBytes, m_config.uploadTotalTimeout);
     QByteArray boundary = "----QuorvelUpload";
     boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     // Quotes and line breaks in a file name would break the part's header.

@@ -1,5 +1,7 @@
 #include "api.h"
 
+#include "common/json_decode.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -57,6 +59,8 @@ QString HttpClientError::message() const
         return QStringLiteral("HttpClientError: request cancelled");
     case Kind::connectionError:
         return QStringLiteral("HttpClientError: connection error");
+    case Kind::tooLarge:
+        return QStringLiteral("HttpClientError: response too large");
     case Kind::unknown:
         break;
     }
@@ -91,7 +95,7 @@ QString _message(const Json &body, const QString &fallback)
     return fallback;
 }
 
-Json _responseMap(const std::optional<Json> &body)
+Json _responseMap(std::optional<Json> body)
 {
     if (!body || body->is_null())
         throw QuorvelServiceError(texts::emptyReply);
@@ -100,7 +104,7 @@ Json _responseMap(const std::optional<Json> &body)
     if ((status && status->compare(QLatin1String("fail"), Qt::CaseInsensitive) == 0)
         || (success && success->is_boolean() && !success->get<bool>()))
         throw QuorvelServiceError(_message(*body, texts::requestFailed));
-    return *body;
+    return std::move(*body);
 }
 
 Json _dataMap(const Json &body)
@@ -193,7 +197,7 @@ QStringList _readStringList(const Json *value)
         parsed = trimmed.toStdString();
         if (trimmed.startsWith(QLatin1Char('['))) {
             try {
-                parsed = Json::parse(trimmed.toStdString());
+                parsed = common::parseOutsideJson(trimmed.toStdString());
             } catch (const nlohmann::json::exception &) {
             }
         }
@@ -230,10 +234,12 @@ QString _dioErrorMessage(const HttpClientError &error)
         return _socketErrorMessage(error.causeMessage);
     if (error.cause == HttpClientError::Cause::tls)
         return texts::tls;
+    if (error.kind == HttpClientError::Kind::tooLarge)
+        return texts::tooLarge;
     std::optional<Json> body;
     if (!error.body.isEmpty()) {
         try {
-            body = Json::parse(error.body.toStdString());
+            body = common::parseOutsideJson(error.body.toStdString());
         } catch (const nlohmann::json::exception &) {
         }
     }

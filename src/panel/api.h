@@ -34,7 +34,7 @@ private:
 /// A failed HTTP request of one of the service's clients.
 struct HttpClientError : std::exception
 {
-    enum class Kind { connectTimeout, sendTimeout, receiveTimeout, badResponse, cancelled, connectionError, unknown };
+    enum class Kind { connectTimeout, sendTimeout, receiveTimeout, badResponse, cancelled, connectionError, tooLarge, unknown };
     enum class Cause { none, socket, tls };
 
     Kind kind = Kind::unknown;
@@ -54,7 +54,7 @@ struct HttpClientError : std::exception
 [[nodiscard]] std::optional<QString> _firstString(const QList<const Json *> &values);
 [[nodiscard]] QString _message(const Json &body, const QString &fallback);
 /// Throws QuorvelServiceError for no body or a body that says it failed.
-[[nodiscard]] Json _responseMap(const std::optional<Json> &body);
+[[nodiscard]] Json _responseMap(std::optional<Json> body);
 [[nodiscard]] Json _dataMap(const Json &body);
 
 [[nodiscard]] std::optional<qint64> _readInt(const Json *value);
@@ -82,6 +82,7 @@ inline const QString tls = QStringLiteral("网络连接异常，请切换网络�
 inline const QString lookup = QStringLiteral("暂时无法连接服务器，请检查网络或稍后重试");
 inline const QString network = QStringLiteral("网络连接异常，请检查网络后重试");
 inline const QString timeout = QStringLiteral("请求超时，请检查网络后重试");
+inline const QString tooLarge = QStringLiteral("服务器响应过大，请稍后重试");
 inline const QString noRoute = QStringLiteral("暂时无法获取服务器线路，请稍后重试");
 inline const QString fileFailed =
     QStringLiteral("配置文件更新失败，请重试；如果仍然失败，请在“我的-设置”中重置数据后重新登录");

@@ -1,6 +1,7 @@
 #include "auth_service.h"
 
 #include "common/common_print.h"
+#include "common/json_decode.h"
 #include "core/yaml/yaml_reader.h"
 #include "core/yaml/plain_scalar.h"
 #include "core/yaml/yaml_spans.h"
@@ -38,7 +39,7 @@ QStringList splitSetting(const char *value)
 std::optional<Json> parseJson(const QByteArray &bytes)
 {
     try {
-        return Json::parse(bytes.toStdString());
+        return common::parseOutsideJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const nlohmann::json::exception &) {
         return std::nullopt;
     }
@@ -111,9 +112,10 @@ QByteArray HttpReply::header(const QByteArray &name) const
 }
 
 QuorvelHttpClient::QuorvelHttpClient(QString baseUrl, std::chrono::milliseconds connectTimeout,
-                                     std::chrono::milliseconds receiveTimeout)
+                                     std::chrono::milliseconds receiveTimeout, qint64 maxBytes,
+                                     std::chrono::milliseconds totalTimeout)
     : m_baseUrl(std::move(baseUrl)), m_connectTimeout(connectTimeout), m_receiveTimeout(receiveTimeout),
-      m_manager(std::make_unique<QNetworkAccessManager>())
+      m_maxBytes(maxBytes), m_totalTimeout(totalTimeout), m_manager(std::make_unique<QNetworkAccessManager>())
 {
     // Panel traffic never goes through the client's own proxy.
     m_manager->setProxy(QNetworkProxy::NoProxy);
@@ -164,11 +166,37 @@ QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkReq
         timer.start(receive);
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { timer.start(receive); });
+    // The reply is held whole in memory: its size is capped, and a server that
+    // sends a byte now and then cannot keep the exchange alive for ever.
+    const qint64 maxBytes = spec.maxBytes > 0 ? spec.maxBytes : m_maxBytes;
+    bool tooLarge = false;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&](qint64 received, qint64 total) {
+        if (!tooLarge && (received > maxBytes || total > maxBytes)) {
+            tooLarge = true;
+            if (guard)
+                guard->abort();
+        }
+    });
+    QTimer whole;
+    whole.setSingleShot(true);
+    QObject::connect(&whole, &QTimer::timeout, reply.get(), [&] {
+        timedOut = true;
+        if (guard)
+            guard->abort();
+    });
+    whole.start(spec.totalTimeout.count() > 0 ? spec.totalTimeout : m_totalTimeout);
     if (!reply->isFinished()) {
         auto finished = qCoro(reply.get()).waitForFinished();
         co_await finished;
     }
     timer.stop();
+    whole.stop();
+    if (tooLarge || reply->bytesAvailable() > maxBytes) {
+        HttpClientError error;
+        error.kind = HttpClientError::Kind::tooLarge;
+        error.base = absolute ? QString() : base;
+        throw error;
+    }
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.error = reply->error();
@@ -273,8 +301,9 @@ QuorvelServiceConfig QuorvelServiceConfig::fromBuildSettings(common::SettingsSto
 }
 
 QuorvelAuthService::QuorvelAuthService(QuorvelServiceConfig config, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_apiClient({}, m_config.connectTimeout, m_config.receiveTimeout),
-      m_mirrorClient({}, m_config.connectTimeout, m_config.receiveTimeout)
+    : QObject(parent), m_config(std::move(config)),
+      m_apiClient({}, m_config.connectTimeout, m_config.receiveTimeout, m_config.maxReplyBytes, m_config.totalTimeout),
+      m_mirrorClient({}, m_config.connectTimeout, m_config.receiveTimeout, m_config.maxListBytes, m_config.totalTimeout)
 {
     for (QString &host : m_config.deprecatedHosts)
         host = host.toLower();
@@ -763,6 +792,8 @@ QCoro::Task<QuorvelDownloadedProfile> QuorvelAuthService::downloadProfile(QStrin
         spec.headers = {qMakePair(QByteArray("Accept"), QByteArray("text/yaml, application/yaml, text/plain, */*")),
                         qMakePair(QByteArray("User-Agent"), QByteArray(quorvelSubscriptionUserAgent)),
                         qMakePair(QByteArray("Profile-Update-Interval"), QByteArray("24"))};
+        spec.maxBytes = m_config.maxProfileBytes;
+        spec.totalTimeout = m_config.profileTotalTimeout;
         // Only provider addresses (with a token) are panel requests; another
         // provider's subscription never touches the panel's addresses.
         const Target aim = token ? Target::panel : Target::outside;
@@ -889,7 +920,8 @@ QCoro::Task<void> QuorvelAuthService::_resolveApiConfig(bool force)
 
 QCoro::Task<bool> QuorvelAuthService::_isHealthyApiBaseUrl(QString address)
 {
-    QuorvelHttpClient client(address, std::chrono::milliseconds(6000), m_config.healthReceiveTimeout);
+    QuorvelHttpClient client(address, std::chrono::milliseconds(6000), m_config.healthReceiveTimeout,
+                             m_config.maxReplyBytes, m_config.totalTimeout);
     try {
         HttpRequestSpec spec;
         spec.target = QStringLiteral("/api/v1/guest/comm/config");
@@ -1026,16 +1058,16 @@ std::optional<QString> QuorvelAuthService::_normalizeNodeHost(const QString &tex
     return host;
 }
 
-QByteArray QuorvelAuthService::_stripPkcs7Padding(QByteArray bytes)
+std::optional<QByteArray> QuorvelAuthService::_stripPkcs7Padding(QByteArray bytes)
 {
     if (bytes.isEmpty())
-        return bytes;
+        return std::nullopt;
     const int n = static_cast<unsigned char>(bytes.back());
     if (n < 1 || n > 16 || n > bytes.size())
-        return bytes;
+        return std::nullopt;
     for (qsizetype i = bytes.size() - n; i < bytes.size(); ++i)
         if (static_cast<unsigned char>(bytes[i]) != n)
-            return bytes;
+            return std::nullopt;
     bytes.chop(n);
     return bytes;
 }
@@ -1059,6 +1091,11 @@ std::optional<QString> QuorvelAuthService::_decryptRemoteApiConfigPayload(const 
     const auto *key = reinterpret_cast<const unsigned char *>(m_config.listKey.constData());
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key, key) != 1)
         return std::nullopt;
+    // The padding is removed once, here, and checked whole: the plain text may
+    // itself end in bytes that look like padding.
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    if (cipher.size() % 16 != 0)
+        return std::nullopt;
     QByteArray plain(cipher.size() + 16, Qt::Uninitialized);
     int written = 0;
     int tail = 0;
@@ -1068,9 +1105,11 @@ std::optional<QString> QuorvelAuthService::_decryptRemoteApiConfigPayload(const 
         || EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + written, &tail) != 1)
         return std::nullopt;
     plain.resize(written + tail);
-    plain = _stripPkcs7Padding(plain);
-    const QString result = QString::fromUtf8(plain);
-    if (result.toUtf8() != plain)
+    const std::optional<QByteArray> unpadded = _stripPkcs7Padding(plain);
+    if (!unpadded)
+        return std::nullopt;
+    const QString result = QString::fromUtf8(*unpadded);
+    if (result.toUtf8() != *unpadded)
         return std::nullopt;
     return result.trimmed();
 }
@@ -1099,7 +1138,7 @@ Json QuorvelAuthService::_decodeRemoteApiConfig(const QString &text) const
             value = Json(b.toStdString());
     }
     if (value->is_object())
-        return *value;
+        return std::move(*value);
     if (value->is_string()) {
         static const QRegularExpression separators(QStringLiteral("[\\s,，|｜]+"));
         Json urls = Json::array();
@@ -1107,8 +1146,11 @@ Json QuorvelAuthService::_decodeRemoteApiConfig(const QString &text) const
             urls.push_back(piece.trimmed().toStdString());
         return urls.empty() ? Json::object() : Json{{"urls", urls}};
     }
-    if (value->is_array())
-        return Json{{"urls", *value}};
+    if (value->is_array()) {
+        Json configuration = Json::object();
+        configuration["urls"] = std::move(*value);
+        return configuration;
+    }
     return Json::object();
 }
 

@@ -4,6 +4,7 @@
 // Lives on the UI thread for the life of the process.
 #include "common/completion.h"
 #include "common/credential_store.h"
+#include "common/request.h"
 #include "common/settings_store.h"
 #include "panel/api.h"
 #include "panel/records.h"
@@ -39,6 +40,8 @@ struct HttpRequestSpec
     std::optional<QByteArray> rawBody;
     QByteArray contentType;
     std::chrono::milliseconds receiveTimeout{0}; // 0: the client's own
+    std::chrono::milliseconds totalTimeout{0};   // 0: the client's own
+    qint64 maxBytes = 0;                         // 0: the client's own
     bool acceptAnyStatus = false;
 };
 
@@ -51,12 +54,19 @@ struct HttpReply
     [[nodiscard]] QByteArray header(const QByteArray &name) const;
 };
 
+/// The largest reply of the panel's API, and of an address list, that the client reads.
+inline constexpr qint64 kMaxPanelReplyBytes = 4LL * 1024 * 1024;
+inline constexpr qint64 kMaxAddressListBytes = 1024LL * 1024;
+
 /// One client of the service: direct connections only, certificates verified.
+/// A reply is read whole into memory, so its size is capped, and the whole
+/// exchange has a time limit besides the wait for each chunk.
 class QuorvelHttpClient
 {
 public:
     QuorvelHttpClient(QString baseUrl, std::chrono::milliseconds connectTimeout,
-                      std::chrono::milliseconds receiveTimeout);
+                      std::chrono::milliseconds receiveTimeout, qint64 maxBytes = kMaxPanelReplyBytes,
+                      std::chrono::milliseconds totalTimeout = std::chrono::milliseconds(60000));
     void setBaseUrl(QString baseUrl) { m_baseUrl = std::move(baseUrl); }
     [[nodiscard]] const QString &baseUrl() const { return m_baseUrl; }
     /// Sends `spec`; throws HttpClientError on a transport failure or an unaccepted status.
@@ -79,6 +89,8 @@ private:
     QString m_baseUrl;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;
+    qint64 m_maxBytes;
+    std::chrono::milliseconds m_totalTimeout;
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
@@ -151,11 +163,18 @@ struct QuorvelServiceConfig
     std::chrono::milliseconds receiveTimeout{30000};
     std::chrono::milliseconds healthReceiveTimeout{8000};
     std::chrono::milliseconds mirrorTimeout{8000};
+    /// Size and whole-time limits: a panel reply, an address list, a profile.
+    qint64 maxReplyBytes = kMaxPanelReplyBytes;
+    qint64 maxListBytes = kMaxAddressListBytes;
+    qint64 maxProfileBytes = common::kMaxProfileBytes;
+    std::chrono::milliseconds totalTimeout{60000};
+    std::chrono::milliseconds profileTotalTimeout{300000};
     /// The image host's upload API (origin) and key; never logged.
     QString imageHostBaseUrl;
     QByteArray imageHostKey;
     std::chrono::milliseconds uploadConnectTimeout{20000};
     std::chrono::milliseconds uploadReceiveTimeout{45000};
+    std::chrono::milliseconds uploadTotalTimeout{180000};
     /// The check-in's gift-card code, fixed when the client is built; never logged.
     QString giftCardCode;
     /// The defaults from the build settings.
@@ -191,7 +210,10 @@ public:
     // Pieces of the resolution, public for tests.
     [[nodiscard]] static std::optional<QString> _normalizeApiBaseUrl(const QString &text);
     [[nodiscard]] static std::optional<QString> _normalizeNodeHost(const QString &text);
-    [[nodiscard]] static QByteArray _stripPkcs7Padding(QByteArray bytes);
+    /// The bytes without their PKCS#7 padding; none when the padding is not
+    /// valid (no bytes, a last byte outside 1 to 16 or longer than the bytes,
+    /// or padding bytes that differ from it).
+    [[nodiscard]] static std::optional<QByteArray> _stripPkcs7Padding(QByteArray bytes);
     [[nodiscard]] static QString _normalizeBase64Text(const QString &text);
     [[nodiscard]] std::optional<QString> _decryptRemoteApiConfigPayload(const QString &text) const;
     [[nodiscard]] Json _decodeRemoteApiConfig(const QString &text) const;

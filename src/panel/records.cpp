@@ -1,5 +1,7 @@
 #include "records.h"
 
+#include "common/json_decode.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -157,7 +159,7 @@ QList<QuorvelPlanFeature> _readPlanFeatures(const Json *value)
     if (value->is_string()) {
         const QString text = QString::fromStdString(value->get<std::string>());
         try {
-            list = Json::parse(value->get<std::string>());
+            list = common::parseOutsideJson(value->get<std::string>());
         } catch (const nlohmann::json::exception &) {
             static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
             for (const QString &line : text.split(lineBreak))

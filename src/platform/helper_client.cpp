@@ -140,7 +140,8 @@ QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QB
 
     // The check is tied to this very connection, so a program that takes the
     // port between the check and the request cannot receive the secret.
-    if (!m_options.ownerCheck->isServedByHelper(m_options.port, socket.localPort())) {
+    const HelperConnection connection{socket.peerAddress(), m_options.port, socket.localAddress(), socket.localPort()};
+    if (!m_options.ownerCheck->isServedByHelper(connection)) {
         log(QStringLiteral("helper port %1 is served by another program; the helper counts as absent")
                 .arg(m_options.port));
         co_return std::nullopt;

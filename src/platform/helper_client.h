@@ -4,6 +4,7 @@
 // helper itself and not by a program of an ordinary user that grabbed the port
 // while the service was down; only then is the installation's secret sent.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -14,15 +15,26 @@
 
 namespace quorvel::platform {
 
+/// A connection just opened to the helper: the address and port the client
+/// connected to, and the client's own end of it.
+struct HelperConnection
+{
+    QHostAddress helperAddress;
+    quint16 helperPort = 0;
+    QHostAddress clientAddress;
+    quint16 clientPort = 0;
+};
+
 /// Tells whether the peer of an open loopback connection to the helper port is
-/// the privileged helper. Linux: the sockets on the port belong to root;
-/// Windows: the port's owning process is the helper service's process.
+/// the privileged helper. Linux: the socket that took the connection belongs to
+/// root; Windows: it belongs to the helper service's process. Only the socket
+/// that can take this connection counts: another user's listener on another
+/// address or address family of the same port is no impostor.
 class PortOwnerCheck
 {
 public:
     virtual ~PortOwnerCheck() = default;
-    /// `clientPort` is the local port of the connection just opened to `helperPort`.
-    [[nodiscard]] virtual bool isServedByHelper(quint16 helperPort, quint16 clientPort) = 0;
+    [[nodiscard]] virtual bool isServedByHelper(const HelperConnection &connection) = 0;
 };
 
 /// The platform's check (Linux: /proc/net/tcp and tcp6, owner root).

@@ -238,6 +238,20 @@ TEST(ProfilesAction, AutoUpdateWalksTheDueProfilesOneAfterAnother)
     EXPECT_TRUE(f.ui->notifiers.isEmpty());
 }
 
+// A failed automatic update logs its error with every address in it redacted:
+// the error text may be a server's page that echoes the subscription address.
+TEST(ProfilesAction, AutoUpdateFailureLogCarriesNoAddressSecrets)
+{
+    const QString address = QStringLiteral("https://sub.test/e500/pathSecret7/sub?key=querySecret7");
+    LogCapture logs;
+    ActionHarness f(current(1), {makeProfile(1, "echo", address)});
+    f.wait(f.action(profilesActionProvider)->autoUpdateProfiles());
+    f.settle();
+    EXPECT_TRUE(logs.contains("download failed: https://sub.test/***", models::LogLevel::warning));
+    EXPECT_EQ(logs.count("pathSecret7"), 0);
+    EXPECT_EQ(logs.count("querySecret7"), 0);
+}
+
 TEST(ProfilesAction, AutoUpdateSkipsAProfileDeletedDuringThePass)
 {
     auto first = makeProfile(1, "a", "https://sub.test/1");

@@ -180,6 +180,47 @@ TEST(Request, TextDownloadPassesClientErrors)
     }
 }
 
+// Every download is bounded in size and in total time, whatever the server
+// sends: a body longer than the cap, announced or not, and an endless body that
+// keeps the idle time-out alive (each chunk moves the fake clock by 200 ms).
+TEST(Request, DownloadsAreBoundedInSizeAndTime)
+{
+    using Reply = LoopbackHttpServer::Reply;
+    struct Case
+    {
+        const char *name;
+        Reply reply;
+        std::optional<HttpError::Kind> expected; // none: the body arrives
+    };
+    const Case cases[] = {
+        {"body at the cap", Reply{200, {}, QByteArray(1024, 'x')}, std::nullopt},
+        {"announced body over the cap", Reply{200, {}, QByteArray(4096, 'x')}, HttpError::Kind::TooLarge},
+        {"endless body of large chunks", Reply{200, {}, QByteArray(300, 'x'), false, 5ms}, HttpError::Kind::TooLarge},
+        {"endless trickle of single bytes", Reply{200, {}, "x", false, 5ms}, HttpError::Kind::Timeout},
+    };
+    for (const auto &c : cases) {
+        LoopbackHttpServer server;
+        server.route("/sub", c.reply);
+        FakeTimerSource timers;
+        server.onChunk = [&] { timers.advance(200ms); };
+        Request::Options limits = options();
+        limits.downloadTimeout = 10s;
+        limits.downloadTotalTimeout = 30s;
+        limits.maxDownloadBytes = 1024;
+        Request request(timers, limits);
+        try {
+            const HttpResponse response = waitForTask(request.getFileResponseForUrl(server.url("/sub")));
+            EXPECT_FALSE(c.expected) << c.name;
+            EXPECT_EQ(response.body, c.reply.body) << c.name;
+        } catch (const HttpError &error) {
+            ASSERT_TRUE(c.expected) << c.name << ": " << error.what();
+            EXPECT_EQ(error.kind(), *c.expected) << c.name << ": " << error.what();
+        }
+        // The endless bodies stopped at their bound (30 s is 150 chunks), long before this count.
+        EXPECT_LT(server.chunksSent, 1000) << c.name;
+    }
+}
+
 // The IP check against seven scripted services on one loopback server.
 struct IpCase
 {

@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 class LoopbackHttpServer : public QObject
@@ -23,6 +25,9 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         bool stall = false; // never answer
+        /// When set, the body is endless: chunks of `body` one after another,
+        /// one every `trickle`, until the client goes.
+        std::chrono::milliseconds trickle{0};
     };
     struct Received
     {
@@ -50,6 +55,9 @@ public:
 
     QList<Received> received;
     std::function<void(const Received &)> onRequest;
+    /// Runs after each chunk of an endless body is written.
+    std::function<void()> onChunk;
+    int chunksSent = 0;
 
 private:
     void accept(QTcpSocket *socket)
@@ -84,7 +92,19 @@ private:
         received.append(request);
         const Reply reply = m_routes.value(request.path, Reply{404, {}, "not found", false});
         QPointer<QTcpSocket> guard(socket);
-        if (!reply.stall) {
+        if (reply.trickle.count() > 0) {
+            socket->write("HTTP/1.1 " + QByteArray::number(reply.status)
+                          + " X\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+            const QByteArray chunk = QByteArray::number(reply.body.size(), 16) + "\r\n" + reply.body + "\r\n";
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [this, socket, chunk] {
+                socket->write(chunk);
+                ++chunksSent;
+                if (onChunk)
+                    onChunk();
+            });
+            timer->start(reply.trickle);
+        } else if (!reply.stall) {
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
             for (const auto &[name, value] : reply.headers)
                 out += name + ": " + value + "\r\n";

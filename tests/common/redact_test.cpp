@@ -83,6 +83,36 @@ TEST(Redact, AddressShowsSchemeHostAndPortOnly)
     }
 }
 
+// Free texts (error pages, library errors) keep their words and lose every
+// spelling of an address: with a scheme, a bare path, a bare query.
+TEST(Redact, FreeTextsLoseEveryAddress)
+{
+    const QString t = kToken;
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"error page echoing path and query", "internal /e500/" + t + "/sub?key=" + t, "internal /***"},
+        {"address with scheme", "failed: https://sub.example/s/" + t + " now", "failed: https://sub.example/*** now"},
+        {"quoted path", "no route for \"/s/" + t + "\"", "no route for \"/***\""},
+        {"path after a key", "path=/s/" + t, "path=/***"},
+        {"query glued to a word", "GET sub?token=" + t + " failed", "GET sub?*** failed"},
+        {"two addresses", "from http://a.example/" + t + " to /b/" + t, "from http://a.example/*** to /***"},
+        {"question without a query", "Retry? Maybe later", "Retry? Maybe later"},
+        {"slash inside a word", "email/password wrong", "email/password wrong"},
+        {"already redacted", "failed: https://sub.example/***", "failed: https://sub.example/***"},
+        {"no address", "服务器响应为空", "服务器响应为空"},
+        {"empty", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(redactAddressesIn(c.text), c.shown) << c.name;
+        EXPECT_FALSE(redactAddressesIn(c.text).contains(t)) << c.name;
+    }
+}
+
 TEST(Redact, RecordTextFormsShowTheRedactedAddress)
 {
     for (const auto &c : redactCases()) {

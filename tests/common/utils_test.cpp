@@ -1,3 +1,4 @@
+#include "common/json_decode.h"
 #include "common/utils.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +54,43 @@ TEST(Utils, ReleaseBody)
     // White space after "- " runs across line ends, as the pattern says.
     EXPECT_EQ(Utils::parseReleaseBody("## Notes\n- first\n-  \n- second item\ntext - inline"),
               (QStringList{"first", "- second item", "inline"}));
+}
+
+// JSON from outside is refused past the depth cap, before anything is built;
+// brackets inside strings are text, not nesting.
+TEST(OutsideJson, DepthIsCappedOutsideStrings)
+{
+    const auto nested = [](int depth, char open = '[', char close = ']') {
+        return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+    };
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"at the cap", nested(kOutsideJsonMaxDepth), true},
+        {"one past the cap", nested(kOutsideJsonMaxDepth + 1), false},
+        {"objects past the cap", [] {
+             std::string text;
+             for (int i = 0; i <= kOutsideJsonMaxDepth; ++i)
+                 text += "{\"a\":";
+             return text + "1" + std::string(static_cast<std::size_t>(kOutsideJsonMaxDepth + 1), '}');
+         }(),
+         false},
+        {"100,000 levels", nested(100'000), false},
+        {"brackets inside a string", "{\"a\":\"" + std::string(100'000, '[') + "\"}", true},
+        {"escaped quote inside a string", "[\"\\\"[[[[\"]", true},
+        {"malformed stays malformed", "[1,", false},
+    };
+    for (const auto &c : cases) {
+        bool parsed = true;
+        try {
+            (void)parseOutsideJson(c.text);
+        } catch (const nlohmann::json::parse_error &) {
+            parsed = false;
+        }
+        EXPECT_EQ(parsed, c.parses) << c.name;
+    }
 }

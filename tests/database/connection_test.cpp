@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 using namespace quorvel::database;
 using namespace quorvel::database::testing;
 
@@ -116,3 +118,57 @@ TEST(TableWrites, KeepListsLongerThanSqlitesParameterLimit)
 }
 
 }  // namespace
+
+// The database file holds subscription addresses with their tokens: it and the
+// files SQLite keeps beside it are owner-only, a new database as well as one
+// an earlier version left readable to others.
+TEST(ConnectionFiles, DatabaseFilesAreOwnerOnly)
+{
+    struct Case {
+        const char *name;
+        bool existing;     // an earlier version's files, mode 0644
+        const char *mode;  // the journal mode the connection then uses
+    };
+    const Case cases[] = {
+        {"new database, WAL", false, "WAL"},
+        {"new database, rollback journal", false, "DELETE"},
+        {"readable database, WAL", true, "WAL"},
+        {"readable database, rollback journal", true, "DELETE"},
+    };
+    const std::vector<std::string> suffixes{"", "-wal", "-shm", "-journal"};
+    for (const auto &tc : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string path = dir.filePath(QStringLiteral("database.sqlite")).toStdString();
+        if (tc.existing) {
+            {
+                Connection old(path);
+                old.exec("CREATE TABLE t (v TEXT)");
+            }
+            for (const auto &suffix : suffixes) {
+                QFile file(QString::fromStdString(path + suffix));
+                ASSERT_TRUE(file.open(QIODevice::Append)) << tc.name;
+                file.close();
+                ASSERT_EQ(::chmod((path + suffix).c_str(), 0644), 0) << tc.name;
+            }
+        }
+        {
+            Connection c(path);
+            (void)c.query(std::string("PRAGMA journal_mode=") + tc.mode);
+            c.exec("CREATE TABLE IF NOT EXISTS t (v TEXT)");
+            c.exec("BEGIN");
+            c.exec("INSERT INTO t VALUES ('https://sub.example/s/token')");
+            // Mid-transaction, the journal or WAL file exists.
+            for (const auto &suffix : suffixes) {
+                struct stat info {};
+                if (::stat((path + suffix).c_str(), &info) == 0) {
+                    EXPECT_EQ(info.st_mode & 0777, 0600u) << tc.name << ' ' << path + suffix;
+                }
+            }
+            c.exec("COMMIT");
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0) << tc.name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << tc.name;
+    }
+}

@@ -33,11 +33,58 @@ TEST(QuorvelAddressConfig, NormalisesAddressesAndHosts)
         EXPECT_EQ(QuorvelAuthService::_normalizeApiBaseUrl(c.in), c.want) << c.in.toStdString();
     EXPECT_EQ(QuorvelAuthService::_normalizeNodeHost(" HTTPS://Node.Example.com:8443/path "), QString("node.example.com"));
     EXPECT_EQ(QuorvelAuthService::_normalizeNodeHost("/x"), std::nullopt);
-    EXPECT_EQ(QuorvelAuthService::_stripPkcs7Padding(QByteArray("abc\x02\x02")), QByteArray("abc"));
-    EXPECT_EQ(QuorvelAuthService::_stripPkcs7Padding(QByteArray("abc\x03\x02")), QByteArray("abc\x03\x02"));
     QuorvelAuthService service(config());
     EXPECT_TRUE(service._isDeprecatedApiBaseUrl("https://OLD.example.com/api"));
     EXPECT_FALSE(service._isDeprecatedApiBaseUrl("https://new.example.com"));
+}
+
+TEST(QuorvelAddressConfig, Pkcs7PaddingIsStrict)
+{
+    struct Case
+    {
+        QByteArray in;
+        std::optional<QByteArray> want;
+    };
+    const Case cases[] = {
+        {QByteArray("abc\x02\x02"), QByteArray("abc")},
+        {QByteArray("abc\x01"), QByteArray("abc")},
+        {QByteArray(16, '\x10'), QByteArray()},
+        {QByteArray("abc\x03\x02"), std::nullopt},
+        {QByteArray("abc\x00", 4), std::nullopt},
+        {QByteArray("abc\x11"), std::nullopt},
+        {QByteArray("\x05\x05\x05"), std::nullopt},
+        {QByteArray(), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuorvelAuthService::_stripPkcs7Padding(c.in), c.want) << c.in.toHex().constData();
+}
+
+// The padding is taken off once: a text that itself ends in bytes that look
+// like padding keeps them, and a payload with broken padding gives nothing.
+TEST(QuorvelAddressConfig, EncryptedListKeepsItsOwnLastBytes)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray plain;
+        bool pad;
+        std::optional<QString> want;
+    };
+    const Case cases[] = {
+        {"ordinary text", "https://a.example.com", true, QStringLiteral("https://a.example.com")},
+        {"ends in one byte 1", QByteArray("https://a.example.com\x01"), true, QStringLiteral("https://a.example.com\x01")},
+        {"ends in two bytes 2", QByteArray("https://a.example.com\x02\x02"), true,
+         QStringLiteral("https://a.example.com\x02\x02")},
+        {"a whole block of sixteen", QByteArray("0123456789abcdef"), true, QStringLiteral("0123456789abcdef")},
+        {"padding written by hand", QByteArray("0123456789ab\x04\x04\x04\x04"), false, QStringLiteral("0123456789ab")},
+        {"broken padding", QByteArray("0123456789ab\x01\x02\x03\x04"), false, std::nullopt},
+        {"no padding at all", QByteArray("0123456789abcdef"), false, std::nullopt},
+    };
+    QuorvelAuthService service(config());
+    for (const auto &c : cases)
+        EXPECT_EQ(service._decryptRemoteApiConfigPayload(QString::fromLatin1(encryptList(c.plain, "pelmoraste.net47", c.pad))),
+                  c.want)
+            << c.name;
 }
 
 // The four list encodings give the same configuration.

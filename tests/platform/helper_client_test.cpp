@@ -8,6 +8,7 @@
 
 #include <quorvel/build_settings.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -30,47 +31,98 @@ const QByteArray kSecret = QByteArray(64, 'a');
 // ---------------------------------------------------------------------------
 // Pure parts
 
-TEST(HelperClientParsing, ProcNetTcpTable)
+TEST(HelperClientParsing, ProcNetTcpLines)
 {
     const QByteArray text =
         "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
         "   0: 0100007F:BB52 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 123 1 0 100 0 0 10 0\n"
         "   1: 0100007F:BB52 0100007F:D431 01 00000000:00000000 00:00000000 00000000  1000        0 456 1 0 20 4 30 10 -1\n"
         "   2: garbage line\n"
-        "   0: 00000000000000000000000001000000:1F90 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000 0 789 1\n";
+        "   3: 0100007F0:BB52 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 7 1\n"
+        "   0: 00000000000000000000000001000000:1F90 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000 0 789 1\n"
+        "   1: 0000000000000000FFFF00000100007F:1F90 0000000000000000FFFF00000100007F:D431 01 00000000:00000000 00:00000000 00000000  0 0 790 1\n";
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    const QHostAddress any(QStringLiteral("0.0.0.0"));
+    const QHostAddress loopback6(QStringLiteral("::1"));
+    const QHostAddress any6(QStringLiteral("::"));
+    const QHostAddress mapped(QStringLiteral("::ffff:127.0.0.1"));
     const auto entries = parseProcNetTcp(text);
-    ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(entries[0], (TcpSocketEntry{0xBB52, 0, kTcpListen, 0, 123}));
-    EXPECT_EQ(entries[1], (TcpSocketEntry{0xBB52, 0xD431, kTcpEstablished, 1000, 456}));
-    EXPECT_EQ(entries[2], (TcpSocketEntry{0x1F90, 0, kTcpListen, 1000, 789}));
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0], (TcpSocketEntry{loopback, 0xBB52, any, 0, kTcpListen, 0, 123}));
+    EXPECT_EQ(entries[1], (TcpSocketEntry{loopback, 0xBB52, loopback, 0xD431, kTcpEstablished, 1000, 456}));
+    EXPECT_EQ(entries[2], (TcpSocketEntry{loopback6, 0x1F90, any6, 0, kTcpListen, 1000, 789}));
+    EXPECT_EQ(entries[3], (TcpSocketEntry{mapped, 0x1F90, mapped, 0xD431, kTcpEstablished, 0, 790}));
 }
 
-TEST(HelperClientParsing, OwnerRule)
+// The owner rule read from /proc/net/tcp and tcp6 texts as the kernel writes
+// them: the helper listens on port 0xB84A, the client's end is port 0xD431.
+TEST(HelperClientParsing, OwnerRuleFromTheKernelTables)
 {
-    const TcpSocketEntry rootListener{47890, 0, kTcpListen, 0, 1};
-    const TcpSocketEntry userListener{47890, 0, kTcpListen, 1000, 2};
-    const TcpSocketEntry rootAccepted{47890, 5555, kTcpEstablished, 0, 3};
-    const TcpSocketEntry userAccepted{47890, 5555, kTcpEstablished, 1000, 4};
-    const TcpSocketEntry otherConnection{47890, 6666, kTcpEstablished, 1000, 5};
-    const TcpSocketEntry otherPort{8080, 0, kTcpListen, 1000, 6};
+    const auto line = [](const char *local, const char *remote, const char *state, int uid) {
+        return QByteArray("   0: ") + local + ' ' + remote + ' ' + state
+            + " 00000000:00000000 00:00000000 00000000 " + QByteArray::number(uid) + " 0 4242 1 0 100 0 0 10 0\n";
+    };
+    constexpr auto v4Loopback = "0100007F:B84A";
+    constexpr auto v4Any = "00000000:B84A";
+    constexpr auto v4Client = "0100007F:D431";
+    constexpr auto v4OtherClient = "0100007F:1A0A";
+    constexpr auto v4None = "00000000:0000";
+    constexpr auto v6Loopback = "00000000000000000000000001000000:B84A";
+    constexpr auto v6Any = "00000000000000000000000000000000:B84A";
+    constexpr auto v6Client = "00000000000000000000000001000000:D431";
+    constexpr auto v6Mapped = "0000000000000000FFFF00000100007F:B84A";
+    constexpr auto v6MappedClient = "0000000000000000FFFF00000100007F:D431";
+    constexpr auto v6None = "00000000000000000000000000000000:0000";
+    constexpr int root = 0;
+    constexpr int user = 1000;
+    const QByteArray rootListener = line(v4Loopback, v4None, "0A", root);
     struct Case
     {
         const char *name;
-        QList<TcpSocketEntry> entries;
+        QByteArray tcp;
+        QByteArray tcp6;
+        bool overIPv6;
         bool expected;
     };
     const Case cases[] = {
-        {"root listener only", {rootListener}, true},
-        {"root listener and its accepted socket", {rootListener, rootAccepted}, true},
-        {"others' unrelated sockets do not matter", {rootListener, otherConnection, otherPort}, true},
-        {"no listener", {rootAccepted}, false},
-        {"impostor listener", {userListener}, false},
-        {"two listeners, one impostor", {rootListener, userListener}, false},
-        {"our connection accepted by an impostor", {rootListener, userAccepted}, false},
-        {"empty table", {}, false},
+        {"root listener only", rootListener, {}, false, true},
+        {"root listener and our accepted socket", rootListener + line(v4Loopback, v4Client, "01", root), {}, false, true},
+        {"an IPv6-only listener of another user on [::]", rootListener, line(v6Any, v6None, "0A", user), false, true},
+        {"another user's listener on [::1]", rootListener, line(v6Loopback, v6None, "0A", user), false, true},
+        {"others' sockets elsewhere on the port",
+         rootListener + line(v4Loopback, v4OtherClient, "01", user), {}, false, true},
+        {"accepted by root on a dual-stack socket", {},
+         line(v6Any, v6None, "0A", root) + line(v6Mapped, v6MappedClient, "01", root), false, true},
+        {"our accepted socket shows even when the listener is gone", line(v4Loopback, v4Client, "01", root), {}, false,
+         true},
+        {"impostor listener", line(v4Loopback, v4None, "0A", user), {}, false, false},
+        {"impostor on the any-address", rootListener + line(v4Any, v4None, "0A", user), {}, false, false},
+        {"our connection accepted by an impostor", rootListener + line(v4Loopback, v4Client, "01", user), {}, false,
+         false},
+        {"only a time-wait trace of our connection", line(v4Loopback, v4Client, "06", root) + line(v4Loopback, v4None, "0A", user),
+         {}, false, false},
+        {"only another user's IPv6 listener", {}, line(v6Any, v6None, "0A", user), false, false},
+        {"empty tables", {}, {}, false, false},
+        {"over IPv6: root on [::1], an impostor on 127.0.0.1", line(v4Loopback, v4None, "0A", user),
+         line(v6Loopback, v6None, "0A", root), true, true},
+        {"over IPv6: our connection accepted by root", {}, line(v6Loopback, v6Client, "01", root), true, true},
+        {"over IPv6: impostor on [::]", {}, line(v6Loopback, v6None, "0A", root) + line(v6Any, v6None, "0A", user), true,
+         false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(socketsBelongTo(c.entries, 47890, 5555, 0), c.expected) << c.name;
+    const QByteArray head = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    for (const auto &c : cases) {
+        QTemporaryDir proc;
+        ASSERT_TRUE(proc.isValid());
+        ASSERT_TRUE(QDir(proc.path()).mkpath(QStringLiteral("net")));
+        for (const auto &[name, content] : {std::pair{"net/tcp", c.tcp}, std::pair{"net/tcp6", c.tcp6}}) {
+            QFile file(proc.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(head + content);
+        }
+        const QHostAddress helper(QString::fromLatin1(c.overIPv6 ? "::1" : "127.0.0.1"));
+        ProcPortOwnerCheck check(0, proc.path());
+        EXPECT_EQ(check.isServedByHelper(HelperConnection{helper, 0xB84A, helper, 0xD431}), c.expected) << c.name;
+    }
 }
 
 TEST(HelperClientParsing, SecretAndReply)

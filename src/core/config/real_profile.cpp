@@ -83,6 +83,31 @@ std::string itemText(const Json& item)
     return item.dump();
 }
 
+// The port of a controller address ("host:port", "[v6]:port", ":port"), when it
+// has a valid one.
+std::optional<int> controllerPort(const Json& value)
+{
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    const std::string text = value.get<std::string>();
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon + 1 >= text.size() || text.size() - colon - 1 > 5) {
+        return std::nullopt;
+    }
+    int port = 0;
+    for (std::size_t i = colon + 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        port = port * 10 + (text[i] - '0');
+    }
+    if (port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return port;
+}
+
 void applyTopLevel(Json& config, const MakeRealProfileState& state)
 {
     const models::PatchClashConfig& p = state.realPatchConfig;
@@ -91,6 +116,19 @@ void applyTopLevel(Json& config, const MakeRealProfileState& state)
     // profile never opens them.
     config.erase("external-controller-unix");
     config.erase("external-controller-pipe");
+    // The controller only ever listens on loopback: a profile chooses the port of
+    // its TLS controller, never the address, and one without a valid port opens
+    // none. Cross-origin settings would let web pages the user opens call it.
+    config.erase("external-controller-cors");
+    if (const auto tlsAddress = config.find("external-controller-tls");
+        tlsAddress != config.end() && !tlsAddress->is_null()
+        && !(tlsAddress->is_string() && tlsAddress->get<std::string>().empty())) {
+        if (const auto port = controllerPort(*tlsAddress)) {
+            *tlsAddress = "127.0.0.1:" + std::to_string(*port);
+        } else {
+            config.erase(tlsAddress);
+        }
+    }
     const auto tls = config.find("external-controller-tls");
     const bool tlsOpen = tls != config.end() && !tls->is_null() && !(tls->is_string() && tls->get<std::string>().empty());
     if (p.externalController == models::ExternalControllerStatus::open || tlsOpen) {

@@ -9,7 +9,7 @@ ProcPortOwnerCheck::ProcPortOwnerCheck(quint32 expectedUid, QString procRoot)
 {
 }
 
-bool ProcPortOwnerCheck::isServedByHelper(quint16 helperPort, quint16 clientPort)
+bool ProcPortOwnerCheck::isServedByHelper(const HelperConnection &connection)
 {
     // The owner column is the socket's own owner, which an accepted connection
     // inherits from its listener, and it is readable without rights over the
@@ -23,7 +23,7 @@ bool ProcPortOwnerCheck::isServedByHelper(quint16 helperPort, quint16 clientPort
         readAny = true;
         entries += parseProcNetTcp(file.readAll());
     }
-    return readAny && socketsBelongTo(entries, helperPort, clientPort, m_expectedUid);
+    return readAny && connectionServedBy(entries, connection, m_expectedUid);
 }
 
 std::shared_ptr<PortOwnerCheck> makePlatformPortOwnerCheck()

@@ -279,7 +279,7 @@ public:
 class TrustingOwnerCheck final : public platform::PortOwnerCheck
 {
 public:
-    bool isServedByHelper(quint16, quint16) override { return true; }
+    bool isServedByHelper(const platform::HelperConnection &) override { return true; }
 };
 
 TEST(DesktopHelperBridge, CoreAndActionsReachTheHelper)

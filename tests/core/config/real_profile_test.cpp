@@ -266,7 +266,48 @@ TEST(BuildController, ProfileEndpointsNeverOpenWithoutOurSecret)
         EXPECT_EQ(out.at("external-controller"), "");
         if (c.expectedSecret != nullptr) {
             EXPECT_EQ(out.at("secret"), c.expectedSecret);
-            EXPECT_EQ(out.at("external-controller-tls"), state.rawConfig.at("external-controller-tls"));
+            EXPECT_EQ(out.at("external-controller-tls"), "127.0.0.1:9443");
+        }
+    }
+}
+
+// Whatever address a profile gives its controllers, they listen on loopback
+// only, and no profile's cross-origin settings reach the core.
+TEST(BuildController, ControllerAddressesStayOnLoopback)
+{
+    struct Case {
+        const char* name;
+        const char* profile;
+        const char* tls;  // nullptr: no TLS controller
+    };
+    const Case cases[] = {
+        {"all interfaces", "external-controller-tls: 0.0.0.0:9443", "127.0.0.1:9443"},
+        {"port only", "external-controller-tls: ':9443'", "127.0.0.1:9443"},
+        {"IPv6 all interfaces", "external-controller-tls: '[::]:9443'", "127.0.0.1:9443"},
+        {"a LAN address", "external-controller-tls: 192.168.1.2:8443", "127.0.0.1:8443"},
+        {"a host name", "external-controller-tls: example.com:443", "127.0.0.1:443"},
+        {"loopback stays", "external-controller-tls: 127.0.0.1:9443", "127.0.0.1:9443"},
+        {"no port", "external-controller-tls: 0.0.0.0", nullptr},
+        {"port out of range", "external-controller-tls: 0.0.0.0:70000", nullptr},
+        {"port zero", "external-controller-tls: 0.0.0.0:0", nullptr},
+        {"not a text", "external-controller-tls: [1, 2]", nullptr},
+        {"cors with origins", "external-controller-cors:\n  allow-origins: ['*']\n  allow-private-network: true", nullptr},
+        {"cors with a TLS controller",
+         "external-controller-tls: 0.0.0.0:9443\nexternal-controller-cors: {allow-origins: ['*']}", "127.0.0.1:9443"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRealProfileState state;
+        state.rawConfig = yaml::load(c.profile);
+        state.realPatchConfig.secret = QStringLiteral("ours");
+        state.realPatchConfig.externalController = models::ExternalControllerStatus::open;
+        const json out = yaml::load(core::makeRealProfile(state).yaml);
+        EXPECT_EQ(out.at("external-controller"), "127.0.0.1:9090");
+        EXPECT_FALSE(out.contains("external-controller-cors"));
+        if (c.tls == nullptr) {
+            EXPECT_FALSE(out.contains("external-controller-tls"));
+        } else {
+            EXPECT_EQ(out.at("external-controller-tls"), c.tls);
         }
     }
 }
