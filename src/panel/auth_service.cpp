@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -144,7 +145,9 @@ bool isRedirect(int status)
 
 QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkRequest request, QByteArray method,
                                                                      QByteArray body,
-                                                                     std::chrono::milliseconds receive)
+                                                                     std::chrono::milliseconds receive,
+                                                                     qint64 maxBytes,
+                                                                     std::chrono::milliseconds total)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_manager->sendCustomRequest(request, method, body), [](QNetworkReply *r) { r->deleteLater(); });
@@ -168,11 +171,9 @@ QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkReq
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { timer.start(receive); });
     // The reply is held whole in memory: its size is capped, and a server that
     // sends a byte now and then cannot keep the exchange alive for ever.
-    const qint64 maxBytes = spec.maxBytes > 0 ? spec.maxBytes : m_maxBytes;
-    bool tooLarge = false;
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&](qint64 received, qint64 total) {
-        if (!tooLarge && (received > maxBytes || total > maxBytes)) {
-            tooLarge = true;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&](qint64 received, qint64 announced) {
+        if (!out.tooLarge && (received > maxBytes || announced > maxBytes)) {
+            out.tooLarge = true;
             if (guard)
                 guard->abort();
         }
@@ -180,22 +181,20 @@ QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkReq
     QTimer whole;
     whole.setSingleShot(true);
     QObject::connect(&whole, &QTimer::timeout, reply.get(), [&] {
-        timedOut = true;
+        out.timedOut = true;
         if (guard)
             guard->abort();
     });
-    whole.start(spec.totalTimeout.count() > 0 ? spec.totalTimeout : m_totalTimeout);
+    whole.start(total);
     if (!reply->isFinished()) {
         auto finished = qCoro(reply.get()).waitForFinished();
         co_await finished;
     }
     timer.stop();
     whole.stop();
-    if (tooLarge || reply->bytesAvailable() > maxBytes) {
-        HttpClientError error;
-        error.kind = HttpClientError::Kind::tooLarge;
-        error.base = absolute ? QString() : base;
-        throw error;
+    if (out.tooLarge || reply->bytesAvailable() > maxBytes) {
+        out.tooLarge = true;
+        co_return out;
     }
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -231,6 +230,12 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
         return error;
     };
 
+    const qint64 maxBytes = spec.maxBytes > 0 ? spec.maxBytes : m_maxBytes;
+    // One time limit for the whole exchange, redirects included.
+    const auto total = spec.totalTimeout.count() > 0 ? spec.totalTimeout : m_totalTimeout;
+    QElapsedTimer started;
+    started.start();
+
     // Redirects are followed here, not by Qt: Qt would hand the Authorization
     // header (the session's bearer) to whatever origin a server names.
     bool credentials = true;
@@ -245,7 +250,13 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
             if (credentials || name.compare("Authorization", Qt::CaseInsensitive) != 0)
                 request.setRawHeader(name, value);
 
-        const Exchange reply = co_await exchange(request, method, body, receive);
+        const auto left = std::max(total - std::chrono::milliseconds(started.elapsed()), std::chrono::milliseconds(1));
+        const Exchange reply = co_await exchange(request, method, body, receive, maxBytes, left);
+        if (reply.tooLarge) {
+            HttpClientError error;
+            error.kind = HttpClientError::Kind::tooLarge;
+            throw fail(error);
+        }
         QByteArray location;
         for (const auto &[name, value] : reply.headers)
             if (name.compare("Location", Qt::CaseInsensitive) == 0)

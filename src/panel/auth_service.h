@@ -82,9 +82,11 @@ private:
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         bool timedOut = false;
         bool sent = false;
+        bool tooLarge = false;
     };
     QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, QByteArray body,
-                                   std::chrono::milliseconds receive);
+                                   std::chrono::milliseconds receive, qint64 maxBytes,
+                                   std::chrono::milliseconds total);
 
     QString m_baseUrl;
     std::chrono::milliseconds m_connectTimeout;
