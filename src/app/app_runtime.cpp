@@ -38,8 +38,11 @@
 #include "manager/connectivity_manager.h"
 #include "manager/manager_actions.h"
 #include "manager/status_manager.h"
+#include "manager/theme_manager.h"
 #include "platform/autostart.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
+#include "platform/text_scale.h"
 #include "providers/color_scheme_providers.h"
 #include "providers/database_lists.h"
 #include "providers/database_store.h"
@@ -190,6 +193,8 @@ struct AppRuntime::Parts {
     std::unique_ptr<manager::ManagerActions> managerActions;
     std::unique_ptr<manager::AppStateManager> appStateManager;
     std::unique_ptr<manager::ConnectivityManager> connectivity;
+    std::unique_ptr<manager::TextScaleFeed> textScale;
+    std::unique_ptr<platform::TerminationSignals> terminationSignals;
     QPointer<QQuickWindow> window;
     st::Subscription localeFeed;
     std::unique_ptr<SystemLocaleFollower> localeFollower;
@@ -207,7 +212,9 @@ AppRuntime::~AppRuntime()
 {
     // Whatever watches the container goes first, then the container, then the
     // services it was made with.
+    d->terminationSignals.reset();
     d->connectivity.reset();
+    d->textScale.reset();
     d->desktop.reset();
     d->appStateManager.reset();
     d->coreEvents.reset();
@@ -346,6 +353,11 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         throw std::runtime_error(error.toStdString());
     p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     p.ui->setRoot(p.window);
+    p.textScale = std::make_unique<manager::TextScaleFeed>(
+        container, platform::platformTextScaleFactor(), [window = p.window](double scale) {
+            if (window)
+                window->setProperty("textScale", scale);
+        });
 
     // The window, tray, hot keys, system proxy and deep links.
     desktop::DesktopOptions desktopOptions;
