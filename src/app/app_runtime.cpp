@@ -390,6 +390,16 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     reportSize();
 
     connect(&global, &GlobalState::relaunchRequested, this, [this] { d->platform->showWindow(); });
+    // A kill, the end of the session or a stop of the user service ends the
+    // client the way its own exit does: the system proxy is cleared, the core
+    // stopped and the settings saved, instead of leaving the desktop pointed
+    // at a port nobody serves.
+    p.terminationSignals = std::make_unique<platform::TerminationSignals>();
+    connect(p.terminationSignals.get(), &platform::TerminationSignals::received, this, [this](int signal) {
+        common::commonPrint().log(QStringLiteral("signal %1: exit").arg(signal));
+        if (d->managerActions)
+            d->managerActions->handleExit();
+    });
     connect(p.window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility) {
         if (d->appStateManager)
             d->appStateManager->didChangeAppLifecycleState(QGuiApplication::applicationState());
