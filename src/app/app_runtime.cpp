@@ -19,6 +19,7 @@
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
 #include "app/desktop/desktop_integration.h"
+#include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
 #include "common/app_path.h"
 #include "common/common_print.h"
@@ -173,11 +174,15 @@ models::AppState startSeed(qint64 osVersion)
 } // namespace
 
 struct AppRuntime::Parts {
+    AppRuntimeOptions options;
     common::AppPath &paths = common::AppPath::instance();
     common::Preferences &preferences = common::Preferences::instance();
     database::Database &database = database::Database::instance();
     core::LocalPipeServer pipe;
     core::CoreEventManager events;
+    // Made before the core service and the platform services that hold it, so
+    // it goes after them.
+    std::unique_ptr<desktop::DesktopHelper> helper;
     std::unique_ptr<core::CoreService> service;
     std::unique_ptr<core::CoreController> controller;
     std::unique_ptr<ControllerValidator> validator;
@@ -200,12 +205,13 @@ struct AppRuntime::Parts {
     std::unique_ptr<SystemLocaleFollower> localeFollower;
 };
 
-AppRuntime::AppRuntime(QObject *parent) : QObject(parent)
+AppRuntime::AppRuntime(AppRuntimeOptions options, QObject *parent) : QObject(parent)
 {
     // The database lives in the client's home folder; its instance is made with the parts.
     database::Database::setPathSource(
         [] { return QtFuture::makeReadyFuture(common::AppPath::instance().databasePath()); });
     d = std::make_unique<Parts>();
+    d->options = std::move(options);
 }
 
 AppRuntime::~AppRuntime()
@@ -257,6 +263,15 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     // The services of the container.
     core::CoreServiceOptions coreOptions;
     p.service = std::make_unique<core::CoreService>(p.pipe, p.events, coreOptions);
+    // The privileged helper: the core runs through it when it is there, and
+    // the TUN switch asks for it (and offers its installation).
+    platform::HelperClientOptions helperOptions = p.options.helper;
+    if (helperOptions.corePath.isEmpty())
+        helperOptions.corePath = p.service->options().corePath;
+    p.helper = std::make_unique<desktop::DesktopHelper>(
+        std::move(helperOptions), p.paths.helperPath(), common::QtTimerSource::instance(),
+        p.options.helperServiceManager ? p.options.helperServiceManager() : nullptr);
+    p.helper->attach(*p.service, *p.platform);
     p.controller = std::make_unique<core::CoreController>(
         *p.service, core::CoreControllerPaths{p.paths.homeDirPath(),
                                               QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets")),
