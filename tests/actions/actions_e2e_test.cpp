@@ -244,6 +244,8 @@ struct ActionsOnTheCore : ::testing::Test {
         static std::atomic<int> counter{0};
         ASSERT_TRUE(live.listen(QHostAddress::LocalHost, 0));
         qunsetenv("QUORVEL_STANDIN_FAULTS");
+        // The stand-in core notes every destination it is asked to reach.
+        qputenv("QUORVEL_STANDIN_DESTINATIONS", QFile::encodeName(destinationsPath()));
         h->nowMs = QDateTime::currentMSecsSinceEpoch();
 
         core::CoreServiceOptions options;
@@ -295,11 +297,27 @@ struct ActionsOnTheCore : ::testing::Test {
                 ADD_FAILURE() << "closing the core: " << e.what();
             }
         }
+        // Nothing a test ran reached beyond the loopback range.
+        QFile reached(destinationsPath());
+        if (reached.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : reached.readAll().split('\n')) {
+                if (line.isEmpty())
+                    continue;
+                const QString host = QString::fromUtf8(line.left(line.lastIndexOf(':'))).remove(u'[').remove(u']');
+                QHostAddress address;
+                EXPECT_TRUE(address.setAddress(host) && address.isLoopback()
+                            && address.protocol() == QAbstractSocket::IPv4Protocol)
+                    << "the core was asked to reach " << line.constData();
+            }
+        }
         h.reset();
         controller.reset();
         service.reset();
         qunsetenv("QUORVEL_STANDIN_FAULTS");
+        qunsetenv("QUORVEL_STANDIN_DESTINATIONS");
     }
+
+    [[nodiscard]] QString destinationsPath() const { return h->home.path() + QStringLiteral("/destinations.log"); }
 
     /// Runs a step to its end; the hand-driven clock moves meanwhile.
     template <typename T>
