@@ -25,6 +25,14 @@ set(QUORVEL_IMAGE_HOST_BASE_URL "" CACHE STRING "Base address of the image host'
 set(QUORVEL_IMAGE_HOST_KEY "3c7e0b9a25d4f18e6a0c3b7d9e2f4a61" CACHE STRING "API key of the image host")
 set(QUORVEL_GIFT_CARD_CODE "" CACHE STRING "Gift-card code redeemed by the daily check-in")
 
+# The public services the client asks for its own address once the proxy runs
+# (through the core): ';'-separated entries "url|ip key|country key", asked side
+# by side, the first answer wins. Tests point the client at a loopback server
+# instead (Request::setIpServices), so a test run sends nothing off the machine.
+set(QUORVEL_IP_CHECK_SERVICES
+    "https://ipwho.is/|ip|country_code;https://api.myip.com/|ip|cc;https://ipapi.co/json|ip|country_code;https://ident.me/json|ip|cc;http://ip-api.com/json|query|countryCode;https://api.ip.sb/geoip|ip|country_code;https://ipinfo.io/json|ip|country"
+    CACHE STRING "Public-address services of the IP check (';'-separated \"url|ip key|country key\")")
+
 # Written once, after every value above is final: a header written earlier with
 # some values still empty would be seen by whatever compiled in between.
 set(QUORVEL_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")

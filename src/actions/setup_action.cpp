@@ -424,6 +424,11 @@ QCoro::Task<> SetupAction::handleStop()
     if (m_runTicker)
         timers().cancel(*m_runTicker);
     m_runTicker.reset();
+    // A core that is gone (it crashed) took its listeners with it: a request
+    // would only wait out the connection wait for a reply that cannot come,
+    // and the system proxy would keep pointing at a dead port meanwhile.
+    if (!core().isConnected())
+        co_return;
     auto stopListenerCall = core().stopListener();
     co_await stopListenerCall;
 }

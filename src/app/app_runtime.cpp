@@ -19,6 +19,7 @@
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
 #include "app/desktop/desktop_integration.h"
+#include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
 #include "common/app_path.h"
 #include "common/common_print.h"
@@ -38,8 +39,11 @@
 #include "manager/connectivity_manager.h"
 #include "manager/manager_actions.h"
 #include "manager/status_manager.h"
+#include "manager/theme_manager.h"
 #include "platform/autostart.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
+#include "platform/text_scale.h"
 #include "providers/color_scheme_providers.h"
 #include "providers/database_lists.h"
 #include "providers/database_store.h"
@@ -170,11 +174,15 @@ models::AppState startSeed(qint64 osVersion)
 } // namespace
 
 struct AppRuntime::Parts {
+    AppRuntimeOptions options;
     common::AppPath &paths = common::AppPath::instance();
     common::Preferences &preferences = common::Preferences::instance();
     database::Database &database = database::Database::instance();
     core::LocalPipeServer pipe;
     core::CoreEventManager events;
+    // Made before the core service and the platform services that hold it, so
+    // it goes after them.
+    std::unique_ptr<desktop::DesktopHelper> helper;
     std::unique_ptr<core::CoreService> service;
     std::unique_ptr<core::CoreController> controller;
     std::unique_ptr<ControllerValidator> validator;
@@ -190,24 +198,29 @@ struct AppRuntime::Parts {
     std::unique_ptr<manager::ManagerActions> managerActions;
     std::unique_ptr<manager::AppStateManager> appStateManager;
     std::unique_ptr<manager::ConnectivityManager> connectivity;
+    std::unique_ptr<manager::TextScaleFeed> textScale;
+    std::unique_ptr<platform::TerminationSignals> terminationSignals;
     QPointer<QQuickWindow> window;
     st::Subscription localeFeed;
     std::unique_ptr<SystemLocaleFollower> localeFollower;
 };
 
-AppRuntime::AppRuntime(QObject *parent) : QObject(parent)
+AppRuntime::AppRuntime(AppRuntimeOptions options, QObject *parent) : QObject(parent)
 {
     // The database lives in the client's home folder; its instance is made with the parts.
     database::Database::setPathSource(
         [] { return QtFuture::makeReadyFuture(common::AppPath::instance().databasePath()); });
     d = std::make_unique<Parts>();
+    d->options = std::move(options);
 }
 
 AppRuntime::~AppRuntime()
 {
     // Whatever watches the container goes first, then the container, then the
     // services it was made with.
+    d->terminationSignals.reset();
     d->connectivity.reset();
+    d->textScale.reset();
     d->desktop.reset();
     d->appStateManager.reset();
     d->coreEvents.reset();
@@ -250,6 +263,15 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     // The services of the container.
     core::CoreServiceOptions coreOptions;
     p.service = std::make_unique<core::CoreService>(p.pipe, p.events, coreOptions);
+    // The privileged helper: the core runs through it when it is there, and
+    // the TUN switch asks for it (and offers its installation).
+    platform::HelperClientOptions helperOptions = p.options.helper;
+    if (helperOptions.corePath.isEmpty())
+        helperOptions.corePath = p.service->options().corePath;
+    p.helper = std::make_unique<desktop::DesktopHelper>(
+        std::move(helperOptions), p.paths.helperPath(), common::QtTimerSource::instance(),
+        p.options.helperServiceManager ? p.options.helperServiceManager() : nullptr);
+    p.helper->attach(*p.service, *p.platform);
     p.controller = std::make_unique<core::CoreController>(
         *p.service, core::CoreControllerPaths{p.paths.homeDirPath(),
                                               QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets")),
@@ -335,6 +357,11 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         throw std::runtime_error(error.toStdString());
     p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     p.ui->setRoot(p.window);
+    p.textScale = std::make_unique<manager::TextScaleFeed>(
+        container, platform::platformTextScaleFactor(), [window = p.window](double scale) {
+            if (window)
+                window->setProperty("textScale", scale);
+        });
 
     // The window, tray, hot keys, system proxy and deep links.
     desktop::DesktopOptions desktopOptions;
@@ -367,6 +394,16 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     reportSize();
 
     connect(&global, &GlobalState::relaunchRequested, this, [this] { d->platform->showWindow(); });
+    // A kill, the end of the session or a stop of the user service ends the
+    // client the way its own exit does: the system proxy is cleared, the core
+    // stopped and the settings saved, instead of leaving the desktop pointed
+    // at a port nobody serves.
+    p.terminationSignals = std::make_unique<platform::TerminationSignals>();
+    connect(p.terminationSignals.get(), &platform::TerminationSignals::received, this, [this](int signal) {
+        common::commonPrint().log(QStringLiteral("signal %1: exit").arg(signal));
+        if (d->managerActions)
+            d->managerActions->handleExit();
+    });
     connect(p.window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility) {
         if (d->appStateManager)
             d->appStateManager->didChangeAppLifecycleState(QGuiApplication::applicationState());

@@ -4,11 +4,15 @@
 // to the global state after the first frame.
 #pragma once
 
+#include "platform/helper_client.h"
+#include "platform/helper_service.h"
+
 #include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -20,11 +24,22 @@ class QQuickWindow;
 
 namespace quorvel::app {
 
+/// What the running client reaches outside itself, where it is not the
+/// build's own (tests).
+struct AppRuntimeOptions
+{
+    /// The privileged helper: empty fields are the build's address, digest and
+    /// secret file, and the core the client starts.
+    platform::HelperClientOptions helper;
+    /// Empty: the platform's service manager for the helper next to the client.
+    std::function<std::unique_ptr<platform::HelperServiceManager>()> helperServiceManager;
+};
+
 class AppRuntime : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppRuntime(QObject *parent = nullptr);
+    explicit AppRuntime(AppRuntimeOptions options = {}, QObject *parent = nullptr);
     ~AppRuntime() override;
 
     /// Loads the settings, the profiles and the language and builds the

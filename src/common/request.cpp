@@ -6,6 +6,8 @@
 #include "common/redact.h"
 #include "l10n/app_localizations.h"
 
+#include <quorvel/build_settings.h>
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,17 +101,29 @@ QString packageUserAgent(const QString &version)
     return QStringLiteral("Quorvel/v%1 ridiv-odida Platform/%2").arg(version, platform);
 }
 
+QList<IpService> parseIpServices(const QString &text)
+{
+    QList<IpService> services;
+    for (const QString &entry : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.trimmed().split(u'|');
+        if (parts.size() != 3 || parts.contains(QString()))
+            continue;
+        const QUrl url(parts.at(0), QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            continue;
+        services.append({parts.at(0), parts.at(1), parts.at(2)});
+    }
+    return services;
+}
+
 QList<IpService> Request::defaultIpServices()
 {
-    return {
-        {QStringLiteral("https://ipwho.is/"), QStringLiteral("ip"), QStringLiteral("country_code")},
-        {QStringLiteral("https://api.myip.com/"), QStringLiteral("ip"), QStringLiteral("cc")},
-        {QStringLiteral("https://ipapi.co/json"), QStringLiteral("ip"), QStringLiteral("country_code")},
-        {QStringLiteral("https://ident.me/json"), QStringLiteral("ip"), QStringLiteral("cc")},
-        {QStringLiteral("http://ip-api.com/json"), QStringLiteral("query"), QStringLiteral("countryCode")},
-        {QStringLiteral("https://api.ip.sb/geoip"), QStringLiteral("ip"), QStringLiteral("country_code")},
-        {QStringLiteral("https://ipinfo.io/json"), QStringLiteral("ip"), QStringLiteral("country")},
-    };
+    return parseIpServices(QString::fromUtf8(build::kIpCheckServices));
+}
+
+void Request::setIpServices(QList<IpService> services)
+{
+    m_options.ipServices = std::move(services);
 }
 
 Request::Request(TimerSource &timers, Options options)

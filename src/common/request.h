@@ -104,6 +104,10 @@ struct IpService
     QString countryKey;
 };
 
+/// ';'-separated "url|ip key|country key" entries; malformed ones and other
+/// schemes than http and https are left out.
+[[nodiscard]] QList<IpService> parseIpServices(const QString &text);
+
 /// The client's HTTP facilities: subscription and text downloads through the
 /// core-aware client, and the public-IP check through the general client.
 /// Both follow the process-wide proxy choice (TolvaneHttpOverrides).
@@ -132,7 +136,10 @@ public:
 
     [[nodiscard]] static Request &instance();
     [[nodiscard]] const Options &options() const { return m_options; }
+    /// The build's IP-check services (QUORVEL_IP_CHECK_SERVICES).
     [[nodiscard]] static QList<IpService> defaultIpServices();
+    /// The services of later IP checks (tests: a loopback server).
+    void setIpServices(QList<IpService> services);
 
     void setUserAgent(std::function<QString()> userAgent);
 

@@ -1,6 +1,7 @@
 #include "manager/theme_manager.h"
 
 #include "common/extensions.h"
+#include "providers/settings_providers.h"
 
 #include <algorithm>
 
@@ -15,6 +16,18 @@ double effectiveTextScale(const models::TextScale &setting, double platformScale
 double adjustedTopInset(double topInset, double screenHeight)
 {
     return topInset > screenHeight * 0.3 ? 20.0 : topInset;
+}
+
+TextScaleFeed::TextScaleFeed(state::Container &container, double platformScale, std::function<void(double)> apply)
+{
+    m_subscription = container.listen<models::ThemeProps>(
+        providers::themeSettingProvider,
+        [platformScale, apply = std::move(apply)](const std::optional<models::ThemeProps> &previous,
+                                                  const models::ThemeProps &next) {
+            if (!previous || previous->textScale != next.textScale)
+                apply(effectiveTextScale(next.textScale, platformScale));
+        },
+        true);
 }
 
 } // namespace quorvel::manager

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "models/config.h"
+#include "providers/state/container.h"
 
+#include <functional>
 #include <optional>
 
 namespace quorvel::manager {
@@ -13,5 +15,16 @@ namespace quorvel::manager {
 
 /// A top inset above 30 % of the screen height is not believed: 20 instead.
 [[nodiscard]] double adjustedTopInset(double topInset, double screenHeight);
+
+/// Keeps the client's text scale (`apply`) equal to effectiveTextScale of the
+/// theme setting and the platform's factor, from the start and on every change.
+class TextScaleFeed
+{
+public:
+    TextScaleFeed(state::Container &container, double platformScale, std::function<void(double scale)> apply);
+
+private:
+    state::Subscription m_subscription;
+};
 
 } // namespace quorvel::manager

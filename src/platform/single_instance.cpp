@@ -3,6 +3,7 @@
 #include "common/app_path.h"
 #include "common/common_print.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -202,16 +203,39 @@ SingleInstancePaths SingleInstancePaths::standard()
         paths.ensureHomeDir();
     } catch (const std::exception &) {
     }
-    SingleInstancePaths result{paths.lockFilePath(), paths.legacyLockFilePath(), paths.relaunchSignalFilePath(), {}};
-#ifdef Q_OS_WIN
-    result.serverName = QStringLiteral("QuorvelInstance-") + qEnvironmentVariable("USERNAME");
-#else
+    QString runtime;
+#ifndef Q_OS_WIN
     // The runtime folder is private to the user (0700), so no other user can
     // put a socket in our place; Qt checks that when it names the folder.
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
         runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    result.serverName = runtime + QStringLiteral("/quorvel-instance");
+#endif
+    auto result = forHome(paths.homeDirPath(), runtime);
+    // The lock's names stay those of the data folder the client really uses.
+    result.lockFile = paths.lockFilePath();
+    result.legacyLockFile = paths.legacyLockFilePath();
+    result.relaunchSignal = paths.relaunchSignalFilePath();
+    return result;
+}
+
+SingleInstancePaths SingleInstancePaths::forHome(const QString &homeDir, const QString &runtimeDir)
+{
+    const QDir home(homeDir);
+    // The same folder named another way (a trailing separator, a link) is the
+    // same instance: its canonical path when it exists, else its clean one.
+    QString canonical = QFileInfo(homeDir).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QFileInfo(homeDir).absoluteFilePath());
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    SingleInstancePaths result{home.filePath(QStringLiteral("Quorvel.lock")), home.filePath(QStringLiteral("Tolvane.lock")),
+                               home.filePath(QStringLiteral("relaunch.signal")), {}};
+#ifdef Q_OS_WIN
+    Q_UNUSED(runtimeDir);
+    result.serverName = QStringLiteral("QuorvelInstance-") + qEnvironmentVariable("USERNAME") + u'-' + key;
+#else
+    result.serverName = QDir(runtimeDir).filePath(QStringLiteral("quorvel-instance-") + key);
 #endif
     return result;
 }

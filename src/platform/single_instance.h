@@ -87,6 +87,12 @@ struct SingleInstancePaths
 
     /// The client's standard places (home folder, runtime folder).
     [[nodiscard]] static SingleInstancePaths standard();
+    /// The places for the client whose data lives in `homeDir`. The lock lies
+    /// in that folder, so one client runs per data folder; the server is named
+    /// after the same folder (a digest of its canonical path) so that a later
+    /// start always reaches the instance that holds the lock it found taken.
+    /// `runtimeDir` holds the socket (Linux); unused on Windows.
+    [[nodiscard]] static SingleInstancePaths forHome(const QString &homeDir, const QString &runtimeDir);
 };
 
 /// The first instance: holds the lock, listens, and reports the arguments that

@@ -8,6 +8,7 @@
 // harness's hand-driven clock, moved while a step runs; the core and the
 // downloads run in real time.
 #include "action_harness.h"
+#include "fake_timer_source.h"
 
 #include "actions/core_action.h"
 #include "actions/core_events.h"
@@ -224,6 +225,8 @@ struct ActionsOnTheCore : ::testing::Test {
     ProfileServer http;
 
     std::unique_ptr<ActionHarness> h = std::make_unique<ActionHarness>();
+    /// The core service's waits (connection, time-outs) run on this clock.
+    common::TimerSource *coreTimers = &common::QtTimerSource::instance();
     core::LocalPipeServer server;
     core::CoreEventManager events;
     std::unique_ptr<core::CoreService> service;
@@ -241,6 +244,8 @@ struct ActionsOnTheCore : ::testing::Test {
         static std::atomic<int> counter{0};
         ASSERT_TRUE(live.listen(QHostAddress::LocalHost, 0));
         qunsetenv("QUORVEL_STANDIN_FAULTS");
+        // The stand-in core notes every destination it is asked to reach.
+        qputenv("QUORVEL_STANDIN_DESTINATIONS", QFile::encodeName(destinationsPath()));
         h->nowMs = QDateTime::currentMSecsSinceEpoch();
 
         core::CoreServiceOptions options;
@@ -248,7 +253,7 @@ struct ActionsOnTheCore : ::testing::Test {
         options.corePath = QStringLiteral(QUORVEL_STANDIN_PATH);
         options.defaultTimeout = std::chrono::milliseconds(2500);
         options.startWait = std::chrono::seconds(10);
-        service = std::make_unique<core::CoreService>(server, events, options);
+        service = std::make_unique<core::CoreService>(server, events, options, *coreTimers);
         const QString assets = h->home.path() + QStringLiteral("/assets");
         QDir().mkpath(assets);
         for (const QString &name : core::CoreController::geoDataFiles()) {
@@ -292,11 +297,27 @@ struct ActionsOnTheCore : ::testing::Test {
                 ADD_FAILURE() << "closing the core: " << e.what();
             }
         }
+        // Nothing a test ran reached beyond the loopback range.
+        QFile reached(destinationsPath());
+        if (reached.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : reached.readAll().split('\n')) {
+                if (line.isEmpty())
+                    continue;
+                const QString host = QString::fromUtf8(line.left(line.lastIndexOf(':'))).remove(u'[').remove(u']');
+                QHostAddress address;
+                EXPECT_TRUE(address.setAddress(host) && address.isLoopback()
+                            && address.protocol() == QAbstractSocket::IPv4Protocol)
+                    << "the core was asked to reach " << line.constData();
+            }
+        }
         h.reset();
         controller.reset();
         service.reset();
         qunsetenv("QUORVEL_STANDIN_FAULTS");
+        qunsetenv("QUORVEL_STANDIN_DESTINATIONS");
     }
+
+    [[nodiscard]] QString destinationsPath() const { return h->home.path() + QStringLiteral("/destinations.log"); }
 
     /// Runs a step to its end; the hand-driven clock moves meanwhile.
     template <typename T>
@@ -500,6 +521,42 @@ TEST_F(ActionsOnTheCore, ACrashedCoreIsReportedAndARestartRunsAgain)
     EXPECT_EQ(action(setupActionProvider)->runStartedAt(), startedAt);
     EXPECT_TRUE(until([&] { return portOpen(mixedPort); }));
     EXPECT_TRUE(until([&] { return group(QStringLiteral("Proxy")).has_value(); }));
+}
+
+/// The core service's own waits never end: a step that waits for the core's
+/// connection or a reply that cannot come never finishes either.
+struct ActionsOnAStandingCoreClock : ActionsOnTheCore {
+    quorvel::testing::FakeTimerSource standing;
+    void SetUp() override
+    {
+        coreTimers = &standing;
+        ActionsOnTheCore::SetUp();
+    }
+};
+
+TEST_F(ActionsOnAStandingCoreClock, AStopAfterACoreCrashEndsAtOnceAndAStartAfterItStarts)
+{
+    connect();
+    ASSERT_GT(addCurrentProfile(), 0);
+    start();
+    ASSERT_TRUE(c().read(pv::isStartProvider));
+
+    service->post(core::ActionMethod::crash);
+    ASSERT_TRUE(until([&] { return !service->isConnected(); })) << "the stand-in core did not crash";
+    ASSERT_TRUE(action(setupActionProvider)->isStart());
+
+    // The stop asks nothing of the gone core: before, it waited for the
+    // connection that the listener-stop request needs, which never came here.
+    EXPECT_NO_THROW(run(action(setupActionProvider)->updateStatus(false)));
+    EXPECT_FALSE(c().read(pv::isStartProvider));
+    EXPECT_FALSE(c().read(pv::runTimeProvider).has_value());
+    EXPECT_FALSE(action(setupActionProvider)->runStartedAt().has_value());
+    EXPECT_FALSE(action(setupActionProvider)->hasRunTicker());
+
+    // The user's next press is a start again, and it brings the core back.
+    ASSERT_NO_THROW(run(action(setupActionProvider)->updateStatus(true)));
+    EXPECT_TRUE(service->isConnected());
+    EXPECT_TRUE(action(setupActionProvider)->isStart());
 }
 
 TEST_F(ActionsOnTheCore, LateAndMissingRepliesNeitherHangNorBreakTheRoad)

@@ -7,23 +7,33 @@
 // The cases run in the order written, as one user's session: a refused sign-in
 // first (the proxy stays off), then an accepted one (the subscription becomes the
 // current profile, the proxy starts, a loopback page is fetched through the mixed
-// port and the traffic counters move), then the proxy is stopped.
+// port and the traffic counters move), then the proxy is stopped; the TUN switch
+// asks the real helper program (on a loopback port of its own) behind a fake
+// service manager; and at the end a SIGTERM ends the client as its own exit does.
+//
+// Nothing leaves the machine: the IP check asks a loopback server, and the
+// stand-in core notes every destination it is asked to reach, which must all
+// lie in 127.0.0.0/8.
 #include "fake_panel_process.h"
 
 #include "actions/setup_action.h"
+#include "actions/system_action.h"
 #include "app/app_runtime.h"
 #include "app/client_startup.h"
 #include "app/global_state.h"
 #include "common/app_path.h"
 #include "common/preferences.h"
+#include "common/request.h"
 #include "common/wait_for_task.h"
 #include "core/bridge/core_controller.h"
 #include "models/config.h"
+#include "platform/port_owner.h"
 #include "platform/url_scheme.h"
 #include "providers/database_lists.h"
 #include "providers/derived_state.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
+#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -32,11 +42,14 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QProcess>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -49,7 +62,9 @@
 #include <utility>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
@@ -191,6 +206,131 @@ QByteArray toolCalls(const char *tool)
     return calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
 }
 
+/// Every destination the stand-in core was asked to reach, "host:port" a line.
+QString destinationsPath()
+{
+    return clientHome().filePath(QStringLiteral("destinations.log"));
+}
+
+QStringList destinations()
+{
+    QFile file(destinationsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// Whether a recorded "host:port" names an address in 127.0.0.0/8.
+bool isLoopback(const QString &destination)
+{
+    const QString host = destination.section(u':', 0, -2).remove(u'[').remove(u']');
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+/// Answers every request as a public-address service would, for the client's IP check.
+class IpServer
+{
+public:
+    bool listen()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    ++m_requests;
+                    const QByteArray body(R"({"ip":"127.0.0.9","country_code":"ZZ"})");
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1/json").arg(m_server.serverPort()); }
+    [[nodiscard]] int requests() const { return m_requests; }
+
+private:
+    QTcpServer m_server;
+    int m_requests = 0;
+};
+
+/// The system's service manager as the TUN switch sees it: what it says of the
+/// helper service, and an installation that works or is refused.
+struct ServiceManagerScript
+{
+    platform::ServiceManagerState state = platform::ServiceManagerState::notInstalled;
+    bool installWorks = false;
+    int queries = 0;
+    int installs = 0;
+};
+
+class ScriptedServiceManager final : public platform::HelperServiceManager
+{
+public:
+    explicit ScriptedServiceManager(std::shared_ptr<ServiceManagerScript> script) : m_script(std::move(script)) {}
+    QCoro::Task<platform::ServiceManagerState> queryService() override
+    {
+        ++m_script->queries;
+        co_return m_script->state;
+    }
+    QCoro::Task<bool> installService(bool) override
+    {
+        ++m_script->installs;
+        if (m_script->installWorks)
+            m_script->state = platform::ServiceManagerState::running;
+        co_return m_script->installWorks;
+    }
+
+private:
+    std::shared_ptr<ServiceManagerScript> m_script;
+};
+
+/// The real helper program on a free loopback port with a secret of its own.
+class HelperProgram
+{
+public:
+    static constexpr const char *kSecret = "5e0c7d3f9a1b2c4d6e8f0a1b3c5d7e9f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d";
+
+    ~HelperProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+        }
+    }
+    bool start()
+    {
+        QFile secret(secretPath());
+        if (!secret.open(QIODevice::WriteOnly) || secret.write(QByteArray(kSecret) + '\n') <= 0)
+            return false;
+        secret.close();
+        ::chmod(QFile::encodeName(secretPath()).constData(), 0600);
+        m_process.start(QStringLiteral(QUORVEL_HELPER_DAEMON),
+                        {QStringLiteral("--secret-file"), secretPath(), QStringLiteral("--port"), QStringLiteral("0")});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(10'000))
+            out += m_process.readAllStandardOutput();
+        const auto match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"))
+                               .match(QString::fromLatin1(out));
+        m_port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+        return m_port != 0;
+    }
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] static QString secretPath() { return clientHome().filePath(QStringLiteral("helper-secret")); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
 class ClientEndToEnd : public ::testing::Test
 {
 protected:
@@ -201,8 +341,21 @@ protected:
         mixedPort = freePort();
         ASSERT_NE(mixedPort, 0);
         seedHome();
+        ipServer = std::make_unique<IpServer>();
+        ASSERT_TRUE(ipServer->listen());
+        common::Request::instance().setIpServices(
+            {common::IpService{ipServer->url(), QStringLiteral("ip"), QStringLiteral("country_code")}});
+        helper = std::make_unique<HelperProgram>();
+        ASSERT_TRUE(helper->start()) << "the helper program did not start";
+        serviceManager = std::make_shared<ServiceManagerScript>();
 
-        runtime = std::make_unique<app::AppRuntime>();
+        app::AppRuntimeOptions options;
+        options.helper.port = helper->port();
+        options.helper.secretFilePath = HelperProgram::secretPath();
+        // The helper runs as this user here, not as root as when installed.
+        options.helper.ownerCheck = std::make_shared<platform::ProcPortOwnerCheck>(static_cast<quint32>(::geteuid()));
+        options.helperServiceManager = [] { return std::make_unique<ScriptedServiceManager>(serviceManager); };
+        runtime = std::make_unique<app::AppRuntime>(std::move(options));
         ASSERT_NO_THROW(common::waitForTask(runtime->init(0)));
         engine = std::make_unique<QQmlApplicationEngine>();
         ASSERT_NO_THROW(runtime->show(*engine));
@@ -223,6 +376,8 @@ protected:
         engine.reset();
         runtime.reset();
         panel.reset();
+        helper.reset();
+        ipServer.reset();
     }
 
     /// What an earlier run of the client leaves behind: the panel address it
@@ -282,6 +437,9 @@ protected:
     }
 
     static inline std::unique_ptr<FakePanelProcess> panel;
+    static inline std::unique_ptr<IpServer> ipServer;
+    static inline std::unique_ptr<HelperProgram> helper;
+    static inline std::shared_ptr<ServiceManagerScript> serviceManager;
     static inline std::unique_ptr<app::AppRuntime> runtime;
     static inline std::unique_ptr<QQmlApplicationEngine> engine;
     static inline QQuickWindow *window = nullptr;
@@ -364,6 +522,112 @@ TEST_F(ClientEndToEnd, SignInImportsTheSubscriptionAndProxiesTraffic)
     EXPECT_TRUE(waitUntil([] { return !accepts(mixedPort); })) << "the mixed port still listens after the stop";
     EXPECT_TRUE(waitUntil([] { return toolCalls("gsettings").endsWith("set org.gnome.system.proxy mode 'none'\n"); }))
         << toolCalls("gsettings").toStdString();
+}
+
+TEST_F(ClientEndToEnd, TheTextScaleIsTheDesktopsWhileTheSettingIsOff)
+{
+    // The desktop's factor is 1.2 here (the gsettings stub of main()).
+    ASSERT_FALSE(container().read(pr::themeSettingProvider).textScale.enable);
+    auto *theme = engine->singletonInstance<widgets::Theme *>(qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    ASSERT_TRUE(theme);
+    EXPECT_DOUBLE_EQ(theme->textScale(), 1.2);
+    container().notifier(pr::themeSettingProvider)->update([](models::ThemeProps props) {
+        props.textScale = models::TextScale{true, 0.9};
+        return props;
+    });
+    EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(theme->textScale(), 0.9); }, 5000)) << theme->textScale();
+    container().notifier(pr::themeSettingProvider)->update([](models::ThemeProps props) {
+        props.textScale.enable = false;
+        return props;
+    });
+    EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(theme->textScale(), 1.2); }, 5000)) << theme->textScale();
+}
+
+TEST_F(ClientEndToEnd, TheTunSwitchAsksTheHelperAndOffersItsInstallation)
+{
+    ASSERT_TRUE(waitUntil([] { return container().read(pr::initProvider); }));
+    const auto tunSwitch = [] { container().notifier(actions::systemActionProvider)->updateTun(); };
+    const auto tunSetting = [] { return container().read(pr::patchClashConfigProvider).tun.enable; };
+    const auto realTun = [] { return container().read(pr::realTunEnableProvider); };
+    using State = platform::ServiceManagerState;
+    struct Case
+    {
+        const char *name;
+        State state;
+        bool installWorks;
+        int installs;     // installations offered
+        bool tunOn;       // TUN really on for the core afterwards
+    };
+    const Case cases[] = {
+        {"the helper runs and answers", State::running, false, 0, true},
+        {"not installed, the installation is accepted", State::notInstalled, true, 1, true},
+        {"installed but stopped, the installation is refused", State::stopped, false, 1, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        if (tunSetting())
+            tunSwitch();
+        ASSERT_TRUE(waitUntil([&] { return !tunSetting() && !realTun(); }));
+        *serviceManager = ServiceManagerScript{k.state, k.installWorks, 0, 0};
+
+        tunSwitch();
+        ASSERT_TRUE(waitUntil([&] { return serviceManager->queries > 0 && realTun() == k.tunOn
+                                           && tunSetting() == k.tunOn
+                                           && container().read(pr::coreStatusProvider) == models::CoreStatus::connected; }))
+            << "queries " << serviceManager->queries << ", installs " << serviceManager->installs << ", TUN "
+            << realTun() << ", setting " << tunSetting();
+        EXPECT_EQ(serviceManager->installs, k.installs);
+    }
+    if (tunSetting())
+        tunSwitch();
+    EXPECT_TRUE(waitUntil([&] { return !tunSetting() && !realTun(); }));
+}
+
+TEST_F(ClientEndToEnd, NothingTheClientDidLeftTheMachine)
+{
+    // The proxy runs again, so the IP check goes through the core once more.
+    auto start = container().notifier(actions::setupActionProvider)->updateStatus(true);
+    common::waitForTask(std::move(start));
+    ASSERT_TRUE(waitUntil([] { return container().read(pr::isStartProvider) && accepts(mixedPort); }));
+    EXPECT_TRUE(waitUntil([] { return ipServer->requests() > 0; })) << "the IP check did not reach the loopback server";
+
+    const QStringList reached = destinations();
+    EXPECT_FALSE(reached.isEmpty()) << "the stand-in core recorded nothing at " << destinationsPath().toStdString();
+    for (const QString &destination : reached)
+        EXPECT_TRUE(isLoopback(destination)) << "the core was asked to reach " << destination.toStdString();
+}
+
+TEST_F(ClientEndToEnd, SigtermEndsTheClientAsItsOwnExitDoes)
+{
+    // Running, with the desktop's proxy on the mixed port.
+    if (!container().read(pr::isStartProvider)) {
+        auto start = container().notifier(actions::setupActionProvider)->updateStatus(true);
+        common::waitForTask(std::move(start));
+    }
+    ASSERT_TRUE(waitUntil([] { return container().read(pr::isStartProvider); }));
+    ASSERT_TRUE(waitUntil([] { return toolCalls("gsettings").endsWith("set org.gnome.system.proxy mode 'manual'\n"); }))
+        << toolCalls("gsettings").toStdString();
+    // A setting still waiting for its debounced save.
+    container().notifier(pr::appSettingProvider)->update([](models::AppSettingProps props) {
+        props.minimizeOnExit = !props.minimizeOnExit;
+        return props;
+    });
+    const bool minimizeOnExit = container().read(pr::appSettingProvider).minimizeOnExit;
+
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([] { return toolCalls("gsettings").endsWith("set org.gnome.system.proxy mode 'none'\n"); }))
+        << toolCalls("gsettings").toStdString();
+    EXPECT_TRUE(waitUntil([] { return !window->isVisible(); })) << "the window stayed open";
+    EXPECT_TRUE(waitUntil([] { return !accepts(mixedPort); })) << "the core still runs";
+    // The settings as the file holds them: the configuration is a JSON text under "config".
+    QFile saved(common::AppPath::instance().sharedPreferencesPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const auto file = models::Json::parse(saved.readAll().toStdString(), nullptr, false);
+    ASSERT_TRUE(file.is_object() && file.contains("config") && file["config"].is_string());
+    const auto config = models::Json::parse(file["config"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(config.is_object());
+    EXPECT_EQ(config.value("/appSettingProps/minimizeOnExit"_json_pointer, !minimizeOnExit), minimizeOnExit)
+        << "the change waiting for its save was lost";
 }
 
 } // namespace
@@ -453,15 +717,19 @@ int main(int argc, char **argv)
     // settings are never touched and the test sees what the client asked for.
     const QString bin = home.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
+    // The desktop's text scale is 1.2.
     for (const char *tool : {"xdg-mime", "gsettings"}) {
         QFile stub(QDir(bin).filePath(QLatin1String(tool)));
-        const QByteArray script = "#!/bin/sh\necho \"$*\" >> \"$HOME/" + QByteArray(tool) + ".calls\"\n";
+        const QByteArray script = "#!/bin/sh\necho \"$*\" >> \"$HOME/" + QByteArray(tool) + ".calls\"\n"
+                                  "if [ \"$1 $3\" = \"get text-scaling-factor\" ]; then echo 1.2; fi\n";
         if (!stub.open(QIODevice::WriteOnly) || stub.write(script) != script.size())
             return 2;
         stub.close();
         stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+    // The stand-in core (a child) notes every destination it is asked to reach.
+    qputenv("QUORVEL_STANDIN_DESTINATIONS", QFile::encodeName(destinationsPath()));
     // Offscreen has no OpenGL here: the software renderer draws the frames.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");

@@ -331,6 +331,42 @@ TEST(Request, ProcessWideInstance)
     EXPECT_EQ(QtTimerSource::instance().parent(), QCoreApplication::instance());
 }
 
+TEST(Request, IpCheckServicesFromTheBuildSetting)
+{
+    using quorvel::common::IpService;
+    struct Case
+    {
+        const char *text;
+        QList<IpService> expected;
+    };
+    const IpService loopback{QStringLiteral("http://127.0.0.1:8/json"), QStringLiteral("ip"), QStringLiteral("cc")};
+    const IpService secure{QStringLiteral("https://example.test/ip"), QStringLiteral("query"), QStringLiteral("country")};
+    const Case cases[] = {
+        {"", {}},
+        {"http://127.0.0.1:8/json|ip|cc", {loopback}},
+        {"http://127.0.0.1:8/json|ip|cc;https://example.test/ip|query|country;", {loopback, secure}},
+        {"http://127.0.0.1:8/json|ip", {}},                        // a key missing
+        {"http://127.0.0.1:8/json|ip|cc|more", {}},                // one part too many
+        {"ftp://127.0.0.1/json|ip|cc;http://127.0.0.1:8/json|ip|cc", {loopback}}, // another scheme
+        {"http://127.0.0.1:8/json||cc", {}},                       // an empty key
+    };
+    for (const auto &k : cases) {
+        const auto parsed = quorvel::common::parseIpServices(QString::fromLatin1(k.text));
+        ASSERT_EQ(parsed.size(), k.expected.size()) << k.text;
+        for (qsizetype i = 0; i < parsed.size(); ++i) {
+            EXPECT_EQ(parsed[i].url, k.expected[i].url) << k.text;
+            EXPECT_EQ(parsed[i].ipKey, k.expected[i].ipKey) << k.text;
+            EXPECT_EQ(parsed[i].countryKey, k.expected[i].countryKey) << k.text;
+        }
+    }
+    // The build's list is the seven public services, and a test can replace it.
+    EXPECT_EQ(quorvel::common::Request::defaultIpServices().size(), 7);
+    quorvel::common::Request request{quorvel::common::QtTimerSource::instance(), {}};
+    request.setIpServices({loopback});
+    ASSERT_EQ(request.options().ipServices.size(), 1);
+    EXPECT_EQ(request.options().ipServices.constFirst().url, loopback.url);
+}
+
 TEST(Request, TheSharedInstanceKeepsItsTimeOutsAndServices)
 {
     // A download through the shared instance must not time out at once.

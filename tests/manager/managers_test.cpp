@@ -5,6 +5,7 @@
 #include "manager/status_manager.h"
 #include "manager/theme_manager.h"
 #include "manager/window_manager.h"
+#include "platform/text_scale.h"
 
 #include "../providers/fakes.h"
 #include "fake_hot_keys.h"
@@ -352,6 +353,68 @@ TEST(ThemeManager, TextScaleAndTopInset)
     EXPECT_DOUBLE_EQ(manager::adjustedTopInset(301, 1000), 20);
     EXPECT_DOUBLE_EQ(manager::adjustedTopInset(300, 1000), 300);
     EXPECT_DOUBLE_EQ(manager::adjustedTopInset(24, 800), 24);
+}
+
+TEST(ThemeManager, TextScaleFeedFollowsTheSettingAndElseThePlatform)
+{
+    struct Case
+    {
+        const char *name;
+        bool enable;
+        double setting;
+        double platform;
+        double expected;
+    };
+    const Case cases[] = {
+        {"off: the platform's factor", false, 1.1, 1.25, 1.25},
+        {"off: the platform's factor, clamped", false, 1.1, 2.0, 1.4},
+        {"on: the setting's scale", true, 0.9, 1.25, 0.9},
+        {"on: the setting's scale, clamped", true, 3.0, 1.0, 1.4},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Harness h;
+        auto c = h.make();
+        models::TextScale scale;
+        scale.enable = k.enable;
+        scale.scale = k.setting;
+        c->notifier(providers::themeSettingProvider)->update([&](models::ThemeProps props) {
+            props.textScale = scale;
+            return props;
+        });
+        QList<double> applied;
+        manager::TextScaleFeed feed(*c, k.platform, [&](double value) { applied << value; });
+        ASSERT_EQ(applied.size(), 1);
+        EXPECT_DOUBLE_EQ(applied.constFirst(), k.expected);
+
+        // Switching the setting over follows at once; other theme changes do not apply again.
+        c->notifier(providers::themeSettingProvider)->update([](models::ThemeProps props) {
+            props.pureBlack = !props.pureBlack;
+            return props;
+        });
+        EXPECT_EQ(applied.size(), 1);
+        c->notifier(providers::themeSettingProvider)->update([](models::ThemeProps props) {
+            props.textScale.enable = !props.textScale.enable;
+            return props;
+        });
+        ASSERT_EQ(applied.size(), 2);
+        const double other = manager::effectiveTextScale(models::TextScale{!k.enable, k.setting}, k.platform);
+        EXPECT_DOUBLE_EQ(applied.constLast(), other);
+    }
+}
+
+TEST(ThemeManager, PlatformTextScalingFactorOutput)
+{
+    struct Case
+    {
+        QByteArray output;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {{"1.25\n", 1.25}, {"1.0", 1.0}, {" 0.8 \n", 0.8}, {"", std::nullopt},
+                          {"0", std::nullopt}, {"-1.5", std::nullopt}, {"nan", std::nullopt},
+                          {"No such schema “org.gnome.desktop.interface”\n", std::nullopt}};
+    for (const auto &k : cases)
+        EXPECT_EQ(platform::parseTextScalingFactor(k.output), k.expected) << k.output.constData();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A stand-in for the client's start: claims the single instance in the folder
-// given as the first argument; the first process reports what later starts
-// forward, a later one just ends.
+// given as the first argument (or, after "--home", with the places the client
+// derives from a data folder and a runtime folder); the first process reports
+// what later starts forward, a later one just ends.
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
@@ -15,9 +16,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     auto arguments = app.arguments();
     arguments.removeFirst();
-    const QString folder = arguments.takeFirst();
-    const SingleInstancePaths paths{folder + "/Quorvel.lock", folder + "/Tolvane.lock", folder + "/relaunch.signal",
-                                    folder + "/instance.sock"};
+    SingleInstancePaths paths;
+    if (arguments.value(0) == QStringLiteral("--home")) {
+        arguments.removeFirst();
+        const QString home = arguments.takeFirst();
+        paths = SingleInstancePaths::forHome(home, arguments.takeFirst());
+    } else {
+        const QString folder = arguments.takeFirst();
+        paths = {folder + "/Quorvel.lock", folder + "/Tolvane.lock", folder + "/relaunch.signal",
+                 folder + "/instance.sock"};
+    }
     auto instance = SingleInstance::claim(paths, arguments);
     if (!instance) {
         std::printf("secondary\n");

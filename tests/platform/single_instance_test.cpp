@@ -89,6 +89,65 @@ TEST(SingleInstance, HeldLockWithoutListenerFallsBackToTheRelaunchSignal)
     EXPECT_TRUE(ok) << text.constData();
 }
 
+TEST(SingleInstance, LockAndServerAreKeyedByTheSameDataFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString runtime = dir.filePath("runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    for (const char *name : {"a", "b", "a-link-target"})
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(name)));
+    ASSERT_TRUE(QFile::link(dir.filePath("a"), dir.filePath("a-link")));
+
+    const auto of = [&](const char *home) { return SingleInstancePaths::forHome(dir.filePath(home), runtime); };
+    struct Case {
+        const char *first;
+        const char *second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a", "a", true},
+        {"a", "a/", true},       // another spelling of the folder
+        {"a", "a-link", true},   // reached through a link
+        {"a", "b", false},       // two data folders, one runtime folder
+        {"a", "a-link-target", false},
+    };
+    for (const auto &c : cases) {
+        const auto first = of(c.first);
+        const auto second = of(c.second);
+        EXPECT_EQ(first.serverName == second.serverName, c.same) << c.first << " / " << c.second;
+        const auto folderOf = [](const QString &file) { return QFileInfo(QFileInfo(file).path()).canonicalFilePath(); };
+        EXPECT_EQ(folderOf(first.lockFile) == folderOf(second.lockFile), c.same) << c.first << " / " << c.second;
+        EXPECT_TRUE(first.serverName.startsWith(runtime + QLatin1Char('/'))) << first.serverName.toStdString();
+        // Within the length of a local socket's address.
+        EXPECT_LT(first.serverName.toUtf8().size(), 100) << first.serverName.toStdString();
+    }
+
+    // Two clients with their own data folders and one runtime folder both run,
+    // and a later start of the first reaches the first, not the one started last.
+    const auto start = [&](QProcess &process, const char *home, const QStringList &more = {}) {
+        process.start(kProbe, QStringList{"--home", dir.filePath(home), runtime} + more);
+    };
+    QProcess first;
+    start(first, "a");
+    ASSERT_TRUE(first.waitForReadyRead(15000));
+    EXPECT_EQ(first.readLine(), "primary listening\n");
+    QProcess second;
+    start(second, "b");
+    ASSERT_TRUE(second.waitForReadyRead(15000));
+    EXPECT_EQ(second.readLine(), "primary listening\n");
+
+    QProcess third;
+    start(third, "a", {QStringLiteral("--for-a")});
+    ASSERT_TRUE(third.waitForFinished(15000));
+    EXPECT_EQ(third.readAllStandardOutput(), "secondary\n");
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.readAllStandardOutput(), "activated --for-a\n");
+    EXPECT_FALSE(second.waitForReadyRead(500)) << second.readAllStandardOutput().constData();
+    second.kill();
+    second.waitForFinished();
+}
+
 TEST(SingleInstance, ForwardedArgumentsEncoding)
 {
     const QStringList arguments{QStringLiteral("clash://x?y=\"z\"\n"), QString(), QStringLiteral("\u4e2d")};

@@ -12,6 +12,8 @@
 //   exitbeforeconnect       exit with code 3 before connecting to the pipe
 //   stallbeforeconnect      keep running without ever connecting
 //   exitafter=<n>           exit with code 0 after answering n requests
+// QUORVEL_STANDIN_DESTINATIONS names a file that gets every destination the
+// stand-in is asked to reach (destination_log.h).
 #include <QHash>
 #include <QString>
 #include <optional>

@@ -1,5 +1,7 @@
 #include "mixed_port.h"
 
+#include "destination_log.h"
+
 #include <QHostAddress>
 #include <QUrl>
 
@@ -201,6 +203,7 @@ void MixedPort::onClientData(const QString &id)
         else
             finish(id);
     });
+    recordDestination(c->host, c->port);
     upstream->connectToHost(c->host, c->port);
 }
 

@@ -1,5 +1,7 @@
 #include "standin_core.h"
 
+#include "destination_log.h"
+
 #include "core/yaml/yaml_reader.h"
 
 #include <QCoreApplication>
@@ -558,6 +560,7 @@ StandinCore::Reply StandinCore::testDelay(const json &data, const std::string &i
     connect(socket, &QTcpSocket::errorOccurred, this, [finish](QAbstractSocket::SocketError) { finish(-1); });
     QTimer::singleShot(std::max(1, timeout), Qt::PreciseTimer, socket, [finish] { finish(-1); });
     clock->start();
+    recordDestination(host, port);
     socket->connectToHost(host, port);
     return Reply{json(), 0, true};
 }

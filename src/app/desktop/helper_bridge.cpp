@@ -1,5 +1,7 @@
 #include "app/desktop/helper_bridge.h"
 
+#include "app/desktop/platform_services.h"
+
 #include "common/timer_source.h"
 
 namespace quorvel::desktop {
@@ -42,5 +44,11 @@ DesktopHelper::DesktopHelper(platform::HelperClientOptions options, const QStrin
 }
 
 DesktopHelper::~DesktopHelper() = default;
+
+void DesktopHelper::attach(core::CoreService &service, DesktopPlatformServices &platform)
+{
+    service.setHelper(m_adapter.get());
+    platform.setHelperService(m_service.get());
+}
 
 } // namespace quorvel::desktop

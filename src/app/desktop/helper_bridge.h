@@ -14,6 +14,8 @@ class TimerSource;
 
 namespace quorvel::desktop {
 
+class DesktopPlatformServices;
+
 /// `core::CoreHelperClient` on the platform's helper client: "is admin" is the
 /// service state check (installed, running, answering with the core's digest).
 class CoreHelperAdapter final : public core::CoreHelperClient
@@ -43,6 +45,12 @@ public:
     [[nodiscard]] platform::HelperService &service() { return *m_service; }
     /// Give to `core::CoreService::setHelper`.
     [[nodiscard]] core::CoreHelperClient &coreHelper() { return *m_adapter; }
+
+    /// Hands the helper to the core service, which starts the core through it
+    /// when it runs, and to the actions' platform services, whose TUN switch
+    /// asks it for the rights (and offers its installation). Both must not
+    /// outlive this object.
+    void attach(core::CoreService &service, DesktopPlatformServices &platform);
 
 private:
     platform::HelperClient m_client;

@@ -14,6 +14,9 @@ ApplicationWindow {
     property var toastFeed: null
     // The brightness the platform reports, for the "system" theme mode.
     property bool systemDark: false
+    // The text scale the runtime keeps current: the setting's when it is on,
+    // else the desktop's.
+    property real textScale: 1.0
 
     readonly property var themeProps: themeWatch.value
     readonly property int themeMode: themeProps ? themeProps.themeMode : 0
@@ -57,9 +60,7 @@ ApplicationWindow {
                            ? window.themeProps.primaryColor : (seedWatch.value ?? 0xFF2F8AF7))
     }
     Binding {
-        target: Theme; property: "textScale"
-        value: window.themeProps && window.themeProps.textScale && window.themeProps.textScale.enable
-               ? window.themeProps.textScale.scale : 1.0
+        target: Theme; property: "textScale"; value: window.textScale
     }
     Binding {
         target: BaseNavigator; property: "mobileView"; value: mobileWatch.value === true

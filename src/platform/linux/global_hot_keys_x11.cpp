@@ -88,7 +88,11 @@ public:
 
         QList<std::uint16_t> taken;
         for (const auto variant : lockVariants(grab)) {
-            const auto cookie = xcb_grab_key_checked(m_connection, 1, m_root, grab.modifiers | variant, grab.keycode,
+            // owner_events off: while the grab is active every key event goes to
+            // the root window, the release included. With it on, a release while
+            // one of our own windows has the focus went to that window, the key
+            // stayed "down" here and every later press counted as a repeat.
+            const auto cookie = xcb_grab_key_checked(m_connection, 0, m_root, grab.modifiers | variant, grab.keycode,
                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
                 std::free(error);
@@ -132,15 +136,20 @@ public:
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
-        if (key->event != m_root)
-            return false;
         if (type == XCB_KEY_RELEASE) {
+            // A release ends the press wherever it is reported (a grab taken by
+            // an older build, or the focus moving during the press, can send it
+            // to a client window); only the root's belongs to the hot key alone.
+            if (!m_down.contains(key->detail) && key->event != m_root)
+                return false;
             // Without detectable auto-repeat a held key sends release and press
             // pairs with one time stamp; remembering the release tells them apart.
             m_down.remove(key->detail);
             m_lastRelease.insert(key->detail, key->time);
-            return matchId(key->detail, key->state).has_value();
+            return key->event == m_root && matchId(key->detail, key->state).has_value();
         }
+        if (key->event != m_root)
+            return false;
         const auto id = matchId(key->detail, key->state);
         if (!id)
             return false;

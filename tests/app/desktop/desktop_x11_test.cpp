@@ -1,6 +1,7 @@
 // The desktop glue on a real X server (Xvfb): the window's geometry as the
 // server reports it reaches the saved settings, and a global hot key pressed
-// by another X client through XTEST runs its binding's command.
+// by another X client through XTEST runs its binding's command, every time it
+// is pressed, whether or not one of the client's own windows has the focus.
 #include "app/desktop/desktop_integration.h"
 
 #include "../providers/fakes.h"
@@ -122,6 +123,56 @@ TEST(DesktopOnX11, WindowGeometryAndGlobalHotKeys)
     typist.chord({kControlL, kShiftL}, kJSym); // arrives after the first: the end of the check
     EXPECT_TRUE(QTest::qWaitFor([&] { return !actions.calls.isEmpty(); }, 10000));
     EXPECT_EQ(actions.take(), QStringList{"updateMode"});
+}
+
+TEST(DesktopOnX11, GlobalHotKeyRunsOnEveryPress)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under xvfb-run with the xcb platform)";
+    struct Case {
+        const char *name;
+        bool ownFocusedWindow;
+    };
+    for (const Case &k : {Case{"no own window", false}, Case{"own focused window", true}}) {
+        SCOPED_TRACE(k.name);
+        Harness h;
+        auto c = h.make();
+        RecordingActions actions;
+        auto *proxyPlatform = new RecordingProxyPlatform;
+        platform::Proxy proxy{std::unique_ptr<platform::ProxyPlatform>(proxyPlatform)};
+        desktop::DesktopOptions options;
+        options.proxy = &proxy;
+        options.tray = false;
+        options.debouncer = h.debouncer.get();
+        std::unique_ptr<QQuickWindow> window;
+        if (k.ownFocusedWindow)
+            window = std::make_unique<QQuickWindow>();
+        desktop::DesktopIntegration desktop(*c, actions, window.get(), std::move(options));
+        ASSERT_TRUE(desktop.hotKeys().supported());
+        if (window) {
+            desktop.initWindow(models::WindowProps{400, 300, 0, 0});
+            desktop.showWindow();
+            window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+
+        using models::HotAction;
+        using models::KeyboardModifier;
+        c->notifier(providers::hotKeyActionsProvider)
+            ->setState({binding(HotAction::start, 0x0e, {KeyboardModifier::control, KeyboardModifier::alt})}); // K
+        h.turn();
+        actions.take();
+        Typist typist;
+        for (int press = 1; press <= 3; ++press) {
+            typist.chord({kControlL, kAltL}, kKSym);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return actions.calls.size() >= press; }, 10000))
+                << "press " << press << " ran nothing";
+        }
+        EXPECT_EQ(actions.take(), (QStringList{"updateStart", "updateStart", "updateStart"}));
+        // Unbound before the next case's grabs are taken.
+        c->notifier(providers::hotKeyActionsProvider)->setState({});
+        h.turn();
+    }
 }
 
 } // namespace

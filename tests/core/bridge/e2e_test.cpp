@@ -115,7 +115,18 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
         out.write(profile);
     }
 
+    // The stand-in notes every destination it is asked to reach.
+    QTemporaryDir records;
+    const QString destinations = records.filePath(QStringLiteral("destinations.log"));
+    qputenv("QUORVEL_STANDIN_DESTINATIONS", QFile::encodeName(destinations));
+    const auto reached = [&destinations] {
+        QFile record(destinations);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                                : QStringList();
+    };
+
     EXPECT_EQ(await(f.controller->preload()), QString());
+    qunsetenv("QUORVEL_STANDIN_DESTINATIONS");
     ASSERT_TRUE(f.controller->isCompleted());
     EXPECT_TRUE(await(f.controller->init(10)));
     EXPECT_TRUE(await(f.controller->isInit()));
@@ -174,8 +185,14 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     EXPECT_EQ(await(f.controller->getDelay(setup.testUrl, QStringLiteral("node-dead"))).value, std::optional<int>(-1));
     EXPECT_GT(await(f.controller->getDelay(setup.testUrl, QStringLiteral("Proxy"))).value.value_or(-1), 0);
 
+    // The delay tests' destinations were noted, the dead one included.
+    const QString deadDestination = QStringLiteral("127.0.0.1:%1").arg(deadPort);
+    EXPECT_TRUE(reached().contains(deadDestination)) << reached().join(u' ').toStdString();
+
     // Traffic through the mixed port: plain HTTP and a CONNECT tunnel.
     const QByteArray target = "127.0.0.1:" + QByteArray::number(http.port());
+    const auto reachedTarget = [&] { return reached().count(QString::fromLatin1(target)); };
+    const qsizetype targetBefore = reachedTarget();
     const QByteArray plain =
         exchange(mixedPort, "GET http://" + target + "/hello HTTP/1.1\r\nHost: " + target + "\r\nProxy-Connection: keep-alive\r\n\r\n");
     EXPECT_TRUE(plain.startsWith("HTTP/1.1 200 OK")) << plain.constData();
@@ -185,6 +202,11 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     EXPECT_TRUE(tunnel.startsWith("HTTP/1.1 200 Connection established\r\n\r\nHTTP/1.1 200 OK")) << tunnel.constData();
     EXPECT_TRUE(tunnel.endsWith("hello through the stand-in"));
     EXPECT_EQ(http.requests, (QList<QByteArray>{"GET /hello HTTP/1.1", "GET /tunnel HTTP/1.1"}));
+    // Each of the two was noted once, and nothing else beyond the delay tests.
+    EXPECT_EQ(reachedTarget() - targetBefore, 2) << reached().join(u' ').toStdString();
+    for (const QString &destination : reached())
+        EXPECT_TRUE(destination == QString::fromLatin1(target) || destination == deadDestination)
+            << destination.toStdString();
 
     const Traffic total = await(f.controller->getTotalTraffic(false));
     EXPECT_GT(total.up.toDouble(), 0);
