@@ -10,9 +10,10 @@
 // child (this program with --child bare|client|runtime), which prints the
 // monotonic clock and VmRSS when its window's first frame has been swapped, then
 // exits. The time is measured from just before the child is started.
-// On a busy machine the time drifts with the load: run with
-// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true so the
-// modes share it; the medians at the end are over every run of each mode.
+// On a busy machine the time drifts with the load.
+// The main figure comes from rounds of the three modes in a shuffled order on one
+// CPU (the last one allowed, or QUORVEL_BENCH_CPU), each client run compared with
+// the bare run of its own round, so the ratios hold on a loaded machine.
 // QUORVEL_BENCH_PHASES=1 with --child <mode> notes when each step of the child
 // ended (time and VmRSS), to find where the time and the memory go.
 #include "app/app_runtime.h"
@@ -37,11 +38,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <cstring>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +312,55 @@ void BM_FirstFrame(benchmark::State &state, const std::string &mode)
     state.counters["rss_kib"] = all.empty() ? 0 : rss / double(all.size());
 }
 
+// Ratios of one round: the three modes run back to back in a shuffled order, so
+// that each client run is compared with a bare run made under the same load.
+std::map<std::string, std::vector<double>> g_roundRatios;
+
+void BM_Rounds(benchmark::State &state)
+{
+    std::mt19937 shuffle(20261215);
+    std::vector<std::string> modes{"bare", "client", "runtime"};
+    for (auto _ : state) {
+        std::shuffle(modes.begin(), modes.end(), shuffle);
+        std::map<std::string, Sample> round;
+        for (const auto &mode : modes) {
+            std::string error;
+            if (!runOnce(mode, round[mode], error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            g_samples[mode].push_back(round[mode]);
+        }
+        state.SetIterationTime((round["bare"].ms + round["client"].ms + round["runtime"].ms) / 1000.0);
+        for (const std::string mode : {"client", "runtime"}) {
+            g_roundRatios[mode + " time"].push_back(round[mode].ms / round["bare"].ms);
+            g_roundRatios[mode + " rss"].push_back(round[mode].rssKib / round["bare"].rssKib);
+        }
+    }
+}
+
+// Every child runs on one CPU, the same for all modes: the scheduler then cannot
+// give one mode an idle core and another a busy one.
+void pinToOneCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) <= 1)
+        return;
+    int chosen = -1;
+    if (const char *wanted = std::getenv("QUORVEL_BENCH_CPU"))
+        chosen = std::atoi(wanted);
+    else
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                chosen = cpu; // the last allowed one: the first is where interrupts land
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(chosen, &one);
+    if (::sched_setaffinity(0, sizeof(one), &one) == 0)
+        std::printf("pinned to CPU %d\n", chosen);
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -325,8 +379,12 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath().toStdString();
-    // Each run is a fresh process, so the order of the modes matters only
-    // through the file cache, which the first run of any warms.
+    pinToOneCpu();
+    // Rounds of the three modes, each round in a shuffled order; the figures are
+    // medians over the rounds of each client run against the bare run of its round.
+    benchmark::RegisterBenchmark("FirstFrame/interleaved_rounds", BM_Rounds)
+        ->UseManualTime()->Iterations(24)->Unit(benchmark::kMillisecond);
+    // One mode alone, for profiling: --benchmark_filter=FirstFrame/client_root
     benchmark::RegisterBenchmark("FirstFrame/bare_material_window", BM_FirstFrame, std::string("bare"))
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstFrame/client_root_Quorvel.App", BM_FirstFrame, std::string("client"))
@@ -355,6 +413,14 @@ int main(int argc, char **argv)
         const double ms = stat(mode, false), rss = stat(mode, true);
         std::printf("  %-7s first frame %.1f ms (ratio %.2f), VmRSS %.0f KiB (ratio %.2f); %s, %zu runs; goal <= 1.30\n",
                     (mode + ":").c_str(), ms, ms / bareMs, rss, rss / bareRss, label, g_samples[mode].size());
+    }
+    if (!g_roundRatios.empty()) {
+        std::printf("per-round ratios to the bare window (min / median / max over %zu rounds; goal <= 1.30)\n",
+                    g_roundRatios["client time"].size());
+        for (auto &[name, values] : g_roundRatios) {
+            std::sort(values.begin(), values.end());
+            std::printf("  %-13s %.2f / %.2f / %.2f\n", name.c_str(), values.front(), median(values), values.back());
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// Request round trips to the stand-in core beside a raw local-socket echo of the same
-// size between two processes, and the proxies answer of a large profile with the time
-// it holds the UI thread.
+// Request round trips to the stand-in core beside a plain C Unix-socket echo and a
+// Qt local-socket echo of the same size between two processes, and the proxies
+// answer of a large profile with the time it holds the UI thread. Run pinned to
+// one CPU (taskset -c N) for figures that hold on a loaded machine.
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
 
@@ -17,7 +18,12 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace quorvel::core;
 
@@ -131,20 +137,120 @@ private:
     double m_cpu = 0;
 };
 
+// The baseline: a message of the size of a getIsInit request and reply, echoed by a
+// second process.
+constexpr qsizetype kEchoSize = 4 + 80;
+
+// The plainest echo there is: a forked child reading and writing a blocking Unix
+// socket. It does nothing between read(2) and write(2), so what it costs is the
+// kernel's round trip and two context switches.
+class PlainEcho
+{
+public:
+    PlainEcho()
+    {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+            return;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only async-signal-safe calls in the child of a threaded parent.
+            ::close(fds[0]);
+            char buffer[kEchoSize];
+            for (;;) {
+                if (!transfer(fds[1], buffer, false) || !transfer(fds[1], buffer, true))
+                    ::_exit(0);
+            }
+        }
+        ::close(fds[1]);
+        if (child < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        m_fd = fds[0];
+        m_child = child;
+    }
+    ~PlainEcho()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    [[nodiscard]] bool ok() const { return m_fd >= 0; }
+    bool roundTrip()
+    {
+        char buffer[kEchoSize] = {};
+        return transfer(m_fd, buffer, true) && transfer(m_fd, buffer, false);
+    }
+
+private:
+    static bool transfer(int fd, char *buffer, bool write)
+    {
+        qsizetype done = 0;
+        while (done < kEchoSize) {
+            const ssize_t n = write ? ::write(fd, buffer + done, static_cast<size_t>(kEchoSize - done))
+                                    : ::read(fd, buffer + done, static_cast<size_t>(kEchoSize - done));
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    int m_fd = -1;
+    pid_t m_child = -1;
+};
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Round trips through the bridge in bursts of state.range(0) requests, one after
+// another as a busy screen sends them, each burst followed by a burst of the same
+// length through the plain echo, so that the ratio holds on a loaded machine. Run
+// it pinned to one CPU (taskset -c N), which the stand-in and the echo inherit.
 void BM_RequestRoundTrip(benchmark::State &state)
 {
     Bench &b = bench();
-    for (auto _ : state) {
-        const bool init = Bench::run(b.controller->isInit());
-        benchmark::DoNotOptimize(init);
+    PlainEcho echo;
+    if (!echo.ok()) {
+        state.SkipWithError("plain echo not started");
+        return;
     }
+    const auto burst = state.range(0);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> bridgeUs;
+    std::vector<double> echoUs;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int64_t i = 0; i < burst; ++i) {
+            const bool init = Bench::run(b.controller->isInit());
+            benchmark::DoNotOptimize(init);
+        }
+        const auto t1 = Clock::now();
+        for (int64_t i = 0; i < burst; ++i) {
+            if (!echo.roundTrip()) {
+                state.SkipWithError("plain echo failed");
+                return;
+            }
+        }
+        const auto t2 = Clock::now();
+        const double bridge = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(burst);
+        const double plain = std::chrono::duration<double, std::micro>(t2 - t1).count() / static_cast<double>(burst);
+        bridgeUs.push_back(bridge);
+        echoUs.push_back(plain);
+        ratios.push_back(bridge / plain);
+    }
+    state.counters["bridge_us"] = medianOf(bridgeUs);
+    state.counters["plain_echo_us"] = medianOf(echoUs);
+    state.counters["ratio"] = medianOf(ratios);
 }
-BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RequestRoundTrip)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
-// The baseline: a message of the size of a getIsInit request and reply, echoed by a
-// second process, both ends on their Qt event loops.
-constexpr qsizetype kEchoSize = 4 + 80;
-
+// The same echo with both ends on their Qt event loops.
 int runEchoServer(const QString &name)
 {
     QLocalServer server;

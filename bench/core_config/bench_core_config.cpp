@@ -11,7 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <yaml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 namespace {
@@ -29,13 +32,15 @@ std::string numbered(const char* prefix, int n, const char* suffix = "")
 
 const char* const kRegion = " \xe9\xa6\x99\xe6\xb8\xaf";
 
-json largeProfile()
+// `scale` times 10,000 proxies, 100 groups and 50,000 rules.
+json largeProfile(int scale = 1)
 {
+    const int proxyCount = 10'000 * scale;
     json config = json::object();
     config["mixed-port"] = 7890;
     config["mode"] = "rule";
     json proxies = json::array();
-    for (int i = 0; i < 10'000; ++i) {
+    for (int i = 0; i < proxyCount; ++i) {
         proxies.push_back({{"name", numbered("Node ", i, kRegion)},
                            {"type", i % 2 ? "vmess" : "ss"},
                            {"server", numbered("s", i, ".example.com")},
@@ -49,7 +54,7 @@ json largeProfile()
     json groups = json::array();
     for (int g = 0; g < 100; ++g) {
         json members = json::array();
-        for (int i = g; i < 10'000; i += 100) {
+        for (int i = g; i < proxyCount; i += 100) {
             members.push_back(numbered("Node ", i, kRegion));
         }
         groups.push_back({{"name", numbered("Group ", g)},
@@ -60,7 +65,7 @@ json largeProfile()
     }
     config["proxy-groups"] = std::move(groups);
     json rules = json::array();
-    for (int r = 0; r < 49'999; ++r) {
+    for (int r = 0; r < 50'000 * scale - 1; ++r) {
         rules.push_back(numbered("DOMAIN-SUFFIX,site", r, ".example,") + numbered("Group ", r % 100));
     }
     rules.push_back("MATCH,Group 0");
@@ -149,22 +154,65 @@ void BM_YamlReader(benchmark::State& state)
 BENCHMARK(BM_YamlReader)->Unit(benchmark::kMillisecond);
 
 #ifdef QUORVEL_BENCH_BUILD
-void BM_MakeRealProfile(benchmark::State& state)
+quorvel::core::MakeRealProfileState buildInput(int scale)
 {
     quorvel::core::MakeRealProfileState input;
     input.profilesPath = QStringLiteral("/home/user/.quorvel/profiles");
     input.profileId = 1;
-    input.rawConfig = profile();
+    input.rawConfig = scale == 1 ? profile() : largeProfile(scale);
     input.defaultUA = QStringLiteral("Quorvel/0.1.0");
     input.addedRules.append(quorvel::models::Rule::parse(QStringLiteral("DOMAIN,added.example,MATCH"), 1));
-    for (auto _ : state) {
-        // The task copies its record into the worker; so does this loop.
-        quorvel::core::MakeRealProfileState copy = input;
-        quorvel::core::RealProfile out = quorvel::core::makeRealProfile(copy);
-        benchmark::DoNotOptimize(out);
-    }
+    return input;
 }
-BENCHMARK(BM_MakeRealProfile)->Unit(benchmark::kMillisecond);
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The configuration steps (the build on a record it takes over, as the worker
+// does, writer and change key included) against the writer alone on the same
+// configuration, interleaved in every iteration so that the ratio holds on a
+// loaded machine. The record's copy is made outside the timing: reading the
+// profile is not a step. Arg: the profile's size in multiples of 10,000 proxies.
+void BM_ConfigStepsVsWriter(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const quorvel::core::MakeRealProfileState input = buildInput(scale);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> steps;
+    std::vector<double> writer;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        state.PauseTiming();
+        quorvel::core::MakeRealProfileState copy = input;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        std::string text = quorvel::yaml::Yaml::encode(input.rawConfig);
+        const auto t1 = Clock::now();
+        quorvel::core::RealProfile out = quorvel::core::makeRealProfile(std::move(copy));
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(out);
+        state.PauseTiming();
+        {
+            // Freed outside the timing: neither side pays for the other's garbage.
+            const std::string dropText = std::move(text);
+            const quorvel::core::RealProfile dropOut = std::move(out);
+        }
+        state.ResumeTiming();
+        const double w = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double m = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        writer.push_back(w);
+        steps.push_back(m);
+        ratios.push_back(m / w);
+    }
+    state.counters["writer_ms"] = medianOf(writer);
+    state.counters["steps_ms"] = medianOf(steps);
+    state.counters["ratio"] = medianOf(ratios);
+}
+BENCHMARK(BM_ConfigStepsVsWriter)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(9);
 #endif
 
 }  // namespace

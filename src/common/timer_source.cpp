@@ -1,6 +1,7 @@
 #include "common/timer_source.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -13,8 +14,8 @@ QtTimerSource::QtTimerSource(QObject *parent)
 
 QtTimerSource::~QtTimerSource()
 {
-    for (const auto &[id, qtId] : m_qtIds)
-        killTimer(qtId);
+    if (m_qtTimer != 0)
+        killTimer(m_qtTimer);
 }
 
 QtTimerSource &QtTimerSource::instance()
@@ -27,41 +28,75 @@ QtTimerSource &QtTimerSource::instance()
 
 TimerSource::TimerId QtTimerSource::startSingleShot(std::chrono::milliseconds delay, std::function<void()> callback)
 {
-    // One timer of this object's, no object per timer: requests start and cancel
-    // them by the thousand.
     const TimerId id = m_next++;
-    const int qtId = startTimer(std::max(delay, std::chrono::milliseconds(0)), Qt::PreciseTimer);
-    if (qtId == 0) {
-        qWarning("QtTimerSource: timer not started");
-        return id;
-    }
-    m_qtIds.emplace(id, qtId);
-    m_pending.emplace(qtId, Pending{id, std::move(callback)});
+    const auto deadline = Clock::now() + std::max(delay, std::chrono::milliseconds(0));
+    const auto slot = m_queue.emplace(deadline, id);
+    m_byId.emplace(id, Pending{slot, std::move(callback)});
+    if (m_qtTimer == 0 || deadline < m_armedFor)
+        arm();
     return id;
 }
 
 void QtTimerSource::cancel(TimerId id)
 {
-    const auto it = m_qtIds.find(id);
-    if (it == m_qtIds.end())
+    const auto it = m_byId.find(id);
+    if (it == m_byId.end())
         return;
-    killTimer(it->second);
-    m_pending.erase(it->second);
-    m_qtIds.erase(it);
+    m_queue.erase(it->second.slot);
+    m_byId.erase(it);
+    // A later first deadline is found when the armed timer fires; only an empty
+    // queue stops it, so an idle program does not wake for nothing.
+    if (m_queue.empty() && m_qtTimer != 0) {
+        killTimer(m_qtTimer);
+        m_qtTimer = 0;
+    }
+}
+
+void QtTimerSource::arm()
+{
+    if (m_queue.empty()) {
+        if (m_qtTimer != 0)
+            killTimer(m_qtTimer);
+        m_qtTimer = 0;
+        return;
+    }
+    const auto earliest = m_queue.begin()->first;
+    if (m_qtTimer != 0 && m_armedFor == earliest)
+        return;
+    if (m_qtTimer != 0)
+        killTimer(m_qtTimer);
+    // Rounded up: a deadline is never served before its time.
+    const auto remaining = std::max(earliest - Clock::now(), Clock::duration::zero());
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(remaining);
+    m_qtTimer = startTimer(wait, Qt::PreciseTimer);
+    m_armedFor = earliest;
+    if (m_qtTimer == 0)
+        qWarning("QtTimerSource: timer not started");
 }
 
 void QtTimerSource::timerEvent(QTimerEvent *event)
 {
-    const auto it = m_pending.find(event->timerId());
-    if (it == m_pending.end()) {
+    if (event->timerId() != m_qtTimer || m_qtTimer == 0) {
         QObject::timerEvent(event);
         return;
     }
-    killTimer(it->first);
-    auto callback = std::move(it->second.callback);
-    m_qtIds.erase(it->second.id);
-    m_pending.erase(it);
-    callback();
+    killTimer(m_qtTimer);
+    m_qtTimer = 0;
+    const auto now = Clock::now();
+    const QPointer<QtTimerSource> self(this);
+    // One at a time: a callback may cancel a deadline that is due in this same
+    // pass, and a cancelled deadline must not run.
+    while (!m_queue.empty() && m_queue.begin()->first <= now) {
+        const TimerId id = m_queue.begin()->second;
+        m_queue.erase(m_queue.begin());
+        const auto it = m_byId.find(id);
+        auto callback = std::move(it->second.callback);
+        m_byId.erase(it);
+        callback();
+        if (!self)
+            return;
+    }
+    arm();
 }
 
 } // namespace quorvel::common

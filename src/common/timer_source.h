@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 class QTimerEvent;
 
@@ -30,6 +31,13 @@ public:
 /// Timers on the Qt event loop of the thread that owns the source. They are
 /// precise: Qt's default coarse timers may fire up to 5 % early, and a time-out
 /// must never end before its time.
+///
+/// Requests start and cancel time-outs by the thousand, and Qt 6.4 finds a
+/// timer to kill by a linear search of its thread's timer list, so a Qt timer
+/// per deadline made every cancel cost as much as the number of timers alive.
+/// The deadlines are kept in one ordered structure instead, served by one Qt
+/// timer armed for the earliest of them: starting and cancelling are
+/// logarithmic, whatever the number alive.
 class QtTimerSource final : public QObject, public TimerSource
 {
 public:
@@ -42,20 +50,30 @@ public:
     TimerId startSingleShot(std::chrono::milliseconds delay, std::function<void()> callback) override;
     void cancel(TimerId id) override;
 
+    /// Deadlines started and not yet fired or cancelled.
+    [[nodiscard]] std::size_t pendingCount() const { return m_byId.size(); }
+
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // Equal deadlines keep the order they were started in (multimap insertion).
+    using Queue = std::multimap<Clock::time_point, TimerId>;
     struct Pending
     {
-        TimerId id;
+        Queue::iterator slot;
         std::function<void()> callback;
     };
-    // Qt's own timer ids are reused once killed; ours are not, so that a late
-    // cancel never stops someone else's timer.
-    std::map<TimerId, int> m_qtIds;
-    std::map<int, Pending> m_pending;
+
+    void arm();
+
+    Queue m_queue;
+    // Ours, never reused, so that a late cancel never stops someone else's timer.
+    std::unordered_map<TimerId, Pending> m_byId;
     TimerId m_next = 1;
+    int m_qtTimer = 0;
+    Clock::time_point m_armedFor{};
 };
 
 } // namespace quorvel::common

@@ -323,3 +323,47 @@ TEST(QtTimerSource, TimersArePreciseAndNeverFireEarly)
     EXPECT_GE(*firedAfter, 730);
     EXPECT_FALSE(cancelledFired);
 }
+
+// The real source keeps every deadline in one queue behind one Qt timer: firing
+// order, cancels from inside a callback and mass cancels must behave like one Qt
+// timer per deadline did.
+TEST(QtTimerSource, FiresInDeadlineOrderAndHonoursCancelsFromCallbacks)
+{
+    quorvel::common::QtTimerSource source;
+    std::vector<int> fired;
+    quorvel::common::TimerSource::TimerId doomed = 0;
+    source.startSingleShot(60ms, [&] { fired.push_back(60); });
+    source.startSingleShot(20ms, [&] {
+        fired.push_back(20);
+        // Due in the same pass or later: a cancelled deadline never runs.
+        source.cancel(doomed);
+        source.startSingleShot(0ms, [&] { fired.push_back(0); });
+    });
+    doomed = source.startSingleShot(20ms, [&] { fired.push_back(-1); });
+    source.startSingleShot(40ms, [&] { fired.push_back(40); });
+    source.startSingleShot(40ms, [&] { fired.push_back(41); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 5; }, 10000));
+    QTest::qWait(30);
+    EXPECT_EQ(fired, (std::vector<int>{20, 0, 40, 41, 60}));
+    EXPECT_EQ(source.pendingCount(), 0u);
+}
+
+TEST(QtTimerSource, ThousandsStartedAndCancelledLeaveNothingBehind)
+{
+    quorvel::common::QtTimerSource source;
+    std::vector<quorvel::common::TimerSource::TimerId> ids;
+    int fired = 0;
+    for (int i = 0; i < 10000; ++i)
+        ids.push_back(source.startSingleShot(std::chrono::milliseconds(300 + i % 50), [&] { ++fired; }));
+    // Cancelled out of order, all but the last one.
+    for (std::size_t i = 0; i + 1 < ids.size(); i += 2)
+        source.cancel(ids[i]);
+    for (std::size_t i = 1; i + 1 < ids.size(); i += 2)
+        source.cancel(ids[i]);
+    source.cancel(ids.front()); // twice: nothing happens
+    EXPECT_EQ(source.pendingCount(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 10000));
+    QTest::qWait(20);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(source.pendingCount(), 0u);
+}

@@ -391,8 +391,19 @@ QCoro::Task<bool> CoreService::shutdown(bool waitForExit)
 QCoro::Task<bool> CoreService::destroy()
 {
     QPointer<CoreService> self(this);
+    // The killed child is reaped before the application goes on to quit: left to
+    // the event loop, it would still be running when its QProcess is destroyed.
+    const QPointer<QProcess> process = m_process;
+    common::TimerSource *timers = m_timers;
+    const Millis exitWait = m_options.exitWait;
     auto stopped = shutdown(false);
     co_await stopped;
+    if (process && process->state() != QProcess::NotRunning) {
+        Signal reaped;
+        QObject::connect(process, &QProcess::finished, process, [reaped]() mutable { reaped.complete(true); });
+        auto reapWait = reaped.wait(*timers, exitWait);
+        co_await reapWait;
+    }
     if (self)
         m_transport.close();
     co_return true;

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -107,6 +108,10 @@ std::optional<int> controllerPort(const Json& value)
     }
     return port;
 }
+
+// More than the build adds at the top level (the forced keys, the controller's
+// secret, tun, dns, hosts, geo data, profile, rules, groups): a few to spare.
+constexpr std::size_t kAddedTopLevelKeys = 48;
 
 void applyTopLevel(Json& config, const MakeRealProfileState& state)
 {
@@ -385,10 +390,22 @@ Json buildRules(Json& config, const MakeRealProfileState& state)
 
 RealProfile makeRealProfile(const MakeRealProfileState& state)
 {
+    MakeRealProfileState copy = state;
+    return makeRealProfile(std::move(copy));
+}
+
+RealProfile makeRealProfile(MakeRealProfileState&& state)
+{
     if (!state.rawConfig.is_object()) {
         typeError("the profile's configuration is not a map");
     }
-    Json config = state.rawConfig;
+    // The raw configuration is taken, not copied: it holds every proxy, group and rule.
+    Json config = std::move(state.rawConfig);
+    // An object's entries are pairs with a const key, which a growing vector
+    // copies instead of moving, each with its whole subtree: room for the
+    // top-level keys the build adds is made once, so none of them moves the rest.
+    auto& top = config.get_ref<Json::object_t&>();
+    top.reserve(top.size() + kAddedTopLevelKeys);
     const models::PatchClashConfig& p = state.realPatchConfig;
 
     applyTopLevel(config, state);
@@ -410,7 +427,7 @@ RealProfile makeRealProfile(const MakeRealProfileState& state)
     Json rules = buildRules(config, state);
     if (!state.proxyGroups.isEmpty()) {
         Json groups = Json::array();
-        for (const auto& group : state.proxyGroups) {
+        for (const auto& group : std::as_const(state.proxyGroups)) {
             groups.push_back(group);
         }
         config["proxy-groups"] = std::move(groups);
@@ -425,7 +442,10 @@ RealProfile makeRealProfile(const MakeRealProfileState& state)
 
 QFuture<RealProfile> makeRealProfileTask(MakeRealProfileState state)
 {
-    return common::runInWorker([state = std::move(state)] { return makeRealProfile(state); });
+    // The worker runs its callable once; the record is handed over through a holder
+    // because the callable is kept const.
+    auto holder = std::make_shared<MakeRealProfileState>(std::move(state));
+    return common::runInWorker([holder] { return makeRealProfile(std::move(*holder)); });
 }
 
 }  // namespace quorvel::core

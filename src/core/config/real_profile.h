@@ -50,10 +50,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The build itself, on the calling thread. Throws ConfigBuildError.
+/// The build itself, on the calling thread. Throws ConfigBuildError. The
+/// overload that takes the record by value consumes its raw configuration
+/// instead of copying it.
 [[nodiscard]] RealProfile makeRealProfile(const MakeRealProfileState& state);
+[[nodiscard]] RealProfile makeRealProfile(MakeRealProfileState&& state);
 
-/// Runs makeRealProfile on a short-lived worker with its own copy of `state`;
+/// Runs makeRealProfile on a short-lived worker that takes `state` over;
 /// the future fails with the build's own error.
 [[nodiscard]] QFuture<RealProfile> makeRealProfileTask(MakeRealProfileState state);
 

@@ -3,6 +3,9 @@
 // mixed port (plain HTTP and a CONNECT tunnel).
 #include "standin_fixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -12,6 +15,26 @@ using namespace quorvel::core::testing;
 namespace models = quorvel::models;
 
 namespace {
+
+// The stand-in cores this process has started and not yet reaped (zombies
+// included), from /proc: "pid (name) state ppid ...".
+QStringList coreChildren()
+{
+    QStringList found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const qsizetype close = text.lastIndexOf(u')');
+        const QString name = text.mid(text.indexOf(u'(') + 1, close - text.indexOf(u'(') - 1);
+        const QStringList rest = text.mid(close + 2).split(u' ');
+        if (rest.size() > 1 && rest[1] == self && name.startsWith(QStringLiteral("QuorvelCore")))
+            found.append(pid + u':' + rest[0]);
+    }
+    return found;
+}
 
 // Answers every request with a fixed page and closes the connection.
 class LoopbackHttpServer : public QObject
@@ -243,8 +266,12 @@ TEST(CoreBridgeEndToEnd, ProfileGroupsProxyDelayAndTraffic)
     EXPECT_EQ(await(f.controller->preload()), QString());
     EXPECT_TRUE(f.controller->isCompleted());
     EXPECT_FALSE(await(f.controller->isInit()));
+    EXPECT_FALSE(coreChildren().isEmpty());
     EXPECT_TRUE(await(f.controller->destroy()));
     EXPECT_FALSE(f.controller->isCompleted());
+    // The core is reaped before destroy() returns, not left to be killed by its
+    // QProcess's destructor when the application quits.
+    EXPECT_TRUE(coreChildren().isEmpty()) << coreChildren().join(u' ').toStdString();
 }
 
 } // namespace
