@@ -20,6 +20,7 @@
 #include "common/app_path.h"
 #include "common/wait_for_task.h"
 #include "platform/single_instance.h"
+#include "qml_plugins.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,7 +34,6 @@
 #include <QQuickWindow>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
@@ -45,12 +45,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 namespace {
 

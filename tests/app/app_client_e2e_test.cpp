@@ -24,6 +24,7 @@
 #include "providers/derived_state.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
+#include "qml_plugins.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -37,7 +38,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,6 @@
 
 #include <signal.h>
 #include <sys/types.h>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 using namespace quorvel;
 namespace pr = quorvel::providers;

@@ -2,6 +2,8 @@
 // 400 × 800), light and dark, text scale 0.8 and 1.4, saved as PNG next to the test;
 // concrete colours are read at known places: the pages stay white in dark mode, the
 // primary button is the accent, the strength bar takes the score's colour.
+#include "qml_plugins.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,13 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 
 namespace {
 

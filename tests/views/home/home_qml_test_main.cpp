@@ -2,20 +2,16 @@
 // (with in-memory services) and a recording stand-in for the system action.
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
+#include "qml_plugins.h"
 
 #include "../providers/fakes.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QUrl>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
 
 namespace st = quorvel::state;
 namespace pr = quorvel::providers;
