@@ -21,6 +21,7 @@
 #include "common/app_path.h"
 #include "common/wait_for_task.h"
 #include "platform/single_instance.h"
+#include "qml_plugins.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,7 +35,6 @@
 #include <QQuickWindow>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
@@ -50,14 +50,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 namespace {
 

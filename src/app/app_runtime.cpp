@@ -34,6 +34,7 @@
 #include "core/bridge/core_service.h"
 #include "core/bridge/local_pipe_server.h"
 #include "database/database.h"
+#include "database/icon_records_dao.h"
 #include "l10n/app_localizations.h"
 #include "manager/app_state_manager.h"
 #include "manager/connectivity_manager.h"
@@ -52,6 +53,8 @@
 #include "providers/settings_providers.h"
 #include "panel/auth_service.h"
 #include "panel/update_check.h"
+#include "widgets/icon_file_source.h"
+#include "widgets/inputs/selection_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -311,6 +314,11 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     overrides.push_back(pr::systemSeedColorProvider.overrideWithValue(qint64(0xFF2F8AF7)));
     st::Container &container = GlobalState::instance().init(std::move(overrides));
     p.ui->setContainer(&container);
+    // The UI kit keeps the input pages' selections in the state and records first icon
+    // downloads in the database, through the hooks it declares.
+    widgets::SelectionStore::setCurrent(std::make_shared<ContainerSelectionStore>(container));
+    widgets::IconFileSource::setRecorder(
+        [&database = p.database](const QString &url) { (void)database.iconRecordsDao().putIfAbsent(url); });
     gate::installAuthGateDeps(gate::AuthGateDeps{&auth, p.preferences.store(), p.preferences.credentials(),
                                                        std::make_shared<gate::ContainerAuthGateEffects>(container)});
 

@@ -5,23 +5,15 @@
 #include "common/wait_for_task.h"
 #include "app/desktop/elevated_entry.h"
 #include "platform/single_instance.h"
+#include "qml_plugins.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 namespace {
 

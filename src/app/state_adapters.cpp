@@ -9,6 +9,7 @@
 #include "providers/derived_state.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
+#include "providers/view_providers.h"
 
 #include <QDateTime>
 
@@ -113,6 +114,23 @@ StateHooks::StateHooks(st::Container &container, QObject *uiContext)
 StateHooks::~StateHooks()
 {
     common::commonPrint().detach();
+}
+
+QSet<QString> ContainerSelectionStore::read(const QString &key) const
+{
+    return m_container.read(pr::itemsProvider(key));
+}
+
+void ContainerSelectionStore::write(const QString &key, QSet<QString> set)
+{
+    m_container.notifier(pr::itemsProvider(key))->setState(std::move(set));
+}
+
+widgets::SelectionStore::Watch ContainerSelectionStore::watch(const QString &key, std::function<void()> changed)
+{
+    return std::make_shared<st::Subscription>(m_container.listen<QSet<QString>>(
+        pr::itemsProvider(key),
+        [changed = std::move(changed)](const std::optional<QSet<QString>> &, const QSet<QString> &) { changed(); }));
 }
 
 } // namespace quorvel::app

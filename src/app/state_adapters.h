@@ -1,13 +1,14 @@
 // The joins between the state container and the layers below it, which never
 // see the container: the core queries over the core controller, the public-IP
 // lookup over Request, the service overrides the container is made with, the
-// logger's sink into the in-app log list, and the HTTP proxy choice kept
-// current from the providers.
+// logger's sink into the in-app log list, the HTTP proxy choice kept
+// current from the providers, and the UI kit's selection store.
 #pragma once
 
 #include "common/http_overrides.h"
 #include "providers/services.h"
 #include "providers/state/container.h"
+#include "widgets/inputs/selection_store.h"
 
 #include <QPointer>
 
@@ -80,6 +81,21 @@ public:
 
 private:
     state::Subscription m_proxyFeed;
+};
+
+/// The input pages' selections as members of `itemsProvider`, one per page key, so that
+/// the state's other watchers see them; a member lives while its page watches it.
+class ContainerSelectionStore final : public widgets::SelectionStore
+{
+public:
+    explicit ContainerSelectionStore(state::Container &container) : m_container(container) {}
+
+    [[nodiscard]] QSet<QString> read(const QString &key) const override;
+    void write(const QString &key, QSet<QString> set) override;
+    [[nodiscard]] Watch watch(const QString &key, std::function<void()> changed) override;
+
+private:
+    state::Container &m_container;
 };
 
 } // namespace quorvel::app

@@ -1,4 +1,5 @@
 #include "database/rows.h"
+#include "models/type_traits.h"
 
 #include <QHashFunctions>
 
@@ -296,10 +297,7 @@ std::size_t h(const std::optional<T> &v)
 }
 // ---- The row records, driven by their column lists ----
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using traits::IsOptional;
 
 SqlValue columnValue(std::int64_t v) { return SqlValue(v); }
 SqlValue columnValue(bool v) { return SqlValue(v); }

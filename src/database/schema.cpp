@@ -1,6 +1,7 @@
 #include "database/schema.h"
 
 #include "database/rows.h"
+#include "models/type_traits.h"
 
 #include <sqlite3.h>
 
@@ -13,10 +14,7 @@ namespace quorvel::database {
 
 namespace {
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using traits::IsOptional;
 
 // The SQL side of a member type: flags and integers are INTEGER, texts, names
 // and the JSON-text columns are TEXT.

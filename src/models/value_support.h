@@ -38,6 +38,7 @@
 #pragma once
 
 #include "enum/enums.h"
+#include "models/type_traits.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -208,47 +209,16 @@ using StringSet = OrderedSet<QString>;
 
 namespace detail {
 
-template <typename T>
-struct IsQList : std::false_type {};
-template <typename T>
-struct IsQList<QList<T>> : std::true_type {};
-template <typename T>
-struct IsStdVector : std::false_type {};
-template <typename T, typename A>
-struct IsStdVector<std::vector<T, A>> : std::true_type {};
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <typename T>
-struct IsQSet : std::false_type {};
-template <typename T>
-struct IsQSet<QSet<T>> : std::true_type {};
-template <typename T>
-struct IsOrderedSet : std::false_type {};
-template <typename T>
-struct IsOrderedSet<OrderedSet<T>> : std::true_type {};
-template <typename T>
-struct IsOrderedMap : std::false_type {};
-template <typename K, typename V>
-struct IsOrderedMap<OrderedMap<K, V>> : std::true_type {};
-template <typename T>
-struct IsQtMap : std::false_type {};
-template <typename K, typename V>
-struct IsQtMap<QMap<K, V>> : std::true_type {};
-template <typename K, typename V>
-struct IsQtMap<QHash<K, V>> : std::true_type {};
-template <typename T>
-struct IsTuple : std::false_type {};
-template <typename... Ts>
-struct IsTuple<std::tuple<Ts...>> : std::true_type {};
-template <typename T>
-struct IsDuration : std::false_type {};
-template <typename R, typename P>
-struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
-
-template <typename T>
-using Bare = std::remove_cvref_t<T>;
+using traits::Bare;
+using traits::IsDuration;
+using traits::IsOptional;
+using traits::IsOrderedMap;
+using traits::IsOrderedSet;
+using traits::IsQList;
+using traits::IsQSet;
+using traits::IsQtMap;
+using traits::IsStdVector;
+using traits::IsTuple;
 
 } // namespace detail
 

@@ -1,6 +1,6 @@
 #include "providers/color_scheme_providers.h"
 
-#include "widgets/m3/scheme.h"
+#include "m3/scheme.h"
 
 namespace quorvel::providers {
 

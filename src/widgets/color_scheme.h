@@ -2,7 +2,7 @@
 // One generated Material 3 colour scheme for QML: screens and kit components read
 // every colour from one of these, never from the Material style's attached colours.
 
-#include "widgets/m3/scheme.h"
+#include "m3/scheme.h"
 
 #include <QColor>
 #include <QObject>

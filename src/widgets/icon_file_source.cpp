@@ -5,8 +5,6 @@
 #include "common/extensions.h"
 #include "common/icon_cache.h"
 #include "common/request.h"
-#include "database/database.h"
-#include "database/icon_records_dao.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -32,11 +30,8 @@ common::IconCache &iconCache()
 void record(const QString &url)
 {
     common::commonPrint().log(QStringLiteral("The icon has been recorded: %1").arg(url));
-    if (s_recorder) {
+    if (s_recorder)
         s_recorder(url);
-        return;
-    }
-    (void)database::Database::instance().iconRecordsDao().putIfAbsent(url);
 }
 
 } // namespace

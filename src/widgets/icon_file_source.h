@@ -1,7 +1,7 @@
 #pragma once
 // The file behind an icon address: the cached copy of the process-wide icon cache first,
 // then a fresh download when the copy was missing or stale. The first download of an
-// address the cache did not hold records it in the icon records.
+// address the cache did not hold goes to the recorder the application sets.
 
 #include <QImage>
 #include <QObject>
@@ -44,7 +44,8 @@ public:
     /// The cache every source reads; null goes back to the process-wide one, which is made
     /// on first use in the client's icon folder.
     static void setIconCache(common::IconCache *cache);
-    /// What records a first download; empty goes back to the icon records of the database.
+    /// What records a first download (the client keeps the icon records in its database);
+    /// until one is set, a first download is only logged.
     static void setRecorder(Recorder recorder);
 
 signals:

@@ -22,8 +22,9 @@ target_sources(quorvel_widgets PRIVATE
   chart_math.cpp chart_math.h
   charts.cpp charts.h
   inputs/dialog_texts.cpp inputs/dialog_texts.h
-  inputs/input_items_model.cpp inputs/input_items_model.h)
+  inputs/input_items_model.cpp inputs/input_items_model.h
+  inputs/selection_store.cpp inputs/selection_store.h)
 # The generated QML type registrations include headers by bare name.
 target_include_directories(quorvel_widgets PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/inputs")
-# The input pages keep their selection in the application state's itemsProvider family.
-target_link_libraries(quorvel_widgets PUBLIC quorvel_providers quorvel_ids)
+# The input pages' selection keys.
+target_link_libraries(quorvel_widgets PUBLIC quorvel_ids)

@@ -34,6 +34,7 @@
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
 #include "widgets/theme.h"
+#include "qml_plugins.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -50,7 +51,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqml.h>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
@@ -65,14 +65,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 using namespace quorvel;
 namespace pr = quorvel::providers;

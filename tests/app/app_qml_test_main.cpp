@@ -4,23 +4,15 @@
 #include "app/toast_feed.h"
 #include "fake_timer_source.h"
 #include "manager/status_manager.h"
+#include "qml_plugins.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <chrono>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 /// The queue, its clock and its feed; `reset` starts each case on an empty queue.
 class ToastStage : public QObject

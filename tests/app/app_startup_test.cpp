@@ -3,6 +3,7 @@
 #include "common/file_ext.h"
 #include "providers/qml/facade.h"
 #include "providers/state/container.h"
+#include "qml_plugins.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -16,18 +17,9 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 namespace {
 

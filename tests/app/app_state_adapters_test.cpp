@@ -1,6 +1,6 @@
 // The joins of the container to the lower layers, headless: the service
-// overrides (core queries over a real controller on a scripted pipe), the log sink into the in-app list, and the HTTP proxy choice that
-// follows the providers.
+// overrides (core queries over a real controller on a scripted pipe), the log sink into the in-app list, the HTTP proxy choice that
+// follows the providers, and the kit's selection store.
 #include "../core/bridge/bridge_test_support.h"
 #include "../providers/fakes.h"
 
@@ -10,7 +10,10 @@
 #include "core/bridge/core_controller.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
+#include "providers/view_providers.h"
+#include "widgets/inputs/input_items_model.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,4 +144,29 @@ TEST(StateHooks, HttpProxyChoiceFollowsTheProviders)
         EXPECT_EQ(common::TolvaneHttpOverrides::handleFindProxy(outside), step.outside) << step.name;
         EXPECT_EQ(common::TolvaneHttpOverrides::handleFindProxy(loopback), QStringLiteral("DIRECT")) << step.name;
     }
+}
+
+// The input pages of the kit keep their selections in the state: a page's set is the
+// member of itemsProvider under its key, seen both ways, and it is disposed once the page
+// is gone.
+TEST(ContainerSelectionStore, PageSelectionIsTheItemsProviderMember)
+{
+    state::Container c;
+    widgets::SelectionStore::setCurrent(std::make_shared<app::ContainerSelectionStore>(c));
+    QString key;
+    {
+        widgets::InputItemsModel model;
+        model.setItems({QStringLiteral("a"), QStringLiteral("b")});
+        key = model.selectionKey();
+        model.toggle(1);
+        EXPECT_EQ(c.read(providers::itemsProvider(key)), QSet<QString>{QStringLiteral("b")});
+        c.notifier(providers::itemsProvider(key))->setState({QStringLiteral("a")});
+        EXPECT_TRUE(model.isSelected(0));
+        EXPECT_FALSE(model.isSelected(1));
+        EXPECT_EQ(c.observerCount(providers::itemsProvider(key)), 1);
+    }
+    widgets::SelectionStore::setCurrent(nullptr);
+    QCoreApplication::processEvents();
+    c.collectGarbage();
+    EXPECT_EQ(c.observerCount(providers::itemsProvider(key)), 0);
 }

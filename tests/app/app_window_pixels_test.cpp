@@ -9,6 +9,7 @@
 #include "providers/qml/facade.h"
 #include "providers/settings_providers.h"
 #include "providers/state/container.h"
+#include "qml_plugins.h"
 #include "widgets/color_scheme.h"
 
 #include <QClipboard>
@@ -20,16 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 using namespace quorvel;
 

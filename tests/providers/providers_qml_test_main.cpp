@@ -6,15 +6,13 @@
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
 #include "providers/view_providers.h"
+#include "qml_plugins.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
 
 namespace qs = quorvel::state;
 namespace pr = quorvel::providers;

@@ -4,6 +4,7 @@
 #include "common/file_ext.h"
 #include "common/icon_cache.h"
 #include "common/request.h"
+#include "qml_plugins.h"
 #include "widgets/icon_file_source.h"
 
 #include "../common/loopback_http_server.h"
@@ -21,12 +22,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace std::chrono_literals;
 using namespace quorvel::common;

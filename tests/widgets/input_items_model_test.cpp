@@ -1,27 +1,29 @@
-// The input pages' model: the selection lives in the application state's itemsProvider
-// under the page's own key and goes away with the page; the item rules as a table.
-#include "providers/view_providers.h"
+// The input pages' model: the selection lives in the selection store under the page's
+// own key and goes away with the page; the item rules as a table.
 #include "widgets/inputs/input_items_model.h"
+#include "widgets/inputs/selection_store.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
 using quorvel::widgets::InputItemsModel;
+using quorvel::widgets::MemorySelectionStore;
+using quorvel::widgets::SelectionStore;
 
 namespace {
 
-struct ContainerScope {
-    state::Container container;
-    ContainerScope() { InputItemsModel::setContainer(&container); }
-    ~ContainerScope() { InputItemsModel::setContainer(nullptr); }
+// A store of the test's own for the pages made while it lives.
+struct StoreScope {
+    std::shared_ptr<MemorySelectionStore> store = std::make_shared<MemorySelectionStore>();
+    StoreScope() { SelectionStore::setCurrent(store); }
+    ~StoreScope() { SelectionStore::setCurrent(nullptr); }
 };
 
 } // namespace
 
-TEST(InputItemsModel, SelectionIsThePagesItemsProviderMember)
+TEST(InputItemsModel, SelectionIsThePagesMemberOfTheStore)
 {
-    ContainerScope scope;
+    StoreScope scope;
     QString key;
     {
         InputItemsModel model;
@@ -29,18 +31,31 @@ TEST(InputItemsModel, SelectionIsThePagesItemsProviderMember)
         key = model.selectionKey();
         EXPECT_FALSE(key.isEmpty());
         model.toggle(1);
-        EXPECT_EQ(scope.container.read(providers::itemsProvider(key)), QSet<QString>{QStringLiteral("b")});
+        EXPECT_EQ(scope.store->read(key), QSet<QString>{QStringLiteral("b")});
         // A change from outside (another watcher of the same member) reaches the page.
-        scope.container.notifier(providers::itemsProvider(key))->setState({QStringLiteral("a")});
+        scope.store->write(key, {QStringLiteral("a")});
         EXPECT_TRUE(model.isSelected(0));
         EXPECT_FALSE(model.isSelected(1));
+        EXPECT_EQ(model.selectedCount(), 1);
         InputItemsModel other;
         EXPECT_NE(other.selectionKey(), key);
+        EXPECT_TRUE(scope.store->read(other.selectionKey()).isEmpty());
     }
-    // The page is gone: nothing keeps its member, which is disposed on the next turn.
-    QCoreApplication::processEvents();
-    scope.container.collectGarbage();
-    EXPECT_EQ(scope.container.observerCount(providers::itemsProvider(key)), 0);
+    // The page is gone: nothing keeps its member.
+    EXPECT_TRUE(scope.store->read(key).isEmpty());
+}
+
+TEST(InputItemsModel, PagesKeepTheStoreTheyStartedWith)
+{
+    StoreScope first;
+    InputItemsModel model;
+    model.setItems({QStringLiteral("a")});
+    first.store->write(model.selectionKey(), {QStringLiteral("a")});
+    StoreScope second;
+    EXPECT_TRUE(model.isSelected(0));
+    model.toggle(0);
+    EXPECT_TRUE(first.store->read(model.selectionKey()).isEmpty());
+    EXPECT_FALSE(model.selecting());
 }
 
 struct MoveCase {
@@ -52,7 +67,7 @@ class InputItemsMove : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(InputItemsMove, ToIsCountedBeforeTheRemoval)
 {
-    ContainerScope scope;
+    StoreScope scope;
     InputItemsModel model;
     model.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     model.move(GetParam().from, GetParam().to);
@@ -66,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputItemsMove,
 
 TEST(InputItemsModel, ChangedComparesTextsByContentAndEntriesAsObjects)
 {
-    ContainerScope scope;
+    StoreScope scope;
     InputItemsModel list;
     list.setItems({QStringLiteral("a"), QStringLiteral("b")});
     list.edit(QStringLiteral("a"), QStringLiteral("a"));
@@ -91,7 +106,7 @@ TEST(InputItemsModel, ChangedComparesTextsByContentAndEntriesAsObjects)
 
 TEST(InputItemsModel, UniqueCheckAndDuplicatesGiven)
 {
-    ContainerScope scope;
+    StoreScope scope;
     InputItemsModel list;
     // A given list with the same text twice keeps both rows.
     list.setItems({QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")});

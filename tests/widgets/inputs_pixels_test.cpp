@@ -1,6 +1,7 @@
 // Pixel checks of the tab bar and the two charts on a real X server: the gallery is
 // scrolled to their section at desktop and mobile width, light and dark, text scale 0.8
 // to 1.4, saved as PNG, and concrete colours are read at known places.
+#include "qml_plugins.h"
 #include "widgets/chart_math.h"
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
@@ -16,14 +17,11 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace quorvel::widgets;
 using namespace quorvel::widgets::pixels;

@@ -2,6 +2,7 @@
 // through a Gaussian blur, so a sharp edge there turns into a gradient; without blur it stays
 // sharp. The sheets and the navigation gallery are also saved at both widths, light and dark,
 // text scale 0.8 and 1.4, for looking at.
+#include "qml_plugins.h"
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
@@ -11,12 +12,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 namespace {
 

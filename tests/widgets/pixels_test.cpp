@@ -2,6 +2,7 @@
 // the shaders that draw every shape): the gallery page is rendered at desktop and
 // mobile widths, light and dark, text scale 0.8 and 1.4, saved as PNG next to the
 // test, and concrete colours are read at known places.
+#include "qml_plugins.h"
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
@@ -15,12 +16,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace quorvel::widgets;
 using namespace quorvel::widgets::pixels;

@@ -1,5 +1,6 @@
 // Headless checks of the kit's C++ helpers: colour arithmetic, motion curves, text
 // measures against what QML renders, the staggered grid's placement and emoji runs.
+#include "qml_plugins.h"
 #include "widgets/color_ext.h"
 #include "widgets/color_scheme.h"
 #include "widgets/emoji.h"
@@ -16,13 +17,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using namespace quorvel::widgets;
 namespace models = quorvel::models;

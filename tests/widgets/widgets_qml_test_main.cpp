@@ -1,8 +1,7 @@
-#include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest>
+#include "qml_plugins.h"
 
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
+#include <QQmlEngine>
+#include <QtQuickTest>
 
 class Setup : public QObject
 {

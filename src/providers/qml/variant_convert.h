@@ -8,6 +8,7 @@
 
 #include "common/ids/fixed_list.h"
 #include "models/record_fields.h"
+#include "models/type_traits.h"
 #include "models/value_support.h"
 #include "models/value_tuples.h"
 #include "providers/state/async_value.h"
@@ -44,37 +45,16 @@ public:
 
 namespace detail {
 
+using traits::IsDuration;
+using traits::IsOptional;
+using traits::IsOrderedMap;
+using traits::IsOrderedSet;
+using traits::IsPair;
+using traits::IsQList;
+using traits::IsQSet;
+// QMap and QHash.
 template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <typename T>
-struct IsQList : std::false_type {};
-template <typename T>
-struct IsQList<QList<T>> : std::true_type {};
-
-template <typename T>
-struct IsQSet : std::false_type {};
-template <typename T>
-struct IsQSet<QSet<T>> : std::true_type {};
-
-template <typename T>
-struct IsOrderedSet : std::false_type {};
-template <typename T>
-struct IsOrderedSet<models::OrderedSet<T>> : std::true_type {};
-
-template <typename T>
-struct IsOrderedMap : std::false_type {};
-template <typename K, typename V>
-struct IsOrderedMap<models::OrderedMap<K, V>> : std::true_type {};
-
-template <typename T>
-struct IsQMap : std::false_type {};
-template <typename K, typename V>
-struct IsQMap<QMap<K, V>> : std::true_type {};
-template <typename K, typename V>
-struct IsQMap<QHash<K, V>> : std::true_type {};
+using IsQMap = traits::IsQtMap<T>;
 
 template <typename T>
 struct IsFixedList : std::false_type {};
@@ -87,21 +67,7 @@ template <typename T>
 struct IsAsync<state::AsyncValue<T>> : std::true_type {};
 
 template <typename T>
-struct IsDuration : std::false_type {};
-template <typename R, typename P>
-struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
-
-template <typename T>
-struct IsPair : std::false_type {};
-template <typename A, typename B>
-struct IsPair<std::pair<A, B>> : std::true_type {};
-
-template <typename T>
 concept FieldListRecord = requires { T::kFields; };
-template <typename T>
-concept HasToString = requires(const T &t) {
-    { t.toString() } -> std::convertible_to<QString>;
-};
 template <typename T>
 concept HasToJson = requires(const T &t, models::Json &j) { to_json(j, t); };
 
@@ -237,7 +203,7 @@ QVariant toVariant(const T &value, bool idText)
         models::Json j;
         to_json(j, value);
         return jsonToVariant(j, idText);
-    } else if constexpr (HasToString<T>) {
+    } else if constexpr (traits::HasToString<T>) {
         return QVariant(value.toString());
     } else {
         static_assert(sizeof(T) == 0, "no QML form for this type");

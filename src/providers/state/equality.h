@@ -3,6 +3,8 @@
 // shared buffer), so a writer publishes a change by assigning a new list.
 #pragma once
 
+#include "models/type_traits.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -23,28 +25,16 @@ using EqFn = std::function<bool(const T &, const T &)>;
 
 namespace detail {
 
+using traits::IsOptional;
+using traits::IsQSet;
+
 template <typename T>
-struct IsIdentityCompared : std::false_type {};
-template <typename T>
-struct IsIdentityCompared<QList<T>> : std::true_type {};
-template <typename K, typename V>
-struct IsIdentityCompared<QMap<K, V>> : std::true_type {};
-template <typename K, typename V>
-struct IsIdentityCompared<QHash<K, V>> : std::true_type {};
-template <typename T>
-struct IsQSet : std::false_type {};
-template <typename T>
-struct IsQSet<QSet<T>> : std::true_type {};
+struct IsIdentityCompared : std::bool_constant<traits::IsQList<T>::value || traits::IsQtMap<T>::value> {};
 
 template <typename T>
 concept HasIsSameAs = requires(const T &a) {
     { a.isSameAs(a) } -> std::convertible_to<bool>;
 };
-
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 } // namespace detail
 
@@ -100,10 +90,6 @@ template <typename A>
 concept HasCustomText = requires(const A &a) {
     { stateArgText(a) } -> std::convertible_to<QString>;
 };
-template <typename A>
-concept HasToString = requires(const A &a) {
-    { a.toString() } -> std::convertible_to<QString>;
-};
 
 } // namespace detail
 
@@ -141,7 +127,7 @@ QString argText(const A &a)
         return QString::number(a);
     } else if constexpr (std::is_enum_v<A>) {
         return QString::number(static_cast<long long>(a));
-    } else if constexpr (detail::HasToString<A>) {
+    } else if constexpr (traits::HasToString<A>) {
         return a.toString();
     } else if constexpr (requires { a.first; a.second; }) {
         return argText(a.first) + QStringLiteral(", ") + argText(a.second);

@@ -2,41 +2,18 @@
 
 #include "common/ids/transient_id.h"
 #include "l10n/app_localizations.h"
-#include "providers/view_providers.h"
 
 namespace quorvel::widgets {
 
-namespace {
-state::Container *g_container = nullptr;
-
-state::Container &ownContainer()
-{
-    static state::Container container;
-    return container;
-}
-} // namespace
-
-void InputItemsModel::setContainer(state::Container *container)
-{
-    g_container = container;
-}
-
-state::Container &InputItemsModel::container()
-{
-    return g_container ? *g_container : ownContainer();
-}
-
 InputItemsModel::InputItemsModel(QObject *parent)
-    : QAbstractListModel(parent), m_selectionKey(common::Utils::id())
+    : QAbstractListModel(parent), m_selectionKey(common::Utils::id()), m_store(SelectionStore::current())
 {
-    // Listening keeps this page's selection alive for as long as the page is.
-    m_selectionWatch = container().listen<QSet<QString>>(
-        providers::itemsProvider(m_selectionKey),
-        [this](const std::optional<QSet<QString>> &, const QSet<QString> &) {
-            if (!m_items.empty())
-                emit dataChanged(index(0), index(count() - 1), {SelectedRole});
-            emit selectionChanged();
-        });
+    // The watch keeps this page's selection alive for as long as the page is.
+    m_selectionWatch = m_store->watch(m_selectionKey, [this] {
+        if (!m_items.empty())
+            emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+        emit selectionChanged();
+    });
 }
 
 InputItemsModel::~InputItemsModel() = default;
@@ -169,12 +146,12 @@ void InputItemsModel::replaceItems(std::vector<Item> next)
 
 QSet<QString> InputItemsModel::selection() const
 {
-    return container().read(providers::itemsProvider(m_selectionKey));
+    return m_store->read(m_selectionKey);
 }
 
 void InputItemsModel::setSelection(QSet<QString> set)
 {
-    container().notifier(providers::itemsProvider(m_selectionKey))->setState(std::move(set));
+    m_store->write(m_selectionKey, std::move(set));
 }
 
 QString InputItemsModel::keyAt(int row) const
@@ -197,14 +174,12 @@ void InputItemsModel::toggle(int row)
     if (row < 0 || row >= count())
         return;
     const QString key = keyAt(row);
-    container().notifier(providers::itemsProvider(m_selectionKey))->update([&key](const QSet<QString> &set) {
-        QSet<QString> next = set;
-        if (next.contains(key))
-            next.remove(key);
-        else
-            next.insert(key);
-        return next;
-    });
+    QSet<QString> next = selection();
+    if (next.contains(key))
+        next.remove(key);
+    else
+        next.insert(key);
+    setSelection(std::move(next));
 }
 
 void InputItemsModel::selectAll()

@@ -1,10 +1,10 @@
 #pragma once
 // The items of a list or map input page and their selection. The items belong to the page
 // (every change builds a new list, so the caller's list and the copy taken at opening stay
-// untouched); the selection is the set held by the application state's `itemsProvider`
-// under a key made for this page, so it goes away with the page.
+// untouched); the selection is the set a SelectionStore holds under a key made for this
+// page (in the client, the application state), so it goes away with the page.
 
-#include "providers/state/container.h"
+#include "widgets/inputs/selection_store.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -41,11 +41,6 @@ public:
 
     explicit InputItemsModel(QObject *parent = nullptr);
     ~InputItemsModel() override;
-
-    /// The application's state container; pages made before it is set (the gallery, tests)
-    /// use one of the kit's own.
-    static void setContainer(state::Container *container);
-    [[nodiscard]] static state::Container &container();
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -112,7 +107,9 @@ private:
     std::vector<Item> m_originItems;
     quint64 m_nextSerial = 1;
     QString m_selectionKey;
-    state::Subscription m_selectionWatch;
+    // The store at the page's making: a store set later serves later pages only.
+    std::shared_ptr<SelectionStore> m_store;
+    SelectionStore::Watch m_selectionWatch;
 };
 
 } // namespace quorvel::widgets

@@ -1,9 +1,7 @@
-#include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest>
+#include "qml_plugins.h"
 
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
+#include <QQmlEngine>
+#include <QtQuickTest>
 
 class Setup : public QObject
 {

@@ -2,6 +2,8 @@
 // 400 × 800), light and dark, text scale 0.8 and 1.4, saved as PNG next to the test;
 // concrete colours are read at known places: the pages stay white in dark mode, the
 // primary button is the accent, the strength bar takes the score's colour.
+#include "qml_plugins.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,15 +14,11 @@
 #include <QTest>
 #include <QUrl>
 #include <QVariantMap>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include "focus_pixels.h"
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 
 namespace {
 

@@ -3,6 +3,7 @@
 // binary (home_<width>x<height>_<light|dark>_<scale>.png).
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
+#include "qml_plugins.h"
 
 #include "../providers/fakes.h"
 
@@ -13,7 +14,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -21,12 +21,6 @@
 #include "pixel_contrast.h"
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
 
 namespace st = quorvel::state;
 namespace pr = quorvel::providers;

@@ -5,6 +5,7 @@
 #include "actions/system_action.h"
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
+#include "qml_plugins.h"
 
 #include "../providers/fakes.h"
 #include "fake_platform_services.h"
@@ -12,16 +13,9 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QUrl>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_StatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_ActionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_EnumsPlugin)
 
 namespace st = quorvel::state;
 namespace pr = quorvel::providers;

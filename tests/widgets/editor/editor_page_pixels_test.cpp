@@ -1,6 +1,7 @@
 // The editor page on a real X server at desktop and mobile widths, light and dark, text
 // scale 0.8 and 1.4, with the find panel open: saved as PNG next to the test, and
 // concrete colours read where the match highlight, the gutter and the panel must be.
+#include "qml_plugins.h"
 #include "widgets/editor/code_view.h"
 
 #include <QDir>
@@ -10,10 +11,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 using quorvel::widgets::editor::CodeView;
 

@@ -1,11 +1,9 @@
 #include "common/request.h"
+#include "qml_plugins.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
-
-Q_IMPORT_QML_PLUGIN(Quorvel_WidgetsPlugin)
 
 class Setup : public QObject
 {

@@ -1,4 +1,4 @@
-#include "widgets/m3/scheme.h"
+#include "m3/scheme.h"
 
 #include <algorithm>
 #include <cmath>

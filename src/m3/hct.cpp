@@ -1,4 +1,4 @@
-#include "widgets/m3/hct.h"
+#include "m3/hct.h"
 
 #include <cmath>
 #include <numbers>

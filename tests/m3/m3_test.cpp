@@ -1,7 +1,7 @@
 // The Material 3 generator must reproduce the reference implementation exactly: every
 // role of every variant, light and dark, for seeds that exercise the dislike fix, a grey
 // seed and a very light one.
-#include "widgets/m3/scheme.h"
+#include "m3/scheme.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,7 +22,7 @@ std::string hexOf(Argb argb)
 
 TEST(M3Generator, MatchesReferenceVectors)
 {
-    std::ifstream file(QUORVEL_FIXTURES "/widgets/m3_vectors.json");
+    std::ifstream file(QUORVEL_FIXTURES "/m3/m3_vectors.json");
     ASSERT_TRUE(file.good());
     const auto vectors = nlohmann::json::parse(file);
     const auto &roles = vectors.at("roles");

@@ -3,7 +3,7 @@
 // palettes derived from a seed colour by one of nine variants, and each role's tone
 // solved against its background and its paired role. Plain C++, no Qt.
 
-#include "widgets/m3/hct.h"
+#include "m3/hct.h"
 
 #include <array>
 #include <map>
