@@ -6,7 +6,7 @@
 #include "manager/theme_manager.h"
 #include "manager/window_manager.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 #include "fake_hot_keys.h"
 #include "recording_actions.h"
 #include "common/completion.h"

@@ -6,7 +6,7 @@
 #include "common/request.h"
 #include "widgets/icon_file_source.h"
 
-#include "../common/loopback_http_server.h"
+#include "loopback_http_server.h"
 #include "fake_timer_source.h"
 #include "pixel_checks.h"
 

@@ -3,7 +3,7 @@
 // by another X client through XTEST runs its binding's command.
 #include "app/desktop/desktop_integration.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 #include "desktop_fakes.h"
 #include "providers/settings_providers.h"
 

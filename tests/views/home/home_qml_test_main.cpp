@@ -3,7 +3,7 @@
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
