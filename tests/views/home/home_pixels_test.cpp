@@ -1,20 +1,19 @@
 // The home page on a real X server: the side bar at 1000 x 700 and the bottom bar at
-// 400 x 800, light and dark, text scale 0.8 and 1.4. Screenshots go next to the test
-// binary (home_<width>x<height>_<light|dark>_<scale>.png).
+// 400 x 800, light and dark, text scale 0.8 and 1.4. Screenshots go to the screenshots
+// folder next to the test (home_<width>x<height>_<light|dark>_<scale>.png).
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
 
+#include "pixel_scene.h"
 #include "provider_fakes.h"
 
 #include <QColor>
-#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,38 +27,15 @@ namespace st = quorvel::state;
 namespace pr = quorvel::providers;
 namespace models = quorvel::models;
 
+using quorvel::testing::pixels::findItem;
+using quorvel::testing::pixels::Look;
+using quorvel::testing::pixels::near;
+using quorvel::testing::pixels::over;
+using quorvel::testing::pixels::PixelScene;
+
 namespace {
 
 const QColor kAccent(0x2F, 0x8A, 0xF7);
-
-// Items made by a Repeater are children of their parent item only, not QObject children.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto *child : item->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QColor over(const QColor &top, double alpha, const QColor &below)
-{
-    return QColor::fromRgbF(float(top.redF() * alpha + below.redF() * (1 - alpha)),
-                            float(top.greenF() * alpha + below.greenF() * (1 - alpha)),
-                            float(top.blueF() * alpha + below.blueF() * (1 - alpha)));
-}
-
-::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 3)
-{
-    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
-        && std::abs(actual.blue() - expected.blue()) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.name().toStdString() << " is not " << expected.name().toStdString();
-}
 
 struct Case {
     int width;
@@ -81,47 +57,40 @@ protected:
     }
     void TearDown() override
     {
-        m_window.reset();
-        m_engine.reset();
+        m_scene.reset();
         pr::qml::resetFacade();
         m_container.reset();
     }
 
-    QQuickWindow *load(const Case &c)
+    // The page on a black backdrop; saved as home_<width>x<height>_<scheme>_<scale>.png
+    // once the colour animations and the side-width write are done.
+    bool load(const Case &c)
     {
         m_container->notifier(pr::viewSizeProvider)->setState(models::ViewSize{double(c.width), double(c.height)});
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(m_engine.get());
-        component.setData(QStringLiteral(R"(
+        m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        const Look look{c.width, c.height, c.dark, c.scale};
+        if (!m_scene->loadQml(R"(
 import QtQuick
 import Quorvel.Widgets
 import Quorvel.Views.Home
-Window {
+Rectangle {
     property bool dark: false
     property real textScale: 1
     color: "black"
     Component.onCompleted: { Theme.scheme.dark = dark; Theme.textScale = textScale }
     HomePage { objectName: "home"; anchors.fill: parent }
 }
-)").toUtf8(),
-                          QUrl(QStringLiteral("qrc:/home_pixels.qml")));
-        QVariantMap props{{QStringLiteral("width"), c.width},
-                          {QStringLiteral("height"), c.height},
-                          {QStringLiteral("dark"), c.dark},
-                          {QStringLiteral("textScale"), c.scale}};
-        QObject *made = component.createWithInitialProperties(props);
-        EXPECT_TRUE(made) << component.errorString().toStdString();
-        m_window.reset(qobject_cast<QQuickWindow *>(made));
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        QTest::qWait(400); // colour animations and the side-width write
-        return m_window.get();
+)",
+                              look))
+            return false;
+        m_scene->grab(QStringLiteral("home_%1x%2_%3_%4").arg(c.width).arg(c.height).arg(look.scheme()).arg(c.scale),
+                      400);
+        return true;
     }
 
     QColor schemeColor(const char *role)
     {
-        QQmlComponent c(m_engine.get());
+        QQmlComponent c(m_scene->engine());
         c.setData(QStringLiteral("import QtQuick; import Quorvel.Widgets; QtObject { property color v: Theme.scheme.%1 }")
                       .arg(QLatin1String(role))
                       .toUtf8(),
@@ -132,24 +101,18 @@ Window {
 
     pr::testing::Harness m_harness;
     std::unique_ptr<st::Container> m_container;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<PixelScene> m_scene;
 };
 
 TEST_P(HomePixels, BarsAndColours)
 {
     const Case c = GetParam();
-    auto *window = load(c);
-    const QImage image = window->grabWindow();
+    ASSERT_TRUE(load(c));
+    const QImage &image = m_scene->image();
     ASSERT_FALSE(image.isNull());
     const qreal dpr = image.devicePixelRatio();
     auto at = [&](double x, double y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
-    const QString name = QStringLiteral("home_%1x%2_%3_%4.png")
-                             .arg(c.width)
-                             .arg(c.height)
-                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                             .arg(c.scale);
-    image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+    QQuickItem *content = m_scene->window()->contentItem();
 
     const QColor surface = schemeColor("surface");
     const QColor surfaceContainer = schemeColor("surfaceContainer");
@@ -158,19 +121,19 @@ TEST_P(HomePixels, BarsAndColours)
         // Side bar: 90 wide in the surface-container colour, the first tile selected.
         EXPECT_TRUE(near(at(3, c.height - 3), surfaceContainer)) << "side bar";
         EXPECT_TRUE(near(at(95, c.height - 3), pageBackground)) << "page starts at 90";
-        auto *tile = findItem(m_window->contentItem(), QStringLiteral("sidebarItem_0"));
+        auto *tile = findItem(content, QStringLiteral("sidebarItem_0"));
         ASSERT_TRUE(tile);
         const QPointF corner = tile->mapToScene(QPointF(6, 6));
         EXPECT_EQ(tile->width(), 74);
         EXPECT_EQ(tile->height(), 70);
         EXPECT_TRUE(near(at(corner.x() + 2, corner.y() + 6), over(kAccent, 0.12, surfaceContainer))) << "selected tile";
-        auto *other = findItem(m_window->contentItem(), QStringLiteral("sidebarItem_2"));
+        auto *other = findItem(content, QStringLiteral("sidebarItem_2"));
         ASSERT_TRUE(other);
         const QPointF otherCorner = other->mapToScene(QPointF(8, 8));
         EXPECT_TRUE(near(at(otherCorner.x(), otherCorner.y()), surfaceContainer)) << "unselected tile is clear";
         EXPECT_EQ(m_container->read(pr::sideWidthProvider), 90.0);
         // The mark at the top: the accent square with rounded corners, a white letter.
-        auto *icon = findItem(m_window->contentItem(), QStringLiteral("appIcon"));
+        auto *icon = findItem(content, QStringLiteral("appIcon"));
         ASSERT_TRUE(icon);
         const QPointF origin = icon->mapToScene(QPointF(0, 0));
         EXPECT_EQ(origin, QPointF(24, 16));
@@ -182,7 +145,7 @@ TEST_P(HomePixels, BarsAndColours)
         EXPECT_GE(whiteAcross, 4) << "the letter's strokes across the middle";
     } else {
         // Bottom bar: a 72-high card 12 px above the bottom edge.
-        auto *card = findItem(m_window->contentItem(), QStringLiteral("bottomBarCard"));
+        auto *card = findItem(content, QStringLiteral("bottomBarCard"));
         ASSERT_TRUE(card);
         const QPointF top = card->mapToScene(QPointF(0, 0));
         EXPECT_EQ(card->height(), 72);
@@ -190,7 +153,7 @@ TEST_P(HomePixels, BarsAndColours)
         const QColor navigationBackground = c.dark ? surfaceContainer : surface;
         EXPECT_TRUE(near(at(top.x() + card->width() - 30, top.y() + 6), navigationBackground)) << "bar";
         EXPECT_TRUE(near(at(c.width / 2.0, top.y() - 30), pageBackground)) << "page above the bar";
-        auto *first = findItem(m_window->contentItem(), QStringLiteral("destination_0"));
+        auto *first = findItem(content, QStringLiteral("destination_0"));
         ASSERT_TRUE(first);
         auto *indicator = findItem(first, QStringLiteral("indicator"));
         ASSERT_TRUE(indicator);
