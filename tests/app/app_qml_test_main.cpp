@@ -4,10 +4,8 @@
 #include "app/toast_feed.h"
 #include "fake_timer_source.h"
 #include "manager/status_manager.h"
+#include "qml_test_setup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -67,16 +65,10 @@ private:
     int m_actionsRun = 0;
 };
 
-class Setup : public QObject
+class Setup : public quorvel::testing::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("toastStage"), &m_stage);
-    }
+public:
+    Setup() { exposeToQml(QStringLiteral("toastStage"), &m_stage); }
 
 private:
     ToastStage m_stage;

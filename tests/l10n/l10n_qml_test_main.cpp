@@ -1,16 +1,8 @@
-#include <QQmlEngine>
+#include "qml_test_setup.h"
+
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_L10nPlugin)
 
-class Setup : public QObject
-{
-    Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
-};
-
-QUICK_TEST_MAIN_WITH_SETUP(l10n_qml_test, Setup)
-
-#include "l10n_qml_test_main.moc"
+QUICK_TEST_MAIN_WITH_SETUP(l10n_qml_test, quorvel::testing::QmlTestSetup)

@@ -6,9 +6,8 @@
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
 #include "providers/view_providers.h"
+#include "state_qml_test_setup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -53,36 +52,28 @@ private:
     qs::Container &m_c;
 };
 
-class Setup : public QObject
+class Setup : public quorvel::testing::StateQmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    Setup()
+        : StateQmlTestSetup({
+              // A provider whose build fails, to show the error path.
+              pr::viewWidthProvider.overrideWith([](qs::Ref &) -> double { throw std::runtime_error("no window yet"); }),
+          })
     {
-        m_container = std::make_unique<qs::Container>(std::vector<qs::Override>{
-            // A provider whose build fails, to show the error path.
-            pr::viewWidthProvider.overrideWith([](qs::Ref &) -> double { throw std::runtime_error("no window yet"); }),
-        });
-        pr::qml::installContainer(m_container.get());
-        m_setup.setObjectName(QStringLiteral("setup action"));
-        pr::qml::registerAction(QStringLiteral("setupAction"), &m_setup);
-        m_probe = std::make_unique<Probe>(*m_container);
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
-    }
-    void cleanupTestCase()
-    {
-        pr::qml::resetFacade();
-        m_probe.reset();
-        m_container.reset();
     }
 
 private:
+    void prepareState(qs::Container &container) override
+    {
+        m_setup.setObjectName(QStringLiteral("setup action"));
+        pr::qml::registerAction(QStringLiteral("setupAction"), &m_setup);
+        m_probe = std::make_unique<Probe>(container);
+        exposeToQml(QStringLiteral("probe"), m_probe.get());
+    }
+    void tearDownState() override { m_probe.reset(); }
+
     QObject m_setup;
-    std::unique_ptr<qs::Container> m_container;
     std::unique_ptr<Probe> m_probe;
 };
 

@@ -1,12 +1,13 @@
 // Runs the home page's Qt Quick tests against a container of the real providers
-// (with in-memory services) and a recording stand-in for the system action.
+// on the providers' fakes and a recording stand-in for the system action.
 #include "providers/navigation_providers.h"
 #include "providers/qml/facade.h"
+#include "providers/runtime_providers.h"
+#include "providers/settings_providers.h"
+#include "providers/view_providers.h"
 
-#include "provider_fakes.h"
+#include "state_qml_test_setup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -83,36 +84,23 @@ private:
     st::Container &m_c;
 };
 
-class Setup : public QObject
+class Setup : public quorvel::testing::StateQmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
-    {
-        m_container = m_harness.make();
-        pr::qml::installContainer(m_container.get());
-        pr::qml::registerAction(QStringLiteral("systemAction"), &m_action);
-        m_probe = std::make_unique<Probe>(*m_container);
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("systemAction"), &m_action);
-        engine->rootContext()->setContextProperty(QStringLiteral("shippedIcon"),
-                                                  QUrl::fromLocalFile(QStringLiteral(QUORVEL_SHIPPED_ICON)));
-    }
-    void cleanupTestCase()
-    {
-        pr::qml::resetFacade();
-        m_probe.reset();
-        m_container.reset();
-    }
+public:
+    Setup() : StateQmlTestSetup({}, Services::fakes) {}
 
 private:
-    pr::testing::Harness m_harness;
+    void prepareState(st::Container &container) override
+    {
+        pr::qml::registerAction(QStringLiteral("systemAction"), &m_action);
+        m_probe = std::make_unique<Probe>(container);
+        exposeToQml(QStringLiteral("probe"), m_probe.get());
+        exposeToQml(QStringLiteral("systemAction"), &m_action);
+        exposeToQml(QStringLiteral("shippedIcon"), QUrl::fromLocalFile(QStringLiteral(QUORVEL_SHIPPED_ICON)));
+    }
+    void tearDownState() override { m_probe.reset(); }
+
     FakeSystemAction m_action;
-    std::unique_ptr<st::Container> m_container;
     std::unique_ptr<Probe> m_probe;
 };
 
