@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlError>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>

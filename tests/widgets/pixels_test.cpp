@@ -157,6 +157,26 @@ TEST(StateLayerPixels, HoverTintsTheCard)
     expectNear(r.at(filled, probe), expected, "hovered card");
 }
 
+// The contrast measure the screens are held to (4.5 for text, 3 for marks), on pairs
+// whose ratios are published with the measure.
+TEST(PixelChecks, ContrastRatioOfKnownPairs)
+{
+    struct Pair {
+        QColor a;
+        QColor b;
+        double ratio;
+    };
+    const Pair pairs[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::black, 21.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+        {QColor(0x76, 0x76, 0x76), Qt::white, 4.54},
+        {QColor(0x2F, 0x8A, 0xF7), QColor(0x2F, 0x8A, 0xF7), 1.0},
+    };
+    for (const Pair &p : pairs)
+        EXPECT_NEAR(contrastRatio(p.a, p.b), p.ratio, 0.01) << p.a.name().toStdString() << " on " << p.b.name().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,
                          ::testing::Values(std::make_tuple(1000, false, 1.0), std::make_tuple(1000, true, 1.0),
                                            std::make_tuple(400, false, 0.8), std::make_tuple(400, true, 1.4),
