@@ -1,7 +1,7 @@
 // The derived proxies state of a 10,000-proxy profile: the time from a new
 // group list (or a new search) to recomputed list and tab states, with the
 // proxies screen's watchers attached, as on the real page.
-#include "fakes.h"
+#include "provider_fakes.h"
 
 #include "providers/derived_state.h"
 #include "providers/view_providers.h"

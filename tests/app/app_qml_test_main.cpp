@@ -5,6 +5,7 @@
 #include "fake_timer_source.h"
 #include "manager/status_manager.h"
 #include "qml_plugins.h"
+#include "qml_test_setup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -61,16 +62,10 @@ private:
     int m_actionsRun = 0;
 };
 
-class Setup : public QObject
+class Setup : public quorvel::testing::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("toastStage"), &m_stage);
-    }
+public:
+    Setup() { exposeToQml(QStringLiteral("toastStage"), &m_stage); }
 
 private:
     ToastStage m_stage;

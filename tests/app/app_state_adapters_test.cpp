@@ -1,8 +1,8 @@
 // The joins of the container to the lower layers, headless: the service
 // overrides (core queries over a real controller on a scripted pipe), the log sink into the in-app list, the HTTP proxy choice that
 // follows the providers, and the kit's selection store.
-#include "../core/bridge/bridge_test_support.h"
-#include "../providers/fakes.h"
+#include "bridge_test_support.h"
+#include "provider_fakes.h"
 
 #include "app/state_adapters.h"
 #include "common/common_print.h"

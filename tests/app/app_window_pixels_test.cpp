@@ -2,7 +2,7 @@
 // the offscreen platform drops Material backgrounds, so this runs under xvfb-run (xcb).
 // The root window is shown over a container of default providers (light and dark,
 // desktop and mobile width); the start-up failure window with its texts and its copy
-// button. Each case saves its picture as app_<case>.png in the working folder.
+// button. Each case saves its picture as app_<case>.png in the screenshots folder.
 #include "app/app_runtime.h"
 #include "app/client_startup.h"
 #include "models/config.h"
@@ -12,14 +12,14 @@
 #include "qml_plugins.h"
 #include "widgets/color_scheme.h"
 
+#include "pixel_scene.h"
+
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,29 +29,12 @@ namespace {
 
 std::string hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
 
-bool waitForFrames(QQuickWindow *window, int count, int timeoutMs = 10000)
-{
-    QSignalSpy spy(window, &QQuickWindow::frameSwapped);
-    window->update();
-    QElapsedTimer timer;
-    timer.start();
-    while (spy.count() < count && timer.elapsed() < timeoutMs) {
-        window->update();
-        QTest::qWait(10);
-    }
-    return spy.count() >= count;
-}
-
+// The window at the given size once the dialog and theme animations have settled.
 QImage grab(QQuickWindow *window, int width, int height, const QString &name)
 {
-    window->resize(width, height);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_TRUE(waitForFrames(window, 3));
-    QTest::qWait(300); // the dialog and theme animations settle
-    EXPECT_TRUE(waitForFrames(window, 2));
-    QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
-    image.save(QStringLiteral("app_%1.png").arg(name));
-    return image;
+    quorvel::testing::pixels::PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    EXPECT_TRUE(scene.adopt(window, QSize(width, height)));
+    return scene.grab(QStringLiteral("app_%1").arg(name));
 }
 
 QRect sceneBox(QQuickItem *item, qreal dpr)

@@ -7,7 +7,7 @@
 #include "manager/window_manager.h"
 #include "platform/text_scale.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 #include "fake_hot_keys.h"
 #include "recording_actions.h"
 #include "common/completion.h"

@@ -1,6 +1,6 @@
 // The account, commerce, support and update calls against the fake panel: what each
 // sends, how its reply is read, and the failures it reports.
-#include "service_fixture.h"
+#include "panel_service_fixture.h"
 
 #include "common/common_print.h"
 #include "common/credential_store.h"

@@ -1,8 +1,8 @@
 // The service against a hostile server on 127.0.0.1: replies built to hurt the
 // client (deep nesting, endless or oversized bodies) end in an error text.
-#include "service_fixture.h"
+#include "panel_service_fixture.h"
 
-#include "../common/loopback_http_server.h"
+#include "loopback_http_server.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "service_fixture.h"
+#include "panel_service_fixture.h"
 #include "test_crypto.h"
 
 #include "../common/loopback_http_server.h"

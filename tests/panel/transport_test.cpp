@@ -1,8 +1,8 @@
 // The service's HTTP transport against the fake panel and a second loopback
 // server: where redirects may take the session's bearer, and what a time-out prints.
-#include "service_fixture.h"
+#include "panel_service_fixture.h"
 
-#include "../common/loopback_http_server.h"
+#include "loopback_http_server.h"
 
 using namespace std::chrono_literals;
 

@@ -4,7 +4,7 @@
 
 #include "common/app_path.h"
 #include "common/picker.h"
-#include "fakes.h"
+#include "provider_fakes.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "providers/database_lists.h"
 
-#include "fakes.h"
+#include "provider_fakes.h"
 
 #include "common/common_print.h"
 

@@ -1,6 +1,6 @@
 #include "providers/derived_state.h"
 
-#include "fakes.h"
+#include "provider_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,8 @@
 #include "providers/settings_providers.h"
 #include "providers/view_providers.h"
 #include "qml_plugins.h"
+#include "state_qml_test_setup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQuickTest>
 
 #include <memory>
@@ -51,33 +50,25 @@ private:
     qs::Container &m_c;
 };
 
-class Setup : public QObject
+class Setup : public quorvel::testing::StateQmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    Setup()
+        : StateQmlTestSetup({
+              // A provider whose build fails, to show the error path.
+              pr::viewWidthProvider.overrideWith([](qs::Ref &) -> double { throw std::runtime_error("no window yet"); }),
+          })
     {
-        m_container = std::make_unique<qs::Container>(std::vector<qs::Override>{
-            // A provider whose build fails, to show the error path.
-            pr::viewWidthProvider.overrideWith([](qs::Ref &) -> double { throw std::runtime_error("no window yet"); }),
-        });
-        pr::qml::installContainer(m_container.get());
-        m_probe = std::make_unique<Probe>(*m_container);
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
-    }
-    void cleanupTestCase()
-    {
-        pr::qml::resetFacade();
-        m_probe.reset();
-        m_container.reset();
     }
 
 private:
-    std::unique_ptr<qs::Container> m_container;
+    void prepareState(qs::Container &container) override
+    {
+        m_probe = std::make_unique<Probe>(container);
+        exposeToQml(QStringLiteral("probe"), m_probe.get());
+    }
+    void tearDownState() override { m_probe.reset(); }
+
     std::unique_ptr<Probe> m_probe;
 };
 

@@ -1,6 +1,6 @@
 #include "providers/view_providers.h"
 
-#include "fakes.h"
+#include "provider_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "providers/settings_providers.h"
 
-#include "fakes.h"
+#include "provider_fakes.h"
 
 #include <gtest/gtest.h>
 

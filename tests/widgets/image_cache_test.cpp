@@ -7,9 +7,9 @@
 #include "qml_plugins.h"
 #include "widgets/icon_file_source.h"
 
-#include "../common/loopback_http_server.h"
 #include "fake_timer_source.h"
-#include "pixel_checks.h"
+#include "loopback_http_server.h"
+#include "pixel_scene.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,7 +29,7 @@
 using namespace std::chrono_literals;
 using namespace quorvel::common;
 using namespace quorvel::widgets;
-using namespace quorvel::widgets::pixels;
+using namespace quorvel::testing::pixels;
 using quorvel::testing::FakeTimerSource;
 
 namespace {
@@ -155,17 +155,15 @@ TEST(TargetIconPixels, EachSourceDrawsWhatItShould)
     FileExt::writeAtomically(f.cache.filePathFor(address), png(QColor(0x1E, 0x88, 0xE5)));
     const QString embedded = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(QColor(0xE5, 0x39, 0x35)).toBase64());
 
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(view.engine());
-    component.setData(R"(
+    PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(scene.loadQml(R"(
 import QtQuick
 import Quorvel.Widgets
 Rectangle {
+    property bool dark
+    property real textScale
     property string address
     property string embedded
-    width: 260
-    height: 60
     color: "white"
     CommonTargetIcon { objectName: "address"; x: 10; y: 10; width: 40; height: 40; src: parent.address }
     CommonTargetIcon { objectName: "embedded"; x: 60; y: 10; width: 40; height: 40; src: parent.embedded }
@@ -174,22 +172,11 @@ Rectangle {
     ImageCacheWidget { objectName: "nothing"; x: 210; y: 10; width: 40; height: 40; errorItem: Rectangle { color: "#00FF00" } }
 }
 )",
-                      QUrl());
-    ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        {{QStringLiteral("address"), address}, {QStringLiteral("embedded"), embedded}}));
-    auto *root = qobject_cast<QQuickItem *>(object.get());
-    ASSERT_NE(root, nullptr);
-    root->setParentItem(view.contentItem());
-    view.resize(260, 60);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(500);
-    const QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/target-icons.png"));
+                              Look{260, 60, false, 1.0},
+                              {{QStringLiteral("address"), address}, {QStringLiteral("embedded"), embedded}}));
+    const QImage &image = scene.grab(QStringLiteral("target-icons"), 500);
 
-    auto item = [&](const char *name) { return findItem(root, QString::fromLatin1(name)); };
+    auto item = [&](const char *name) { return findItem(scene.root(), QString::fromLatin1(name)); };
     ASSERT_TRUE(item("address") && item("embedded") && item("broken") && item("none") && item("nothing"));
     EXPECT_EQ(item("address")->property("shows").toString(), QStringLiteral("address"));
     expectNear(pixelAt(image, item("address"), {20, 20}), QColor(0x1E, 0x88, 0xE5), "cached copy");

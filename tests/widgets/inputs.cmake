@@ -3,5 +3,5 @@
 
 quorvel_add_gtest(widgets_inputs_pixels_test LABEL ui PIXELS
   SOURCES inputs_pixels_test.cpp
-  LIBS quorvel_widgets quorvel_widgetsplugin Qt6::Quick)
+  LIBS quorvel_widgets quorvel_widgetsplugin quorvel_test_pixels)
 target_compile_definitions(widgets_inputs_pixels_test PRIVATE QUORVEL_SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")

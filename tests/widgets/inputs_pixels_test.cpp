@@ -6,127 +6,86 @@
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
-#include "pixel_checks.h"
+#include "pixel_scene.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 using namespace quorvel::widgets;
-using namespace quorvel::widgets::pixels;
+using namespace quorvel::testing::pixels;
 
 namespace {
 
-struct Shot {
-    std::unique_ptr<QQuickView> view;
-    QImage image;
-    QQuickItem *root = nullptr;
-    Theme *theme = nullptr;
-};
-
-QQuickItem *find(QQuickItem *root, const char *name)
+// The gallery with its inputs section scrolled to the top of the page.
+bool shoot(PixelScene &r, const Look &look, const QString &name)
 {
-    auto *item = findItem(root, QString::fromLatin1(name));
-    EXPECT_NE(item, nullptr) << name;
-    return item;
-}
-
-Shot shoot(int width, bool dark, double textScale, const QString &name)
-{
-    Shot r;
-    r.view = std::make_unique<QQuickView>();
-    r.view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    r.view->setInitialProperties({{QStringLiteral("dark"), dark},
-                                  {QStringLiteral("textScale"), textScale},
-                                  {QStringLiteral("loading"), false}});
-    r.view->setResizeMode(QQuickView::SizeRootObjectToView);
-    r.view->setSource(QUrl(QStringLiteral("qrc:/Quorvel/Widgets/Gallery.qml")));
-    if (r.view->status() != QQuickView::Ready) {
-        ADD_FAILURE() << "gallery did not load";
-        return r;
-    }
-    r.view->resize(width, 800);
-    r.view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(r.view.get()));
-    r.root = r.view->rootObject();
-    r.theme = r.view->engine()->singletonInstance<Theme *>(qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    if (!r.load(QUrl(QStringLiteral("qrc:/Quorvel/Widgets/Gallery.qml")), look, {{QStringLiteral("loading"), false}}))
+        return false;
     QTest::qWait(300);
-    // Scroll the section to the top of the page.
-    QQuickItem *section = find(r.root, "inputsSection");
+    QQuickItem *section = r.find("inputsSection");
     if (!section)
-        return r;
+        return false;
     QQuickItem *flick = section->parentItem()->parentItem()->parentItem();
     QQmlProperty::write(flick, QStringLiteral("contentY"), section->y());
-    QTest::qWait(1200); // generous: the machine may be busy with other tests
-    r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    r.image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
-    return r;
+    r.grab(name, 1200); // generous: the machine may be busy with other tests
+    return true;
 }
 
 class InputsPixels : public ::testing::TestWithParam<std::tuple<int, bool, double>> {};
 
 TEST_P(InputsPixels, TabBarAndCharts)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
     const auto [width, dark, scale] = GetParam();
-    const QString name = QStringLiteral("inputs-%1-%2-%3")
-                             .arg(width > 600 ? QStringLiteral("desktop") : QStringLiteral("mobile"),
-                                  dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                             .arg(scale);
-    const Shot r = shoot(width, dark, scale, name);
-    ASSERT_NE(r.root, nullptr);
-    ASSERT_NE(r.theme, nullptr);
-    ASSERT_FALSE(r.image.isNull());
-    const ColorScheme *s = r.theme->scheme();
+    const Look look{width, 800, dark, scale};
+    const QString name = QStringLiteral("inputs-%1-%2-%3").arg(look.sizeClass(), look.scheme()).arg(scale);
+    PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(shoot(r, look, name));
+    ASSERT_NE(r.theme(), nullptr);
+    ASSERT_FALSE(r.image().isNull());
+    const ColorScheme *s = r.theme()->scheme();
 
     // Tab bar: the thumb (primary) on the selected middle segment, the track elsewhere.
-    QQuickItem *bar = find(r.root, "tabBar");
-    QQuickItem *seg0 = find(r.root, "segment0");
-    QQuickItem *seg1 = find(r.root, "segment1");
+    QQuickItem *bar = r.find("tabBar");
+    QQuickItem *seg0 = r.find("segment0");
+    QQuickItem *seg1 = r.find("segment1");
     ASSERT_TRUE(bar && seg0 && seg1);
     EXPECT_GE(seg0->height(), 28);
     EXPECT_EQ(seg0->width(), seg1->width());
-    expectNear(pixelAt(r.image, seg1, {4, seg1->height() / 2}), s->primary(), "thumb");
-    expectNear(pixelAt(r.image, seg1, {seg1->width() - 4, 4}), s->primary(), "thumb, top right");
-    expectNear(pixelAt(r.image, seg0, {3, 3}), s->surfaceContainerHighest(), "unselected segment");
+    expectNear(r.at(seg1, {4, seg1->height() / 2}), s->primary(), "thumb");
+    expectNear(r.at(seg1, {seg1->width() - 4, 4}), s->primary(), "thumb, top right");
+    expectNear(r.at(seg0, {3, 3}), s->surfaceContainerHighest(), "unselected segment");
     // The thumb's rounded corner leaves the track at its very corner.
-    expectNear(pixelAt(r.image, seg1, {0, 0}), s->surfaceContainerHighest(), "thumb corner", 40);
+    expectNear(r.at(seg1, {0, 0}), s->surfaceContainerHighest(), "thumb corner", 40);
 
     // Line chart: the gradient just above the bottom edge, empty above the line.
-    QQuickItem *line = find(r.root, "lineChart");
+    QQuickItem *line = r.find("lineChart");
     ASSERT_NE(line, nullptr);
     const double h = line->height();
     const double y = h - 2;
     const double t = y / (h + 4);
     const double alpha = (97 + (15 - 97) * t) / 255.0;
-    expectNear(pixelAt(r.image, line, {line->width() / 2, y}), over(s->primary(), alpha, s->surfaceContainer()), "fill");
+    expectNear(r.at(line, {line->width() / 2, y}), over(s->primary(), alpha, s->surfaceContainer()), "fill");
     // The first point (the series' minimum) sits on the 70 % line at the left edge.
     // The first point (the series' minimum) sits on the 70 % line at the left edge, and the
     // line climbs steeply from there: the 2-px stroke crosses the column just above it.
     int best = 255;
     for (int dy = -4; dy <= 1; ++dy) {
-        const QColor c = pixelAt(r.image, line, {1, 0.7 * h + dy});
+        const QColor c = r.at(line, {1, 0.7 * h + dy});
         best = std::min(best, std::max({std::abs(c.red() - s->primary().red()), std::abs(c.green() - s->primary().green()),
                                         std::abs(c.blue() - s->primary().blue())}));
     }
     EXPECT_LE(best, 40) << "stroke at the first point";
-    expectNear(pixelAt(r.image, line, {line->width() / 2, 2}), s->surfaceContainer(), "above the line");
+    expectNear(r.at(line, {line->width() / 2, 2}), s->surfaceContainer(), "above the line");
     // Without the gradient only the line is drawn: the area below it keeps the card's colour.
     line->setProperty("gradient", false);
     QTest::qWait(300);
-    const QImage lineOnly = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QImage lineOnly = r.capture();
     expectNear(pixelAt(lineOnly, line, {line->width() / 2, y}), s->surfaceContainer(), "no fill without gradient");
     int lineInk = 255;
     for (int dy = -4; dy <= 1; ++dy)
@@ -134,35 +93,30 @@ TEST_P(InputsPixels, TabBarAndCharts)
     EXPECT_LE(lineInk, 40) << "the line itself stays";
 
     // Donut: 70 : 20 : 10 clockwise from just after the top.
-    QQuickItem *donut = find(r.root, "donutChart");
+    QQuickItem *donut = r.find("donutChart");
     ASSERT_NE(donut, nullptr);
     const double stroke = Theme::ap(10, scale);
     const double side = donut->width();
-    expectNear(pixelAt(r.image, donut, {side - stroke / 2, side / 2}), s->primary(), "first segment at three o'clock");
-    expectNear(pixelAt(r.image, donut, {stroke / 2, side / 2}), s->tertiary(), "second segment at nine o'clock");
-    expectNear(pixelAt(r.image, donut, {side / 2, side / 2}), s->surface(), "hole");
+    expectNear(r.at(donut, {side - stroke / 2, side / 2}), s->primary(), "first segment at three o'clock");
+    expectNear(r.at(donut, {stroke / 2, side / 2}), s->tertiary(), "second segment at nine o'clock");
+    expectNear(r.at(donut, {side / 2, side / 2}), s->surface(), "hole");
     // The gap at the top is about 2 pixels wide on the ring's centre line.
-    expectNear(pixelAt(r.image, donut, {side / 2 - 0.5, stroke / 2}), s->surface(), "gap at the top", 12);
+    expectNear(r.at(donut, {side / 2 - 0.5, stroke / 2}), s->surface(), "gap at the top", 12);
     // The third segment ends the ring just left of the top.
     const double a = -std::numbers::pi / 2 - 0.25; // 14° before the top, within the last tenth
     const double rr = side / 2 - stroke / 2;
-    expectNear(pixelAt(r.image, donut, {side / 2 + rr * std::cos(a), side / 2 + rr * std::sin(a)}), s->secondaryContainer(),
+    expectNear(r.at(donut, {side / 2 + rr * std::cos(a), side / 2 + rr * std::sin(a)}), s->secondaryContainer(),
                "third segment");
 }
 
 // A list input page in selection mode, then an input dialog over it.
 TEST_P(InputsPixels, PageAndDialog)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     const auto [width, dark, scale] = GetParam();
-    const QString suffix = QStringLiteral("%1-%2-%3")
-                               .arg(width > 600 ? QStringLiteral("desktop") : QStringLiteral("mobile"),
-                                    dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                               .arg(scale);
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(view.engine());
-    component.setData(R"(
+    const Look look{width, 700, dark, scale};
+    const QString suffix = QStringLiteral("%1-%2-%3").arg(look.sizeClass(), look.scheme()).arg(scale);
+    PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(scene.loadQml(R"(
 import QtQuick
 import Quorvel.Widgets
 Item {
@@ -179,37 +133,22 @@ Item {
     }
 }
 )",
-                      QUrl());
-    ASSERT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
-    QScopedPointer<QObject> rootObject(component.createWithInitialProperties(
-        {{QStringLiteral("dark"), dark}, {QStringLiteral("textScale"), scale}}));
-    auto *rootItem = qobject_cast<QQuickItem *>(rootObject.data());
-    ASSERT_NE(rootItem, nullptr);
-    rootItem->setParentItem(view.contentItem());
-    view.resize(width, 700);
-    rootItem->setSize(QSizeF(width, 700));
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QQuickItem *page = find(rootItem, "page");
+                              look));
+    QQuickItem *page = scene.find("page");
     ASSERT_NE(page, nullptr);
     auto *model = page->property("model").value<QObject *>();
     ASSERT_NE(model, nullptr);
     QMetaObject::invokeMethod(model, "toggle", Q_ARG(int, 1));
-    QTest::qWait(1200); // generous: the machine may be busy with other tests
-    QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/input-page-%1.png").arg(suffix));
-    Theme *theme = view.engine()->singletonInstance<Theme *>(qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    scene.grab(QStringLiteral("input-page-%1").arg(suffix), 1200); // generous: the machine may be busy with other tests
+    Theme *theme = scene.theme();
     ASSERT_NE(theme, nullptr);
     const ColorScheme *s = theme->scheme();
-    Shot shot;
-    shot.image = image;
     // The selected row sits on the secondary container; the others on the filled card colour.
-    QQuickItem *selected = find(rootItem, "inputRow1");
-    QQuickItem *plain = find(rootItem, "inputRow0");
+    QQuickItem *selected = scene.find("inputRow1");
+    QQuickItem *plain = scene.find("inputRow0");
     ASSERT_TRUE(selected && plain);
-    const QColor selectedColour = pixelAt(shot.image, selected, {20, 4});
-    const QColor plainColour = pixelAt(shot.image, plain, {selected->width() / 2, plain->height() - 4});
+    const QColor selectedColour = scene.at(selected, {20, 4});
+    const QColor plainColour = scene.at(plain, {selected->width() / 2, plain->height() - 4});
     EXPECT_NE(selectedColour, plainColour);
     expectNear(plainColour, s->surfaceContainerHigh(), "plain row", 12);
 
@@ -217,22 +156,19 @@ Item {
     QMetaObject::invokeMethod(model, "clearSelection");
     QVariant pending;
     QMetaObject::invokeMethod(page, "openEditor", Q_RETURN_ARG(QVariant, pending), Q_ARG(QVariant, -1));
-    QTest::qWait(1500); // the dialog fades in over 150 ms; busy machines lag
-    image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
-    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/add-dialog-%1.png").arg(suffix));
-    auto *dialog = findItem(view.contentItem(), QStringLiteral("addDialogFrame"));
+    const QImage &image = scene.grab(QStringLiteral("add-dialog-%1").arg(suffix), 1500); // the dialog fades in over 150 ms; busy machines lag
+    auto *dialog = findItem(scene.window()->contentItem(), QStringLiteral("addDialogFrame"));
     ASSERT_NE(dialog, nullptr);
-    shot.image = image;
     // The content box: 300 wide (less on a narrow window, 20 clear of each edge) plus 24 a side.
     EXPECT_EQ(dialog->width(), std::min(300, width - 40) + 48);
     const QPointF centre = dialog->mapToScene(QPointF(dialog->width() / 2, dialog->height() / 2));
     EXPECT_NEAR(centre.x(), width / 2.0, 1);
     EXPECT_NEAR(centre.y(), 350, 1);
-    expectNear(pixelAt(shot.image, dialog, {dialog->width() / 2, 12}), s->surfaceContainerHigh(), "dialog");
+    expectNear(scene.at(dialog, {dialog->width() / 2, 12}), s->surfaceContainerHigh(), "dialog");
     // The page behind: blurred (a plain surface stays the surface) under black at 38 %.
     const QColor barrier = QColor(image.pixel(30, image.height() - 30));
     expectNear(barrier, over(Qt::black, 0.38, s->surface()), "barrier", 4);
-    auto *blur = findItem(view.contentItem(), QStringLiteral("dialogBlur"));
+    auto *blur = findItem(scene.window()->contentItem(), QStringLiteral("dialogBlur"));
     ASSERT_NE(blur, nullptr);
     EXPECT_TRUE(blur->isVisible());
 }

@@ -6,67 +6,50 @@
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
-#include <QDir>
+#include "pixel_scene.h"
+
 #include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+using quorvel::testing::pixels::Look;
+using quorvel::testing::pixels::PixelScene;
+
 namespace {
 
-struct Scene {
-    std::unique_ptr<QQuickView> view;
-    QQuickItem *root = nullptr;
-};
-
-Scene load(int width, bool dark, double scale, bool mobile)
+bool load(PixelScene &s, int width, bool dark, double scale, bool mobile)
 {
-    Scene s;
-    s.view = std::make_unique<QQuickView>();
-    s.view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    s.view->setInitialProperties({{QStringLiteral("dark"), dark},
-                                  {QStringLiteral("textScale"), scale},
-                                  {QStringLiteral("mobile"), mobile}});
-    s.view->setResizeMode(QQuickView::SizeRootObjectToView);
-    s.view->setSource(QUrl::fromLocalFile(QStringLiteral(QUORVEL_NAV_SCENE)));
-    EXPECT_EQ(s.view->status(), QQuickView::Ready);
-    s.view->resize(width, 900);
-    s.view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
-    s.root = s.view->rootObject();
-    return s;
+    return s.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_NAV_SCENE)), Look{width, 900, dark, scale},
+                  {{QStringLiteral("mobile"), mobile}});
 }
 
-QImage grab(Scene &s, const QString &name)
+// The frame as it is once drawn: the sheets have already arrived (see open()).
+QImage grab(PixelScene &s, const QString &name)
 {
-    QImage image = s.view->grabWindow().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
-    return image;
+    return s.grab(name, 0);
 }
 
-void open(Scene &s, const char *method, QVariant arg = {})
+void open(PixelScene &s, const char *method, QVariant arg = {})
 {
     QVariant ret;
     if (arg.isValid())
-        QMetaObject::invokeMethod(s.root, method, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, arg));
+        QMetaObject::invokeMethod(s.root(), method, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, arg));
     else
-        QMetaObject::invokeMethod(s.root, method, Q_RETURN_ARG(QVariant, ret));
+        QMetaObject::invokeMethod(s.root(), method, Q_RETURN_ARG(QVariant, ret));
     // Software GL under Xvfb draws the blur slowly and Qt Quick's animations advance per
     // frame, so wait for the sheet to arrive instead of for a time.
     QTest::qWait(100);
     const bool settled = QTest::qWaitFor([&] {
-        const auto panels = s.root->window()->contentItem()->findChildren<QQuickItem *>();
+        const auto panels = s.window()->contentItem()->findChildren<QQuickItem *>();
         for (QQuickItem *item : panels) {
             const QString name = item->objectName();
             if (name == QLatin1String("sideSheetPanel"))
-                return qAbs(item->x() + item->width() - s.root->width()) < 0.5;
+                return qAbs(item->x() + item->width() - s.root()->width()) < 0.5;
             if (name == QLatin1String("bottomSheetPanel"))
-                return qAbs(item->y() + item->height() - s.root->height()) < 0.5;
+                return qAbs(item->y() + item->height() - s.root()->height()) < 0.5;
         }
         return false;
     }, 15000);
@@ -78,7 +61,8 @@ int grey(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)); }
 
 TEST(SideSheetPixels, BlurTurnsSharpEdgeIntoGradient)
 {
-    Scene s = load(1000, false, 1.0, false);
+    PixelScene s(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(load(s, 1000, false, 1.0, false));
     open(s, "openSheet", true);
     const QImage image = grab(s, QStringLiteral("nav_side_sheet_blur"));
 
@@ -93,8 +77,7 @@ TEST(SideSheetPixels, BlurTurnsSharpEdgeIntoGradient)
     for (int x = 286; x < 314; ++x)
         EXPECT_GE(grey(image, x, 100) + 1, grey(image, x + 1, 100)) << "not falling at x=" << x;
     // The sheet itself: 360 wide at the right edge, in the scheme's surface colour, sharp.
-    auto *theme = s.view->engine()->singletonInstance<quorvel::widgets::Theme *>(
-        qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    auto *theme = s.theme();
     ASSERT_NE(theme, nullptr);
     const QColor surface = theme->scheme()->property("surface").value<QColor>();
     const QColor inSheet = image.pixelColor(640 + 180, 850);
@@ -103,18 +86,19 @@ TEST(SideSheetPixels, BlurTurnsSharpEdgeIntoGradient)
     EXPECT_NEAR(inSheet.blue(), surface.blue(), 2);
     // Just left of the sheet the barrier dims the surface of the page.
     EXPECT_LT(qGray(image.pixel(630, 850)), qGray(surface.rgb()) - 80);
-    QMetaObject::invokeMethod(s.root, "closeAll");
+    QMetaObject::invokeMethod(s.root(), "closeAll");
     QTest::qWait(300);
 }
 
 TEST(SideSheetPixels, WithoutBlurTheEdgeStaysSharp)
 {
-    Scene s = load(1000, false, 1.0, false);
+    PixelScene s(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(load(s, 1000, false, 1.0, false));
     open(s, "openSheet", false);
     const QImage image = grab(s, QStringLiteral("nav_side_sheet_noblur"));
     EXPECT_NEAR(grey(image, 298, 100), 117, 4);
     EXPECT_NEAR(grey(image, 301, 100), 0, 3);
-    QMetaObject::invokeMethod(s.root, "closeAll");
+    QMetaObject::invokeMethod(s.root(), "closeAll");
     QTest::qWait(300);
 }
 
@@ -131,13 +115,13 @@ TEST_P(NavLooks, SheetOverGallery)
 {
     const Look look = GetParam();
     const bool mobile = look.width <= 600;
-    Scene s = load(look.width, look.dark, look.scale, mobile);
+    PixelScene s(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(load(s, look.width, look.dark, look.scale, mobile));
     QTest::qWait(300);
     const QImage plain = grab(s, QStringLiteral("nav_gallery_%1").arg(QLatin1String(look.name)));
     open(s, mobile ? "openBottomSheet" : "openSheet", mobile ? QVariant() : QVariant(true));
     const QImage sheet = grab(s, QStringLiteral("nav_sheet_%1").arg(QLatin1String(look.name)));
-    auto *theme = s.view->engine()->singletonInstance<quorvel::widgets::Theme *>(
-        qmlTypeId("Quorvel.Widgets", 1, 0, "Theme"));
+    auto *theme = s.theme();
     ASSERT_NE(theme, nullptr);
     const QColor expected = mobile ? theme->scheme()->property("surfaceContainerLow").value<QColor>()
                                    : theme->scheme()->property("surface").value<QColor>();
@@ -148,7 +132,7 @@ TEST_P(NavLooks, SheetOverGallery)
     EXPECT_NEAR(got.blue(), expected.blue(), 2) << look.name;
     // The page beside or above the sheet is dimmed.
     EXPECT_LT(qGray(sheet.pixel(5, 5)), qGray(plain.pixel(5, 5)) - 60) << look.name;
-    QMetaObject::invokeMethod(s.root, "closeAll");
+    QMetaObject::invokeMethod(s.root(), "closeAll");
     QTest::qWait(300);
 }
 

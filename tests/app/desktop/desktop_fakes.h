@@ -2,8 +2,8 @@
 // commands, the system proxy and the global hot keys.
 #pragma once
 
-#include "../manager/fake_hot_keys.h"
-#include "../manager/recording_actions.h"
+#include "fake_hot_keys.h"
+#include "recording_actions.h"
 #include "enum/enum_support.h"
 #include "platform/system_proxy.h"
 

@@ -7,7 +7,7 @@
 #include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 #include "desktop_fakes.h"
 #include "providers/derived_state.h"
 #include "providers/settings_providers.h"

@@ -4,7 +4,7 @@
 // is pressed, whether or not one of the client's own windows has the focus.
 #include "app/desktop/desktop_integration.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 #include "desktop_fakes.h"
 #include "providers/settings_providers.h"
 

@@ -2,7 +2,7 @@
 // start-up restore (remembered credentials, public settings, stored session, silent
 // sync), sign-in, registration and reset with their failures, and a gate that goes away
 // while a call runs. The effects on the rest of the client are recorded by a fake.
-#include "service_fixture.h"
+#include "panel_service_fixture.h"
 
 #include "views/gate/auth_gate.h"
 

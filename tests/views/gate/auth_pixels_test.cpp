@@ -3,13 +3,12 @@
 // concrete colours are read at known places: the pages stay white in dark mode, the
 // primary button is the accent, the strength bar takes the score's colour.
 #include "qml_plugins.h"
+#include "pixel_scene.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -19,6 +18,8 @@
 #include "focus_pixels.h"
 
 #include <memory>
+
+using namespace quorvel::testing::pixels;
 
 namespace {
 
@@ -78,17 +79,20 @@ QQuickItem *find(const Rendered &r, const char *name)
     return item;
 }
 
-QColor pixelAt(const Rendered &r, QQuickItem *item, QPointF local)
-{
-    const QPointF p = item->mapToScene(local);
-    return QColor(r.image.pixel(static_cast<int>(p.x()), static_cast<int>(p.y())));
-}
+namespace {
 
-void expectNear(const QColor &actual, const QColor &expected, const std::string &what)
+// One sign-in page in the scene of PixelScene.qml, saved as <page>-<w>x<h>-<scheme>-<scale>.png.
+bool render(PixelScene &r, const QString &page, const Look &look)
 {
-    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                            std::abs(actual.blue() - expected.blue())});
-    EXPECT_LE(d, 3) << what << ": got " << actual.name().toStdString() << ", want " << expected.name().toStdString();
+    if (!r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)), look, {{QStringLiteral("page"), page}}))
+        return false;
+    r.grab(QStringLiteral("%1-%2x%3-%4-%5")
+               .arg(page)
+               .arg(look.width)
+               .arg(look.height)
+               .arg(look.scheme())
+               .arg(look.textScale));
+    return true;
 }
 
 const QColor kAccent(0xFF0C84FF);
@@ -112,31 +116,32 @@ TEST(AuthPixels, PagesAtBothSizesLightAndDark)
                                                  .arg(scale)
                                                  .toStdString();
                     SCOPED_TRACE(what);
-                    const Rendered r = render(page, size, dark, scale);
-                    ASSERT_FALSE(r.image.isNull());
+                    PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+                    ASSERT_TRUE(render(r, page, Look{size.width(), size.height(), dark, scale}));
+                    ASSERT_FALSE(r.image().isNull());
                     // The sign-in look is fixed: white even in dark mode.
-                    expectNear(QColor(r.image.pixel(size.width() - 3, size.height() / 2)), kWhite, what + " page");
+                    expectNear(r.at(size.width() - 3, size.height() / 2), kWhite, what + " page");
                     if (page == u"login") {
-                        auto *button = find(r, "loginButton");
-                        expectNear(pixelAt(r, button, {8, button->height() / 2}), kAccent, what + " login button");
+                        auto *button = r.find("loginButton");
+                        expectNear(r.at(button, {8, button->height() / 2}), kAccent, what + " login button");
                     } else if (page == u"register") {
-                        auto *bar = findIn(find(r, "passwordStrength"), QStringLiteral("segment0"));
+                        auto *bar = findItem(r.find("passwordStrength"), QStringLiteral("segment0"));
                         // "abcdEF12" scores 3: three yellow segments, two empty.
-                        expectNear(pixelAt(r, bar, {bar->width() / 2, 3}), QColor(0xFFFFD43B), what + " strength");
-                        auto *bars = find(r, "passwordStrength");
-                        auto *last = findIn(bars, QStringLiteral("segment4"));
+                        expectNear(r.at(bar, {bar->width() / 2, 3}), QColor(0xFFFFD43B), what + " strength");
+                        auto *bars = r.find("passwordStrength");
+                        auto *last = findItem(bars, QStringLiteral("segment4"));
                         ASSERT_NE(last, nullptr);
                         // The border grey at 55 % over white.
                         const QColor empty(qRound(0xE2 * 0.55 + 255 * 0.45), qRound(0xE7 * 0.55 + 255 * 0.45),
                                            qRound(0xEC * 0.55 + 255 * 0.45));
-                        expectNear(pixelAt(r, last, {last->width() / 2, 3}), empty, what + " empty segment");
-                        auto *back = find(r, "backFace");
-                        expectNear(pixelAt(r, back, {4, back->height() / 2}), kWhite, what + " back button");
+                        expectNear(r.at(last, {last->width() / 2, 3}), empty, what + " empty segment");
+                        auto *back = r.find("backFace");
+                        expectNear(r.at(back, {4, back->height() / 2}), kWhite, what + " back button");
                     } else if (page == u"forgot") {
-                        auto *button = find(r, "resetSubmit");
-                        expectNear(pixelAt(r, button, {8, button->height() / 2}), kAccent, what + " reset button");
+                        auto *button = r.find("resetSubmit");
+                        expectNear(r.at(button, {8, button->height() / 2}), kAccent, what + " reset button");
                     } else {
-                        auto *name = find(r, "loadingAppName");
+                        auto *name = r.find("loadingAppName");
                         EXPECT_EQ(name->property("text").toString(), "Quorvel");
                     }
                 }
@@ -192,34 +197,23 @@ TEST(AuthPixels, LogoPictureIsCroppedAndRounded)
     const QString picturePath = dir.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(picture.save(picturePath));
 
-    const QString scenePath = dir.filePath(QStringLiteral("LogoScene.qml"));
-    QFile scene(scenePath);
-    ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
-    scene.write(QStringLiteral(R"(
+    PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(scene.loadQml(QStringLiteral(R"(
 import QtQuick
 import Quorvel.Views.Gate
 Rectangle {
-    width: 200; height: 200
+    property bool dark
+    property real textScale
     color: "#00FF00"
     AuthLogo { objectName: "logo"; x: 50; y: 50; size: 100; source: "%1" }
 }
-)").arg(QUrl::fromLocalFile(picturePath).toString()).toUtf8());
-    scene.close();
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setSource(QUrl::fromLocalFile(scenePath));
-    ASSERT_EQ(view.status(), QQuickView::Ready);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    auto *logo = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("logoPicture"));
+)").arg(QUrl::fromLocalFile(picturePath).toString()).toUtf8(),
+                              Look{200, 200, false, 1.0}));
+    auto *logo = scene.root()->findChild<QQuickItem *>(QStringLiteral("logoPicture"));
     ASSERT_NE(logo, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([logo] { return logo->property("status").toInt() == 1; }, 5000));
-    QTest::qWait(200);
-    const QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/logo-picture.png"));
-    auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+    scene.grab(QStringLiteral("logo-picture"), 200);
+    auto at = [&scene](int x, int y) { return scene.at(x, y); };
     const QColor red(Qt::red);
     const QColor green(0, 255, 0);
     expectNear(at(100, 100), red, "centre");
@@ -232,7 +226,7 @@ Rectangle {
         expectNear(at(corner.x(), corner.y()), green, "corner");
     expectNear(at(60, 60), red, "inside the corner arc");
     // The stand-in mark is hidden once the picture is shown.
-    auto *mark = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("logoMark"));
+    auto *mark = scene.root()->findChild<QQuickItem *>(QStringLiteral("logoMark"));
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->isVisible());
 }

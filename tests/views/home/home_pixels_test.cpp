@@ -5,7 +5,7 @@
 #include "providers/qml/facade.h"
 #include "qml_plugins.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 
 #include <QColor>
 #include <QDir>

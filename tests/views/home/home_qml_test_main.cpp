@@ -7,7 +7,7 @@
 #include "providers/qml/facade.h"
 #include "qml_plugins.h"
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 #include "fake_platform_services.h"
 
 #include <QQmlContext>

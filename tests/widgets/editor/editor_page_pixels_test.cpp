@@ -4,15 +4,16 @@
 #include "qml_plugins.h"
 #include "widgets/editor/code_view.h"
 
-#include <QDir>
-#include <QGuiApplication>
+#include "pixel_scene.h"
+
 #include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+using quorvel::testing::pixels::Look;
+using quorvel::testing::pixels::PixelScene;
 using quorvel::widgets::editor::CodeView;
 
 namespace {
@@ -39,32 +40,23 @@ TEST(EditorPagePixels, FindHighlightGutterAndPanel)
         {"editor_mobile_light_1.4", 400, false, 1.4},
         {"editor_mobile_dark_0.8", 400, true, 0.8},
     };
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
     for (const Variant &v : variants) {
         SCOPED_TRACE(v.name);
-        QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        view.setInitialProperties({{QStringLiteral("dark"), v.dark},
-                                   {QStringLiteral("textScale"), v.textScale},
-                                   {QStringLiteral("mobile"), v.width <= 600}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(QUORVEL_TEST_DIR "/EditorPageHost.qml")));
-        ASSERT_EQ(view.status(), QQuickView::Ready);
-        view.resize(v.width, 700);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        auto *page = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("page"));
-        auto *code = view.rootObject()->findChild<CodeView *>(QStringLiteral("codeView"));
-        auto *panel = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("findPanelBox"));
+        PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(scene.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_TEST_DIR "/EditorPageHost.qml")),
+                               Look{v.width, 700, v.dark, v.textScale}, {{QStringLiteral("mobile"), v.width <= 600}}));
+        QQuickItem *root = scene.root();
+        auto *page = root->findChild<QQuickItem *>(QStringLiteral("page"));
+        auto *code = root->findChild<CodeView *>(QStringLiteral("codeView"));
+        auto *panel = root->findChild<QQuickItem *>(QStringLiteral("findPanelBox"));
         ASSERT_TRUE(page && code && panel);
         QMetaObject::invokeMethod(page, "handleSearch");
-        auto *field = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("findField"));
+        auto *field = root->findChild<QQuickItem *>(QStringLiteral("findField"));
         ASSERT_TRUE(field);
         field->setProperty("text", QStringLiteral("example.com"));
         code->findNext(); // the second match is current, the others plain
-        QTest::qWait(400); // the loading cover and the panel settle
-        const QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
-        image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(v.name)));
+        // The loading cover and the panel settle.
+        const QImage &image = scene.grab(QString::fromLatin1(v.name), 400);
 
         ASSERT_EQ(code->matchCount(), 3);
         ASSERT_EQ(code->currentMatch(), 1);

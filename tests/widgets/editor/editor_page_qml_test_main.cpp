@@ -1,23 +1,21 @@
 #include "common/request.h"
 #include "qml_plugins.h"
+#include "qml_test_setup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQuickTest>
 
-class Setup : public QObject
+
+class Setup : public quorvel::testing::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine *engine)
+public:
+    Setup() { exposeToQml(QStringLiteral("fixturesDir"), QStringLiteral(QUORVEL_FIXTURES)); }
+
+private:
+    void prepare() override
     {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), QStringLiteral(QUORVEL_FIXTURES));
         // The application state gives the shared client its User-Agent; so does this test.
         quorvel::common::Request::instance().setUserAgent([] { return QStringLiteral("Quorvel/test"); });
     }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(widgets_editor_page_qml_test, Setup)
-
-#include "editor_page_qml_test_main.moc"

@@ -5,7 +5,7 @@
 // a temporary directory and the real profile file operations on it.
 #pragma once
 
-#include "../providers/fakes.h"
+#include "provider_fakes.h"
 
 #include "actions/app_services.h"
 #include "actions/common_action.h"
