@@ -1,7 +1,7 @@
 #include "panel_service_fixture.h"
 #include "test_crypto.h"
 
-#include "../common/loopback_http_server.h"
+#include "loopback_http_server.h"
 
 #include <QFile>
 

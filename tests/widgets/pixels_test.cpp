@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(SizesSchemesScales, GalleryPixels,
 TEST(FocusPixels, EveryControlShowsKeyboardFocus)
 {
     for (const bool dark : {false, true}) {
-        const Rendered r = render(1000, dark, 1.0, dark ? QStringLiteral("focus-dark") : QStringLiteral("focus-light"));
-        ASSERT_NE(r.root, nullptr);
+        PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(render(r, 1000, dark, 1.0, dark ? QStringLiteral("focus-dark") : QStringLiteral("focus-light")));
         struct Case {
             const char *control;
             QPointF layerPoint;
@@ -203,7 +203,7 @@ TEST(FocusPixels, EveryControlShowsKeyboardFocus)
         for (const Case &c : cases) {
             const std::string what = std::string(c.control) + (dark ? " dark" : " light");
             SCOPED_TRACE(what);
-            quorvel::testing::expectVisibleFocus(r.view.get(), find(r, c.control), c.layerPoint, Theme::focusOpacity(),
+            quorvel::testing::expectVisibleFocus(r.view(), r.find(c.control), c.layerPoint, Theme::focusOpacity(),
                                                  what);
         }
     }

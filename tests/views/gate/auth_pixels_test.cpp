@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -78,6 +80,8 @@ QQuickItem *find(const Rendered &r, const char *name)
     EXPECT_NE(item, nullptr) << name;
     return item;
 }
+
+} // namespace
 
 namespace {
 
