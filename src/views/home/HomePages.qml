@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
 import Quorvel.Widgets
+import Quorvel.Views.Home
 
 // What each main page is, by PageLabel (its index, Enums.PageLabel): caption, icon and the
 // page itself. Pages still to be written show PlaceholderPage; replacing one is one line of `pages`.
