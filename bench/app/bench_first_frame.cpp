@@ -16,6 +16,7 @@
 // the bare run of its own round, so the ratios hold on a loaded machine.
 // QUORVEL_BENCH_PHASES=1 with --child <mode> notes when each step of the child
 // ended (time and VmRSS), to find where the time and the memory go.
+#include "bench_stats.h"
 #include "app/app_runtime.h"
 #include "app/client_startup.h"
 #include "common/app_path.h"
@@ -353,14 +354,7 @@ void pinToOneCpu()
         std::printf("pinned to CPU %d\n", chosen);
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using quorvel::bench::medianOf;
 
 } // namespace
 
@@ -391,7 +385,7 @@ int main(int argc, char **argv)
         std::vector<double> values;
         for (const auto &s : g_samples[mode])
             values.push_back(rss ? s.rssKib : s.ms);
-        return median(values);
+        return medianOf(values);
     };
     if (g_samples["bare"].empty())
         return 0;
@@ -411,7 +405,7 @@ int main(int argc, char **argv)
                     g_roundRatios["client time"].size());
         for (auto &[name, values] : g_roundRatios) {
             std::sort(values.begin(), values.end());
-            std::printf("  %-13s %.2f / %.2f / %.2f\n", name.c_str(), values.front(), median(values), values.back());
+            std::printf("  %-13s %.2f / %.2f / %.2f\n", name.c_str(), values.front(), medianOf(values), values.back());
         }
     }
     return 0;

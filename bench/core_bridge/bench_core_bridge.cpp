@@ -2,6 +2,7 @@
 // Qt local-socket echo of the same size between two processes, and the proxies
 // answer of a large profile with the time it holds the UI thread. Run pinned to
 // one CPU (taskset -c N) for figures that hold on a loaded machine.
+#include "bench_stats.h"
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
 
@@ -201,11 +202,7 @@ private:
     pid_t m_child = -1;
 };
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using quorvel::bench::medianOf;
 
 // Round trips through the bridge in bursts of state.range(0) requests, one after
 // another as a busy screen sends them, each burst followed by a burst of the same

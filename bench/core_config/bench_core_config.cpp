@@ -1,6 +1,7 @@
 // The final configuration build on a large profile (10,000 proxies, 100 groups,
 // 50,000 rules), the YAML writer alone, and the baseline of libyaml reading the
 // same text and writing it back through its own emitter.
+#include "bench_stats.h"
 #include "core/yaml/yaml_reader.h"
 #include "core/yaml/yaml_writer.h"
 
@@ -165,11 +166,7 @@ quorvel::core::MakeRealProfileState buildInput(int scale)
     return input;
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using quorvel::bench::medianOf;
 
 // The configuration steps (the build on a record it takes over, as the worker
 // does, writer and change key included) against the writer alone on the same

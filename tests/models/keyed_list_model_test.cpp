@@ -1,5 +1,6 @@
 // The keyed list model and the search proxy, driven under Qt's model checker:
 // each case applies one new list and compares the exact signals views get.
+#include "model_signal_recorder.h"
 #include "models/keyed_list_model.h"
 #include "models/search_filter_model.h"
 
@@ -55,37 +56,7 @@ QList<Proxy> rows(const QStringList &shorthand)
     return out;
 }
 
-QString roleText(const QList<int> &roles)
-{
-    QStringList names;
-    for (int r : roles)
-        names << QString::fromUtf8(ProxyModel().roleNames().value(r));
-    return names.join(u',');
-}
-
-// The signals a view sees, one line each.
-struct Recorder {
-    QStringList log;
-    explicit Recorder(QAbstractItemModel &m)
-    {
-        QObject::connect(&m, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int f, int l) {
-            log << QStringLiteral("ins %1-%2").arg(f).arg(l);
-        });
-        QObject::connect(&m, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int f, int l) {
-            log << QStringLiteral("rem %1-%2").arg(f).arg(l);
-        });
-        QObject::connect(&m, &QAbstractItemModel::rowsMoved,
-                         [this](const QModelIndex &, int f, int, const QModelIndex &, int to) {
-                             log << QStringLiteral("mov %1->%2").arg(f).arg(to);
-                         });
-        QObject::connect(&m, &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex &a, const QModelIndex &b, const QList<int> &roles) {
-                             log << QStringLiteral("chg %1-%2 %3").arg(a.row()).arg(b.row()).arg(roleText(roles));
-                         });
-        QObject::connect(&m, &QAbstractItemModel::modelReset, [this] { log << QStringLiteral("reset"); });
-        QObject::connect(&m, &QAbstractItemModel::layoutChanged, [this] { log << QStringLiteral("layout"); });
-    }
-};
+using Recorder = quorvel::testing::ModelSignalRecorder;
 
 struct Fixture {
     ProxyModel model;

@@ -1,5 +1,6 @@
 // ProviderListModel over the real run-time lists, under Qt's model checker:
 // a new list reaches views as row-level changes, never as a reset.
+#include "model_signal_recorder.h"
 #include "providers/qml/facade.h"
 #include "providers/qml/provider_list_model.h"
 #include "providers/runtime_providers.h"
@@ -17,31 +18,7 @@ using quorvel::common::FixedList;
 using quorvel::models::Log;
 using quorvel::models::TrackerInfo;
 
-struct Recorder {
-    QStringList log;
-    explicit Recorder(QAbstractItemModel &m)
-    {
-        QObject::connect(&m, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int f, int l) {
-            log << QStringLiteral("ins %1-%2").arg(f).arg(l);
-        });
-        QObject::connect(&m, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int f, int l) {
-            log << QStringLiteral("rem %1-%2").arg(f).arg(l);
-        });
-        QObject::connect(&m, &QAbstractItemModel::rowsMoved,
-                         [this](const QModelIndex &, int f, int, const QModelIndex &, int to) {
-                             log << QStringLiteral("mov %1->%2").arg(f).arg(to);
-                         });
-        QObject::connect(&m, &QAbstractItemModel::dataChanged,
-                         [this, &m](const QModelIndex &a, const QModelIndex &b, const QList<int> &roles) {
-                             QStringList names;
-                             for (int r : roles)
-                                 names << QString::fromUtf8(m.roleNames().value(r));
-                             log << QStringLiteral("chg %1-%2 %3").arg(a.row()).arg(b.row()).arg(names.join(u','));
-                         });
-        QObject::connect(&m, &QAbstractItemModel::modelReset, [this] { log << QStringLiteral("reset"); });
-        QObject::connect(&m, &QAbstractItemModel::layoutChanged, [this] { log << QStringLiteral("layout"); });
-    }
-};
+using Recorder = quorvel::testing::ModelSignalRecorder;
 
 // A model of one provider of a container installed for QML, checked throughout.
 struct Fixture {

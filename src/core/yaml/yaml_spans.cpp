@@ -10,7 +10,7 @@ namespace quorvel::yaml {
 
 namespace {
 
-struct Frame {
+struct SpanFrame {
     bool mapping = false;
     bool expectingKey = true; // mappings only
     bool isKey = false;       // a complex key: nothing below it is listed
@@ -72,7 +72,7 @@ std::vector<ScalarSpan> scalarSpans(std::string_view text)
 
     const Offsets offsets(text);
     std::vector<ScalarSpan> out;
-    std::vector<Frame> stack;
+    std::vector<SpanFrame> stack;
     bool inDocument = false;
 
     // Where the next node goes: the path below the innermost collection, or
@@ -81,7 +81,7 @@ std::vector<ScalarSpan> scalarSpans(std::string_view text)
         if (stack.empty()) {
             return true;
         }
-        const Frame& parent = stack.back();
+        const SpanFrame& parent = stack.back();
         if (parent.isKey || (parent.mapping && parent.expectingKey)) {
             return false;
         }
@@ -94,7 +94,7 @@ std::vector<ScalarSpan> scalarSpans(std::string_view text)
         if (stack.empty()) {
             return;
         }
-        Frame& parent = stack.back();
+        SpanFrame& parent = stack.back();
         if (!parent.mapping) {
             ++parent.index;
         } else if (parent.expectingKey) {
@@ -125,7 +125,7 @@ std::vector<ScalarSpan> scalarSpans(std::string_view text)
             return out;
         case YAML_SEQUENCE_START_EVENT:
         case YAML_MAPPING_START_EVENT: {
-            Frame frame;
+            SpanFrame frame;
             frame.mapping = event.type == YAML_MAPPING_START_EVENT;
             frame.isKey = !childPath(frame.path);
             stack.push_back(std::move(frame));
