@@ -156,9 +156,10 @@ TEST(QmlProviderNames, EveryNameInTheSourcesIsRegistered)
     ASSERT_FALSE(found.isEmpty()) << "no provider names found: the scan is broken";
     for (const Named &n : found) {
         EXPECT_FALSE(n.name.isEmpty()) << "not a written-out name, cannot be checked: " << n.where.toStdString();
-        if (!n.name.isEmpty())
+        if (!n.name.isEmpty()) {
             EXPECT_NE(pq::findProvider(n.name), nullptr)
                 << "unknown provider " << n.name.toStdString() << " in " << n.where.toStdString();
+        }
     }
 }
 
