@@ -208,8 +208,9 @@ TEST_P(HomePixels, BarsAndColours)
         ASSERT_TRUE(card);
         const QPointF top = card->mapToScene(QPointF(0, 0));
         EXPECT_GE(card->height(), 72);
-        if (c.scale <= 1.0)
+        if (c.scale <= 1.0) {
             EXPECT_EQ(card->height(), 72);
+        }
         EXPECT_EQ(top.y() + card->height(), c.height - 12);
         const QColor barColour = c.dark ? surfaceContainer : surface;
         int lastInk = -1;
