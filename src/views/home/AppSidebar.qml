@@ -16,7 +16,8 @@ Rectangle {
 
     AppIcon {
         id: appIcon
-        source: "qrc:/quorvel/images/icon.png"
+        // The drawn mark (the same design as the picture): a Qt Quick image of the
+        // picture here left its texture behind after the window in the leak check.
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: 16
