@@ -9,6 +9,7 @@
 #include "providers/settings_providers.h"
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -24,6 +25,18 @@ using namespace quorvel::desktop::testing;
 using providers::testing::Harness;
 
 namespace {
+
+// The key grabs travel on the application's connection and the presses on the
+// typist's own: a round trip on the application's makes sure the server has taken
+// the grabs (or their release) before the first press arrives.
+void syncGrabsWithServer()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 /// A second X client that types through XTEST, as a keyboard would.
 class Typist
@@ -108,6 +121,7 @@ TEST(DesktopOnX11, WindowGeometryAndGlobalHotKeys)
         ->setState({binding(HotAction::start, 0x0e, {KeyboardModifier::control, KeyboardModifier::alt}),   // K
                     binding(HotAction::mode, 0x0d, {KeyboardModifier::control, KeyboardModifier::shift})}); // J
     h.turn();
+    syncGrabsWithServer();
     actions.take();
     Typist typist;
     typist.chord({kControlL, kAltL}, kKSym);
@@ -119,6 +133,7 @@ TEST(DesktopOnX11, WindowGeometryAndGlobalHotKeys)
     c->notifier(providers::hotKeyActionsProvider)
         ->setState({binding(HotAction::mode, 0x0d, {KeyboardModifier::control, KeyboardModifier::shift})});
     h.turn();
+    syncGrabsWithServer();
     typist.chord({kControlL, kAltL}, kKSym);
     typist.chord({kControlL, kShiftL}, kJSym); // arrives after the first: the end of the check
     EXPECT_TRUE(QTest::qWaitFor([&] { return !actions.calls.isEmpty(); }, 10000));
@@ -161,6 +176,8 @@ TEST(DesktopOnX11, GlobalHotKeyRunsOnEveryPress)
         c->notifier(providers::hotKeyActionsProvider)
             ->setState({binding(HotAction::start, 0x0e, {KeyboardModifier::control, KeyboardModifier::alt})}); // K
         h.turn();
+        syncGrabsWithServer();
+    syncGrabsWithServer();
         actions.take();
         Typist typist;
         for (int press = 1; press <= 3; ++press) {
@@ -172,6 +189,8 @@ TEST(DesktopOnX11, GlobalHotKeyRunsOnEveryPress)
         // Unbound before the next case's grabs are taken.
         c->notifier(providers::hotKeyActionsProvider)->setState({});
         h.turn();
+        syncGrabsWithServer();
+    syncGrabsWithServer();
     }
 }
 

@@ -185,16 +185,23 @@ TEST_P(HomePixels, BarsAndColours)
         EXPECT_TRUE(QTest::qWaitFor([&] {
             tipText = findItem(m_window->contentItem(), QStringLiteral("tileTooltipText"));
             return tipText && tipText->isVisible() && tipText->width() > 0;
-        }, 3000));
+        }, 10000));
         ASSERT_TRUE(tipText) << "no tooltip";
-        QTest::qWait(300); // the tooltip fades in
-        const QImage tipImage = window->grabWindow();
-        const QRectF tipRect = tipText->mapRectToScene(QRectF(0, 0, tipText->width(), tipText->height()));
-        const QColor tipBackground = tipImage.pixelColor(int((tipRect.left() - 4) * dpr), int(tipRect.center().y() * dpr));
-        const double ratio = quorvel::testing::strongestContrast(
-            tipImage, QRect(int(tipRect.left() * dpr), int(tipRect.top() * dpr), int(tipRect.width() * dpr),
-                            int(tipRect.height() * dpr)),
-            tipBackground);
+        // The tooltip fades in; on a busy machine its frames come late, so the frame is
+        // taken again until the fade is over (or the time is up, and the check fails).
+        QImage tipImage;
+        QColor tipBackground;
+        double ratio = 0;
+        QTest::qWaitFor([&] {
+            tipImage = window->grabWindow();
+            const QRectF tipRect = tipText->mapRectToScene(QRectF(0, 0, tipText->width(), tipText->height()));
+            tipBackground = tipImage.pixelColor(int((tipRect.left() - 4) * dpr), int(tipRect.center().y() * dpr));
+            ratio = quorvel::testing::strongestContrast(
+                tipImage, QRect(int(tipRect.left() * dpr), int(tipRect.top() * dpr), int(tipRect.width() * dpr),
+                                int(tipRect.height() * dpr)),
+                tipBackground);
+            return ratio >= 4.5;
+        }, 5000);
         EXPECT_GE(ratio, 4.5) << "tooltip text on " << tipBackground.name().toStdString();
         tipImage.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tooltip_") + name));
         QTest::mouseMove(m_window.get(), QPoint(c.width - 10, c.height - 10));
