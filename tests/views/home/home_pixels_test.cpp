@@ -192,7 +192,7 @@ TEST_P(HomePixels, BarsAndColours)
         QImage tipImage;
         QColor tipBackground;
         double ratio = 0;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             tipImage = window->grabWindow();
             const QRectF tipRect = tipText->mapRectToScene(QRectF(0, 0, tipText->width(), tipText->height()));
             tipBackground = tipImage.pixelColor(int((tipRect.left() - 4) * dpr), int(tipRect.center().y() * dpr));
