@@ -180,6 +180,10 @@ TEST_P(HomePixels, BarsAndColours)
         EXPECT_GE(whiteAcross, 4) << "the letter's strokes across the middle";
 
         // Hovering a tile shows its caption in a tooltip whose text reaches 4.5:1 on screen.
+        // From elsewhere first: a pointer already resting on the tile (left there by an
+        // earlier case at the same size) gives no hover at all.
+        QTest::mouseMove(m_window.get(), QPoint(c.width / 2, c.height / 2));
+        QTest::qWait(50);
         QTest::mouseMove(m_window.get(), other->mapToScene(QPointF(37, 35)).toPoint());
         QQuickItem *tipText = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] {
