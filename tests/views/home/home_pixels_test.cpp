@@ -180,16 +180,27 @@ TEST_P(HomePixels, BarsAndColours)
         EXPECT_GE(whiteAcross, 4) << "the letter's strokes across the middle";
 
         // Hovering a tile shows its caption in a tooltip whose text reaches 4.5:1 on screen.
-        // From elsewhere first: a pointer already resting on the tile (left there by an
-        // earlier case at the same size) gives no hover at all.
+        // The pixel tests share one X server: a window another test maps over this one sends
+        // a real leave event that ends the hover, so the pointer is moved onto the tile again
+        // until the tooltip has stayed long enough to appear. The first move comes from
+        // elsewhere, since a pointer already resting on the tile gives no hover at all.
+        const QPoint onTile = other->mapToScene(QPointF(37, 35)).toPoint();
         QTest::mouseMove(m_window.get(), QPoint(c.width / 2, c.height / 2));
         QTest::qWait(50);
-        QTest::mouseMove(m_window.get(), other->mapToScene(QPointF(37, 35)).toPoint());
+        QTest::mouseMove(m_window.get(), onTile);
         QQuickItem *tipText = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        int polls = 0;
+        auto tipShown = [&] {
             tipText = findItem(m_window->contentItem(), QStringLiteral("tileTooltipText"));
-            return tipText && tipText->isVisible() && tipText->width() > 0;
-        }, 10000));
+            if (tipText && tipText->isVisible() && tipText->width() > 0)
+                return true;
+            if (++polls % 50 == 0) {
+                // One pixel to and fro, so each move is a real change of position.
+                QTest::mouseMove(m_window.get(), onTile + QPoint((polls / 50) % 2, 0));
+            }
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(tipShown, 15000));
         ASSERT_TRUE(tipText) << "no tooltip";
         // The tooltip fades in; on a busy machine its frames come late, so the frame is
         // taken again until the fade is over (or the time is up, and the check fails).
@@ -197,6 +208,8 @@ TEST_P(HomePixels, BarsAndColours)
         QColor tipBackground;
         double ratio = 0;
         (void)QTest::qWaitFor([&] {
+            if (!tipShown())
+                return false;
             tipImage = window->grabWindow();
             const QRectF tipRect = tipText->mapRectToScene(QRectF(0, 0, tipText->width(), tipText->height()));
             tipBackground = tipImage.pixelColor(int((tipRect.left() - 4) * dpr), int(tipRect.center().y() * dpr));
@@ -205,7 +218,7 @@ TEST_P(HomePixels, BarsAndColours)
                                 int(tipRect.height() * dpr)),
                 tipBackground);
             return ratio >= 4.5;
-        }, 5000);
+        }, 10000);
         EXPECT_GE(ratio, 4.5) << "tooltip text on " << tipBackground.name().toStdString();
         tipImage.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tooltip_") + name));
         QTest::mouseMove(m_window.get(), QPoint(c.width - 10, c.height - 10));
