@@ -117,6 +117,11 @@ void Base64Image::setSrc(const QString &src)
     update();
 }
 
+bool Base64Image::isData(const QString &text) const
+{
+    return common::StringExtension::getBase64(text).has_value();
+}
+
 void Base64Image::paint(QPainter *painter)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)

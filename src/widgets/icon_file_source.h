@@ -81,6 +81,10 @@ public:
     void setSrc(const QString &src);
     [[nodiscard]] bool embedded() const { return m_embedded; }
     [[nodiscard]] bool valid() const { return !m_image.isNull(); }
+    /// Whether `text` is inline data at all, read without this item's own state: a binding
+    /// that asks this while the item is being made must not set `src` early (that re-enters
+    /// the bindings that follow `embedded`).
+    Q_INVOKABLE [[nodiscard]] bool isData(const QString &text) const;
 
     void paint(QPainter *painter) override;
 

@@ -147,6 +147,7 @@ void TabBarGeometry::setCount(int v)
         return;
     m_count = v;
     relayout();
+    emit naturalWidthChanged();
 }
 
 void TabBarGeometry::setWidestContent(double v)
@@ -155,6 +156,7 @@ void TabBarGeometry::setWidestContent(double v)
         return;
     m_widest = v;
     relayout();
+    emit naturalWidthChanged();
 }
 
 void TabBarGeometry::setTallestContent(double v)

@@ -118,7 +118,9 @@ class TabBarGeometry : public QObject
     Q_PROPERTY(double thumbScale READ thumbScale WRITE setThumbScale NOTIFY thumbChanged)
     Q_PROPERTY(QRectF thumbRect READ thumbRect NOTIFY thumbChanged)
     Q_PROPERTY(bool hasThumb READ hasThumb NOTIFY thumbChanged)
-    Q_PROPERTY(double naturalWidth READ naturalWidth NOTIFY geometryChanged)
+    // Its own signal: the control's implicit width binds to it, and a width change (which
+    // moves minWidth) must not re-run that binding while the width is being set from it.
+    Q_PROPERTY(double naturalWidth READ naturalWidth NOTIFY naturalWidthChanged)
     Q_PROPERTY(double springSettleSeconds READ springSettle CONSTANT)
     Q_PROPERTY(QVariantList easeCurve READ easeCurve CONSTANT)
     Q_PROPERTY(QColor hairlineColor READ hairlineColor CONSTANT)
@@ -193,6 +195,7 @@ public:
 signals:
     void geometryChanged();
     void thumbChanged();
+    void naturalWidthChanged();
 
 private:
     void relayout();

@@ -8,6 +8,7 @@
 
 #include "pixel_scene.h"
 #include "focus_pixels.h"
+#include "pixel_contrast.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -71,6 +72,17 @@ TEST_P(GalleryPixels, SchemeColoursAtKnownPlaces)
     expectNear(r.at(on, {on->width() - 16, on->height() / 2}), s->onPrimary(), "switch thumb");
     QQuickItem *off = r.find("switchOff");
     expectNear(r.at(off, {off->width() - 10, off->height() / 2}), s->surfaceContainerHighest(), "switch off track");
+
+    // The selection badge: an inverse-primary circle whose check mark reaches 3:1 on it.
+    QQuickItem *badge = r.find("selectIcon");
+    expectNear(r.at(badge, {12, 2}), s->inversePrimary(), "selection badge");
+    const QRectF mark = badge->mapRectToScene(QRectF(4, 4, 16, 16));
+    const qreal dpr = r.image().devicePixelRatio();
+    EXPECT_GE(quorvel::testing::strongestContrast(
+                  r.image(), QRect(int(mark.x() * dpr), int(mark.y() * dpr), int(mark.width() * dpr), int(mark.height() * dpr)),
+                  s->inversePrimary()),
+              3.0)
+        << "selection check mark";
 
     // Target icons: Base64 data drawn from memory, no icon text the default glyph.
     QQuickItem *embedded = r.find("targetIconEmbedded");

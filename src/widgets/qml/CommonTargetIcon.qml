@@ -26,9 +26,9 @@ Item {
         objectName: "targetIconCached"
         anchors.fill: parent
         visible: root.shows === "address"
-        // Only once the memory image has read the same text: until then `shows` may not know
-        // yet that the text is Base64 data, and no address must be asked for.
-        url: root.shows === "address" && memory.src === root.src ? root.src : ""
+        // Decided from the text itself rather than from `shows`, which follows the memory
+        // image: no address is asked for while that image has not read the text yet.
+        url: root.src.length > 0 && !memory.isData(root.src) ? root.src : ""
         errorItem: defaultIcon
     }
     Loader {
