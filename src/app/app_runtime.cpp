@@ -219,6 +219,11 @@ AppRuntime::AppRuntime(AppRuntimeOptions options, QObject *parent) : QObject(par
 
 AppRuntime::~AppRuntime()
 {
+    // The client's exit bounds its requests to the helper; an end without it
+    // (the start-up failed, the process was told to quit another way) could
+    // leave one suspended for good.
+    if (d->helper)
+        d->helper->endPendingCalls(std::chrono::milliseconds(1000));
     // Whatever watches the container goes first, then the container, then the
     // services it was made with.
     d->terminationSignals.reset();

@@ -48,13 +48,24 @@ std::optional<Json> parseJson(const QByteArray &bytes)
 
 // The socket error's message, made from its kind alone (never Qt's text, which
 // names the URL).
-HttpClientError errorOf(QNetworkReply::NetworkError code, bool timedOut, bool sent, int status, QByteArray body)
+HttpClientError errorOf(QNetworkReply::NetworkError code, std::optional<QuorvelHttpClient::Phase> timedOutIn,
+                        int status, QByteArray body)
 {
     HttpClientError error;
     error.status = status;
     error.body = std::move(body);
-    if (timedOut) {
-        error.kind = sent ? HttpClientError::Kind::receiveTimeout : HttpClientError::Kind::connectTimeout;
+    if (timedOutIn) {
+        switch (*timedOutIn) {
+        case QuorvelHttpClient::Phase::connecting:
+            error.kind = HttpClientError::Kind::connectTimeout;
+            break;
+        case QuorvelHttpClient::Phase::sending:
+            error.kind = HttpClientError::Kind::sendTimeout;
+            break;
+        case QuorvelHttpClient::Phase::receiving:
+            error.kind = HttpClientError::Kind::receiveTimeout;
+            break;
+        }
         return error;
     }
     if (status != 0 && (status < 200 || status > 299)) {
@@ -149,26 +160,49 @@ QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkReq
                                                                      qint64 maxBytes,
                                                                      std::chrono::milliseconds total)
 {
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_manager->sendCustomRequest(request, method, body), [](QNetworkReply *r) { r->deleteLater(); });
+    // A request without content goes without an upload device: Qt 6.4 signals
+    // requestSent for it only then (an empty device keeps it silent), and that
+    // signal is the one moment it gives at which the connection is made. Methods
+    // that carry content still say that theirs is empty, as before.
+    QNetworkReply *started = nullptr;
+    if (body.isEmpty()) {
+        if (method != "GET" && method != "HEAD")
+            request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        started = m_manager->sendCustomRequest(request, method);
+    } else {
+        started = m_manager->sendCustomRequest(request, method, body);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(started, [](QNetworkReply *r) { r->deleteLater(); });
     QPointer<QNetworkReply> guard(reply.get());
-    // Each wait for reply bytes is bounded by the receive time-out. Qt reports no
-    // "connected" moment for plain HTTP, so the connect phase is bounded by the
-    // larger of the two time-outs.
+    // The connection gets the connect time-out; once it is made (the TLS handshake
+    // is done, the first bytes of a body leave, or the whole request is written),
+    // every wait for progress gets the receive time-out. A time-out names the
+    // phase it ended.
     Exchange out;
+    Phase phase = Phase::connecting;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&] {
-        out.timedOut = true;
+        if (!out.timedOutIn)
+            out.timedOutIn = phase;
         if (guard)
             guard->abort();
     });
-    timer.start(std::max(m_connectTimeout, receive));
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&] {
-        out.sent = true;
+    timer.start(m_connectTimeout);
+    const auto advance = [&](Phase reached) {
+        if (out.timedOutIn)
+            return;
+        phase = std::max(phase, reached);
         timer.start(receive);
+    };
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, [&](qint64 bytesSent, qint64) {
+        if (bytesSent > 0)
+            advance(Phase::sending);
     });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { timer.start(receive); });
+    QObject::connect(reply.get(), &QNetworkReply::encrypted, &timer, [&] { advance(Phase::sending); });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &timer, [&] { advance(Phase::receiving); });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&] { advance(Phase::receiving); });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&] { advance(Phase::receiving); });
     // The reply is held whole in memory: its size is capped, and a server that
     // sends a byte now and then cannot keep the exchange alive for ever.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&](qint64 received, qint64 announced) {
@@ -181,7 +215,8 @@ QCoro::Task<QuorvelHttpClient::Exchange> QuorvelHttpClient::exchange(QNetworkReq
     QTimer whole;
     whole.setSingleShot(true);
     QObject::connect(&whole, &QTimer::timeout, reply.get(), [&] {
-        out.timedOut = true;
+        if (!out.timedOutIn)
+            out.timedOutIn = phase;
         if (guard)
             guard->abort();
     });
@@ -261,7 +296,7 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
         for (const auto &[name, value] : reply.headers)
             if (name.compare("Location", Qt::CaseInsensitive) == 0)
                 location = value;
-        if (!reply.timedOut && isRedirect(reply.status) && !location.isEmpty()) {
+        if (!reply.timedOutIn && isRedirect(reply.status) && !location.isEmpty()) {
             const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
             const QString scheme = next.scheme().toLower();
             // As Qt's no-less-safe policy: web addresses only, never from https to http.
@@ -291,9 +326,9 @@ QCoro::Task<HttpReply> QuorvelHttpClient::send(HttpRequestSpec spec)
         out.body = reply.body;
         out.headers = reply.headers;
         const bool statusOk = out.status >= 200 && out.status <= 299;
-        if (reply.timedOut || (reply.error != QNetworkReply::NoError && out.status == 0)
+        if (reply.timedOutIn || (reply.error != QNetworkReply::NoError && out.status == 0)
             || (out.status != 0 && !statusOk && !spec.acceptAnyStatus))
-            throw fail(errorOf(reply.error, reply.timedOut, reply.sent, out.status, out.body));
+            throw fail(errorOf(reply.error, reply.timedOutIn, out.status, out.body));
         co_return out;
     }
 }
@@ -931,7 +966,7 @@ QCoro::Task<void> QuorvelAuthService::_resolveApiConfig(bool force)
 
 QCoro::Task<bool> QuorvelAuthService::_isHealthyApiBaseUrl(QString address)
 {
-    QuorvelHttpClient client(address, std::chrono::milliseconds(6000), m_config.healthReceiveTimeout,
+    QuorvelHttpClient client(address, m_config.healthConnectTimeout, m_config.healthReceiveTimeout,
                              m_config.maxReplyBytes, m_config.totalTimeout);
     try {
         HttpRequestSpec spec;

@@ -72,6 +72,9 @@ public:
     /// Sends `spec`; throws HttpClientError on a transport failure or an unaccepted status.
     QCoro::Task<HttpReply> send(HttpRequestSpec spec);
 
+    /// How far an exchange got, in order; a time-out is named after it.
+    enum class Phase { connecting, sending, receiving };
+
 private:
     /// One request and its reply as it came, redirects not followed.
     struct Exchange
@@ -80,8 +83,8 @@ private:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
-        bool timedOut = false;
-        bool sent = false;
+        /// Set when a time-out ended the exchange: the phase it was in.
+        std::optional<Phase> timedOutIn;
         bool tooLarge = false;
     };
     QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, QByteArray body,
@@ -163,6 +166,7 @@ struct QuorvelServiceConfig
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     std::chrono::milliseconds connectTimeout{15000};
     std::chrono::milliseconds receiveTimeout{30000};
+    std::chrono::milliseconds healthConnectTimeout{6000};
     std::chrono::milliseconds healthReceiveTimeout{8000};
     std::chrono::milliseconds mirrorTimeout{8000};
     /// Size and whole-time limits: a panel reply, an address list, a profile.

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 namespace quorvel::platform {
@@ -111,9 +112,44 @@ HelperClient::HelperClient(HelperClientOptions options) : m_options(std::move(op
         m_options.ownerCheck = makePlatformPortOwnerCheck();
 }
 
+void HelperClient::cancelPending()
+{
+    // The abort settles the connect or read wait of the call at once; the call
+    // then finds its socket closed and gives up.
+    const auto sockets = m_sockets;
+    for (const QPointer<QTcpSocket> &socket : sockets) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+QCoro::Task<void> HelperClient::settle(std::chrono::milliseconds grace)
+{
+    if (m_pending == 0)
+        co_return;
+    const std::weak_ptr<const bool> alive = m_alive;
+    auto ended = m_idle.wait(common::QtTimerSource::instance(), grace);
+    co_await ended;
+    if (alive.expired() || m_pending == 0)
+        co_return;
+    log(QStringLiteral("%1 helper call(s) still running at exit: cancelled").arg(m_pending));
+    cancelPending();
+    // A cancelled call ends on the next turn of the event loop; the bound only
+    // guards against a call that is not waiting on its socket.
+    auto cancelled = m_idle.wait(common::QtTimerSource::instance(), grace);
+    co_await cancelled;
+}
+
 QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QByteArray path, QByteArray body,
                                                            bool withSecret)
 {
+    if (m_pending++ == 0)
+        m_idle = common::Completion<bool>();
+    // Counts the call out on every way out of it.
+    const auto done = qScopeGuard([this, alive = std::weak_ptr<const bool>(m_alive)] {
+        if (!alive.expired() && --m_pending == 0)
+            m_idle.complete(true);
+    });
     const QDeadlineTimer deadline(m_options.timeout);
     const auto remaining = [&deadline] {
         return std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
@@ -132,6 +168,8 @@ QCoro::Task<std::optional<HelperReply>> HelperClient::call(QByteArray method, QB
 
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
+    m_sockets.append(&socket);
+    const auto forget = qScopeGuard([this, &socket] { m_sockets.removeAll(&socket); });
     // A refused connection ends the call at once rather than at the time-out.
     auto connecting = connectWithin(socket, QHostAddress(m_options.host), m_options.port,
                                     deadline.hasExpired() ? std::chrono::milliseconds(0) : remaining());

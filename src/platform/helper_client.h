@@ -3,9 +3,14 @@
 // stop the core. Every call first makes sure that the helper port is served by the
 // helper itself and not by a program of an ordinary user that grabbed the port
 // while the service was down; only then is the installation's secret sent.
+#include "common/completion.h"
+
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QTcpSocket>
 
 #include <qcoro/qcorotask.h>
 
@@ -85,11 +90,28 @@ public:
 
     [[nodiscard]] const HelperClientOptions &options() const { return m_options; }
 
+    /// The calls that have begun and not yet ended.
+    [[nodiscard]] int pendingCalls() const { return m_pending; }
+    /// Ends every call in flight as failed: each one resumes on the next turn
+    /// of the event loop and returns false.
+    void cancelPending();
+    /// The bound of the exit: waits at most `grace` for the calls in flight
+    /// to end, cancels those still running, and returns once all have ended,
+    /// so that none of them is left suspended when the event loop stops.
+    [[nodiscard]] QCoro::Task<void> settle(std::chrono::milliseconds grace);
+
 private:
     [[nodiscard]] QCoro::Task<std::optional<HelperReply>> call(QByteArray method, QByteArray path,
                                                                 QByteArray body, bool withSecret);
 
     HelperClientOptions m_options;
+    int m_pending = 0;
+    // The sockets of the calls in flight; aborting one ends its call's wait.
+    QList<QPointer<QTcpSocket>> m_sockets;
+    // Completed whenever the last call in flight ends.
+    common::Completion<bool> m_idle;
+    // Gone with this object: a wait that ends later leaves it alone.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 } // namespace quorvel::platform

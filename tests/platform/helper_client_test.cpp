@@ -9,6 +9,7 @@
 #include <quorvel/build_settings.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -321,6 +322,51 @@ TEST_F(HelperClientFake, SilentPeerEndsTheCallAtItsLimit)
     HelperClient unreachable(options);
     EXPECT_FALSE(QCoro::waitFor(unreachable.stopCoreByHelper()));
     EXPECT_EQ(helper.connections, 1);
+}
+
+// The exit's bound: a call still in flight when its grace runs out is cancelled
+// and has ended (its task finished, false) when settle() returns, long before
+// the call's own limit; a call that ends within the grace keeps its answer.
+TEST_F(HelperClientFake, SettleEndsTheCallsStillInFlight)
+{
+    using namespace std::chrono_literals;
+    quorvel::platform::testing::SilentPort silent;
+    ASSERT_TRUE(silent.isSilent());
+    struct Case
+    {
+        const char *name;
+        bool reachable; // else the connection is never taken
+        bool answers;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"the connection is never taken", false, false, false},
+        {"connected, no answer comes", true, false, false},
+        {"the answer comes within the grace", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        helper.answers = c.answers;
+        helper.body = "";
+        auto options = client(me).options();
+        options.timeout = 60s; // far beyond any wait of this test
+        if (!c.reachable)
+            options.port = silent.port();
+        HelperClient subject(options);
+        auto stop = subject.stopCoreByHelper();
+        EXPECT_EQ(subject.pendingCalls(), 1);
+        QElapsedTimer waited;
+        waited.start();
+        QCoro::waitFor(subject.settle(300ms));
+        EXPECT_LT(waited.elapsed(), 30'000) << "settle() waited for the call's own limit";
+        EXPECT_EQ(subject.pendingCalls(), 0);
+        ASSERT_TRUE(stop.isReady()) << "the call is still suspended";
+        EXPECT_EQ(QCoro::waitFor(std::move(stop)), c.expected);
+    }
+    // Nothing in flight: settle() returns at once.
+    HelperClient idle(client(me).options());
+    QCoro::waitFor(idle.settle(60s));
+    EXPECT_EQ(idle.pendingCalls(), 0);
 }
 
 // ---------------------------------------------------------------------------

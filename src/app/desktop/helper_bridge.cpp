@@ -4,6 +4,9 @@
 
 #include "common/timer_source.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 namespace quorvel::desktop {
 
 CoreHelperAdapter::CoreHelperAdapter(platform::HelperClient &client, platform::HelperService &service)
@@ -33,6 +36,12 @@ QCoro::Task<void> CoreHelperAdapter::stopCoreByHelper()
     co_await stop;
 }
 
+QCoro::Task<void> CoreHelperAdapter::settle(core::Millis grace)
+{
+    auto settled = m_client.settle(grace);
+    co_await settled;
+}
+
 DesktopHelper::DesktopHelper(platform::HelperClientOptions options, const QString &helperPath,
                              common::TimerSource &timers, std::unique_ptr<platform::HelperServiceManager> manager)
     : m_client(std::move(options))
@@ -44,6 +53,17 @@ DesktopHelper::DesktopHelper(platform::HelperClientOptions options, const QStrin
 }
 
 DesktopHelper::~DesktopHelper() = default;
+
+void DesktopHelper::endPendingCalls(std::chrono::milliseconds limit)
+{
+    if (m_client.pendingCalls() == 0)
+        return;
+    m_client.cancelPending();
+    // A cancelled call resumes from the event loop, never from here.
+    const QDeadlineTimer deadline(limit);
+    while (m_client.pendingCalls() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
 
 void DesktopHelper::attach(core::CoreService &service, DesktopPlatformServices &platform)
 {

@@ -26,6 +26,7 @@ public:
     QCoro::Task<bool> checkIsAdmin() override;
     QCoro::Task<bool> startCoreByHelper(QString pipeName) override;
     QCoro::Task<void> stopCoreByHelper() override;
+    QCoro::Task<void> settle(core::Millis grace) override;
 
 private:
     platform::HelperClient &m_client;
@@ -51,6 +52,11 @@ public:
     /// asks it for the rights (and offers its installation). Both must not
     /// outlive this object.
     void attach(core::CoreService &service, DesktopPlatformServices &platform);
+
+    /// For an end without the client's own exit: the calls to the helper still
+    /// in flight are cancelled and the event loop turns until they have ended
+    /// (at most `limit`), so that no suspended call outlives the client.
+    void endPendingCalls(std::chrono::milliseconds limit);
 
 private:
     platform::HelperClient m_client;

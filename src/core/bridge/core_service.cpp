@@ -404,8 +404,17 @@ QCoro::Task<bool> CoreService::destroy()
         auto reapWait = reaped.wait(*timers, exitWait);
         co_await reapWait;
     }
-    if (self)
-        m_transport.close();
+    if (!self)
+        co_return true;
+    // Closed first: no later disconnection can start another stop request.
+    m_transport.close();
+    // A stop request still on its way (one made for the core's disconnection
+    // while this exit ran) is bounded here, so that it does not outlive the
+    // exit suspended.
+    if (m_helper) {
+        auto settled = m_helper->settle(m_options.helperGrace);
+        co_await settled;
+    }
     co_return true;
 }
 

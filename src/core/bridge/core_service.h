@@ -38,6 +38,9 @@ public:
     // True when the helper started the core with the pipe name.
     virtual QCoro::Task<bool> startCoreByHelper(QString pipeName) = 0;
     virtual QCoro::Task<void> stopCoreByHelper() = 0;
+    // Returns once no request to the helper is on its way any more: those still
+    // running after `grace` are cancelled. Nothing of them outlives the exit.
+    virtual QCoro::Task<void> settle(Millis /*grace*/) { co_return; }
 };
 
 struct CoreServiceOptions
@@ -51,6 +54,10 @@ struct CoreServiceOptions
     // and the disconnection after a shutdown.
     Millis startWait{15'000};
     Millis exitWait{5'000};
+    // How long the exit lets requests to the helper that are still on their way
+    // (the stop of a crash event that came during the exit) finish before they
+    // are cancelled.
+    Millis helperGrace{500};
     // Replies of at least this many characters are decoded in a background worker.
     qsizetype backgroundDecodeSize = 51'200;
 };

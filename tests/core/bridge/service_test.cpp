@@ -3,10 +3,12 @@
 // duplicate replies, shutdown, and the user-facing error texts.
 #include "bridge_test_support.h"
 
+#include "common/completion.h"
 #include "core/bridge/core_service.h"
 #include "core/bridge/friendly_error.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace quorvel::core;
@@ -329,6 +331,72 @@ TEST(CoreService, DestructorEndsWaitingCallsWithoutResumingThemInside)
         f.timers.advance(Millis(400'000));
         f.service = std::make_unique<CoreService>(f.api, f.events, CoreServiceOptions{}, f.timers);
     }
+}
+
+/// A helper whose stop requests stay on their way until the test answers them,
+/// or until settle() cancels them, as the platform's client does.
+class StallingHelper final : public CoreHelperClient
+{
+public:
+    explicit StallingHelper(const FakeCorelink &api) : m_api(api) {}
+    QCoro::Task<bool> checkIsAdmin() override { co_return false; }
+    QCoro::Task<bool> startCoreByHelper(QString) override { co_return false; }
+    QCoro::Task<void> stopCoreByHelper() override
+    {
+        ++inFlight;
+        quorvel::common::Completion<bool> answer;
+        answers.push_back(answer);
+        auto answered = answer.wait();
+        co_await answered;
+        if (--inFlight == 0)
+            m_idle.complete(true);
+    }
+    QCoro::Task<void> settle(Millis grace) override
+    {
+        settles.push_back(grace);
+        transportClosedAtSettle = m_api.stops > 0;
+        if (inFlight == 0)
+            co_return;
+        for (auto &answer : answers)
+            answer.cancel();
+        auto idle = m_idle.wait();
+        co_await idle;
+    }
+
+    int inFlight = 0;
+    std::vector<quorvel::common::Completion<bool>> answers;
+    std::vector<Millis> settles;
+    bool transportClosedAtSettle = false;
+
+private:
+    const FakeCorelink &m_api;
+    quorvel::common::Completion<bool> m_idle;
+};
+
+// The exit's own stop request is answered; one that a disconnection started
+// while the exit ran is still on its way. The exit closes the transport (no
+// further disconnection can start another), settles the helper with its grace,
+// and ends only once that request has ended too.
+TEST(CoreService, TheExitSettlesStopRequestsStillOnTheirWay)
+{
+    ServiceFixture f;
+    StallingHelper helper(f.api);
+    f.service->setHelper(&helper);
+    // The fixture's own shutdown at its end must not reach this helper.
+    const auto unset = qScopeGuard([&] { f.service->setHelper(nullptr); });
+    f.connect();
+    auto exit = launch(f.service->destroy());
+    ASSERT_EQ(helper.answers.size(), 1u);
+    auto crashStop = launch(f.service->shutdown(false));
+    ASSERT_EQ(helper.answers.size(), 2u);
+
+    helper.answers[0].complete(true);
+    runPostedWork();
+    ASSERT_TRUE(spinUntil([&] { return exit->done; }, 5000));
+    EXPECT_EQ(helper.settles, std::vector<Millis>{f.service->options().helperGrace});
+    EXPECT_TRUE(helper.transportClosedAtSettle);
+    EXPECT_EQ(helper.inFlight, 0);
+    EXPECT_TRUE(crashStop->done) << "a stop request outlived the exit";
 }
 
 TEST(CoreService, StartWhoseServiceGoesAwayFailsInsteadOfHanging)
