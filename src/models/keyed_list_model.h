@@ -74,28 +74,25 @@ public:
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_items.size());
+        return parent.isValid() ? 0 : int(m_items.size() - m_gapLen);
     }
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.parent().isValid() || index.row() >= m_items.size() || index.column() != 0)
+        if (!index.isValid() || index.parent().isValid() || index.row() >= m_items.size() - m_gapLen || index.column() != 0)
             return {};
-        return roleData(m_items[index.row()], role);
+        return roleData(m_items[slot(index.row())], role);
     }
 
-    [[nodiscard]] const QList<Item> &items() const { return m_items; }
-    [[nodiscard]] const Item &itemAt(int row) const { return m_items[row]; }
+    [[nodiscard]] const QList<Item> &items() const
+    {
+        closeGap();
+        return m_items;
+    }
+    [[nodiscard]] const Item &itemAt(int row) const { return m_items[slot(row)]; }
     /// The row of a key, or -1.
     [[nodiscard]] int rowOfKey(const Key &key) const
     {
-        if (!m_rowOfKeyValid) {
-            m_rowOfKey.clear();
-            m_rowOfKey.reserve(m_keys.size());
-            for (int i = 0; i < m_keys.size(); ++i)
-                m_rowOfKey.insert(m_keys[i], i);
-            m_rowOfKeyValid = true;
-        }
-        return m_rowOfKey.value(key, -1);
+        return rowsOfKeys().value(key, -1);
     }
 
     /// Applies a new list as row-level changes (see the class comment). The
@@ -103,30 +100,76 @@ public:
     /// provider's state is never detached.
     void setItems(const QList<Item> &next)
     {
-        const int before = int(m_items.size());
-        QList<Key> nextKeys = keysOf(next);
+        closeGap();
+        const int before = rowCount();
         m_droppedDuplicates = 0;
-        if (nextKeys == m_keys) {
-            // The common case: the same rows in the same order, some of them edited.
-            updateInPlace(next);
+        // The common case: the same rows in the same order, some of them edited.
+        if (updateInPlace(next))
             return;
-        }
-        QList<Item> unique;
-        const QList<Item> &target = dropDuplicates(next, nextKeys, unique) ? unique : next;
-        QHash<Key, int> place;
-        place.reserve(nextKeys.size());
-        for (int i = 0; i < nextKeys.size(); ++i)
-            place.insert(nextKeys[i], i);
+        // The key index is brought up to date rather than built again; a view
+        // that looks up a key while the rows change gets one built for that moment.
+        QHash<Key, int> rows = std::move(rowsOfKeys());
+        m_rowOfKey.clear();
+        m_rowOfKeyValid = false;
 
-        removeMissing(place);
+        // Where each current row goes in the new list (-1: it goes away), and
+        // the keys that come with the new list.
+        std::vector<int> placeOfRow(std::size_t(m_items.size()), -1);
+        QHash<Key, int> added;
+        QList<Item> unique;
+        int place = 0;
+        for (qsizetype j = 0; j < next.size(); ++j) {
+            const Key key = keyOf(next[j]);
+            bool repeated = false;
+            if (const auto old = rows.constFind(key); old != rows.cend()) {
+                int &p = placeOfRow[std::size_t(*old)];
+                repeated = p >= 0;
+                if (!repeated)
+                    p = place;
+            } else {
+                const qsizetype known = added.size();
+                int &p = added[key];
+                repeated = added.size() == known;
+                if (!repeated)
+                    p = place;
+            }
+            if (repeated) {
+                if (m_droppedDuplicates++ == 0)
+                    unique = next.first(j);
+                continue;
+            }
+            if (m_droppedDuplicates > 0)
+                unique.append(next[j]);
+            ++place;
+        }
+        const QList<Item> &target = m_droppedDuplicates > 0 ? unique : next;
+
+        for (std::size_t row = 0; row < placeOfRow.size(); ++row) {
+            if (placeOfRow[row] < 0)
+                rows.remove(m_keys[qsizetype(row)]);
+        }
+        removeMissing(placeOfRow);
         // Each remaining row's place in the new list, in current row order.
         std::vector<int> cur;
-        cur.reserve(std::size_t(m_keys.size()));
-        for (const Key &k : std::as_const(m_keys))
-            cur.push_back(place.value(k));
-        reorder(cur);
-        insertAndUpdate(target, nextKeys, cur);
-        m_rowOfKeyValid = false;
+        cur.reserve(std::size_t(rows.size()));
+        for (int p : placeOfRow) {
+            if (p >= 0)
+                cur.push_back(p);
+        }
+        if (!std::is_sorted(cur.begin(), cur.end())) {
+            // Moves shift rows one by one; they are few (see kMaxSingleMoves).
+            closeGap();
+            reorder(cur);
+        }
+        insertAndUpdate(target, cur);
+        closeGap();
+
+        for (auto it = rows.begin(); it != rows.end(); ++it)
+            it.value() = placeOfRow[std::size_t(it.value())];
+        for (auto it = added.cbegin(); it != added.cend(); ++it)
+            rows.insert(it.key(), it.value());
+        m_rowOfKey = std::move(rows);
+        m_rowOfKeyValid = true;
         emitCountIf(before);
     }
 
@@ -134,15 +177,18 @@ public:
     /// whole (another source, another filter of the source).
     void resetItems(const QList<Item> &next)
     {
-        const int before = int(m_items.size());
-        QList<Key> nextKeys = keysOf(next);
+        const int before = rowCount();
         m_droppedDuplicates = 0;
+        QList<Key> nextKeys;
+        QHash<Key, int> place;
         QList<Item> unique;
-        const bool dropped = dropDuplicates(next, nextKeys, unique);
+        const bool dropped = firstOfEachKey(next, nextKeys, place, unique);
         beginResetModel();
+        closeGap();
         m_items = dropped ? unique : next;
         m_keys = std::move(nextKeys);
-        m_rowOfKeyValid = false;
+        m_rowOfKey = std::move(place);
+        m_rowOfKeyValid = true;
         endResetModel();
         emitCountIf(before);
     }
@@ -154,8 +200,9 @@ public:
         const int row = rowOfKey(keyOf(item));
         if (row < 0)
             return false;
-        const QList<int> roles = changedRoles(m_items[row], item);
-        m_items[row] = item;
+        Item &current = m_items[slot(row)];
+        const QList<int> roles = changedRoles(current, item);
+        current = item;
         if (!roles.isEmpty()) {
             const QModelIndex at = index(row);
             emit dataChanged(at, at, roles);
@@ -208,17 +255,29 @@ private:
         p = {};
     }
 
-    void updateInPlace(const QList<Item> &next)
+    // Applies `next` row by row when it holds the same keys in the same order
+    // (equal rows have equal keys, so only edited rows need their key compared);
+    // false, with nothing changed, otherwise.
+    bool updateInPlace(const QList<Item> &next)
     {
-        PendingChange pending;
+        if (next.size() != m_items.size())
+            return false;
+        std::vector<int> edited;
         for (int row = 0; row < next.size(); ++row) {
             if (same(m_items[row], next[row]))
                 continue;
+            if (!(keyOf(next[row]) == m_keys[row]))
+                return false;
+            edited.push_back(row);
+        }
+        PendingChange pending;
+        for (int row : edited) {
             QList<int> roles = changedRoles(m_items[row], next[row]);
             m_items[row] = next[row];
             note(pending, row, std::move(roles));
         }
         flush(pending);
+        return true;
     }
 
     static bool same(const Item &a, const Item &b)
@@ -229,58 +288,56 @@ private:
             return false;
     }
 
-    QList<Key> keysOf(const QList<Item> &list) const
+    [[nodiscard]] QHash<Key, int> &rowsOfKeys() const
     {
-        QList<Key> keys;
-        keys.reserve(list.size());
-        for (const Item &item : list)
-            keys.append(keyOf(item));
-        return keys;
+        if (!m_rowOfKeyValid) {
+            m_rowOfKey.clear();
+            const int n = rowCount();
+            m_rowOfKey.reserve(n);
+            for (int row = 0; row < n; ++row)
+                m_rowOfKey.insert(m_keys[slot(row)], row);
+            m_rowOfKeyValid = true;
+        }
+        return m_rowOfKey;
     }
 
-    // Keeps the first row of each key; true (and the rows left in `unique`)
-    // when some were dropped.
-    bool dropDuplicates(const QList<Item> &next, QList<Key> &nextKeys, QList<Item> &unique)
+    // The keys of `next` and each key's row. Within one list the first row of
+    // a key wins: true (and the rows left in `unique`) when later ones were dropped.
+    bool firstOfEachKey(const QList<Item> &next, QList<Key> &keys, QHash<Key, int> &place, QList<Item> &unique)
     {
-        QSet<Key> seen;
-        seen.reserve(nextKeys.size());
-        qsizetype i = 0;
-        for (; i < nextKeys.size(); ++i) {
-            if (seen.contains(nextKeys[i]))
-                break;
-            seen.insert(nextKeys[i]);
-        }
-        if (i == nextKeys.size())
-            return false;
-        unique = next.first(i);
-        QList<Key> keys = nextKeys.first(i);
-        for (; i < nextKeys.size(); ++i) {
-            if (seen.contains(nextKeys[i])) {
-                ++m_droppedDuplicates;
+        keys.reserve(next.size());
+        place.reserve(next.size());
+        for (qsizetype i = 0; i < next.size(); ++i) {
+            Key key = keyOf(next[i]);
+            const qsizetype known = place.size();
+            int &row = place[key];
+            if (place.size() == known) {
+                if (m_droppedDuplicates++ == 0)
+                    unique = next.first(i);
                 continue;
             }
-            seen.insert(nextKeys[i]);
-            unique.append(next[i]);
-            keys.append(nextKeys[i]);
+            row = int(keys.size());
+            keys.append(std::move(key));
+            if (m_droppedDuplicates > 0)
+                unique.append(next[i]);
         }
-        nextKeys = std::move(keys);
-        return true;
+        return m_droppedDuplicates > 0;
     }
 
-    void removeMissing(const QHash<Key, int> &target)
+    // Right to left, so the rows still to visit keep the numbers placeOfRow has for them.
+    void removeMissing(const std::vector<int> &placeOfRow)
     {
-        int row = int(m_keys.size()) - 1;
+        int row = int(placeOfRow.size()) - 1;
         while (row >= 0) {
-            if (target.contains(m_keys[row])) {
+            if (placeOfRow[std::size_t(row)] >= 0) {
                 --row;
                 continue;
             }
             const int last = row;
-            while (row > 0 && !target.contains(m_keys[row - 1]))
+            while (row > 0 && placeOfRow[std::size_t(row - 1)] < 0)
                 --row;
             beginRemoveRows({}, row, last);
-            m_items.remove(row, last - row + 1);
-            m_keys.remove(row, last - row + 1);
+            eraseRows(row, last - row + 1);
             endRemoveRows();
             --row;
         }
@@ -320,6 +377,7 @@ private:
             moveOne(cur, src, to);
             moveOne(m_items, src, to);
             moveOne(m_keys, src, to);
+            m_rowOfKeyValid = false;
             endMoveRows();
         }
     }
@@ -354,6 +412,7 @@ private:
         }
         m_items = std::move(items);
         m_keys = std::move(keys);
+        m_rowOfKeyValid = false;
         std::sort(cur.begin(), cur.end());
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
@@ -366,18 +425,23 @@ private:
 
     // Rows are now the kept ones in new-list order; new rows go in between and
     // kept rows take their new values.
-    void insertAndUpdate(const QList<Item> &next, const QList<Key> &nextKeys, const std::vector<int> &cur)
+    void insertAndUpdate(const QList<Item> &next, const std::vector<int> &cur)
     {
         PendingChange pending;
         int row = 0;
         std::size_t kept = 0;
         int j = 0;
         const int n = int(next.size());
+        // Room for every new row at once: each insert then moves only the rows
+        // between it and the one before.
+        if (n > int(cur.size()))
+            reserveGap(n - qsizetype(cur.size()), next.front());
         while (j < n) {
             if (kept < cur.size() && cur[kept] == j) {
-                if (!same(m_items[row], next[j])) {
-                    note(pending, row, changedRoles(m_items[row], next[j]));
-                    m_items[row] = next[j];
+                if (!same(m_items[slot(row)], next[j])) {
+                    // note() may emit, and a view's slot may reshape the storage (see closeGap).
+                    note(pending, row, changedRoles(m_items[slot(row)], next[j]));
+                    m_items[slot(row)] = next[j];
                 }
                 ++row;
                 ++kept;
@@ -389,17 +453,81 @@ private:
                 ++end;
             flush(pending);
             beginInsertRows({}, row, row + (end - j) - 1);
-            m_items.insert(row, end - j, next[j]);
-            m_keys.insert(row, end - j, nextKeys[j]);
-            for (int k = j + 1; k < end; ++k) {
-                m_items[row + (k - j)] = next[k];
-                m_keys[row + (k - j)] = nextKeys[k];
-            }
+            insertRows(row, next, j, end - j);
             endInsertRows();
             row += end - j;
             j = end;
         }
         flush(pending);
+    }
+
+    // Row storage. While setItems applies a list, m_items and m_keys may hold a
+    // gap of unused slots at row m_gapAt: removing or inserting rows next to the
+    // gap moves only the rows between it and the previous change, so a batch of
+    // scattered removes and inserts costs one pass over the list instead of one
+    // pass per change. Outside setItems the gap is closed and the lists are plain.
+    [[nodiscard]] qsizetype slot(qsizetype row) const { return row < m_gapAt ? row : row + m_gapLen; }
+
+    void moveGapTo(qsizetype row)
+    {
+        if (m_gapLen == 0) {
+            m_gapAt = row;
+            return;
+        }
+        Item *items = m_items.data();
+        Key *keys = m_keys.data();
+        if (row < m_gapAt) {
+            std::move_backward(items + row, items + m_gapAt, items + m_gapAt + m_gapLen);
+            std::move_backward(keys + row, keys + m_gapAt, keys + m_gapAt + m_gapLen);
+        } else if (row > m_gapAt) {
+            std::move(items + m_gapAt + m_gapLen, items + row + m_gapLen, items + m_gapAt);
+            std::move(keys + m_gapAt + m_gapLen, keys + row + m_gapLen, keys + m_gapAt);
+        }
+        m_gapAt = row;
+    }
+
+    // Makes the gap at least `count` slots long; the filler only occupies them.
+    void reserveGap(qsizetype count, const Item &filler)
+    {
+        if (m_gapLen >= count)
+            return;
+        m_items.insert(m_gapAt, count - m_gapLen, filler);
+        m_keys.insert(m_gapAt, count - m_gapLen, Key{});
+        m_gapLen = count;
+    }
+
+    void eraseRows(qsizetype row, qsizetype count)
+    {
+        // The rows end up just before the gap, which then takes them in.
+        moveGapTo(row + count);
+        m_gapAt = row;
+        m_gapLen += count;
+        m_rowOfKeyValid = false;
+    }
+
+    void insertRows(qsizetype row, const QList<Item> &items, qsizetype from, qsizetype count)
+    {
+        reserveGap(count, items[from]);
+        moveGapTo(row);
+        for (qsizetype k = 0; k < count; ++k) {
+            m_items[row + k] = items[from + k];
+            m_keys[row + k] = keyOf(items[from + k]);
+        }
+        m_gapAt += count;
+        m_gapLen -= count;
+        m_rowOfKeyValid = false;
+    }
+
+    // Const because items() may be asked for while a change is being applied
+    // (by a view's slot); the rows themselves stay as they are.
+    void closeGap() const
+    {
+        if (m_gapLen > 0) {
+            m_items.remove(m_gapAt, m_gapLen);
+            m_keys.remove(m_gapAt, m_gapLen);
+            m_gapLen = 0;
+        }
+        m_gapAt = 0;
     }
 
     // Marks one longest strictly increasing subsequence.
@@ -423,8 +551,10 @@ private:
         return stays;
     }
 
-    QList<Item> m_items;
-    QList<Key> m_keys;
+    mutable QList<Item> m_items;
+    mutable QList<Key> m_keys;
+    mutable qsizetype m_gapAt = 0;
+    mutable qsizetype m_gapLen = 0;
     mutable QHash<Key, int> m_rowOfKey;
     mutable bool m_rowOfKeyValid = false;
 };

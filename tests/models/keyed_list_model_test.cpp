@@ -164,6 +164,42 @@ TEST(KeyedListModel, RandomSequencesEndAtTheNewList)
     }
 }
 
+// A view may read the rows back from inside any signal: what it reads must be
+// the rows of that moment, and its reads must not disturb the rest of the change.
+TEST(KeyedListModel, ViewsReadingBackDuringAChangeSeeTheRowsOfThatMoment)
+{
+    Fixture f;
+    int checked = 0;
+    const auto readBack = [&f, &checked] {
+        const QList<Proxy> &all = f.model.items();
+        ASSERT_EQ(all.size(), f.model.rowCount());
+        for (int row = 0; row < f.model.rowCount(); ++row) {
+            ASSERT_EQ(f.model.index(row).data(ProxyModel::NameRole).toString(), all[row].name);
+            ASSERT_EQ(f.model.itemAt(row).name, all[row].name);
+            ASSERT_EQ(f.model.rowOfKey(all[row].name), row);
+        }
+        ++checked;
+    };
+    for (auto sig : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(&f.model, sig, readBack);
+    QObject::connect(&f.model, &QAbstractItemModel::rowsMoved, readBack);
+    QObject::connect(&f.model, &QAbstractItemModel::dataChanged, readBack);
+    const QList<QStringList> lists{
+        {"a", "b", "c", "d", "e", "f", "g"},
+        {"x", "b", "c:1", "y", "e", "z", "g:1"},
+        {"g:2", "b", "w", "e", "x"},
+        {"a", "b", "c", "d", "e", "f", "g"},
+    };
+    for (const QStringList &list : lists) {
+        f.model.setItems(rows(list));
+        ASSERT_EQ(f.model.items(), rows(list));
+        for (int row = 0; row < list.size(); ++row) {
+            EXPECT_EQ(f.model.rowOfKey(f.model.itemAt(row).name), row);
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
 TEST(KeyedListModel, OneValueOfTenThousandRowsIsOneSignalForThatRowAndRole)
 {
     Fixture f;

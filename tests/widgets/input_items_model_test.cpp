@@ -1,9 +1,15 @@
 // The input pages' model: the selection lives in the selection store under the page's
-// own key and goes away with the page; the item rules as a table.
+// own key and goes away with the page; the item rules as a table; every edit under Qt's
+// model checker, with the exact signals a list view gets.
+#include "model_signal_recorder.h"
 #include "widgets/inputs/input_items_model.h"
 #include "widgets/inputs/selection_store.h"
 
+#include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quorvel;
 using quorvel::widgets::InputItemsModel;
@@ -124,3 +130,76 @@ TEST(InputItemsModel, UniqueCheckAndDuplicatesGiven)
     EXPECT_EQ(map.uniqueError(QStringLiteral("k")), QStringLiteral("Current Key already exists"));
     EXPECT_EQ(map.result().toList().value(0).toMap().value("value").toString(), QStringLiteral("v"));
 }
+
+namespace {
+
+struct EditCase {
+    const char *name;
+    std::function<void(InputItemsModel &)> edit;
+    QStringList signalsSeen;
+    QStringList items;
+};
+
+class InputItemsEdits : public ::testing::TestWithParam<EditCase> {};
+
+QStringList positions(const InputItemsModel &model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row).data(InputItemsModel::PositionRole).toString();
+    return out;
+}
+
+} // namespace
+
+// The page's own edits reach a view as the rows they touch, and a row whose place in the
+// list's look changes (first, last, single) hears of it; a list given as a whole resets.
+TEST_P(InputItemsEdits, SignalsRowsAndPlaces)
+{
+    StoreScope scope;
+    InputItemsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    quorvel::testing::ModelSignalRecorder recorder(model);
+    GetParam().edit(model);
+    EXPECT_EQ(recorder.log, GetParam().signalsSeen);
+    EXPECT_EQ(model.items(), GetParam().items);
+    QStringList want;
+    for (int row = 0; row < GetParam().items.size(); ++row) {
+        const int n = int(GetParam().items.size());
+        want << (n == 1 ? "single" : row == 0 ? "start" : row == n - 1 ? "end" : "middle");
+    }
+    EXPECT_EQ(positions(model), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputItemsEdits,
+    ::testing::Values(
+        EditCase{"Add", [](InputItemsModel &m) { m.add(QStringLiteral("d")); },
+                 {"chg 2-2 position", "ins 3-3"}, {"a", "b", "c", "d"}},
+        EditCase{"EditIsAnotherRow", [](InputItemsModel &m) { m.edit(QStringLiteral("b"), QStringLiteral("x")); },
+                 {"rem 1-1", "ins 1-1"}, {"a", "x", "c"}},
+        EditCase{"MoveFirstToEnd", [](InputItemsModel &m) { m.move(0, 3); },
+                 {"mov 0->3", "chg 0-2 position"}, {"b", "c", "a"}},
+        EditCase{"MoveNowhere", [](InputItemsModel &m) { m.move(1, 2); }, {}, {"a", "b", "c"}},
+        EditCase{"DeleteSelected",
+                 [](InputItemsModel &m) {
+                     m.toggle(0);
+                     m.toggle(2);
+                     m.deleteSelected();
+                 },
+                 {"chg 0-2 selected", "chg 0-2 selected", "rem 2-2", "rem 0-0", "chg 0-0 position",
+                  "chg 0-0 selected"},
+                 {"b"}},
+        EditCase{"ResetAfterEdits",
+                 [](InputItemsModel &m) {
+                     m.add(QStringLiteral("d"));
+                     m.move(3, 0);
+                     m.reset();
+                 },
+                 {"chg 2-2 position", "ins 3-3", "mov 3->0", "chg 0-1 position", "chg 3-3 position", "rem 0-0",
+                  "chg 0-0 position"},
+                 {"a", "b", "c"}},
+        EditCase{"ANewListResets", [](InputItemsModel &m) { m.setItems({QStringLiteral("z")}); }, {"reset"},
+                 {"z"}}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -6,11 +6,11 @@
 namespace quorvel::widgets {
 
 InputItemsModel::InputItemsModel(QObject *parent)
-    : QAbstractListModel(parent), m_selectionKey(common::Utils::id()), m_store(SelectionStore::current())
+    : KeyedListModel(parent), m_selectionKey(common::Utils::id()), m_store(SelectionStore::current())
 {
     // The watch keeps this page's selection alive for as long as the page is.
     m_selectionWatch = m_store->watch(m_selectionKey, [this] {
-        if (!m_items.empty())
+        if (count() > 0)
             emit dataChanged(index(0), index(count() - 1), {SelectedRole});
         emit selectionChanged();
     });
@@ -18,16 +18,8 @@ InputItemsModel::InputItemsModel(QObject *parent)
 
 InputItemsModel::~InputItemsModel() = default;
 
-int InputItemsModel::rowCount(const QModelIndex &parent) const
+QVariant InputItemsModel::roleData(const Item &item, int role) const
 {
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant InputItemsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= count())
-        return {};
-    const Item &item = m_items[static_cast<std::size_t>(index.row())];
     switch (role) {
     case TextRole:
     case Qt::DisplayRole:
@@ -37,10 +29,25 @@ QVariant InputItemsModel::data(const QModelIndex &index, int role) const
     case SelectedRole:
         return selection().contains(item.key);
     case PositionRole:
-        return position(index.row(), count());
+        return item.position;
     default:
         return {};
     }
+}
+
+QList<int> InputItemsModel::changedRoles(const Item &before, const Item &after) const
+{
+    // From the fields, not through QVariant: whether a row is selected follows its text.
+    QList<int> roles;
+    if (before.key != after.key)
+        roles << Qt::DisplayRole << TextRole;
+    if (before.value != after.value)
+        roles << ValueRole;
+    if (before.key != after.key)
+        roles << SelectedRole;
+    if (before.position != after.position)
+        roles << PositionRole;
+    return roles;
 }
 
 QHash<int, QByteArray> InputItemsModel::roleNames() const
@@ -70,34 +77,30 @@ void InputItemsModel::setMapMode(bool on)
 QStringList InputItemsModel::items() const
 {
     QStringList out;
-    for (const Item &i : m_items)
+    for (const Item &i : rows())
         out.append(i.key);
     return out;
 }
 
 void InputItemsModel::setItems(const QStringList &items)
 {
-    std::vector<Item> next;
+    QList<Item> next;
     for (const QString &text : items)
-        next.push_back({text, {}, m_nextSerial++});
-    if (!m_seeded) {
-        m_seeded = true;
-        m_originItems = next;
-    }
-    replaceItems(std::move(next));
+        next.append({text, {}, m_nextSerial++, {}});
+    seedItems(std::move(next));
 }
 
 QVariantList InputItemsModel::entries() const
 {
     QVariantList out;
-    for (const Item &i : m_items)
+    for (const Item &i : rows())
         out.append(QVariantMap{{QStringLiteral("key"), i.key}, {QStringLiteral("value"), i.value}});
     return out;
 }
 
 void InputItemsModel::setEntries(const QVariantList &entries)
 {
-    std::vector<Item> next;
+    QList<Item> next;
     for (const QVariant &v : entries) {
         QString key;
         QString value;
@@ -110,13 +113,9 @@ void InputItemsModel::setEntries(const QVariantList &entries)
             key = m.value(QStringLiteral("key")).toString();
             value = m.value(QStringLiteral("value")).toString();
         }
-        next.push_back({key, value, m_nextSerial++});
+        next.append({key, value, m_nextSerial++, {}});
     }
-    if (!m_seeded) {
-        m_seeded = true;
-        m_originItems = next;
-    }
-    replaceItems(std::move(next));
+    seedItems(std::move(next));
 }
 
 bool InputItemsModel::sameItem(const Item &a, const Item &b) const
@@ -127,20 +126,37 @@ bool InputItemsModel::sameItem(const Item &a, const Item &b) const
 
 bool InputItemsModel::isChanged() const
 {
-    if (m_items.size() != m_originItems.size())
+    const QList<Item> &current = rows();
+    if (current.size() != m_originItems.size())
         return true;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (!sameItem(m_items[i], m_originItems[i]))
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (!sameItem(current[i], m_originItems[i]))
             return true;
     }
     return false;
 }
 
-void InputItemsModel::replaceItems(std::vector<Item> next)
+QList<InputItemRow> InputItemsModel::placed(QList<Item> items)
 {
-    beginResetModel();
-    m_items = std::move(next);
-    endResetModel();
+    const int n = static_cast<int>(items.size());
+    for (int row = 0; row < n; ++row)
+        items[row].position = position(row, n);
+    return items;
+}
+
+void InputItemsModel::seedItems(QList<Item> next)
+{
+    if (!m_seeded) {
+        m_seeded = true;
+        m_originItems = next;
+    }
+    resetItems(placed(std::move(next)));
+    emit itemsChanged();
+}
+
+void InputItemsModel::replaceItems(QList<Item> next)
+{
+    KeyedListModel::setItems(placed(std::move(next)));
     emit itemsChanged();
 }
 
@@ -156,12 +172,12 @@ void InputItemsModel::setSelection(QSet<QString> set)
 
 QString InputItemsModel::keyAt(int row) const
 {
-    return row >= 0 && row < count() ? m_items[static_cast<std::size_t>(row)].key : QString();
+    return row >= 0 && row < count() ? itemAt(row).key : QString();
 }
 
 QString InputItemsModel::valueAt(int row) const
 {
-    return row >= 0 && row < count() ? m_items[static_cast<std::size_t>(row)].value : QString();
+    return row >= 0 && row < count() ? itemAt(row).value : QString();
 }
 
 bool InputItemsModel::isSelected(int row) const
@@ -185,7 +201,7 @@ void InputItemsModel::toggle(int row)
 void InputItemsModel::selectAll()
 {
     QSet<QString> all;
-    for (const Item &i : m_items)
+    for (const Item &i : rows())
         all.insert(i.key);
     const QSet<QString> current = selection();
     setSelection(current.contains(all) ? QSet<QString>() : all);
@@ -200,10 +216,10 @@ void InputItemsModel::clearSelection()
 void InputItemsModel::deleteSelected()
 {
     const QSet<QString> selected = selection();
-    std::vector<Item> next;
-    for (const Item &i : m_items) {
+    QList<Item> next;
+    for (const Item &i : rows()) {
         if (!selected.contains(i.key))
-            next.push_back(i);
+            next.append(i);
     }
     replaceItems(std::move(next));
     setSelection({});
@@ -217,10 +233,8 @@ void InputItemsModel::move(int from, int to)
         --to;
     if (from == to)
         return;
-    std::vector<Item> next = m_items;
-    Item moved = next[static_cast<std::size_t>(from)];
-    next.erase(next.begin() + from);
-    next.insert(next.begin() + to, moved);
+    QList<Item> next = rows();
+    next.move(from, to);
     replaceItems(std::move(next));
 }
 
@@ -233,7 +247,7 @@ QString InputItemsModel::uniqueError(const QString &text, const QString &own, bo
 {
     if (editing && text == own)
         return {};
-    for (const Item &i : m_items) {
+    for (const Item &i : rows()) {
         if (i.key == text) {
             const l10n::AppLocalizations texts;
             return texts.format(QStringLiteral("existsTip"),
@@ -245,17 +259,17 @@ QString InputItemsModel::uniqueError(const QString &text, const QString &own, bo
 
 void InputItemsModel::add(const QString &text, const QString &value)
 {
-    std::vector<Item> next = m_items;
-    next.push_back({text, m_mapMode ? value : QString(), m_nextSerial++});
+    QList<Item> next = rows();
+    next.append({text, m_mapMode ? value : QString(), m_nextSerial++, {}});
     replaceItems(std::move(next));
 }
 
 void InputItemsModel::edit(const QString &original, const QString &text, const QString &value)
 {
-    std::vector<Item> next = m_items;
+    QList<Item> next = rows();
     for (Item &i : next) {
         if (i.key == original) {
-            i = Item{text, m_mapMode ? value : QString(), m_nextSerial++};
+            i = Item{text, m_mapMode ? value : QString(), m_nextSerial++, {}};
             replaceItems(std::move(next));
             return;
         }

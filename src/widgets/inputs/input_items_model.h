@@ -4,9 +4,9 @@
 // untouched); the selection is the set a SelectionStore holds under a key made for this
 // page (in the client, the application state), so it goes away with the page.
 
+#include "models/keyed_list_model.h"
 #include "widgets/inputs/selection_store.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -18,8 +18,19 @@
 
 namespace quorvel::widgets {
 
+/// One row of an input page. Texts may repeat in a given list, so a row is known by its
+/// serial: a replaced entry is another entry.
+struct InputItemRow {
+    QString key; // the text of a list item, or an entry's key
+    QString value;
+    quint64 serial = 0;
+    QString position; // the row's place in the list's look: single, start, middle or end
+    bool operator==(const InputItemRow &) const = default;
+};
+
 /// Rows of a list page (texts) or a map page (key-value entries in the map's order).
-class InputItemsModel : public QAbstractListModel
+/// An edit, a move or a deletion reaches the list as those rows only.
+class InputItemsModel : public models::KeyedListModel<InputItemRow, quint64>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,8 +53,6 @@ public:
     explicit InputItemsModel(QObject *parent = nullptr);
     ~InputItemsModel() override;
 
-    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     [[nodiscard]] bool mapMode() const { return m_mapMode; }
@@ -52,7 +61,6 @@ public:
     void setItems(const QStringList &items);
     [[nodiscard]] QVariantList entries() const;
     void setEntries(const QVariantList &entries);
-    [[nodiscard]] int count() const { return static_cast<int>(m_items.size()); }
     [[nodiscard]] bool isChanged() const;
     [[nodiscard]] QString selectionKey() const { return m_selectionKey; }
     [[nodiscard]] QSet<QString> selection() const;
@@ -90,21 +98,26 @@ signals:
     void itemsChanged();
     void selectionChanged();
 
+protected:
+    [[nodiscard]] quint64 keyOf(const InputItemRow &item) const override { return item.serial; }
+    [[nodiscard]] QVariant roleData(const InputItemRow &item, int role) const override;
+    [[nodiscard]] QList<int> changedRoles(const InputItemRow &before, const InputItemRow &after) const override;
+
 private:
-    struct Item {
-        QString key; // the text of a list item, or an entry's key
-        QString value;
-        quint64 serial = 0; // an entry's identity: a replaced entry is another entry
-    };
-    void replaceItems(std::vector<Item> next);
+    using Item = InputItemRow;
+    // A list given as a whole (the page's input) resets the view; the page's own
+    // edits reach it row by row.
+    void seedItems(QList<Item> next);
+    void replaceItems(QList<Item> next);
+    [[nodiscard]] static QList<Item> placed(QList<Item> items);
+    [[nodiscard]] const QList<Item> &rows() const { return KeyedListModel::items(); }
     void setSelection(QSet<QString> set);
     [[nodiscard]] bool sameItem(const Item &a, const Item &b) const;
     [[nodiscard]] static QString position(int row, int count);
 
     bool m_mapMode = false;
     bool m_seeded = false;
-    std::vector<Item> m_items;
-    std::vector<Item> m_originItems;
+    QList<Item> m_originItems;
     quint64 m_nextSerial = 1;
     QString m_selectionKey;
     // The store at the page's making: a store set later serves later pages only.

@@ -5,12 +5,8 @@
 #include "qml_plugins.h"
 #include "pixel_scene.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -25,73 +21,16 @@ using namespace quorvel::testing::pixels;
 
 namespace {
 
-struct Rendered {
-    std::unique_ptr<QQuickView> view;
-    QImage image;
-    QQuickItem *root = nullptr;
-};
-
-Rendered render(const QString &page, QSize size, bool dark, double textScale, QVariantMap extra = {})
+// One sign-in page in the scene of PixelScene.qml with the scene's `extra` properties,
+// saved as <page>[-optional]-<w>x<h>-<scheme>-<scale>.png ("optional": no e-mail check).
+bool render(PixelScene &r, const QString &page, const Look &look, QVariantMap extra = {})
 {
-    Rendered r;
-    r.view = std::make_unique<QQuickView>();
-    r.view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    const bool emailVerify = extra.value(QStringLiteral("emailVerify"), true).toBool();
     extra.insert(QStringLiteral("page"), page);
-    extra.insert(QStringLiteral("dark"), dark);
-    extra.insert(QStringLiteral("textScale"), textScale);
-    r.view->setInitialProperties(extra);
-    r.view->setResizeMode(QQuickView::SizeRootObjectToView);
-    r.view->setSource(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)));
-    if (r.view->status() != QQuickView::Ready) {
-        ADD_FAILURE() << "scene did not load";
-        return r;
-    }
-    r.view->resize(size);
-    r.view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(r.view.get()));
-    QTest::qWait(300);
-    r.image = r.view->grabWindow().convertToFormat(QImage::Format_RGB32);
-    r.root = r.view->rootObject();
-    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    r.image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1-%2x%3-%4-%5.png")
-                     .arg(page + (extra.value(QStringLiteral("emailVerify"), true).toBool() ? QString()
-                                                                                           : QStringLiteral("-optional")))
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                     .arg(textScale));
-    return r;
-}
-
-// Searches the visual tree: a Repeater's items are not QObject children of the scene.
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickItem *find(const Rendered &r, const char *name)
-{
-    auto *item = findIn(r.root, QString::fromLatin1(name));
-    EXPECT_NE(item, nullptr) << name;
-    return item;
-}
-
-} // namespace
-
-namespace {
-
-// One sign-in page in the scene of PixelScene.qml, saved as <page>-<w>x<h>-<scheme>-<scale>.png.
-bool render(PixelScene &r, const QString &page, const Look &look)
-{
-    if (!r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)), look, {{QStringLiteral("page"), page}}))
+    if (!r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)), look, extra))
         return false;
     r.grab(QStringLiteral("%1-%2x%3-%4-%5")
-               .arg(page)
+               .arg(page + (emailVerify ? QString() : QStringLiteral("-optional")))
                .arg(look.width)
                .arg(look.height)
                .arg(look.scheme())
@@ -160,13 +99,14 @@ TEST(AuthPixels, LongCodeHintStaysInsideItsField)
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        const Rendered r = render(QStringLiteral("register"), {400, 800}, dark, 1.4,
-                                  {{QStringLiteral("emailVerify"), false}});
-        ASSERT_FALSE(r.image.isNull());
-        auto *codeField = find(r, "registerCode");
+        PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(render(r, QStringLiteral("register"), Look{400, 800, dark, 1.4},
+                           {{QStringLiteral("emailVerify"), false}}));
+        ASSERT_FALSE(r.image().isNull());
+        auto *codeField = r.find("registerCode");
         ASSERT_NE(codeField, nullptr);
-        auto *hint = findIn(codeField, QStringLiteral("authHint"));
-        auto *button = findIn(codeField, QStringLiteral("sendInside"));
+        auto *hint = findItem(codeField, QStringLiteral("authHint"));
+        auto *button = findItem(codeField, QStringLiteral("sendInside"));
         ASSERT_NE(hint, nullptr);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(hint->property("text").toString(), QStringLiteral("邮箱验证码（开启邮箱验证时必填）"));
@@ -181,7 +121,7 @@ TEST(AuthPixels, LongCodeHintStaysInsideItsField)
         int ink = 0;
         for (int y = int(fieldRect.top()); y < int(fieldRect.bottom()); ++y)
             for (int x = int(fieldRect.right()) + 2; x < int(fieldRect.right()) + 20; ++x)
-                ink += QColor(r.image.pixel(x, y)) == kWhite ? 0 : 1;
+                ink += r.at(x, y) == kWhite ? 0 : 1;
         EXPECT_EQ(ink, 0) << "pixels past the field's border";
     }
 }
@@ -251,9 +191,10 @@ TEST(AuthPixels, KeyboardFocusIsVisible)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
-        const Rendered r = render(QString::fromLatin1(c.page), {1000, 700}, false, 1.0);
-        ASSERT_NE(r.root, nullptr);
-        quorvel::testing::expectVisibleFocus(r.view.get(), find(r, c.control), c.layerPoint, 0.10, c.control);
+        PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(render(r, QString::fromLatin1(c.page), Look{1000, 700, false, 1.0}));
+        ASSERT_NE(r.root(), nullptr);
+        quorvel::testing::expectVisibleFocus(r.window(), r.find(c.control), c.layerPoint, 0.10, c.control);
     }
 }
 
@@ -263,10 +204,11 @@ TEST(AuthPixels, LoginMessageSits14BelowTheRememberRow)
 {
     for (const double scale : {0.8, 1.4}) {
         SCOPED_TRACE(scale);
-        const Rendered r = render(QStringLiteral("login"), {1000, 700}, false, scale);
-        ASSERT_NE(r.root, nullptr);
-        auto *row = find(r, "rememberRow");
-        auto *message = findIn(find(r, "loginMessage"), QStringLiteral("messageText"));
+        PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(render(r, QStringLiteral("login"), Look{1000, 700, false, scale}));
+        ASSERT_NE(r.root(), nullptr);
+        auto *row = r.find("rememberRow");
+        auto *message = findItem(r.find("loginMessage"), QStringLiteral("messageText"));
         ASSERT_NE(row, nullptr);
         ASSERT_NE(message, nullptr);
         const int rowBottom = qRound(row->mapToScene(QPointF(0, row->height())).y());
@@ -278,7 +220,7 @@ TEST(AuthPixels, LoginMessageSits14BelowTheRememberRow)
         int firstInk = -1;
         for (int y = rowBottom; y < messageTop + qRound(message->height()) && firstInk < 0; ++y)
             for (int x = left; x < right; ++x)
-                if (QColor(r.image.pixel(x, y)).lightness() < 200) {
+                if (r.at(x, y).lightness() < 200) {
                     firstInk = y;
                     break;
                 }
@@ -291,12 +233,15 @@ TEST(AuthPixels, LoginMessageSits14BelowTheRememberRow)
 // The sign-in logo shows the shipped picture, not the stand-in mark.
 TEST(AuthPixels, LogoShowsTheShippedPicture)
 {
-    const Rendered r = render(QStringLiteral("login"), {1000, 700}, false, 1.0);
-    ASSERT_NE(r.root, nullptr);
-    auto *logo = find(r, "loginLogo");
+    PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(render(r, QStringLiteral("login"), Look{1000, 700, false, 1.0}));
+    ASSERT_NE(r.root(), nullptr);
+    auto *logo = r.find("loginLogo");
     ASSERT_NE(logo, nullptr);
-    auto *picture = findIn(logo, QStringLiteral("logoPicture"));
+    auto *picture = findItem(logo, QStringLiteral("logoPicture"));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->property("status").toInt(), 1) << "qrc:/quorvel/images/icon.png did not load";
-    EXPECT_FALSE(findIn(logo, QStringLiteral("logoMark"))->isVisible());
+    auto *mark = findItem(logo, QStringLiteral("logoMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
 }

@@ -6,12 +6,12 @@
 #include "qml_plugins.h"
 
 #include "provider_fakes.h"
+#include "widgets/color_scheme.h"
+#include "widgets/theme.h"
 
 #include <QColor>
-#include <QDir>
+#include <QCoreApplication>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "pixel_contrast.h"
+#include "pixel_scene.h"
 
 #include <memory>
 
@@ -26,38 +27,11 @@ namespace st = quorvel::state;
 namespace pr = quorvel::providers;
 namespace models = quorvel::models;
 
+using namespace quorvel::testing::pixels;
+
 namespace {
 
 const QColor kAccent(0x2F, 0x8A, 0xF7);
-
-// Items made by a Repeater are children of their parent item only, not QObject children.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto *child : item->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QColor over(const QColor &top, double alpha, const QColor &below)
-{
-    return QColor::fromRgbF(float(top.redF() * alpha + below.redF() * (1 - alpha)),
-                            float(top.greenF() * alpha + below.greenF() * (1 - alpha)),
-                            float(top.blueF() * alpha + below.blueF() * (1 - alpha)));
-}
-
-::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 3)
-{
-    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
-        && std::abs(actual.blue() - expected.blue()) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.name().toStdString() << " is not " << expected.name().toStdString();
-}
 
 struct Case {
     int width;
@@ -79,75 +53,59 @@ protected:
     }
     void TearDown() override
     {
-        m_window.reset();
-        m_engine.reset();
+        m_scene.reset();
         pr::qml::resetFacade();
         m_container.reset();
     }
 
-    QQuickWindow *load(const Case &c)
+    // The page on a black backdrop, drawn and settled (colour animations and the
+    // side-width write), saved as `name` next to the test binary.
+    bool load(const Case &c, const QString &name)
     {
         m_container->notifier(pr::viewSizeProvider)->setState(models::ViewSize{double(c.width), double(c.height)});
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(m_engine.get());
-        component.setData(QStringLiteral(R"(
+        m_scene = std::make_unique<PixelScene>(QCoreApplication::applicationDirPath());
+        const bool shown = m_scene->loadQml(R"(
 import QtQuick
 import Quorvel.Widgets
 import Quorvel.Views.Home
-Window {
+Rectangle {
     property bool dark: false
     property real textScale: 1
     color: "black"
     Component.onCompleted: { Theme.scheme.dark = dark; Theme.textScale = textScale }
     HomePage { objectName: "home"; anchors.fill: parent }
 }
-)").toUtf8(),
-                          QUrl(QStringLiteral("qrc:/home_pixels.qml")));
-        QVariantMap props{{QStringLiteral("width"), c.width},
-                          {QStringLiteral("height"), c.height},
-                          {QStringLiteral("dark"), c.dark},
-                          {QStringLiteral("textScale"), c.scale}};
-        QObject *made = component.createWithInitialProperties(props);
-        EXPECT_TRUE(made) << component.errorString().toStdString();
-        m_window.reset(qobject_cast<QQuickWindow *>(made));
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        QTest::qWait(400); // colour animations and the side-width write
-        return m_window.get();
+)",
+                                            Look{c.width, c.height, c.dark, c.scale},
+                                            {{QStringLiteral("width"), c.width}, {QStringLiteral("height"), c.height}});
+        if (shown)
+            m_scene->grab(name, 400);
+        return shown;
     }
 
-    QColor schemeColor(const char *role)
+    [[nodiscard]] QColor schemeColor(const char *role) const
     {
-        QQmlComponent c(m_engine.get());
-        c.setData(QStringLiteral("import QtQuick; import Quorvel.Widgets; QtObject { property color v: Theme.scheme.%1 }")
-                      .arg(QLatin1String(role))
-                      .toUtf8(),
-                  QUrl());
-        std::unique_ptr<QObject> o(c.create());
-        return o ? o->property("v").value<QColor>() : QColor();
+        return m_scene->theme()->scheme()->property(role).value<QColor>();
     }
 
     pr::testing::Harness m_harness;
     std::unique_ptr<st::Container> m_container;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<PixelScene> m_scene;
 };
 
 TEST_P(HomePixels, BarsAndColours)
 {
     const Case c = GetParam();
-    auto *window = load(c);
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const qreal dpr = image.devicePixelRatio();
-    auto at = [&](double x, double y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
-    const QString name = QStringLiteral("home_%1x%2_%3_%4.png")
+    const QString name = QStringLiteral("home_%1x%2_%3_%4")
                              .arg(c.width)
                              .arg(c.height)
                              .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
                              .arg(c.scale);
-    image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+    ASSERT_TRUE(load(c, name));
+    QQuickWindow *window = m_scene->window();
+    ASSERT_FALSE(m_scene->image().isNull());
+    const qreal dpr = m_scene->image().devicePixelRatio();
+    auto at = [&](double x, double y) { return m_scene->at(int(x * dpr), int(y * dpr)); };
 
     const QColor surface = schemeColor("surface");
     const QColor surfaceContainer = schemeColor("surfaceContainer");
@@ -156,19 +114,19 @@ TEST_P(HomePixels, BarsAndColours)
         // Side bar: 90 wide in the surface-container colour, the first tile selected.
         EXPECT_TRUE(near(at(3, c.height - 3), surfaceContainer)) << "side bar";
         EXPECT_TRUE(near(at(95, c.height - 3), pageBackground)) << "page starts at 90";
-        auto *tile = findItem(m_window->contentItem(), QStringLiteral("sidebarItem_0"));
+        auto *tile = findItem(window->contentItem(), QStringLiteral("sidebarItem_0"));
         ASSERT_TRUE(tile);
         const QPointF corner = tile->mapToScene(QPointF(6, 6));
         EXPECT_EQ(tile->width(), 74);
         EXPECT_EQ(tile->height(), 70);
         EXPECT_TRUE(near(at(corner.x() + 2, corner.y() + 6), over(kAccent, 0.12, surfaceContainer))) << "selected tile";
-        auto *other = findItem(m_window->contentItem(), QStringLiteral("sidebarItem_2"));
+        auto *other = findItem(window->contentItem(), QStringLiteral("sidebarItem_2"));
         ASSERT_TRUE(other);
         const QPointF otherCorner = other->mapToScene(QPointF(8, 8));
         EXPECT_TRUE(near(at(otherCorner.x(), otherCorner.y()), surfaceContainer)) << "unselected tile is clear";
         EXPECT_EQ(m_container->read(pr::sideWidthProvider), 90.0);
         // The mark at the top: the accent square with rounded corners, a white letter.
-        auto *icon = findItem(m_window->contentItem(), QStringLiteral("appIcon"));
+        auto *icon = findItem(window->contentItem(), QStringLiteral("appIcon"));
         ASSERT_TRUE(icon);
         const QPointF origin = icon->mapToScene(QPointF(0, 0));
         EXPECT_EQ(origin, QPointF(24, 16));
@@ -185,18 +143,18 @@ TEST_P(HomePixels, BarsAndColours)
         // until the tooltip has stayed long enough to appear. The first move comes from
         // elsewhere, since a pointer already resting on the tile gives no hover at all.
         const QPoint onTile = other->mapToScene(QPointF(37, 35)).toPoint();
-        QTest::mouseMove(m_window.get(), QPoint(c.width / 2, c.height / 2));
+        QTest::mouseMove(window, QPoint(c.width / 2, c.height / 2));
         QTest::qWait(50);
-        QTest::mouseMove(m_window.get(), onTile);
+        QTest::mouseMove(window, onTile);
         QQuickItem *tipText = nullptr;
         int polls = 0;
         auto tipShown = [&] {
-            tipText = findItem(m_window->contentItem(), QStringLiteral("tileTooltipText"));
+            tipText = findItem(window->contentItem(), QStringLiteral("tileTooltipText"));
             if (tipText && tipText->isVisible() && tipText->width() > 0)
                 return true;
             if (++polls % 50 == 0) {
                 // One pixel to and fro, so each move is a real change of position.
-                QTest::mouseMove(m_window.get(), onTile + QPoint((polls / 50) % 2, 0));
+                QTest::mouseMove(window, onTile + QPoint((polls / 50) % 2, 0));
             }
             return false;
         };
@@ -220,12 +178,12 @@ TEST_P(HomePixels, BarsAndColours)
             return ratio >= 4.5;
         }, 10000);
         EXPECT_GE(ratio, 4.5) << "tooltip text on " << tipBackground.name().toStdString();
-        tipImage.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tooltip_") + name));
-        QTest::mouseMove(m_window.get(), QPoint(c.width - 10, c.height - 10));
+        saveScreenshot(tipImage, QCoreApplication::applicationDirPath(), QStringLiteral("tooltip_") + name);
+        QTest::mouseMove(window, QPoint(c.width - 10, c.height - 10));
     } else {
         // Bottom bar: a card 12 px above the bottom edge, 72 high unless the labels need
         // more: their ink ends at least 8 above the card's lower edge.
-        auto *card = findItem(m_window->contentItem(), QStringLiteral("bottomBarCard"));
+        auto *card = findItem(window->contentItem(), QStringLiteral("bottomBarCard"));
         ASSERT_TRUE(card);
         const QPointF top = card->mapToScene(QPointF(0, 0));
         EXPECT_GE(card->height(), 72);
@@ -244,7 +202,7 @@ TEST_P(HomePixels, BarsAndColours)
         const QColor navigationBackground = c.dark ? surfaceContainer : surface;
         EXPECT_TRUE(near(at(top.x() + card->width() - 30, top.y() + 6), navigationBackground)) << "bar";
         EXPECT_TRUE(near(at(c.width / 2.0, top.y() - 30), pageBackground)) << "page above the bar";
-        auto *first = findItem(m_window->contentItem(), QStringLiteral("destination_0"));
+        auto *first = findItem(window->contentItem(), QStringLiteral("destination_0"));
         ASSERT_TRUE(first);
         auto *indicator = findItem(first, QStringLiteral("indicator"));
         ASSERT_TRUE(indicator);

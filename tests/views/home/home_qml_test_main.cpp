@@ -4,14 +4,11 @@
 #include "actions/store_action.h"
 #include "actions/system_action.h"
 #include "providers/navigation_providers.h"
-#include "providers/qml/facade.h"
 #include "qml_plugins.h"
 
-#include "provider_fakes.h"
 #include "fake_platform_services.h"
+#include "state_qml_test_setup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QUrl>
 #include <QtQuickTest>
 
@@ -124,40 +121,35 @@ private:
     st::Container &m_c;
 };
 
-class Setup : public QObject
+// The record comes first: the container's overrides are made from it.
+struct RecordHolder {
+    SystemActionRecord record;
+};
+
+class Setup : private RecordHolder, public quorvel::testing::StateQmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    Setup()
+        : StateQmlTestSetup(
+              {
+                  ac::platformServicesProvider.overrideWithValue(std::shared_ptr<ac::PlatformServices>(record.platform)),
+                  ac::storeServicesProvider.overrideWithValue(
+                      std::shared_ptr<ac::StoreServices>(std::make_shared<RecordingStoreServices>(record))),
+              },
+              Services::fakes)
     {
-        m_container = m_harness.make({
-            ac::platformServicesProvider.overrideWithValue(
-                std::shared_ptr<ac::PlatformServices>(m_record.platform)),
-            ac::storeServicesProvider.overrideWithValue(
-                std::shared_ptr<ac::StoreServices>(std::make_shared<RecordingStoreServices>(m_record))),
-        });
-        pr::qml::installContainer(m_container.get());
-        m_probe = std::make_unique<Probe>(*m_container);
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("systemAction"), &m_record);
-        engine->rootContext()->setContextProperty(QStringLiteral("shippedIcon"),
-                                                  QUrl::fromLocalFile(QStringLiteral(QUORVEL_SHIPPED_ICON)));
-    }
-    void cleanupTestCase()
-    {
-        pr::qml::resetFacade();
-        m_probe.reset();
-        m_container.reset();
     }
 
 private:
-    pr::testing::Harness m_harness;
-    SystemActionRecord m_record;
-    std::unique_ptr<st::Container> m_container;
+    void prepareState(st::Container &container) override
+    {
+        m_probe = std::make_unique<Probe>(container);
+        exposeToQml(QStringLiteral("probe"), m_probe.get());
+        exposeToQml(QStringLiteral("systemAction"), &record);
+        exposeToQml(QStringLiteral("shippedIcon"), QVariant(QUrl::fromLocalFile(QStringLiteral(QUORVEL_SHIPPED_ICON))));
+    }
+    void tearDownState() override { m_probe.reset(); }
+
     std::unique_ptr<Probe> m_probe;
 };
 
