@@ -16,17 +16,11 @@ namespace quorvel::actions {
 
 namespace st = quorvel::state;
 
-inline const st::Computed<std::shared_ptr<common::AppPath>> appPathProvider{
-    "appPathProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<common::AppPath>>("appPathProvider")};
+extern const st::Computed<std::shared_ptr<common::AppPath>> appPathProvider;
 
-inline const st::Computed<std::shared_ptr<common::ProfileService>> profileServiceProvider{
-    "profileServiceProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<common::ProfileService>>("profileServiceProvider")};
+extern const st::Computed<std::shared_ptr<common::ProfileService>> profileServiceProvider;
 
 /// "Quorvel/v<version> ..." of the running application.
-inline const st::Computed<QString> packageUserAgentProvider{
-    "packageUserAgentProvider", st::Lifetime::KeepAlive,
-    [](st::Ref &) { return common::packageUserAgent(QCoreApplication::applicationVersion()); }};
+extern const st::Computed<QString> packageUserAgentProvider;
 
 } // namespace quorvel::actions

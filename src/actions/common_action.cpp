@@ -154,4 +154,9 @@ QCoro::Task<> CommonAction::checkUpdateResultHandle(std::optional<Json> data, bo
     }
 }
 
+const st::Computed<std::shared_ptr<UpdateChecker>> updateCheckerProvider{
+    "updateCheckerProvider", st::Lifetime::KeepAlive,
+    providers::detail::mustBeOverridden<std::shared_ptr<UpdateChecker>>("updateCheckerProvider")};
+const st::NotifierProvider<CommonAction> commonActionProvider{"commonActionProvider", st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

@@ -16,9 +16,7 @@ public:
     virtual QCoro::Task<std::optional<Json>> checkForUpdate() = 0;
 };
 
-inline const st::Computed<std::shared_ptr<UpdateChecker>> updateCheckerProvider{
-    "updateCheckerProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<UpdateChecker>>("updateCheckerProvider")};
+extern const st::Computed<std::shared_ptr<UpdateChecker>> updateCheckerProvider;
 
 class CommonAction : public ActionBase
 {
@@ -35,6 +33,6 @@ public:
     [[nodiscard]] static QList<MessageSpan> releaseMessage(const Json &data);
 };
 
-inline const st::NotifierProvider<CommonAction> commonActionProvider{"commonActionProvider", st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<CommonAction> commonActionProvider;
 
 } // namespace quorvel::actions

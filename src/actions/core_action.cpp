@@ -127,4 +127,6 @@ void CoreAction::restartCommand()
     auto task = restartCore();
 }
 
+const st::NotifierProvider<CoreAction> coreActionProvider{"coreActionProvider", st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

@@ -21,6 +21,6 @@ public:
     Q_INVOKABLE void restartCommand();
 };
 
-inline const st::NotifierProvider<CoreAction> coreActionProvider{"coreActionProvider", st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<CoreAction> coreActionProvider;
 
 } // namespace quorvel::actions

@@ -122,4 +122,8 @@ QCoro::Task<QString> ControllerCoreApi::updateExternalProvider(QString name)
     co_return co_await call;
 }
 
+const st::Computed<std::shared_ptr<CoreApi>> coreControllerProvider{
+    "coreControllerProvider", st::Lifetime::KeepAlive,
+    providers::detail::mustBeOverridden<std::shared_ptr<CoreApi>>("coreControllerProvider")};
+
 } // namespace quorvel::actions

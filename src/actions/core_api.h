@@ -103,8 +103,6 @@ private:
     core::CoreController &m_c;
 };
 
-inline const st::Computed<std::shared_ptr<CoreApi>> coreControllerProvider{
-    "coreControllerProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<CoreApi>>("coreControllerProvider")};
+extern const st::Computed<std::shared_ptr<CoreApi>> coreControllerProvider;
 
 } // namespace quorvel::actions

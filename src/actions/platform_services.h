@@ -45,8 +45,6 @@ public:
     virtual QCoro::Task<> stopSystemProxy() = 0;
 };
 
-inline const st::Computed<std::shared_ptr<PlatformServices>> platformServicesProvider{
-    "platformServicesProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<PlatformServices>>("platformServicesProvider")};
+extern const st::Computed<std::shared_ptr<PlatformServices>> platformServicesProvider;
 
 } // namespace quorvel::actions

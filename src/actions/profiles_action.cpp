@@ -616,4 +616,10 @@ void ProfilesAction::deleteProfileCommand(const QString &id)
     Q_UNUSED(task);
 }
 
+const st::Computed<std::shared_ptr<ProfileSources>> profileSourcesProvider{
+    "profileSourcesProvider", st::Lifetime::KeepAlive,
+    providers::detail::mustBeOverridden<std::shared_ptr<ProfileSources>>("profileSourcesProvider")};
+const st::NotifierProvider<ProfilesAction> profilesActionProvider{"profilesActionProvider",
+                                                                  st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

@@ -71,9 +71,7 @@ private:
     const common::AppPath &m_paths;
 };
 
-inline const st::Computed<std::shared_ptr<ProfileSources>> profileSourcesProvider{
-    "profileSourcesProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<ProfileSources>>("profileSourcesProvider")};
+extern const st::Computed<std::shared_ptr<ProfileSources>> profileSourcesProvider;
 
 class ProfilesAction : public ActionBase
 {
@@ -124,7 +122,6 @@ private:
     void setUpdating(const models::Profile &profile, bool updating);
 };
 
-inline const st::NotifierProvider<ProfilesAction> profilesActionProvider{"profilesActionProvider",
-                                                                         st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<ProfilesAction> profilesActionProvider;
 
 } // namespace quorvel::actions

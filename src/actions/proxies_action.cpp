@@ -153,4 +153,7 @@ QCoro::Task<QString> ProxiesAction::updateProvider(models::ExternalProvider prov
     co_return QString();
 }
 
+const st::NotifierProvider<ProxiesAction> proxiesActionProvider{"proxiesActionProvider",
+                                                                st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

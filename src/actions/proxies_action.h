@@ -24,7 +24,6 @@ public:
     QCoro::Task<QString> updateProvider(models::ExternalProvider provider);
 };
 
-inline const st::NotifierProvider<ProxiesAction> proxiesActionProvider{"proxiesActionProvider",
-                                                                       st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<ProxiesAction> proxiesActionProvider;
 
 } // namespace quorvel::actions

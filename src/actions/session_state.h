@@ -50,7 +50,6 @@ public:
     }
 };
 
-inline const st::NotifierProvider<SessionStateNotifier> sessionStateProvider{"sessionStateProvider",
-                                                                             st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<SessionStateNotifier> sessionStateProvider;
 
 } // namespace quorvel::actions

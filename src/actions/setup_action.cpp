@@ -541,4 +541,6 @@ models::SetupParams SetupAction::_setupParams() const
     return params;
 }
 
+const st::NotifierProvider<SetupAction> setupActionProvider{"setupActionProvider", st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

@@ -73,6 +73,6 @@ private:
     bool m_rollbackOnFailure = false;
 };
 
-inline const st::NotifierProvider<SetupAction> setupActionProvider{"setupActionProvider", st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<SetupAction> setupActionProvider;
 
 } // namespace quorvel::actions

@@ -153,4 +153,9 @@ QCoro::Task<> StoreAction::shakingStore()
         throw std::runtime_error(firstError.toStdString());
 }
 
+const st::Computed<std::shared_ptr<StoreServices>> storeServicesProvider{
+    "storeServicesProvider", st::Lifetime::KeepAlive,
+    providers::detail::mustBeOverridden<std::shared_ptr<StoreServices>>("storeServicesProvider")};
+const st::NotifierProvider<StoreAction> storeActionProvider{"storeActionProvider", st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

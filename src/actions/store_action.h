@@ -55,9 +55,7 @@ private:
     const common::AppPath &m_paths;
 };
 
-inline const st::Computed<std::shared_ptr<StoreServices>> storeServicesProvider{
-    "storeServicesProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<StoreServices>>("storeServicesProvider")};
+extern const st::Computed<std::shared_ptr<StoreServices>> storeServicesProvider;
 
 class StoreAction : public ActionBase
 {
@@ -86,6 +84,6 @@ private:
     bool m_clearing = false;
 };
 
-inline const st::NotifierProvider<StoreAction> storeActionProvider{"storeActionProvider", st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<StoreAction> storeActionProvider;
 
 } // namespace quorvel::actions

@@ -155,4 +155,6 @@ QCoro::Task<> SystemAction::updateLocalIp()
     container().notifier(providers::localIpProvider)->setState(common::Utils::getLocalIpAddress());
 }
 
+const st::NotifierProvider<SystemAction> systemActionProvider{"systemActionProvider", st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

@@ -35,6 +35,6 @@ private:
     std::optional<common::TimerSource::TimerId> m_watchdog;
 };
 
-inline const st::NotifierProvider<SystemAction> systemActionProvider{"systemActionProvider", st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<SystemAction> systemActionProvider;
 
 } // namespace quorvel::actions

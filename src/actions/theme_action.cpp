@@ -25,4 +25,6 @@ void ThemeAction::updateViewSize(const models::ViewSize &size)
     });
 }
 
+const st::NotifierProvider<ThemeAction> themeActionProvider{"themeActionProvider", st::Lifetime::KeepAlive};
+
 } // namespace quorvel::actions

@@ -15,6 +15,6 @@ public:
     void updateViewSize(const models::ViewSize &size);
 };
 
-inline const st::NotifierProvider<ThemeAction> themeActionProvider{"themeActionProvider", st::Lifetime::KeepAlive};
+extern const st::NotifierProvider<ThemeAction> themeActionProvider;
 
 } // namespace quorvel::actions

@@ -115,8 +115,6 @@ QCoro::Task<std::optional<T>> loadingRunValue(UiServices &ui, std::function<QCor
     co_return std::move(*result);
 }
 
-inline const st::Computed<std::shared_ptr<UiServices>> uiServicesProvider{
-    "uiServicesProvider", st::Lifetime::KeepAlive,
-    providers::detail::mustBeOverridden<std::shared_ptr<UiServices>>("uiServicesProvider")};
+extern const st::Computed<std::shared_ptr<UiServices>> uiServicesProvider;
 
 } // namespace quorvel::actions

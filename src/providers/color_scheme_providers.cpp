@@ -32,4 +32,9 @@ ColorScheme genColorScheme(st::Ref &ref, const ColorSchemeArg &arg)
     return generateColorScheme(seed, theme.second, arg.brightness == models::Brightness::dark);
 }
 
+const st::Computed<qint64> systemSeedColorProvider{"systemSeedColorProvider", Lifetime::KeepAlive,
+                                                   [](st::Ref &) { return qint64(0xFF2F8AF7); }};
+const st::ComputedFamily<ColorScheme, ColorSchemeArg> genColorSchemeProvider{
+    "genColorSchemeProvider", Lifetime::AutoDispose, genColorScheme};
+
 } // namespace quorvel::providers

@@ -44,13 +44,11 @@ struct ColorSchemeArg {
 /// The system's colour when the user chose none: the primary colour of the
 /// system palette, or its accent colour. Read once at start-up, so the
 /// application seeds it with an override; 0xFF2F8AF7 when the system gives none.
-inline const st::Computed<qint64> systemSeedColorProvider{"systemSeedColorProvider", Lifetime::KeepAlive,
-                                                          [](st::Ref &) { return qint64(0xFF2F8AF7); }};
+extern const st::Computed<qint64> systemSeedColorProvider;
 
 [[nodiscard]] ColorScheme generateColorScheme(qint64 seed, models::DynamicSchemeVariant variant, bool dark);
 [[nodiscard]] ColorScheme genColorScheme(st::Ref &ref, const ColorSchemeArg &arg);
 
-inline const st::ComputedFamily<ColorScheme, ColorSchemeArg> genColorSchemeProvider{
-    "genColorSchemeProvider", Lifetime::AutoDispose, genColorScheme};
+extern const st::ComputedFamily<ColorScheme, ColorSchemeArg> genColorSchemeProvider;
 
 } // namespace quorvel::providers

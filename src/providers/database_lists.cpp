@@ -336,4 +336,29 @@ void ProxyGroups::order(int oldIndex, int newIndex)
     commit(snapshot, store()->orderProxyGroup(m_profileId, key, next[at]), QStringLiteral("order proxy group"));
 }
 
+const st::NotifierProvider<Profiles> profilesProvider{"profilesProvider", Lifetime::KeepAlive,
+                                                      st::valueEq<QList<models::Profile>>()};
+const st::NotifierProvider<Scripts> scriptsProvider{"scriptsProvider", Lifetime::AutoDispose,
+                                                    carriedListEq<models::Script>()};
+const st::ComputedFamily<st::AsyncValue<std::optional<models::Script>>, std::optional<qint64>> scriptProvider{
+    "scriptProvider", Lifetime::AutoDispose, [](st::Ref &ref, const std::optional<qint64> &id) {
+        using Result = st::AsyncValue<std::optional<models::Script>>;
+        const auto &scripts = ref.watch(scriptsProvider);
+        if (scripts.hasData())
+            return Result::data(models::ScriptsExt::get(*scripts.value(), id));
+        if (scripts.hasError())
+            return Result::error(scripts.errorPtr());
+        return Result::loading();
+    }};
+const st::NotifierProvider<GlobalRules> globalRulesProvider{"globalRulesProvider", Lifetime::AutoDispose,
+                                                            carriedListEq<models::Rule>()};
+const st::NotifierFamily<ProfileAddedRules, qint64> profileAddedRulesProvider{
+    "profileAddedRulesProvider", Lifetime::AutoDispose, carriedListEq<models::Rule>()};
+const st::NotifierFamily<ProfileCustomRules, qint64> profileCustomRulesProvider{
+    "profileCustomRulesProvider", Lifetime::AutoDispose, carriedListEq<models::Rule>()};
+const st::NotifierFamily<ProfileDisabledRuleIds, qint64> profileDisabledRuleIdsProvider{
+    "profileDisabledRuleIdsProvider", Lifetime::AutoDispose, carriedListEq<qint64>()};
+const st::NotifierFamily<ProxyGroups, qint64> proxyGroupsProvider{"proxyGroupsProvider", Lifetime::AutoDispose,
+                                                                  carriedListEq<models::ProxyGroup>()};
+
 } // namespace quorvel::providers

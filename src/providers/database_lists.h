@@ -250,32 +250,16 @@ st::EqFn<AsyncList<T>> carriedListEq()
 }
 
 extern const st::StreamProvider<QList<models::Profile>> profilesStreamProvider;
-inline const st::NotifierProvider<Profiles> profilesProvider{"profilesProvider", Lifetime::KeepAlive,
-                                                             st::valueEq<QList<models::Profile>>()};
-inline const st::NotifierProvider<Scripts> scriptsProvider{"scriptsProvider", Lifetime::AutoDispose,
-                                                           carriedListEq<models::Script>()};
+extern const st::NotifierProvider<Profiles> profilesProvider;
+extern const st::NotifierProvider<Scripts> scriptsProvider;
 /// The script with that id from the scripts list, or none (also for no id).
-inline const st::ComputedFamily<st::AsyncValue<std::optional<models::Script>>, std::optional<qint64>> scriptProvider{
-    "scriptProvider", Lifetime::AutoDispose, [](st::Ref &ref, const std::optional<qint64> &id) {
-        using Result = st::AsyncValue<std::optional<models::Script>>;
-        const auto &scripts = ref.watch(scriptsProvider);
-        if (scripts.hasData())
-            return Result::data(models::ScriptsExt::get(*scripts.value(), id));
-        if (scripts.hasError())
-            return Result::error(scripts.errorPtr());
-        return Result::loading();
-    }};
+extern const st::ComputedFamily<st::AsyncValue<std::optional<models::Script>>, std::optional<qint64>> scriptProvider;
 
-inline const st::NotifierProvider<GlobalRules> globalRulesProvider{"globalRulesProvider", Lifetime::AutoDispose,
-                                                                   carriedListEq<models::Rule>()};
-inline const st::NotifierFamily<ProfileAddedRules, qint64> profileAddedRulesProvider{
-    "profileAddedRulesProvider", Lifetime::AutoDispose, carriedListEq<models::Rule>()};
-inline const st::NotifierFamily<ProfileCustomRules, qint64> profileCustomRulesProvider{
-    "profileCustomRulesProvider", Lifetime::AutoDispose, carriedListEq<models::Rule>()};
-inline const st::NotifierFamily<ProfileDisabledRuleIds, qint64> profileDisabledRuleIdsProvider{
-    "profileDisabledRuleIdsProvider", Lifetime::AutoDispose, carriedListEq<qint64>()};
-inline const st::NotifierFamily<ProxyGroups, qint64> proxyGroupsProvider{"proxyGroupsProvider", Lifetime::AutoDispose,
-                                                                         carriedListEq<models::ProxyGroup>()};
+extern const st::NotifierProvider<GlobalRules> globalRulesProvider;
+extern const st::NotifierFamily<ProfileAddedRules, qint64> profileAddedRulesProvider;
+extern const st::NotifierFamily<ProfileCustomRules, qint64> profileCustomRulesProvider;
+extern const st::NotifierFamily<ProfileDisabledRuleIds, qint64> profileDisabledRuleIdsProvider;
+extern const st::NotifierFamily<ProxyGroups, qint64> proxyGroupsProvider;
 extern const st::NotifierFamily<st::StreamNotifier<qint64>, qint64> customRulesCountProvider;
 extern const st::NotifierFamily<st::StreamNotifier<qint64>, qint64> proxyGroupsCountProvider;
 

@@ -280,4 +280,165 @@ QString proxyDesc(st::Ref &ref, const models::Proxy &proxy)
            QLatin1Char(')');
 }
 
+const st::Computed<double> contentWidthProvider{
+    "contentWidthProvider", Lifetime::AutoDispose,
+    [](st::Ref &ref) { return ref.watch(viewWidthProvider) - ref.watch(sideWidthProvider); }};
+const st::Computed<double> overlayTopOffsetProvider{"overlayTopOffsetProvider", Lifetime::AutoDispose,
+                                                    [](st::Ref &) { return 96.0; }};
+const st::Computed<bool> isStartProvider{
+    "isStartProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return ref.watch(st::select(runTimeProvider, [](const std::optional<qint64> &t) { return t.has_value(); }));
+    }};
+const st::Computed<bool> suspendProvider{"suspendProvider", Lifetime::AutoDispose,
+                                         [](st::Ref &) { return false; }};
+const st::Computed<models::UpdateParams> updateParamsProvider{"updateParamsProvider", Lifetime::AutoDispose,
+                                                              updateParams};
+const st::Computed<models::ProxyState> proxyStateProvider{"proxyStateProvider", Lifetime::AutoDispose,
+                                                          proxyState};
+const st::Computed<models::TrayState> trayStateProvider{"trayStateProvider", Lifetime::AutoDispose, trayState};
+const st::Computed<models::VM3<bool, qint64, bool>> checkIpProvider{
+    "checkIpProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return models::VM3<bool, qint64, bool>{ref.watch(initProvider), ref.watch(checkIpNumProvider), true};
+    }};
+const st::ComputedFamily<models::HotKeyAction, models::HotAction> getHotKeyActionProvider{
+    "getHotKeyActionProvider", Lifetime::AutoDispose, [](st::Ref &ref, const models::HotAction &action) {
+        return ref.watch(st::select(hotKeyActionsProvider, [action](const QList<models::HotKeyAction> &list) {
+            for (const auto &a : list)
+                if (a.action == action)
+                    return a;
+            models::HotKeyAction none;
+            none.action = action;
+            return none;
+        }));
+    }};
+const st::Computed<std::optional<models::Profile>> currentProfileProvider{
+    "currentProfileProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        const auto id = ref.watch(currentProfileIdProvider);
+        return ref.watch(st::select(
+            profilesProvider, [id](const QList<models::Profile> &list) { return models::ProfilesExt::getProfile(list, id); }));
+    }};
+const st::ComputedFamily<std::optional<models::Profile>, std::optional<qint64>> profileProvider{
+    "profileProvider", Lifetime::AutoDispose, [](st::Ref &ref, const std::optional<qint64> &id) {
+        return ref.watch(st::select(
+            profilesProvider, [id](const QList<models::Profile> &list) { return models::ProfilesExt::getProfile(list, id); }));
+    }};
+const st::Computed<models::ProfilesState> profilesStateProvider{
+    "profilesStateProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        models::ProfilesState s;
+        s.currentProfileId = ref.watch(currentProfileIdProvider);
+        s.profiles = ref.watch(profilesProvider);
+        s.columns = ref.watch(st::select(contentWidthProvider, [](double w) {
+            return std::max<qint64>(1, qint64(std::floor(w / 280)));
+        }));
+        return s;
+    }};
+const st::ComputedFamily<models::OverwriteType, std::optional<qint64>> overwriteTypeProvider{
+    "overwriteTypeProvider", Lifetime::AutoDispose, [](st::Ref &ref, const std::optional<qint64> &id) {
+        return ref.watch(st::select(profileProvider(id), [](const std::optional<models::Profile> &p) {
+            return p ? p->overwriteType : models::OverwriteType::standard;
+        }));
+    }};
+const st::ComputedFamily<models::CustomOverwriteDate, qint64> customOverwriteDateProvider{
+    "customOverwriteDateProvider", Lifetime::AutoDispose, customOverwriteDate};
+const st::ComputedFamily<bool, TargetArg> customOverwriteTargetIsValidProvider{
+    "customOverwriteTargetIsValidProvider", Lifetime::AutoDispose, [](st::Ref &ref, const TargetArg &arg) {
+        return ref.watch(st::select(customOverwriteDateProvider(arg.first), [t = arg.second](const auto &d) {
+            return t.has_value() && d.ruleTargets.contains(*t);
+        }));
+    }};
+const st::ComputedFamily<bool, TargetArg> customOverwriteProxyProviderIsValidProvider{
+    "customOverwriteProxyProviderIsValidProvider", Lifetime::AutoDispose, [](st::Ref &ref, const TargetArg &arg) {
+        return ref.watch(st::select(customOverwriteDateProvider(arg.first), [t = arg.second](const auto &d) {
+            return t.has_value() && d.proxyProviders.contains(*t);
+        }));
+    }};
+const st::ComputedFamily<bool, NamesArg> customOverwriteUseIsValidProvider{
+    "customOverwriteUseIsValidProvider", Lifetime::AutoDispose, [](st::Ref &ref, const NamesArg &arg) {
+        return ref.watch(st::select(customOverwriteDateProvider(arg.first),
+                                    [names = arg.second](const auto &d) { return allIn(names, d.proxyProviders); }));
+    }};
+const st::ComputedFamily<bool, NamesArg> customOverwriteProxiesIsValidProvider{
+    "customOverwriteProxiesIsValidProvider", Lifetime::AutoDispose, [](st::Ref &ref, const NamesArg &arg) {
+        return ref.watch(st::select(customOverwriteDateProvider(arg.first),
+                                    [names = arg.second](const auto &d) { return allIn(names, d.ruleTargets); }));
+    }};
+const st::ComputedFamily<bool, GroupArg> customOverwriteGroupIsValidProvider{
+    "customOverwriteGroupIsValidProvider", Lifetime::AutoDispose, [](st::Ref &ref, const GroupArg &arg) {
+        return ref.watch(st::select(customOverwriteDateProvider(arg.first), [g = arg.second](const auto &d) {
+            return allIn(g.proxies.value_or(QStringList{}), d.ruleTargets) &&
+                   allIn(g.use.value_or(QStringList{}), d.proxyProviders);
+        }));
+    }};
+const st::NotifierProvider<ProxyGroupProvider> proxyGroupProvider{"proxyGroupProvider", Lifetime::AutoDispose};
+const st::NotifierProvider<RuleProvider> ruleProvider{"ruleProvider", Lifetime::AutoDispose};
+const st::Computed<models::GroupsState> currentGroupsStateProvider{"currentGroupsStateProvider",
+                                                                   Lifetime::AutoDispose, currentGroupsState};
+const st::ComputedFamily<models::GroupsState, QString> filterGroupsStateProvider{
+    "filterGroupsStateProvider", Lifetime::AutoDispose,
+    [](st::Ref &ref, const QString &query) { return filterGroups(ref.watch(currentGroupsStateProvider), query); }};
+const st::Computed<qint64> proxiesColumnsProvider{
+    "proxiesColumnsProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return proxiesColumnsOf(ref.watch(contentWidthProvider),
+                                ref.watch(st::select(proxiesStyleSettingProvider, &models::ProxiesStyleProps::layout)));
+    }};
+const st::Computed<models::StringSet> unfoldSetProvider{
+    "unfoldSetProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return ref.watch(st::select(currentProfileProvider, [](const std::optional<models::Profile> &p) {
+            return p ? p->unfoldSet : models::StringSet{};
+        }));
+    }};
+const st::Computed<models::StringMap> selectedMapProvider{
+    "selectedMapProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return ref.watch(st::select(currentProfileProvider, [](const std::optional<models::Profile> &p) {
+            return p ? p->selectedMap : models::StringMap{};
+        }));
+    }};
+const st::Computed<models::ProxiesListState> proxiesListStateProvider{"proxiesListStateProvider",
+                                                                      Lifetime::AutoDispose, proxiesListState};
+const st::Computed<models::ProxiesTabState> proxiesTabStateProvider{"proxiesTabStateProvider",
+                                                                    Lifetime::AutoDispose, proxiesTabState};
+const st::Computed<models::VM2<QStringList, std::optional<QString>>> proxiesTabControllerStateProvider{
+    "proxiesTabControllerStateProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return ref.watch(st::select(proxiesTabStateProvider, [](const models::ProxiesTabState &s) {
+            QStringList names;
+            for (const auto &g : s.groups)
+                names << g.name;
+            return models::VM2<QStringList, std::optional<QString>>{names, s.currentGroupName};
+        }));
+    }};
+const st::ComputedFamily<std::optional<QString>, QString> proxyNameProvider{
+    "proxyNameProvider", Lifetime::AutoDispose, [](st::Ref &ref, const QString &groupName) {
+        return ref.watch(
+            st::select(selectedMapProvider, [groupName](const models::StringMap &m) { return m.value(groupName); }));
+    }};
+const st::ComputedFamily<std::optional<QString>, QString> selectedProxyNameProvider{
+    "selectedProxyNameProvider", Lifetime::AutoDispose, [](st::Ref &ref, const QString &groupName) {
+        const auto stored = ref.watch(proxyNameProvider(groupName));
+        const auto group = ref.watch(st::select(groupsProvider, [groupName](const QList<models::Group> &groups) {
+            return models::GroupsExt::getGroup(groups, groupName);
+        }));
+        if (!group)
+            return std::optional<QString>{};
+        return std::optional<QString>{models::GroupExt::getCurrentSelectedName(*group, stored.value_or(QString()))};
+    }};
+const st::ComputedFamily<models::SelectedProxyState, QString> realSelectedProxyStateProvider{
+    "realSelectedProxyStateProvider", Lifetime::AutoDispose, realSelectedProxyState};
+const st::ComputedFamily<QString, std::optional<QString>> realTestUrlProvider{
+    "realTestUrlProvider", Lifetime::AutoDispose, [](st::Ref &ref, const std::optional<QString> &url) {
+        return common::StringNullExt::takeFirstValid(
+            url, {ref.watch(st::select(appSettingProvider, &models::AppSettingProps::testUrl))});
+    }};
+const st::ComputedFamily<std::optional<qint64>, DelayArg> delayProvider{"delayProvider", Lifetime::AutoDispose,
+                                                                       delay};
+const st::ComputedFamily<QString, models::Proxy> proxyDescProvider{"proxyDescProvider", Lifetime::AutoDispose,
+                                                                  proxyDesc};
+const st::Computed<models::VM3<bool, qint64, models::ProxiesSortType>> needUpdateGroupsProvider{
+    "needUpdateGroupsProvider", Lifetime::AutoDispose, [](st::Ref &ref) {
+        return models::VM3<bool, qint64, models::ProxiesSortType>{
+            ref.watch(st::select(currentPageLabelProvider,
+                                 [](models::PageLabel l) { return l == models::PageLabel::proxies; })),
+            ref.watch(sortNumProvider),
+            ref.watch(st::select(proxiesStyleSettingProvider, &models::ProxiesStyleProps::sortType))};
+    }};
+
 } // namespace quorvel::providers

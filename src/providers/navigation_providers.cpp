@@ -95,4 +95,13 @@ models::MoreToolsSelectorState moreToolsSelectorState(st::Ref &ref)
     }))};
 }
 
+const st::Computed<models::NavigationItemsState> navigationItemsStateProvider{
+    "navigationItemsStateProvider", Lifetime::AutoDispose, navigationItemsState};
+const st::Computed<models::NavigationItemsState> currentNavigationItemsStateProvider{
+    "currentNavigationItemsStateProvider", Lifetime::AutoDispose, currentNavigationItemsState};
+const st::Computed<models::NavigationState> navigationStateProvider{"navigationStateProvider",
+                                                                    Lifetime::AutoDispose, navigationState};
+const st::Computed<models::MoreToolsSelectorState> moreToolsSelectorStateProvider{
+    "moreToolsSelectorStateProvider", Lifetime::AutoDispose, moreToolsSelectorState};
+
 } // namespace quorvel::providers

@@ -35,13 +35,9 @@ models::NavigationItemsState currentNavigationItemsState(st::Ref &ref);
 models::NavigationState navigationState(st::Ref &ref);
 models::MoreToolsSelectorState moreToolsSelectorState(st::Ref &ref);
 
-inline const st::Computed<models::NavigationItemsState> navigationItemsStateProvider{
-    "navigationItemsStateProvider", Lifetime::AutoDispose, navigationItemsState};
-inline const st::Computed<models::NavigationItemsState> currentNavigationItemsStateProvider{
-    "currentNavigationItemsStateProvider", Lifetime::AutoDispose, currentNavigationItemsState};
-inline const st::Computed<models::NavigationState> navigationStateProvider{"navigationStateProvider",
-                                                                           Lifetime::AutoDispose, navigationState};
-inline const st::Computed<models::MoreToolsSelectorState> moreToolsSelectorStateProvider{
-    "moreToolsSelectorStateProvider", Lifetime::AutoDispose, moreToolsSelectorState};
+extern const st::Computed<models::NavigationItemsState> navigationItemsStateProvider;
+extern const st::Computed<models::NavigationItemsState> currentNavigationItemsStateProvider;
+extern const st::Computed<models::NavigationState> navigationStateProvider;
+extern const st::Computed<models::MoreToolsSelectorState> moreToolsSelectorStateProvider;
 
 } // namespace quorvel::providers

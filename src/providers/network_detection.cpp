@@ -140,4 +140,8 @@ std::vector<st::Override> buildAppStateOverrides(const models::AppState &s)
     return o;
 }
 
+const st::NotifierProvider<CheckIpNum> checkIpNumProvider{"checkIpNumProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<NetworkDetection> networkDetectionProvider{"networkDetectionProvider",
+                                                                     Lifetime::KeepAlive};
+
 } // namespace quorvel::providers

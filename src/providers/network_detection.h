@@ -38,9 +38,8 @@ private:
     std::shared_ptr<common::TimerSource> m_timers;
 };
 
-inline const st::NotifierProvider<CheckIpNum> checkIpNumProvider{"checkIpNumProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<NetworkDetection> networkDetectionProvider{"networkDetectionProvider",
-                                                                            Lifetime::KeepAlive};
+extern const st::NotifierProvider<CheckIpNum> checkIpNumProvider;
+extern const st::NotifierProvider<NetworkDetection> networkDetectionProvider;
 
 /// The start-up seeds of the run-time and view state (the global state's initial values).
 [[nodiscard]] std::vector<st::Override> buildAppStateOverrides(const models::AppState &state);

@@ -128,4 +128,27 @@ QCoro::Task<bool> Logs::exportLogs(common::Picker &picker, common::AppPath &path
     co_return target.has_value();
 }
 
+const st::NotifierProvider<Logs> logsProvider{"logsProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Requests> requestsProvider{"requestsProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Traffics> trafficsProvider{"trafficsProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<TotalTraffic> totalTrafficProvider{"totalTrafficProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Groups> groupsProvider{"groupsProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Providers> providersProvider{"providersProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Packages> packagesProvider{"packagesProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<DelayDataSource> delayDataSourceProvider{"delayDataSourceProvider",
+                                                                   Lifetime::KeepAlive, sameDelayMap};
+const st::NotifierProvider<SortNum> sortNumProvider{"sortNumProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<CoreStatusNotifier> coreStatusProvider{"coreStatusProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<RunTime> runTimeProvider{"runTimeProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Init> initProvider{"initProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<Version> versionProvider{"versionProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<SystemBrightness> systemBrightnessProvider{"systemBrightnessProvider",
+                                                                     Lifetime::KeepAlive};
+const st::NotifierProvider<LocalIp> localIpProvider{"localIpProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<RealTunEnable> realTunEnableProvider{"realTunEnableProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<BatteryOptimizationDisable> batteryOptimizationDisableProvider{
+    "batteryOptimizationDisableProvider", Lifetime::KeepAlive};
+const st::NotifierFamily<Loading, models::LoadingTag> loadingProvider{"loadingProvider", Lifetime::KeepAlive};
+const st::NotifierFamily<IsUpdating, QString> isUpdatingProvider{"isUpdatingProvider", Lifetime::AutoDispose};
+
 } // namespace quorvel::providers

@@ -134,29 +134,26 @@ public:
 /// Identity of the delay map (its entry list), as for every other map state.
 bool sameDelayMap(const models::DelayMap &a, const models::DelayMap &b);
 
-inline const st::NotifierProvider<Logs> logsProvider{"logsProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Requests> requestsProvider{"requestsProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Traffics> trafficsProvider{"trafficsProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<TotalTraffic> totalTrafficProvider{"totalTrafficProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Groups> groupsProvider{"groupsProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Providers> providersProvider{"providersProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Packages> packagesProvider{"packagesProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<DelayDataSource> delayDataSourceProvider{"delayDataSourceProvider",
-                                                                          Lifetime::KeepAlive, sameDelayMap};
-inline const st::NotifierProvider<SortNum> sortNumProvider{"sortNumProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<CoreStatusNotifier> coreStatusProvider{"coreStatusProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<RunTime> runTimeProvider{"runTimeProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Init> initProvider{"initProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<Version> versionProvider{"versionProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<SystemBrightness> systemBrightnessProvider{"systemBrightnessProvider",
-                                                                            Lifetime::KeepAlive};
-inline const st::NotifierProvider<LocalIp> localIpProvider{"localIpProvider", Lifetime::KeepAlive};
+extern const st::NotifierProvider<Logs> logsProvider;
+extern const st::NotifierProvider<Requests> requestsProvider;
+extern const st::NotifierProvider<Traffics> trafficsProvider;
+extern const st::NotifierProvider<TotalTraffic> totalTrafficProvider;
+extern const st::NotifierProvider<Groups> groupsProvider;
+extern const st::NotifierProvider<Providers> providersProvider;
+extern const st::NotifierProvider<Packages> packagesProvider;
+extern const st::NotifierProvider<DelayDataSource> delayDataSourceProvider;
+extern const st::NotifierProvider<SortNum> sortNumProvider;
+extern const st::NotifierProvider<CoreStatusNotifier> coreStatusProvider;
+extern const st::NotifierProvider<RunTime> runTimeProvider;
+extern const st::NotifierProvider<Init> initProvider;
+extern const st::NotifierProvider<Version> versionProvider;
+extern const st::NotifierProvider<SystemBrightness> systemBrightnessProvider;
+extern const st::NotifierProvider<LocalIp> localIpProvider;
 // Kept for the life of the process: whether TUN mode was granted does not
 // change because no screen happens to watch it.
-inline const st::NotifierProvider<RealTunEnable> realTunEnableProvider{"realTunEnableProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<BatteryOptimizationDisable> batteryOptimizationDisableProvider{
-    "batteryOptimizationDisableProvider", Lifetime::KeepAlive};
-inline const st::NotifierFamily<Loading, models::LoadingTag> loadingProvider{"loadingProvider", Lifetime::KeepAlive};
-inline const st::NotifierFamily<IsUpdating, QString> isUpdatingProvider{"isUpdatingProvider", Lifetime::AutoDispose};
+extern const st::NotifierProvider<RealTunEnable> realTunEnableProvider;
+extern const st::NotifierProvider<BatteryOptimizationDisable> batteryOptimizationDisableProvider;
+extern const st::NotifierFamily<Loading, models::LoadingTag> loadingProvider;
+extern const st::NotifierFamily<IsUpdating, QString> isUpdatingProvider;
 
 } // namespace quorvel::providers

@@ -128,21 +128,16 @@ std::function<T(st::Ref &)> mustBeOverridden(const char *name)
 }
 } // namespace detail
 
-inline const st::Computed<std::shared_ptr<DataStore>> dataStoreProvider{
-    "dataStoreProvider", Lifetime::KeepAlive, detail::mustBeOverridden<std::shared_ptr<DataStore>>("dataStoreProvider")};
-inline const st::Computed<std::shared_ptr<CoreQueries>> coreQueriesProvider{
-    "coreQueriesProvider", Lifetime::KeepAlive,
-    detail::mustBeOverridden<std::shared_ptr<CoreQueries>>("coreQueriesProvider")};
-inline const st::Computed<std::shared_ptr<IpLookup>> ipLookupProvider{
-    "ipLookupProvider", Lifetime::KeepAlive, detail::mustBeOverridden<std::shared_ptr<IpLookup>>("ipLookupProvider")};
-inline const st::Computed<std::shared_ptr<common::Debouncer>> debouncerProvider{
-    "debouncerProvider", Lifetime::KeepAlive,
-    detail::mustBeOverridden<std::shared_ptr<common::Debouncer>>("debouncerProvider")};
-inline const st::Computed<std::shared_ptr<common::TimerSource>> timerSourceProvider{
-    "timerSourceProvider", Lifetime::KeepAlive,
-    detail::mustBeOverridden<std::shared_ptr<common::TimerSource>>("timerSourceProvider")};
-inline const st::Computed<Clock> clockProvider{"clockProvider", Lifetime::KeepAlive,
-                                               detail::mustBeOverridden<Clock>("clockProvider"),
-                                               [](const Clock &, const Clock &) { return true; }};
+// Providers are declared in headers and defined in a .cpp file, here and in
+// every provider and action header: a definition in a header makes each file
+// that includes it compile the provider's node and notifier classes and its
+// build function again, and with the sanitizers on that cost gigabytes of
+// compiler memory per file.
+extern const st::Computed<std::shared_ptr<DataStore>> dataStoreProvider;
+extern const st::Computed<std::shared_ptr<CoreQueries>> coreQueriesProvider;
+extern const st::Computed<std::shared_ptr<IpLookup>> ipLookupProvider;
+extern const st::Computed<std::shared_ptr<common::Debouncer>> debouncerProvider;
+extern const st::Computed<std::shared_ptr<common::TimerSource>> timerSourceProvider;
+extern const st::Computed<Clock> clockProvider;
 
 } // namespace quorvel::providers

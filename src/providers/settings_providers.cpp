@@ -90,4 +90,23 @@ SettingsPersistence::Saver SettingsPersistence::preferencesSaver(common::Prefere
     return [&preferences](models::Config c) { return preferences.saveConfig(std::move(c)); };
 }
 
+const st::NotifierProvider<AppSetting> appSettingProvider{"appSettingProvider", Lifetime::AutoDispose};
+const st::NotifierProvider<WindowSetting> windowSettingProvider{"windowSettingProvider", Lifetime::KeepAlive};
+const st::NotifierProvider<VpnSetting> vpnSettingProvider{"vpnSettingProvider", Lifetime::AutoDispose};
+const st::NotifierProvider<NetworkSetting> networkSettingProvider{"networkSettingProvider",
+                                                                 Lifetime::AutoDispose};
+const st::NotifierProvider<ThemeSetting> themeSettingProvider{"themeSettingProvider", Lifetime::AutoDispose};
+const st::NotifierProvider<CurrentProfileId> currentProfileIdProvider{"currentProfileIdProvider",
+                                                                     Lifetime::AutoDispose};
+const st::NotifierProvider<DavSetting> davSettingProvider{"davSettingProvider", Lifetime::AutoDispose};
+const st::NotifierProvider<OverrideDns> overrideDnsProvider{"overrideDnsProvider", Lifetime::AutoDispose};
+const st::NotifierProvider<HotKeyActions> hotKeyActionsProvider{"hotKeyActionsProvider",
+                                                               Lifetime::AutoDispose};
+const st::NotifierProvider<ProxiesStyleSetting> proxiesStyleSettingProvider{"proxiesStyleSettingProvider",
+                                                                           Lifetime::AutoDispose};
+const st::NotifierProvider<PatchClashConfigSetting> patchClashConfigProvider{"patchClashConfigProvider",
+                                                                            Lifetime::AutoDispose};
+const st::NotifierProvider<ExcludeSSIDs> excludeSSIDsProvider{"excludeSSIDsProvider", Lifetime::AutoDispose};
+const st::Computed<models::Config> configProvider{"configProvider", Lifetime::AutoDispose, config};
+
 } // namespace quorvel::providers

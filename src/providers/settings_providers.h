@@ -47,27 +47,22 @@ class ProxiesStyleSetting : public SettingNotifier<models::ProxiesStyleProps> {}
 class PatchClashConfigSetting : public SettingNotifier<models::PatchClashConfig> {};
 class ExcludeSSIDs : public SettingNotifier<QStringList> {};
 
-inline const st::NotifierProvider<AppSetting> appSettingProvider{"appSettingProvider", Lifetime::AutoDispose};
-inline const st::NotifierProvider<WindowSetting> windowSettingProvider{"windowSettingProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<VpnSetting> vpnSettingProvider{"vpnSettingProvider", Lifetime::AutoDispose};
-inline const st::NotifierProvider<NetworkSetting> networkSettingProvider{"networkSettingProvider",
-                                                                        Lifetime::AutoDispose};
-inline const st::NotifierProvider<ThemeSetting> themeSettingProvider{"themeSettingProvider", Lifetime::AutoDispose};
-inline const st::NotifierProvider<CurrentProfileId> currentProfileIdProvider{"currentProfileIdProvider",
-                                                                            Lifetime::AutoDispose};
-inline const st::NotifierProvider<DavSetting> davSettingProvider{"davSettingProvider", Lifetime::AutoDispose};
-inline const st::NotifierProvider<OverrideDns> overrideDnsProvider{"overrideDnsProvider", Lifetime::AutoDispose};
-inline const st::NotifierProvider<HotKeyActions> hotKeyActionsProvider{"hotKeyActionsProvider",
-                                                                      Lifetime::AutoDispose};
-inline const st::NotifierProvider<ProxiesStyleSetting> proxiesStyleSettingProvider{"proxiesStyleSettingProvider",
-                                                                                  Lifetime::AutoDispose};
-inline const st::NotifierProvider<PatchClashConfigSetting> patchClashConfigProvider{"patchClashConfigProvider",
-                                                                                   Lifetime::AutoDispose};
-inline const st::NotifierProvider<ExcludeSSIDs> excludeSSIDsProvider{"excludeSSIDsProvider", Lifetime::AutoDispose};
+extern const st::NotifierProvider<AppSetting> appSettingProvider;
+extern const st::NotifierProvider<WindowSetting> windowSettingProvider;
+extern const st::NotifierProvider<VpnSetting> vpnSettingProvider;
+extern const st::NotifierProvider<NetworkSetting> networkSettingProvider;
+extern const st::NotifierProvider<ThemeSetting> themeSettingProvider;
+extern const st::NotifierProvider<CurrentProfileId> currentProfileIdProvider;
+extern const st::NotifierProvider<DavSetting> davSettingProvider;
+extern const st::NotifierProvider<OverrideDns> overrideDnsProvider;
+extern const st::NotifierProvider<HotKeyActions> hotKeyActionsProvider;
+extern const st::NotifierProvider<ProxiesStyleSetting> proxiesStyleSettingProvider;
+extern const st::NotifierProvider<PatchClashConfigSetting> patchClashConfigProvider;
+extern const st::NotifierProvider<ExcludeSSIDs> excludeSSIDsProvider;
 
 /// The twelve settings folded into one `Config`.
 models::Config config(st::Ref &ref);
-inline const st::Computed<models::Config> configProvider{"configProvider", Lifetime::AutoDispose, config};
+extern const st::Computed<models::Config> configProvider;
 
 /// Seeds of the twelve providers from the stored settings. The override-DNS
 /// switch starts on at every start, whatever was stored.

@@ -39,26 +39,20 @@ public:
     explicit Item(const QString &) {}
 };
 
-inline const st::NotifierProvider<ViewSizeNotifier> viewSizeProvider{"viewSizeProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<SideWidth> sideWidthProvider{"sideWidthProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<CurrentPageLabel> currentPageLabelProvider{"currentPageLabelProvider",
-                                                                            Lifetime::KeepAlive};
-inline const st::NotifierProvider<BackBlock> backBlockProvider{"backBlockProvider", Lifetime::KeepAlive};
-inline const st::NotifierProvider<SystemUiOverlayStyleState> systemUiOverlayStyleStateProvider{
-    "systemUiOverlayStyleStateProvider", Lifetime::KeepAlive};
-inline const st::NotifierFamily<Query, models::QueryTag> queryProvider{"queryProvider", Lifetime::AutoDispose};
-inline const st::NotifierFamily<Items, QString> itemsProvider{"itemsProvider", Lifetime::AutoDispose};
-inline const st::NotifierFamily<Item, QString> itemProvider{"itemProvider", Lifetime::AutoDispose, st::valueEq<QVariant>()};
+extern const st::NotifierProvider<ViewSizeNotifier> viewSizeProvider;
+extern const st::NotifierProvider<SideWidth> sideWidthProvider;
+extern const st::NotifierProvider<CurrentPageLabel> currentPageLabelProvider;
+extern const st::NotifierProvider<BackBlock> backBlockProvider;
+extern const st::NotifierProvider<SystemUiOverlayStyleState> systemUiOverlayStyleStateProvider;
+extern const st::NotifierFamily<Query, models::QueryTag> queryProvider;
+extern const st::NotifierFamily<Items, QString> itemsProvider;
+extern const st::NotifierFamily<Item, QString> itemProvider;
 
 /// At most 600 wide is mobile, at most 840 laptop, wider (or not a number) desktop.
 models::ViewMode viewModeOf(double width);
 
-inline const st::Computed<double> viewWidthProvider{"viewWidthProvider", Lifetime::KeepAlive,
-                                                    [](st::Ref &ref) { return ref.watch(viewSizeProvider).width; }};
-inline const st::Computed<models::ViewMode> viewModeProvider{
-    "viewModeProvider", Lifetime::KeepAlive, [](st::Ref &ref) { return viewModeOf(ref.watch(viewWidthProvider)); }};
-inline const st::Computed<bool> isMobileViewProvider{
-    "isMobileViewProvider", Lifetime::KeepAlive,
-    [](st::Ref &ref) { return ref.watch(viewModeProvider) == models::ViewMode::mobile; }};
+extern const st::Computed<double> viewWidthProvider;
+extern const st::Computed<models::ViewMode> viewModeProvider;
+extern const st::Computed<bool> isMobileViewProvider;
 
 } // namespace quorvel::providers
