@@ -126,6 +126,7 @@ Item {
 
     CommonPopScope {
         id: popScope
+        objectName: "editorPopScope"
         anchors.fill: parent
         popGuard: root._leaveGuard
 

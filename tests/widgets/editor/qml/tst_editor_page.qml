@@ -123,7 +123,8 @@ Item {
             page.content = "loaded: true\n"
             tryCompare(page.editor, "text", "loaded: true\n")
             verify(!page.editor.canUndo)
-            tryVerify(() => findChild(page, "editorLoadingCover") === null, 2000)
+            // The cover fades out; on a busy machine its animation's frames come late.
+            tryVerify(() => findChild(page, "editorLoadingCover") === null, 10000)
             page.editor.cursorPosition = 0
             page.editor.forceActiveFocus()
             keyClick(Qt.Key_A)
@@ -261,8 +262,11 @@ Item {
             const page = editable({ popHandler: (p, title, text) => { asked.push(text); return Promise.resolve(answer) } })
             const closed = createTemporaryObject(signalSpyComponent, test, { target: page, signalName: "closeRequested" })
             page.handleBack()
-            wait(0)
             compare(asked.length, 1)
+            // The refusal settles over several turns of the event loop; until then the
+            // guard ignores another back. One turn is not always enough on a busy machine.
+            const scope = findChild(page, "editorPopScope")
+            tryVerify(() => !scope.asking)
             compare(closed.count, 0)
             answer = true
             mouseClick(child(page, "editorBack"))
@@ -286,8 +290,9 @@ Item {
             verify(!page.findPanel.active)
             compare(asked, 0)
             keyClick(Qt.Key_Escape)
-            wait(0) // the answer settles on the next turn
             compare(asked, 1)
+            const scope = findChild(page, "editorPopScope")
+            tryVerify(() => !scope.asking) // the answer settles on a later turn
             compare(closed.count, 0)
             answer = true
             verify(BackDispatcher.dispatch())
