@@ -10,23 +10,19 @@ Item {
     width: 42
     height: 42
 
-    Image {
+    // Painted by the item itself: an Image's texture on screen when the client ends was
+    // never freed.
+    PictureItem {
         id: picture
         objectName: "appIconPicture"
         anchors.fill: parent
-        visible: status === Image.Ready
+        visible: ready
         source: mark.source
-        sourceSize: Qt.size(84, 84)
-        fillMode: Image.PreserveAspectFit
-        smooth: true
-        // Not kept in the process-wide picture cache: a cached picture's texture outlives
-        // the window it was made for and is never freed (the leak check of the tests).
-        cache: false
     }
     Rectangle {
         objectName: "appIconMark"
         anchors.fill: parent
-        visible: picture.status !== Image.Ready
+        visible: !picture.ready
         radius: width * 0.22
         color: "#FF2F8AF7"
         Text {

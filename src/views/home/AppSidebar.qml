@@ -16,8 +16,7 @@ Rectangle {
 
     AppIcon {
         id: appIcon
-        // The drawn mark (the same design as the picture): a Qt Quick image of the
-        // picture here left its texture behind after the window in the leak check.
+        source: "qrc:/quorvel/images/icon.png"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: 16

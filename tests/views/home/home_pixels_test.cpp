@@ -128,6 +128,9 @@ TEST_P(HomePixels, BarsAndColours)
         // The mark at the top: the accent square with rounded corners, a white letter.
         auto *icon = findItem(window->contentItem(), QStringLiteral("appIcon"));
         ASSERT_TRUE(icon);
+        auto *picture = findItem(icon, QStringLiteral("appIconPicture"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picture->isVisible(); }, 5000)) << "the shipped picture is shown";
         const QPointF origin = icon->mapToScene(QPointF(0, 0));
         EXPECT_EQ(origin, QPointF(24, 16));
         EXPECT_TRUE(near(at(origin.x() + 0.5, origin.y() + 0.5), surfaceContainer)) << "outside the rounded corner";

@@ -155,5 +155,22 @@ Item {
             compare(g.children[2].x, 100)
             compare(g.children[2].y, 50)
         }
+
+        // The client's picture from the resources or a file path; anything else (another
+        // scheme, a missing file) is not drawn and the owner shows its stand-in.
+        function test_pictureItem_data() {
+            return [
+                { tag: "resource", source: "qrc:/quorvel/images/icon.png", ready: true },
+                { tag: "missing resource", source: "qrc:/quorvel/images/none.png", ready: false },
+                { tag: "remote address", source: "https://127.0.0.1/icon.png", ready: false },
+                { tag: "empty", source: "", ready: false }
+            ]
+        }
+        function test_pictureItem(data) {
+            const picture = createTemporaryQmlObject(
+                "import Quorvel.Widgets; PictureItem { width: 42; height: 42 }", root)
+            picture.source = data.source
+            compare(picture.ready, data.ready)
+        }
     }
 }
