@@ -71,8 +71,5 @@ int main(int argc, char *argv[])
     // The windows first, then what they watched.
     engine.reset();
     runtime.reset();
-    // The scene graph hands its textures and nodes to deleteLater(); with the event loop
-    // over, they are freed only if the deferred deletions are run once more here.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return code;
 }
