@@ -19,24 +19,32 @@
 
 namespace quorvel::testing {
 
+// Breadth first: the control's own part lies nearer than the parts of controls inside it
+// (the delete button of a chip has its own state layer and ring).
+template <typename Match>
+QQuickItem *findNearest(QQuickItem *item, Match match)
+{
+    QList<QQuickItem *> level{item};
+    while (!level.isEmpty()) {
+        QList<QQuickItem *> next;
+        for (QQuickItem *candidate : level) {
+            if (match(candidate))
+                return candidate;
+            next += candidate->childItems();
+        }
+        level = next;
+    }
+    return nullptr;
+}
+
 inline QQuickItem *findFocusPart(QQuickItem *item, const char *property)
 {
-    if (item->property(property).isValid())
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findFocusPart(child, property))
-            return found;
-    return nullptr;
+    return findNearest(item, [property](QQuickItem *candidate) { return candidate->property(property).isValid(); });
 }
 
 inline QQuickItem *findFocusRing(QQuickItem *item)
 {
-    if (item->objectName() == QLatin1String("focusRing"))
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findFocusRing(child))
-            return found;
-    return nullptr;
+    return findNearest(item, [](QQuickItem *candidate) { return candidate->objectName() == QLatin1String("focusRing"); });
 }
 
 inline int colourDistance(const QColor &a, const QColor &b)

@@ -210,7 +210,7 @@ TEST(FocusPixels, EveryControlShowsKeyboardFocus)
         };
         const Case cases[] = {
             {"actionSettings", {20, 3}}, {"tonalButton", {8, 20}}, {"switchOff", {4, 16}}, {"checkOff", {20, 3}},
-            {"fab", {8, 28}},
+            {"fab", {8, 28}}, {"chipAction", {20, 3}},
         };
         for (const Case &c : cases) {
             const std::string what = std::string(c.control) + (dark ? " dark" : " light");
