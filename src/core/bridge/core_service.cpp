@@ -270,6 +270,10 @@ QCoro::Task<void> CoreService::start()
             throwServiceGone();
     }
     if (admin) {
+        // The helper does not tell the started core's process id: the pipe takes the
+        // connection of a core that runs as the administrator (or from the core's file).
+        m_transport.api().clearExpectedPeers();
+        m_transport.api().expectHelperPeer(m_options.corePath);
         auto helperStart = m_helper->startCoreByHelper(m_transport.pipeName());
         const bool started = co_await helperStart;
         if (!self)

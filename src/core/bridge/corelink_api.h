@@ -30,6 +30,9 @@ public:
     virtual void expectPeerProcess(qint64 pid) = 0;
     // A core started by the privileged helper: it may run as the administrator.
     virtual void expectHelperPeerProcess(qint64 pid) = 0;
+    // A core the privileged helper starts from `corePath`, whose process id the helper does
+    // not tell: accepted when it runs as the administrator (Linux) or from that file (Windows).
+    virtual void expectHelperPeer(const QString &corePath) { (void)corePath; }
     virtual void clearExpectedPeers() = 0;
 };
 

@@ -101,6 +101,26 @@ std::optional<PeerIdentity> peerIdentity(const QLocalSocket &socket)
 #endif
 }
 
+#ifdef Q_OS_WIN
+// Whether process `pid` runs the program at `path`. A core started by the helper runs as
+// the system account, whose token a user may not read; its image name can be read.
+static bool runsFrom(qint64 pid, const QString &path)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return false;
+    wchar_t buffer[4096];
+    DWORD length = sizeof(buffer) / sizeof(buffer[0]);
+    const bool read = QueryFullProcessImageNameW(process, 0, buffer, &length) != 0;
+    CloseHandle(process);
+    if (!read)
+        return false;
+    const QString image = QDir::cleanPath(QDir::fromNativeSeparators(QString::fromWCharArray(buffer, static_cast<int>(length))));
+    const QString expected = QDir::cleanPath(QDir::fromNativeSeparators(QDir(path).absolutePath()));
+    return image.compare(expected, Qt::CaseInsensitive) == 0;
+}
+#endif
+
 LocalPipeServer::LocalPipeServer(QObject *parent, std::uint32_t maxFrameSize)
     : QObject(parent), m_decoder(maxFrameSize), m_maxFrameSize(maxFrameSize)
 {
@@ -184,10 +204,16 @@ void LocalPipeServer::expectHelperPeerProcess(qint64 pid)
     m_helperPids.insert(pid);
 }
 
+void LocalPipeServer::expectHelperPeer(const QString &corePath)
+{
+    m_helperCorePath = corePath;
+}
+
 void LocalPipeServer::clearExpectedPeers()
 {
     m_ownPids.clear();
     m_helperPids.clear();
+    m_helperCorePath.reset();
 }
 
 bool LocalPipeServer::acceptable(const QLocalSocket &socket) const
@@ -196,14 +222,17 @@ bool LocalPipeServer::acceptable(const QLocalSocket &socket) const
     if (!peer)
         return false;
 #ifdef Q_OS_WIN
-    return m_ownPids.count(peer->pid) > 0 || m_helperPids.count(peer->pid) > 0;
+    if (m_ownPids.count(peer->pid) > 0 || m_helperPids.count(peer->pid) > 0)
+        return true;
+    return m_helperCorePath && runsFrom(peer->pid, *m_helperCorePath);
 #else
     const auto self = static_cast<qint64>(::geteuid());
     if (m_ownPids.count(peer->pid) > 0)
         return peer->uid == self;
     if (m_helperPids.count(peer->pid) > 0)
         return peer->uid == self || peer->uid == 0;
-    return false;
+    // The administrator can do anything on this machine anyway.
+    return m_helperCorePath && peer->uid == 0;
 #endif
 }
 

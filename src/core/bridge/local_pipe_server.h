@@ -46,6 +46,7 @@ public:
     void stopIpcServer() override;
     void expectPeerProcess(qint64 pid) override;
     void expectHelperPeerProcess(qint64 pid) override;
+    void expectHelperPeer(const QString &corePath) override;
     void clearExpectedPeers() override;
 
     [[nodiscard]] bool isListening() const { return m_server && m_server->isListening(); }
@@ -65,6 +66,8 @@ private:
     FrameDecoder m_decoder;
     std::uint32_t m_maxFrameSize;
     std::set<qint64> m_ownPids;
+    // Set while a core started by the helper is awaited: the file it runs from.
+    std::optional<QString> m_helperCorePath;
     std::set<qint64> m_helperPids;
     int m_rejected = 0;
     quint64 m_generation = 0;

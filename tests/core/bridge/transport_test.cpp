@@ -255,12 +255,18 @@ TEST(LocalPipeServer, OnlyTheExpectedProcessStaysConnected)
         const char *name;
         bool expectSelf;
         bool helper;
+        bool helperUnknownPid;
         bool connected;
     };
+    // A core the helper starts without telling its process id is taken when it runs as
+    // the administrator: this test's own process stands in for it, so the outcome
+    // depends on who runs the test.
+    const bool administrator = ::geteuid() == 0;
     const std::vector<Case> cases{
-        {"unknown peer is dropped", false, false, false},
-        {"started process is kept", true, false, true},
-        {"helper-started process is kept", false, true, true},
+        {"unknown peer is dropped", false, false, false, false},
+        {"started process is kept", true, false, false, true},
+        {"helper-started process is kept", false, true, false, true},
+        {"core from the helper, its id unknown", false, false, true, administrator},
     };
     for (const auto &c : cases) {
         ServerFixture f("peer");
@@ -268,6 +274,8 @@ TEST(LocalPipeServer, OnlyTheExpectedProcessStaysConnected)
             f.server.expectPeerProcess(QCoreApplication::applicationPid());
         if (c.helper)
             f.server.expectHelperPeerProcess(QCoreApplication::applicationPid());
+        if (c.helperUnknownPid)
+            f.server.expectHelperPeer(QCoreApplication::applicationFilePath());
         QLocalSocket client;
         client.connectToServer(f.name);
         ASSERT_TRUE(client.waitForConnected(5000)) << c.name;
