@@ -133,6 +133,13 @@ QuorvelHttpClient::QuorvelHttpClient(QString baseUrl, std::chrono::milliseconds 
     m_manager->setProxy(QNetworkProxy::NoProxy);
 }
 
+void QuorvelHttpClient::abortAll()
+{
+    // Qt makes every reply a child of the manager that sent it.
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+        reply->abort();
+}
+
 namespace {
 // Qt's own limit on redirects in a row.
 constexpr int kMaxRedirects = 50;
@@ -943,18 +950,13 @@ QCoro::Task<void> QuorvelAuthService::_resolveApiConfig(bool force)
     if (toCheck.isEmpty())
         toCheck = candidates;
 
-    bool found = false;
-    for (const QString &candidate : std::as_const(toCheck)) {
-        if (co_await _isHealthyApiBaseUrl(candidate)) {
-            _setActiveApiBaseUrl(candidate);
-            m_failedApiBaseUrls.removeAll(candidate);
-            if (m_config.store)
-                m_config.store->set(kApiBaseKey, candidate.toStdString());
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    const std::optional<QString> healthy = co_await _firstHealthyApiBaseUrl(toCheck);
+    if (healthy) {
+        _setActiveApiBaseUrl(*healthy);
+        m_failedApiBaseUrls.removeAll(*healthy);
+        if (m_config.store)
+            m_config.store->set(kApiBaseKey, healthy->toStdString());
+    } else {
         if (stored)
             _setActiveApiBaseUrl(*stored);
         else if (m_activeApiBaseUrl.isEmpty())
@@ -964,10 +966,50 @@ QCoro::Task<void> QuorvelAuthService::_resolveApiConfig(bool force)
     m_apiConfigResolvedAt = m_config.now();
 }
 
-QCoro::Task<bool> QuorvelAuthService::_isHealthyApiBaseUrl(QString address)
+namespace {
+// The health checks of one resolution, run side by side. The verdicts come in any
+// order; the address taken is still the first healthy one in list order.
+struct HealthCheckRace
 {
-    QuorvelHttpClient client(address, m_config.healthConnectTimeout, m_config.healthReceiveTimeout,
-                             m_config.maxReplyBytes, m_config.totalTimeout);
+    std::vector<std::optional<bool>> verdicts;
+    common::Completion<int> decided; // the index taken; -1: none is healthy
+    bool preferenceOver = false;
+    bool preferenceWaiting = false;
+    QObject timerContext;
+
+    void settle(std::chrono::milliseconds preferenceWait)
+    {
+        if (decided.isCompleted())
+            return;
+        bool pending = false; // before the first healthy one, or anywhere when none is
+        for (std::size_t i = 0; i < verdicts.size(); ++i) {
+            if (!verdicts[i]) {
+                pending = true;
+                continue;
+            }
+            if (!*verdicts[i])
+                continue;
+            if (!pending || preferenceOver) {
+                decided.complete(static_cast<int>(i));
+            } else if (!preferenceWaiting) {
+                // A later address is healthy while an earlier one is still silent: the
+                // earlier one keeps its place for a short while only, so one that never
+                // answers does not hold the sign-in for its whole time-out.
+                preferenceWaiting = true;
+                QTimer::singleShot(preferenceWait, &timerContext, [this, preferenceWait] {
+                    preferenceOver = true;
+                    settle(preferenceWait);
+                });
+            }
+            return;
+        }
+        if (!pending)
+            decided.complete(-1);
+    }
+};
+
+QCoro::Task<bool> isHealthyPanel(QuorvelHttpClient &client)
+{
     try {
         HttpRequestSpec spec;
         spec.target = QStringLiteral("/api/v1/guest/comm/config");
@@ -985,6 +1027,44 @@ QCoro::Task<bool> QuorvelAuthService::_isHealthyApiBaseUrl(QString address)
         co_return false;
     }
 }
+
+QCoro::Task<void> runHealthCheck(std::shared_ptr<HealthCheckRace> race, std::size_t index,
+                                 QuorvelHttpClient *client, std::chrono::milliseconds preferenceWait)
+{
+    const bool healthy = co_await isHealthyPanel(*client);
+    race->verdicts[index] = healthy;
+    race->settle(preferenceWait);
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> QuorvelAuthService::_firstHealthyApiBaseUrl(QStringList candidates)
+{
+    if (candidates.isEmpty())
+        co_return std::nullopt;
+    // Every address is asked at once: an address that does not answer costs its
+    // time-out once, not once for every address after it.
+    auto race = std::make_shared<HealthCheckRace>();
+    race->verdicts.resize(static_cast<std::size_t>(candidates.size()));
+    std::vector<std::unique_ptr<QuorvelHttpClient>> clients;
+    std::vector<QCoro::Task<void>> checks;
+    for (const QString &candidate : std::as_const(candidates))
+        clients.push_back(std::make_unique<QuorvelHttpClient>(candidate, m_config.healthConnectTimeout,
+                                                              m_config.healthReceiveTimeout, m_config.maxReplyBytes,
+                                                              m_config.totalTimeout));
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        checks.push_back(runHealthCheck(race, i, clients[i].get(), m_config.healthPreferenceWait));
+    const int taken = (co_await race->decided.wait()).value_or(-1);
+    // The checks still under way are no longer needed; each ends at once, before
+    // its client goes.
+    for (const auto &client : clients)
+        client->abortAll();
+    for (auto &check : checks)
+        co_await check;
+    if (taken < 0)
+        co_return std::nullopt;
+    co_return candidates.at(taken);
+}
+
 
 QCoro::Task<QStringList> QuorvelAuthService::_fetchRemoteApiBaseUrls(bool force)
 {

@@ -71,6 +71,8 @@ public:
     [[nodiscard]] const QString &baseUrl() const { return m_baseUrl; }
     /// Sends `spec`; throws HttpClientError on a transport failure or an unaccepted status.
     QCoro::Task<HttpReply> send(HttpRequestSpec spec);
+    /// Ends every exchange under way at once; each fails as cancelled.
+    void abortAll();
 
     /// How far an exchange got, in order; a time-out is named after it.
     enum class Phase { connecting, sending, receiving };
@@ -168,6 +170,10 @@ struct QuorvelServiceConfig
     std::chrono::milliseconds receiveTimeout{30000};
     std::chrono::milliseconds healthConnectTimeout{6000};
     std::chrono::milliseconds healthReceiveTimeout{8000};
+    /// The addresses are checked side by side and the first healthy one in list order
+    /// is taken; once a later one has answered healthy, an earlier one still silent
+    /// gets this long before it is passed over.
+    std::chrono::milliseconds healthPreferenceWait{1000};
     std::chrono::milliseconds mirrorTimeout{8000};
     /// Size and whole-time limits: a panel reply, an address list, a profile.
     qint64 maxReplyBytes = kMaxPanelReplyBytes;
@@ -317,7 +323,7 @@ private:
     QCoro::Task<QStringList> _fetchRemoteApiBaseUrls(bool force);
     QCoro::Task<Json> _fetchRemoteApiConfig(bool force);
     [[nodiscard]] std::optional<Json> _readCachedRemoteApiConfig(bool fresh) const;
-    QCoro::Task<bool> _isHealthyApiBaseUrl(QString address);
+    QCoro::Task<std::optional<QString>> _firstHealthyApiBaseUrl(QStringList candidates);
     void _setActiveApiBaseUrl(const QString &address);
     void _restoreNodeHostRewriteFromCache();
     QCoro::Task<bool> _switchApiAfterFailure(QString usedBase);

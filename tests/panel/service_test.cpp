@@ -2,6 +2,7 @@
 #include "test_crypto.h"
 
 #include "loopback_http_server.h"
+#include "silent_port.h"
 
 #include <QFile>
 
@@ -24,11 +25,51 @@ TEST_F(QuorvelServiceTest, ResolvesFromMirrorsInOrderSkippingUnhealthy)
     ASSERT_EQ(mirror.size(), 1u);
     EXPECT_EQ(mirror[0]["headers"]["cache-control"], "no-cache");
     EXPECT_EQ(panel->requests("/mirror1/ovcache.txt").size(), 1u);
-    // Health checks one after another, in list order.
-    const auto checks = panel->requests("/api/v1/guest/comm/config");
-    ASSERT_EQ(checks.size(), 2u);
-    EXPECT_EQ(checks[0]["node"], "a");
-    EXPECT_EQ(checks[1]["node"], "b");
+    // Both addresses are checked once (side by side, so in no fixed order).
+    EXPECT_EQ(panel->requests("/api/v1/guest/comm/config", "a").size(), 1u);
+    EXPECT_EQ(panel->requests("/api/v1/guest/comm/config", "b").size(), 1u);
+}
+
+// The addresses are checked side by side, yet the first healthy one in list order is
+// taken: a slower earlier address keeps its place, and one that never takes the
+// connection is passed over shortly after a later one answered, not at its time-out.
+TEST_F(QuorvelServiceTest, HealthChecksSideBySideKeepListOrder)
+{
+    using namespace std::chrono_literals;
+    quorvel::platform::testing::SilentPort silent;
+    ASSERT_TRUE(silent.isSilent());
+    const QString unreachable = QStringLiteral("http://127.0.0.1:%1/n-silent").arg(silent.port());
+    struct Case
+    {
+        const char *name;
+        QString list;
+        QString faults;
+        std::chrono::milliseconds preferenceWait;
+        QString taken;
+    } cases[] = {
+        {"a slower healthy first address is waited for", panel->node("a") + " " + panel->node("b"),
+         "a:/api/v1/guest/comm/config=slow:300", 60s, panel->node("a")},
+        {"an unhealthy first address is passed over", panel->node("a") + " " + panel->node("b"),
+         "a:/api/v1/guest/comm/config=503", 60s, panel->node("b")},
+        // The connect time-out is far beyond the test's own limit: waiting for it fails the test.
+        {"an unreachable first address is passed over", unreachable + " " + panel->node("b"), {}, 50ms,
+         panel->node("b")},
+        {"the first of several healthy addresses is taken",
+         panel->node("a") + " " + panel->node("b") + " " + panel->node("c"), {}, 50ms, panel->node("a")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->reset();
+        panel->setMirror(1, c.list.toUtf8());
+        panel->setFaults(c.faults);
+        auto config = this->config();
+        config.healthConnectTimeout = 600s;
+        config.healthPreferenceWait = c.preferenceWait;
+        QuorvelAuthService service(config);
+        waitForTask(service._ensureApiConfig(true));
+        EXPECT_EQ(service.activeApiBaseUrl(), c.taken);
+        EXPECT_EQ(stored("quorvel_api_base_url"), c.taken);
+    }
 }
 
 TEST_F(QuorvelServiceTest, StoredAddressAndDeprecatedHosts)
