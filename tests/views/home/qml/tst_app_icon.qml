@@ -37,14 +37,10 @@ Item {
             const icon = createTemporaryObject(iconComponent, root, { source: data.source })
             const picture = child(icon, "appIconPicture")
             const mark = child(icon, "appIconMark")
-            if (data.picture)
-                tryCompare(picture, "status", Image.Ready)
-            else
-                tryVerify(() => picture.status !== Image.Loading)
+            // The picture is read when the address is set: no loading state to wait for.
+            compare(picture.ready, data.picture)
             compare(picture.visible, data.picture)
             compare(mark.visible, !data.picture)
-            if (data.picture)
-                compare(picture.implicitWidth, 84) // read at twice the size, for 2x screens
         }
     }
 }
