@@ -20,6 +20,12 @@ endif()
 if(QUORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
+  # Clang's check of indirect calls' function types writes data before each
+  # function that its assembler cannot place for coroutines in batched files
+  # ("Cannot represent a difference across sections"); GCC has no such check.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -115,7 +115,7 @@ function(quorvel_unity_build)
       # GCC spares only the main file from -Wsubobject-linkage. In a batch every
       # file is an included one, and a coroutine's frame holding a local type
       # would then fail the build under -Werror, though nothing is shared.
-      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+      target_compile_options(${target} PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
     endif()
   endforeach()
 endfunction()

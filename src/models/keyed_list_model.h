@@ -453,7 +453,7 @@ private:
                 ++end;
             flush(pending);
             beginInsertRows({}, row, row + (end - j) - 1);
-            insertRows(row, next, j, end - j);
+            insertItems(row, next, j, end - j);
             endInsertRows();
             row += end - j;
             j = end;
@@ -505,7 +505,7 @@ private:
         m_rowOfKeyValid = false;
     }
 
-    void insertRows(qsizetype row, const QList<Item> &items, qsizetype from, qsizetype count)
+    void insertItems(qsizetype row, const QList<Item> &items, qsizetype from, qsizetype count)
     {
         reserveGap(count, items[from]);
         moveGapTo(row);

@@ -241,9 +241,9 @@ QString recordText(const R &record)
 // The members every field-list record shares: its type name, fields() (the
 // values in list order), and equality and hash over them.
 #define QUORVEL_FIELD_RECORD(Type)                                                                   \
-    static constexpr std::string_view kTypeName = #Type;                                            \
-    static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
-    static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);                      \
+    [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;                                             \
+    [[maybe_unused]] static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
+    [[maybe_unused]] static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);   \
     [[nodiscard]] auto fields() const { return ::quorvel::models::fieldValues(*this); }            \
     QUORVEL_VALUE_RECORD(Type)
 
@@ -254,9 +254,9 @@ QString recordText(const R &record)
 // text form is then declared in the header and defined in the .cpp file too
 // (recordText(*this)).
 #define QUORVEL_FIELD_RECORD_OUT_OF_LINE(Type)                                                       \
-    static constexpr std::string_view kTypeName = #Type;                                            \
-    static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
-    static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);                      \
+    [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;                                             \
+    [[maybe_unused]] static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
+    [[maybe_unused]] static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);   \
     [[nodiscard]] auto fields() const { return ::quorvel::models::fieldValues(*this); }            \
     bool operator==(const Type &other) const;                                                        \
     [[nodiscard]] size_t hashValue(size_t seed) const;                                              \

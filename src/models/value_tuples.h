@@ -26,7 +26,7 @@ QString tupleTypeName(const char *name)
 // Everything but the field list itself comes from kFields; the type name
 // carries the type arguments, so these tuples have no fixed kTypeName.
 #define QUORVEL_VM_MEMBERS(Name, ...)                                                                   \
-    static constexpr auto kFieldNames = fieldNames(kFields);                                            \
+    [[maybe_unused]] static constexpr auto kFieldNames = fieldNames(kFields);                           \
     [[nodiscard]] auto fields() const { return fieldValues(*this); }                                    \
     [[nodiscard]] static QString typeName() { return detail::tupleTypeName<__VA_ARGS__>(#Name); }      \
     bool operator==(const Name &other) const { return this == &other || valueEquals(fields(), other.fields()); } \

@@ -5,6 +5,7 @@
 #include "common/extensions.h"
 #include "common/icon_cache.h"
 #include "common/request.h"
+#include "widgets/picture_item.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -124,12 +125,7 @@ bool Base64Image::isData(const QString &text) const
 
 void Base64Image::paint(QPainter *painter)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0)
-        return;
-    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, m_image);
+    paintFittedImage(painter, m_image, size());
 }
 
 } // namespace quorvel::widgets

@@ -27,14 +27,19 @@ void PictureItem::setSource(const QUrl &source)
     update();
 }
 
+void paintFittedImage(QPainter *painter, const QImage &image, QSizeF size)
+{
+    if (image.isNull() || size.width() <= 0 || size.height() <= 0)
+        return;
+    const QSizeF fitted = QSizeF(image.size()).scaled(size, Qt::KeepAspectRatio);
+    const QRectF target(QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, image);
+}
+
 void PictureItem::paint(QPainter *painter)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0)
-        return;
-    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, m_image);
+    paintFittedImage(painter, m_image, size());
 }
 
 } // namespace quorvel::widgets

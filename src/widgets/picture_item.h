@@ -11,6 +11,9 @@
 
 namespace quorvel::widgets {
 
+/// Draws `image` into a box of `size` at the origin, scaled to fit and centred.
+void paintFittedImage(QPainter *painter, const QImage &image, QSizeF size);
+
 class PictureItem : public QQuickPaintedItem
 {
     Q_OBJECT

@@ -25,6 +25,14 @@ namespace quorvel::core {
 
 namespace {
 
+// QuickJS writes its constant values as C compound literals, which C++ does not have.
+JSValue undefinedValue()
+{
+    JSValue value{};
+    value.tag = JS_TAG_UNDEFINED;
+    return value;
+}
+
 using Clock = std::chrono::steady_clock;
 
 struct Interrupt {
@@ -331,7 +339,7 @@ nlohmann::ordered_json evaluateScript(std::string_view script, const nlohmann::o
     if (JS_IsException(replacer.get())) {
         throwPending(ctx, limits);
     }
-    const Value text(ctx, JS_JSONStringify(ctx, value, replacer.get(), JS_UNDEFINED));
+    const Value text(ctx, JS_JSONStringify(ctx, value, replacer.get(), undefinedValue()));
     if (JS_IsException(text.get())) {
         if (interrupt.fired || engine.memory.limitHit) {
             throwPending(ctx, limits);
