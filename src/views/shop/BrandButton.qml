@@ -21,7 +21,7 @@ T.Button {
         objectName: "brandFill"
         radius: control.radius
         exponent: 2
-        color: control.enabled ? ShopRules.brand : Theme.opacity(control.scheme.onSurface, 12)
+        color: control.enabled ? ShopRules.brand : Theme.withAlpha(control.scheme.onSurface, 0.12)
         StateLayer {
             radius: control.radius
             exponent: 2
@@ -47,14 +47,14 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: control.iconName
                 size: 20
-                color: control.enabled ? ShopRules.onBrand : Theme.opacity(control.scheme.onSurface, 38)
+                color: control.enabled ? ShopRules.onBrand : Theme.withAlpha(control.scheme.onSurface, 0.38)
             }
             M3Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
                 textStyle: "labelLarge"
                 fontWeight: Font.Bold
-                color: control.enabled ? ShopRules.onBrand : Theme.opacity(control.scheme.onSurface, 38)
+                color: control.enabled ? ShopRules.onBrand : Theme.withAlpha(control.scheme.onSurface, 0.38)
             }
         }
         CommonCircleLoading {

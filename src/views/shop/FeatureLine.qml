@@ -1,25 +1,28 @@
 import QtQuick
-import QtQuick.Layouts
 import Quorvel.Widgets
 import Quorvel.Views.Shop
 
 // One feature of a plan: a blue check when supported, a cross in the error colour when
 // not, then its text, which wraps.
-RowLayout {
+Item {
     id: root
     property ColorScheme scheme: Theme.scheme
     property string text
     property bool supported: true
-    spacing: 8
+    implicitHeight: Math.max(mark.height, label.implicitHeight)
     Icon {
+        id: mark
         objectName: "featureMark"
-        Layout.alignment: Qt.AlignTop
+        y: Math.max(0, (Math.min(label.implicitHeight, label.lineHeight) - height) / 2)
         icon: root.supported ? Icons.check : Icons.close
         size: 20
         color: root.supported ? ShopRules.brand : root.scheme.error
     }
     M3Text {
-        Layout.fillWidth: true
+        id: label
+        objectName: "featureText"
+        x: mark.width + 8
+        width: root.width - x
         wrapMode: Text.Wrap
         textStyle: "bodyMedium"
         color: root.scheme.onSurface

@@ -1,0 +1,118 @@
+import QtQuick
+import QtTest
+import Quorvel.Widgets
+import Quorvel.Views.Shop
+
+// The shop page over a canned load: the plan cards and their buttons, the two column
+// counts, the question before a plan change, and the error view's retry.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    Component {
+        id: pageComponent
+        ShopView {
+            width: root.width
+            height: root.height
+            orderPage: Component { Item { objectName: "orderPage"; property var flow } }
+        }
+    }
+
+    TestCase {
+        name: "ShopView"
+        when: windowShown
+
+        function find(item, name) {
+            const found = findChild(item, name)
+            verify(found !== null, name)
+            return found
+        }
+        function open(mode, width) {
+            shopFixture.mode = mode
+            root.width = width || 1280
+            const page = createTemporaryObject(pageComponent, root)
+            tryCompare(page.shop, "status", mode === "error" ? "error" : "ready")
+            waitForRendering(page)
+            return page
+        }
+
+        function test_plan_cards_and_their_buttons() {
+            const page = open("plans")
+            compare(page.title, "在线商店")
+            compare(page.shop.plans.count, 3)
+            const standard = find(page, "planCard_1")
+            compare(find(standard, "planName").text, "Standard")
+            compare(find(standard, "chooseButton").text, "选择")
+            verify(find(standard, "chooseButton").enabled)
+            const premium = find(page, "planCard_2")
+            compare(find(premium, "chooseButton").text, "暂不可购买")
+            verify(!find(premium, "chooseButton").enabled)
+            verify(!find(page, "shopEmpty").visible)
+            verify(!find(page, "shopError").visible)
+        }
+
+        function test_columns_follow_the_width_data() {
+            return [
+                { tag: "1280", width: 1280, columns: 2 },
+                { tag: "640", width: 640, columns: 2 },
+                { tag: "639", width: 639, columns: 1 },
+                { tag: "400", width: 400, columns: 1 },
+            ]
+        }
+        function test_columns_follow_the_width(data) {
+            const page = open("plans", data.width)
+            const first = find(page, "planCard_1")
+            const second = find(page, "planCard_2")
+            const twoColumns = Math.abs(first.y - second.y) < 1
+            compare(twoColumns, data.columns === 2)
+            compare(first.width, ShopRules.cardWidth(page.width))
+            compare(first.x, 0)
+        }
+
+        function test_choosing_asks_before_a_plan_change() {
+            const page = open("plans")
+            const asked = createTemporaryObject(signalSpyComponent, root, { target: page.shop, signalName: "confirmRequested" })
+            const ordered = createTemporaryObject(signalSpyComponent, root, { target: page.shop, signalName: "orderRequested" })
+            mouseClick(find(find(page, "planCard_1"), "chooseButton"))
+            compare(ordered.count, 1, "the current plan opens at once")
+            compare(asked.count, 0)
+            mouseClick(find(find(page, "planCard_2"), "chooseButton"))
+            compare(ordered.count + asked.count, 1, "a plan not for sale cannot be chosen")
+            mouseClick(find(find(page, "planCard_3"), "chooseButton"))
+            compare(asked.count, 1)
+            verify(asked.signalArguments[0][1].indexOf("你当前正在使用 Standard。") === 0)
+            const dialog = findChild(page.Window.window.contentItem, "planChangeDialog")
+            verify(dialog !== null, "the question is shown")
+            mouseClick(findChild(dialog, "cancelButton"))
+            wait(50)
+            compare(ordered.count, 1, "cancelling opens nothing")
+        }
+
+        function test_keyboard_chooses_with_enter() {
+            const page = open("plans")
+            const ordered = createTemporaryObject(signalSpyComponent, root, { target: page.shop, signalName: "orderRequested" })
+            const button = find(find(page, "planCard_1"), "chooseButton")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(ordered.count, 1)
+        }
+
+        function test_empty_and_error_views() {
+            let page = open("empty")
+            verify(find(page, "shopEmpty").visible)
+            compare(find(page, "shopEmpty").text, "暂无可购买套餐")
+            page = open("error")
+            verify(find(page, "shopError").visible)
+            compare(find(page, "errorMessage").text, "请先登录")
+            const loads = shopFixture.loads
+            shopFixture.mode = "plans"
+            mouseClick(find(page, "retryButton"))
+            tryCompare(page.shop, "status", "ready")
+            compare(shopFixture.loads, loads + 1)
+            compare(page.shop.plans.count, 3)
+        }
+
+        Component { id: signalSpyComponent; SignalSpy {} }
+    }
+}
