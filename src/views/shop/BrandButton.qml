@@ -10,6 +10,8 @@ T.Button {
     property ColorScheme scheme: Theme.scheme
     property string iconName: ""
     property bool busy: false
+    // The quiet form: the primary colour at 32 % instead of the brand blue.
+    property bool muted: false
     property real radius: 12
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -21,7 +23,8 @@ T.Button {
         objectName: "brandFill"
         radius: control.radius
         exponent: 2
-        color: control.enabled ? ShopRules.brand : Theme.withAlpha(control.scheme.onSurface, 0.12)
+        color: !control.enabled ? Theme.withAlpha(control.scheme.onSurface, 0.12)
+             : control.muted ? Theme.withAlpha(control.scheme.primary, 0.32) : ShopRules.brand
         StateLayer {
             radius: control.radius
             exponent: 2

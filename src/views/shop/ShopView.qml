@@ -10,9 +10,9 @@ CommonScaffold {
     objectName: "page_" + pageLabel
     property int pageLabel: -1
     property ShopViewState shop: ShopViewState {}
-    // Made by the page so tests can give their own; the flow is the page's.
-    property Component orderPage: null
-    property Component ordersPage: null
+    // The pages this one opens; tests give stand-ins.
+    property Component orderPage: Component { OrderPage {} }
+    property Component ordersPage: Component { OrdersPage {} }
 
     title: "在线商店"
     color: scheme.dark ? scheme.surface : ShopRules.lightPage
@@ -42,7 +42,7 @@ CommonScaffold {
         }
         function onOrderRequested(planId) {
             if (page.orderPage)
-                BaseNavigator.push(page, page.orderPage, { flow: page.shop.makeOrderFlow(planId, null) })
+                BaseNavigator.push(page, page.orderPage, { shop: page.shop, planId: planId, ordersPage: page.ordersPage })
         }
     }
 

@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorvel::testing::pixels;
@@ -105,6 +106,51 @@ TEST(ShopPixels, PlansAtBothWidthsLightAndDark)
                 ASSERT_NE(closed, nullptr);
                 EXPECT_GT(distance(r.at(closed, {6, closed->height() / 2}), kBrand), 60) << what;
                 EXPECT_EQ(choose->height(), 52) << what;
+            }
+        }
+    }
+    quorvel::shop::installShopDeps(std::nullopt);
+}
+
+TEST(ShopPixels, OrderPageAtBothWidthsLightAndDark)
+{
+    auto fixture = std::make_shared<quorvel::testing::ShopFixture>();
+    quorvel::shop::installShopDeps(fixture->deps(fixture));
+    const QSize sizes[] = {{1280, 800}, {400, 800}};
+    for (const QSize size : sizes) {
+        for (const bool dark : {false, true}) {
+            for (const double scale : {0.8, 1.4}) {
+                const QString name = QStringLiteral("order-%1x%2-%3-%4")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(dark ? "dark" : "light")
+                                         .arg(scale);
+                const std::string what = name.toStdString();
+                SCOPED_TRACE(what);
+                PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+                ASSERT_TRUE(r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)),
+                                   Look{size.width(), size.height(), dark, scale}, {{"page", "order"}}));
+                r.grab(name, 400);
+                const auto *scheme = r.theme()->scheme();
+                expectNear(r.at(8, size.height() / 2), dark ? scheme->surface() : kLightPage, what + " page");
+                auto *month = r.find("period_month_price");
+                auto *quarter = r.find("period_quarter_price");
+                ASSERT_TRUE(month && quarter);
+                // The first period is chosen: brand blue; the other is the surface.
+                expectNear(r.at(month, {month->width() / 2, 4}), kBrand, what + " chosen period");
+                expectNear(r.at(quarter, {quarter->width() / 2, 4}), scheme->surface(), what + " other period");
+                EXPECT_DOUBLE_EQ(month->width(), std::clamp((size.width() - 40 - 28) / 3.0, 92.0, 128.0)) << what;
+                EXPECT_DOUBLE_EQ(month->height(), 72) << what;
+                expectTextsInside(month, month, what);
+                auto *pay = r.find("pay_1");
+                ASSERT_NE(pay, nullptr);
+                expectNear(r.at(pay, {5, pay->height() / 2}), kBrand, what + " pay button");
+                const QRectF box = pay->mapRectToScene(QRectF(0, 0, pay->width(), pay->height()));
+                EXPECT_LE(box.right(), size.width() - 20 + 0.5) << what;
+                // The apply button is off while the code is blank.
+                auto *apply = r.find("applyCouponButton");
+                ASSERT_NE(apply, nullptr);
+                EXPECT_FALSE(apply->isEnabled()) << what;
             }
         }
     }

@@ -15,8 +15,20 @@ Item {
         ShopView {
             width: root.width
             height: root.height
-            orderPage: Component { Item { objectName: "orderPage"; property var flow } }
+            orderPage: Component { Item { objectName: "orderPage"; property var shop; property string planId; property Component ordersPage } }
         }
+    }
+    Component {
+        id: shopStateComponent
+        ShopViewState {}
+    }
+    Component {
+        id: orderPageComponent
+        OrderPage { width: root.width; height: root.height }
+    }
+    Component {
+        id: ordersPageComponent
+        OrdersPage { width: root.width; height: root.height }
     }
 
     TestCase {
@@ -111,6 +123,72 @@ Item {
             tryCompare(page.shop, "status", "ready")
             compare(shopFixture.loads, loads + 1)
             compare(page.shop.plans.count, 3)
+        }
+
+        function loadedShop() {
+            shopFixture.mode = "plans"
+            const shop = createTemporaryObject(shopStateComponent, root)
+            shop.start()
+            tryCompare(shop, "status", "ready")
+            return shop
+        }
+
+        function test_order_page_periods_coupon_and_methods() {
+            root.width = 1280
+            const shop = loadedShop()
+            const page = createTemporaryObject(orderPageComponent, root, { shop: shop, planId: "1" })
+            waitForRendering(page)
+            compare(page.title, "下单")
+            compare(find(page, "chosenPlan").text, "已选择 Standard")
+            const month = find(page, "period_month_price")
+            const quarter = find(page, "period_quarter_price")
+            verify(month.selected, "the first price is chosen when the page opens")
+            verify(!quarter.selected)
+            compare(month.width, 128)
+            mouseClick(quarter)
+            verify(quarter.selected)
+            verify(!month.selected)
+            compare(page.flow.selectedPeriod, "quarter_price")
+            const apply = find(page, "applyCouponButton")
+            verify(!apply.enabled, "a blank code cannot be applied")
+            page.flow.couponText = "   "
+            verify(!apply.enabled)
+            page.flow.couponText = "SAVE3"
+            verify(apply.enabled)
+            verify(find(page, "paymentList").visible)
+            verify(!find(page, "noPaymentMethods").visible)
+            const toasts = shopFixture.toasts.length
+            mouseClick(find(page, "pay_1"))
+            // Without the account service the payment fails with a toast, and the button is free again.
+            tryCompare(page.flow, "payingMethodId", "")
+            compare(shopFixture.toasts.length, toasts + 1)
+        }
+
+        function test_order_page_period_tiles_at_400() {
+            root.width = 400
+            const shop = loadedShop()
+            const page = createTemporaryObject(orderPageComponent, root, { shop: shop, planId: "1" })
+            waitForRendering(page)
+            // (400 − 40 − 28) / 3 is below 128: a third of the grid.
+            compare(find(page, "period_month_price").width, (400 - 40 - 28) / 3)
+        }
+
+        function test_history_retry_loads_the_shop_again() {
+            root.width = 1280
+            shopFixture.mode = "error"
+            const shop = createTemporaryObject(shopStateComponent, root)
+            shop.start()
+            tryCompare(shop, "status", "error")
+            const loads = shopFixture.loads
+            const page = createTemporaryObject(ordersPageComponent, root, { shop: shop })
+            tryCompare(page.orders, "status", "error")
+            compare(page.title, "历史订单")
+            compare(shopFixture.loads, loads + 1, "the failed shop load is run again, not handed back")
+            compare(find(page, "ordersError").message, "请先登录")
+            shopFixture.mode = "plans"
+            mouseClick(find(find(page, "ordersError"), "retryButton"))
+            tryCompare(page.orders, "status", "error")
+            compare(shopFixture.loads, loads + 2)
         }
 
         Component { id: signalSpyComponent; SignalSpy {} }
