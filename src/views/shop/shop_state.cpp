@@ -154,7 +154,6 @@ void ShopViewState::openTargetPlanIfNeeded()
     if (m_opening || !notifier.value() || !m_data)
         return;
     const QuorvelShopTargetPlan request = *notifier.value();
-    const auto alive = m_alive;
     if (request.planId) {
         m_opening = true;
         Q_EMIT changed();
