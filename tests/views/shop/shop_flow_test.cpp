@@ -573,3 +573,33 @@ TEST_F(ShopFlowTest, HistoryContinuesAndCancelsUnpaidOrders)
     ASSERT_TRUE(waitUntil([&] { return model.data(model.index(0), OrdersModel::StatusLabelRole).toString() == "已取消"; }));
     EXPECT_FALSE(model.data(model.index(0), OrdersModel::UnpaidRole).toBool());
 }
+
+TEST_F(ShopFlowTest, ARenewalRequestWaitsForASuccessfulLoad)
+{
+    signIn();
+    int failing = 1;
+    ShopDeps d = deps();
+    d.load = [&]() -> QCoro::Task<ShopData> {
+        if (failing-- > 0)
+            throw QuorvelServiceError(QStringLiteral("请求失败"));
+        co_return co_await loadShopData(*service);
+    };
+    ShopViewState shop(d);
+    QSignalSpy ordered(&shop, &ShopViewState::orderRequested);
+    shop.start();
+    ASSERT_TRUE(waitUntil([&] { return shop.status() == "error"; }));
+    // Set while the shop shows its error: it waits in the notifier.
+    quorvelShopTargetPlanNotifier().setValue(QuorvelShopTargetPlan{1, "Standard", std::nullopt});
+    QTest::qWait(50);
+    EXPECT_EQ(ordered.size(), 0);
+    EXPECT_TRUE(quorvelShopTargetPlanNotifier().value().has_value());
+    // "重试": the load succeeds and the request becomes an order page, once.
+    shop.refresh();
+    ASSERT_TRUE(waitUntil([&] { return ordered.size() == 1 && !shop.opening(); }));
+    EXPECT_EQ(ordered[0][0].toString(), "1");
+    EXPECT_FALSE(quorvelShopTargetPlanNotifier().value().has_value());
+    shop.refresh();
+    ASSERT_TRUE(waitUntil([&] { return shop.status() == "ready"; }));
+    QTest::qWait(50);
+    EXPECT_EQ(ordered.size(), 1);
+}

@@ -191,6 +191,39 @@ Item {
             compare(shopFixture.loads, loads + 2)
         }
 
+        function test_order_dialog_answers_data() {
+            return [
+                { tag: "paid", button: "paidButton", answer: "paid" },
+                { tag: "continue", button: "continueButton", answer: "continuePay" },
+                { tag: "cancel", button: "cancelPayButton", answer: "cancelPay" },
+            ]
+        }
+        function test_order_dialog_answers(data) {
+            let answer = "none"
+            const info = { title: "Standard - 月付", balanceText: "- ¥ 0.00", totalText: "¥ 15.00", dueText: "¥ 15.00", notice: data.tag === "cancel" }
+            BaseNavigator.showDialog(root, orderInfoComponent, { props: { info: info } }).then(a => answer = a)
+            let dialog = null
+            tryVerify(() => (dialog = findChild(root.Window.window.contentItem, "orderInfoDialog")) !== null)
+            compare(dialog.title, "订单信息")
+            compare(findChild(dialog, "otherOrderNotice").visible, info.notice)
+            tryVerify(() => findChild(dialog, data.button).visible && findChild(dialog, data.button).width > 0)
+            mouseClick(findChild(dialog, data.button))
+            tryVerify(() => answer === data.answer)
+            tryVerify(() => findChild(root.Window.window.contentItem, "orderInfoDialog") === null, 2000, "the dialog closes")
+        }
+        function test_pending_dialog_answers() {
+            let answer = "none"
+            BaseNavigator.showDialog(root, pendingComponent).then(a => answer = a)
+            let dialog = null
+            tryVerify(() => (dialog = findChild(root.Window.window.contentItem, "pendingOrderDialog")) !== null)
+            compare(dialog.title, "订单提醒")
+            mouseClick(findChild(dialog, "viewOrdersButton"))
+            tryVerify(() => answer === true)
+            tryVerify(() => findChild(root.Window.window.contentItem, "pendingOrderDialog") === null, 2000, "the dialog closes")
+        }
+
+        Component { id: orderInfoComponent; OrderInfoDialog {} }
+        Component { id: pendingComponent; PendingOrderDialog {} }
         Component { id: signalSpyComponent; SignalSpy {} }
     }
 }
