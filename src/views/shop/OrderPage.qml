@@ -36,7 +36,7 @@ CommonScaffold {
                 .then(answer => page.flow.answerOrderDialog(dialog.token, typeof answer === "string" ? answer : ""))
         }
         function onPendingOrderDialogRequested() {
-            BaseNavigator.showDialog(page, pending).then(answer => { if (answer === true) page.openOrders() })
+            BaseNavigator.showDialog(page, pending).then(answer => page.flow.answerPendingDialog(answer === true))
         }
         function onOpenOrdersRequested() { page.openOrders() }
     }

@@ -154,12 +154,13 @@ QCoro::Task<> OrderFlow::payTask(QuorvelPaymentMethod method)
     const auto effects = m_deps.effects;
     m_payingMethodId = method.id;
     Q_EMIT changed();
+    bool pendingError = false;
     try {
         const auto unpaid = co_await service().fetchLatestUnpaidOrder(m_data.session);
         if (!*alive)
             co_return;
         if (unpaid) {
-            Q_EMIT pendingOrderDialogRequested();
+            co_await showPendingOrderDialog();
         } else {
             // Only an applied coupon goes with the order, whatever the field holds.
             const std::optional<QString> code = m_coupon ? std::optional(m_coupon->code) : std::nullopt;
@@ -180,13 +181,16 @@ QCoro::Task<> OrderFlow::payTask(QuorvelPaymentMethod method)
         if (isPendingOrderError(text)) {
             if (!*alive)
                 co_return;
-            Q_EMIT pendingOrderDialogRequested();
+            pendingError = true;
         } else if (effects) {
             effects->showToast(text);
             if (*alive)
                 Q_EMIT toast(text);
         }
     }
+    // Awaited outside the handler: a coroutine cannot wait inside one.
+    if (pendingError)
+        co_await showPendingOrderDialog();
     if (!*alive)
         co_return;
     m_payingMethodId.reset();
@@ -311,6 +315,27 @@ void OrderFlow::showOrderDialog(const QuorvelOrder &order, const QuorvelPaymentM
         {QStringLiteral("dueText"), formatPrice(amountDue(order, m_price.amountCents))},
         {QStringLiteral("notice"), showsOtherOrderNotice(order, m_plan.name, fallbackPeriod)},
     });
+}
+
+QCoro::Task<> OrderFlow::showPendingOrderDialog()
+{
+    const auto alive = m_alive;
+    common::Completion<bool> answer;
+    m_pendingAnswer = answer;
+    Q_EMIT pendingOrderDialogRequested();
+    // None when the page goes first.
+    const std::optional<bool> viewOrders = co_await answer.wait(this);
+    if (!*alive)
+        co_return;
+    m_pendingAnswer.reset();
+    if (viewOrders.value_or(false))
+        Q_EMIT openOrdersRequested();
+}
+
+void OrderFlow::answerPendingDialog(bool viewOrders)
+{
+    if (m_pendingAnswer)
+        m_pendingAnswer->complete(viewOrders);
 }
 
 void OrderFlow::answerOrderDialog(int token, const QString &action)

@@ -4,6 +4,7 @@
 // the browser opened, the order watched until it is paid, and then the new
 // subscription fetched and the provider's profile refreshed. The order page binds
 // to it; its dialogs are the page's, their answers come back here.
+#include "common/completion.h"
 #include "views/shop/shop_deps.h"
 
 #include <QHash>
@@ -68,6 +69,9 @@ public:
     Q_INVOKABLE void pay(const QString &methodId);
     /// The order dialog's answer: "paid", "continuePay", "cancelPay", or empty for none.
     Q_INVOKABLE void answerOrderDialog(int token, const QString &action);
+    /// The pending-order dialog's answer: "查看订单" (true) or anything else.
+    Q_INVOKABLE void answerPendingDialog(bool viewOrders);
+    [[nodiscard]] bool pendingDialogOpen() const { return m_pendingAnswer.has_value(); }
 
     QCoro::Task<> checkCouponTask();
     QCoro::Task<> payTask(QuorvelPaymentMethod method);
@@ -77,7 +81,7 @@ Q_SIGNALS:
     void changed();
     /// The page shows "订单信息": {token, title, balanceText, totalText, dueText, notice}.
     void orderDialogRequested(const QVariantMap &dialog);
-    /// The page shows "订单提醒"; "查看订单" replaces the page by the order history.
+    /// The page shows "订单提醒" and hands its answer to answerPendingDialog.
     void pendingOrderDialogRequested();
     /// The page replaces itself by the order history.
     void openOrdersRequested();
@@ -89,6 +93,8 @@ private:
         panel::QuorvelOrder order;
         QuorvelPaymentMethod method;
     };
+    /// Shows the pending-order dialog, waits for its answer and opens the history on "查看订单".
+    QCoro::Task<> showPendingOrderDialog();
     QCoro::Task<> presentPayment(panel::QuorvelOrder order, QuorvelPaymentMethod method);
     QCoro::Task<panel::QuorvelCheckout> checkoutWithRetry(panel::QuorvelOrder order, QuorvelPaymentMethod method);
     QCoro::Task<> syncPaidOrder(bool openProxies);
@@ -118,6 +124,7 @@ private:
     bool m_quietCheck = false;
     int m_lastDialog = 0;
     QHash<int, DialogOrder> m_dialogs;
+    std::optional<common::Completion<bool>> m_pendingAnswer;
 };
 
 } // namespace quorvel::shop

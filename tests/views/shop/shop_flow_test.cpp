@@ -303,11 +303,37 @@ TEST_F(ShopFlowTest, AnUnpaidOrderInTheWayOpensThePendingDialog)
     standard.name = "Standard";
     (void)waitForTask(service->createOrder(demoSession(), std::nullopt, standard, {"month_price", "月付", 1500}));
     QSignalSpy pending(flow.get(), &OrderFlow::pendingOrderDialogRequested);
+    QSignalSpy history(flow.get(), &OrderFlow::openOrdersRequested);
     const size_t saves = calls("order/save");
+    struct Case { const char *what; bool viewOrders; int histories; };
+    const Case cases[] = {{"稍后处理", false, 0}, {"查看订单", true, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        pending.clear();
+        history.clear();
+        flow->pay("1");
+        ASSERT_TRUE(waitUntil([&] { return pending.size() == 1; }));
+        // The payment stays started while the question is open.
+        QTest::qWait(20);
+        EXPECT_EQ(flow->payingMethodId(), 1);
+        EXPECT_TRUE(flow->pendingDialogOpen());
+        flow->answerPendingDialog(c.viewOrders);
+        ASSERT_TRUE(waitUntil([&] { return !flow->payingMethodId(); }));
+        EXPECT_EQ(history.size(), c.histories);
+        EXPECT_EQ(calls("order/save"), saves); // nothing created
+        EXPECT_TRUE(effects->toasts.isEmpty());
+    }
+    // The order list shows nothing unpaid, but the server refuses the new order naming
+    // an unpaid one: the same question instead of a toast.
+    panel->setFaults("/api/v1/user/order/fetch=bare");
+    pending.clear();
     flow->pay("1");
-    ASSERT_TRUE(waitUntil([&] { return !flow->payingMethodId(); }));
+    ASSERT_TRUE(waitUntil([&] { return pending.size() == 1 || !flow->payingMethodId(); }));
+    panel->setFaults({});
     EXPECT_EQ(pending.size(), 1);
-    EXPECT_EQ(calls("order/save"), saves); // nothing created
+    EXPECT_EQ(calls("order/save"), saves + 1);
+    flow->answerPendingDialog(false);
+    ASSERT_TRUE(waitUntil([&] { return !flow->payingMethodId(); }));
     EXPECT_TRUE(effects->toasts.isEmpty());
 }
 
