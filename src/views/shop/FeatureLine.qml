@@ -9,11 +9,13 @@ Item {
     property ColorScheme scheme: Theme.scheme
     property string text
     property bool supported: true
-    implicitHeight: Math.max(mark.height, label.implicitHeight)
+    // The mark and the first line share a centre line, whichever is taller.
+    readonly property real firstLine: Math.min(label.implicitHeight, label.lineHeight)
+    implicitHeight: Math.max(mark.y + mark.height, label.y + label.implicitHeight)
     Icon {
         id: mark
         objectName: "featureMark"
-        y: Math.max(0, (Math.min(label.implicitHeight, label.lineHeight) - height) / 2)
+        y: Math.max(0, (root.firstLine - height) / 2)
         icon: root.supported ? Icons.check : Icons.close
         size: 20
         color: root.supported ? ShopRules.brand : root.scheme.error
@@ -22,6 +24,7 @@ Item {
         id: label
         objectName: "featureText"
         x: mark.width + 8
+        y: Math.max(0, (mark.height - root.firstLine) / 2)
         width: root.width - x
         wrapMode: Text.Wrap
         textStyle: "bodyMedium"

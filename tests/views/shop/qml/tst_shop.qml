@@ -110,6 +110,18 @@ Item {
             compare(ordered.count, 1)
         }
 
+        function test_tab_moves_in_reading_order() {
+            const page = open("plans")
+            const first = find(find(page, "planCard_1"), "chooseButton")
+            const third = find(find(page, "planCard_3"), "chooseButton")
+            first.forceActiveFocus(Qt.TabFocusReason)
+            verify(first.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(third.activeFocus, "the plan not for sale is passed over")
+            keyClick(Qt.Key_Backtab)
+            verify(first.activeFocus)
+        }
+
         function test_empty_and_error_views() {
             let page = open("empty")
             verify(find(page, "shopEmpty").visible)
