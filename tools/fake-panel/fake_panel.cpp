@@ -441,9 +441,12 @@ bool FakePanel::routeLiveOrders(const QString &path, const QString &query, const
             reply.body = json({{QStringLiteral("message"), QStringLiteral("该订阅周期无法进行购买")}});
             return true;
         }
-        // The canned coupon takes 3.00 off.
-        if (body.value(QStringLiteral("coupon_code")).toString() == QLatin1String("SAVE3"))
+        // The canned coupon takes 3.00 off; "FREE" takes everything.
+        const QString coupon = body.value(QStringLiteral("coupon_code")).toString();
+        if (coupon == QLatin1String("SAVE3"))
             order.totalCents = std::max<qint64>(0, order.totalCents - 300);
+        else if (coupon == QLatin1String("FREE"))
+            order.totalCents = 0;
         order.tradeNo = QStringLiteral("L%1").arg(m_nextOrder++);
         order.planId = planId;
         order.period = period;
@@ -455,6 +458,11 @@ bool FakePanel::routeLiveOrders(const QString &path, const QString &query, const
         }
         m_orders.prepend(order);
         reply.body = json(ok(order.tradeNo));
+        return true;
+    }
+    if (call == QLatin1String("/user/coupon/check")
+        && body.value(QStringLiteral("code")).toString() == QLatin1String("FREE")) {
+        reply.body = okRaw(R"({"id":6,"code":"FREE","type":2,"value":100})");
         return true;
     }
     if (call == QLatin1String("/user/order/fetch")) {

@@ -293,6 +293,25 @@ TEST_F(ShopFlowTest, FaultsOnTheWayToPaying)
     }
 }
 
+TEST_F(ShopFlowTest, AnOrderTheBalancePaysAtOnceOpensTheProxiesPage)
+{
+    auto flow = flowFor(1);
+    ASSERT_TRUE(flow);
+    flow->setCouponText("FREE");
+    waitForTask(flow->checkCouponTask());
+    ASSERT_TRUE(flow->couponApplied());
+    EXPECT_EQ(flow->discountText(), "- ¥ 15.00");
+    QSignalSpy dialogs(flow.get(), &OrderFlow::orderDialogRequested);
+    flow->pay("1");
+    ASSERT_TRUE(waitUntil([&] { return !flow->payingMethodId(); }));
+    EXPECT_EQ(calls("order/checkout"), 0u);
+    EXPECT_TRUE(effects->opened.isEmpty());
+    EXPECT_EQ(dialogs.size(), 0);
+    EXPECT_FALSE(flow->polling());
+    EXPECT_EQ(effects->refreshes, (QList<QPair<qint64, bool>>{{1, true}}));
+    EXPECT_EQ(effects->toasts, QStringList{shopTexts::synced});
+}
+
 TEST_F(ShopFlowTest, AnUnpaidOrderInTheWayOpensThePendingDialog)
 {
     auto flow = flowFor(1);
