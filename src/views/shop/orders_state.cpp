@@ -30,6 +30,9 @@ OrdersViewState::OrdersViewState(ShopDeps deps, std::optional<ShopData> handed, 
 OrdersViewState::~OrdersViewState()
 {
     *m_alive = false;
+    // A first load still waiting for the shop ends (it sees the page gone).
+    if (m_shopSettled)
+        m_shopSettled->cancel();
 }
 
 panel::QuorvelAuthService &OrdersViewState::service() const
@@ -44,9 +47,6 @@ void OrdersViewState::setShop(ShopViewState *shop)
     if (m_shop == shop)
         return;
     m_shop = shop;
-    // The shop's finished load is taken as it is; a failed or running one is not.
-    if (m_shop && m_shop->status() == QLatin1String("ready"))
-        m_handed = m_shop->data();
     Q_EMIT changed();
 }
 
@@ -98,9 +98,29 @@ QCoro::Task<> OrdersViewState::loadTask()
     QList<QuorvelOrder> listed;
     QString error;
     try {
-        // The shop's finished load is reused; without one (it failed, or the history
-        // was opened before it ended) the shop is loaded again here, so "重试" can
-        // succeed once the cause has gone.
+        // The first load takes the shop page's load, waiting for it to end.
+        if (!m_handed && m_shop && generation == 1) {
+            if (m_shop->status() == QLatin1String("loading")) {
+                common::Completion<bool> settled;
+                m_shopSettled = settled;
+                const auto connection = connect(m_shop, &ShopViewState::changed, this, [this, settled]() mutable {
+                    if (m_shop && m_shop->status() != QLatin1String("loading"))
+                        settled.complete(true);
+                });
+                (void)co_await settled.wait(m_shop.data());
+                if (!*alive)
+                    co_return;
+                disconnect(connection);
+                m_shopSettled.reset();
+            }
+            if (!m_shop)
+                throw panel::QuorvelServiceError(texts::noSession);
+            if (m_shop->status() != QLatin1String("ready"))
+                throw panel::QuorvelServiceError(m_shop->errorText());
+            m_handed = m_shop->data();
+        }
+        // A finished load is reused; without one (the shop's had failed) the shop is
+        // loaded again here, so "重试" can succeed once the cause has gone.
         if (m_handed)
             data = m_handed;
         else if (m_deps.load)

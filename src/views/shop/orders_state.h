@@ -2,11 +2,13 @@
 // The order history's state: the orders of the last 183 days, newest first; paying
 // an unpaid one with a chosen method, checking it, cancelling it; and quietly
 // bringing in a plan whose payment was completed outside the client.
+#include "common/completion.h"
 #include "views/shop/models/orders_model.h"
 #include "views/shop/shop_deps.h"
 #include "views/shop/shop_state.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -39,15 +41,16 @@ public:
     [[nodiscard]] const QString &errorText() const { return m_errorText; }
     [[nodiscard]] OrdersModel *orders() { return &m_orders; }
     [[nodiscard]] QVariantList paymentMethods() const;
-    [[nodiscard]] ShopViewState *shop() const { return m_shop; }
+    [[nodiscard]] ShopViewState *shop() const { return m_shop.data(); }
     void setShop(ShopViewState *shop);
     [[nodiscard]] const QSet<QString> &syncedTradeNos() const { return m_synced; }
     [[nodiscard]] bool syncing() const { return m_syncing; }
     [[nodiscard]] const std::optional<QString> &payingTradeNo() const { return m_payingTradeNo; }
 
     Q_INVOKABLE void start();
-    /// "重试" and "刷新": loads again. A shop load that had failed is run again too,
-    /// rather than its failure being handed back once more.
+    /// "重试" and "刷新": loads again. The first load takes the shop page's load
+    /// (waiting for it when it still runs); a later one whose shop load had failed
+    /// runs the shop load again, rather than handing back the same failure.
     Q_INVOKABLE void refresh();
     /// "继续支付": asks for a method (methodSheetRequested), or toasts "暂无支付方式".
     Q_INVOKABLE void continuePay(const QString &tradeNo);
@@ -88,7 +91,9 @@ private:
 
     ShopDeps m_deps;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    ShopViewState *m_shop = nullptr;
+    QPointer<ShopViewState> m_shop;
+    /// Set while the first load waits for the shop's own load to end.
+    std::optional<common::Completion<bool>> m_shopSettled;
     std::optional<ShopData> m_handed;
     std::optional<ShopData> m_data;
     bool m_started = false;

@@ -648,3 +648,25 @@ TEST_F(ShopFlowTest, ARenewalRequestWaitsForASuccessfulLoad)
     QTest::qWait(50);
     EXPECT_EQ(ordered.size(), 1);
 }
+
+TEST_F(ShopFlowTest, HistoryOpenedWhileTheShopLoadsWaitsForIt)
+{
+    signIn();
+    int loads = 0;
+    ShopDeps d = deps();
+    d.load = [&]() -> QCoro::Task<ShopData> {
+        ++loads;
+        co_return co_await loadShopData(*service);
+    };
+    ShopViewState shop(d);
+    shop.start();
+    ASSERT_EQ(shop.status(), "loading");
+    OrdersViewState history(d, std::nullopt);
+    history.setShop(&shop);
+    history.start();
+    ASSERT_TRUE(waitUntil([&] { return history.status() != "loading"; }));
+    EXPECT_EQ(history.status(), "ready");
+    EXPECT_EQ(shop.status(), "ready");
+    EXPECT_EQ(loads, 1); // the shop's own load, awaited, not a second one
+    EXPECT_EQ(history.paymentMethods().size(), shop.data()->paymentMethods.size());
+}

@@ -195,12 +195,15 @@ Item {
             const page = createTemporaryObject(ordersPageComponent, root, { shop: shop })
             tryCompare(page.orders, "status", "error")
             compare(page.title, "历史订单")
-            compare(shopFixture.loads, loads + 1, "the failed shop load is run again, not handed back")
+            compare(shopFixture.loads, loads, "the first load takes the shop's load as it ended")
             compare(find(page, "ordersError").message, "请先登录")
             shopFixture.mode = "plans"
             mouseClick(find(find(page, "ordersError"), "retryButton"))
+            // "重试" runs the shop load again instead of handing back its failure; the
+            // orders then need the account service, which this test has not.
             tryCompare(page.orders, "status", "error")
-            compare(shopFixture.loads, loads + 2)
+            compare(shopFixture.loads, loads + 1)
+            compare(find(page, "ordersError").message, "账号服务不可用")
         }
 
         function test_order_dialog_answers_data() {
