@@ -18,6 +18,7 @@
 #include "app/state_adapters.h"
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
+#include "views/shop/shop_deps.h"
 #include "app/desktop/desktop_integration.h"
 #include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
@@ -326,6 +327,11 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
         [&database = p.database](const QString &url) { (void)database.iconRecordsDao().putIfAbsent(url); });
     gate::installAuthGateDeps(gate::AuthGateDeps{&auth, p.preferences.store(), p.preferences.credentials(),
                                                        std::make_shared<gate::ContainerAuthGateEffects>(container)});
+    shop::ShopDeps shopDeps;
+    shopDeps.service = &auth;
+    shopDeps.effects = std::make_shared<shop::ContainerShopEffects>(container);
+    shopDeps.timers = &common::QtTimerSource::instance();
+    shop::installShopDeps(std::move(shopDeps));
 
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);

@@ -51,6 +51,10 @@ public:
     void setFaults(const QString &script) { send("POST", "/__faults", script.toUtf8()); }
     void setMirror(int index, const QByteArray &text) { send("POST", "/__mirror/" + QString::number(index), text); }
     void clearLog() { send("DELETE", "/__log", {}); }
+    /// "live": orders are kept, paid and cancelled; empty: the canned replies.
+    void setOrders(const QByteArray &mode) { send("POST", "/__orders", mode); }
+    /// Pays a live order, as its payment page would.
+    void payOrder(const QString &tradeNo) { send("POST", "/__orders/pay", tradeNo.toUtf8()); }
     [[nodiscard]] quorvel::models::Json log() { return quorvel::models::Json::parse(send("GET", "/__log", {}).toStdString()); }
     /// The logged requests to `path`, optionally on one address only.
     [[nodiscard]] std::vector<quorvel::models::Json> requests(const std::string &path, const std::string &node = "*")
@@ -66,6 +70,7 @@ public:
         setFaults({});
         setMirror(1, {});
         setMirror(2, {});
+        setOrders({});
         clearLog();
     }
 

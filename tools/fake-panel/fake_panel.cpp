@@ -1,11 +1,14 @@
 #include "fake_panel.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -256,6 +259,14 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         m_mirrors.insert(path.mid(10).toInt(), request.body);
         return reply;
     }
+    if (path == QLatin1String("/__orders")) {
+        m_liveOrders = request.body == "live";
+        m_orders.clear();
+        m_paidPlan.reset();
+        return reply;
+    }
+    if (m_liveOrders && routeLiveOrders(path, query, request, reply))
+        return reply;
     if (path == QLatin1String("/__log")) {
         reply.body = QJsonDocument(m_log).toJson(QJsonDocument::Compact);
         if (request.method == "DELETE")
@@ -364,6 +375,140 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         reply.body = json({{QStringLiteral("message"), QStringLiteral("Not Found")}});
     }
     return reply;
+}
+
+bool FakePanel::routeLiveOrders(const QString &path, const QString &query, const Request &request, Reply &reply)
+{
+    const QString api = QStringLiteral("/api/v1");
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const bool authorised = [&] {
+        for (const auto &[name, value] : request.headers)
+            if (name.compare("authorization", Qt::CaseInsensitive) == 0 && value == "Bearer demo-auth-token")
+                return true;
+        return false;
+    }();
+    auto find = [this](const QString &tradeNo) -> LiveOrder * {
+        for (LiveOrder &order : m_orders)
+            if (order.tradeNo == tradeNo)
+                return &order;
+        return nullptr;
+    };
+    auto markPaid = [&](const QString &tradeNo) {
+        LiveOrder *order = find(tradeNo.trimmed());
+        if (!order) {
+            reply.status = 404;
+            return;
+        }
+        order->status = 3;
+        m_paidPlan = *order;
+    };
+    if (path == QLatin1String("/__orders/pay")) {
+        markPaid(QString::fromUtf8(request.body));
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/pay/"))) {
+        // The provider's payment page: opening it pays the order.
+        markPaid(path.mid(5));
+        reply.contentType = "text/html";
+        reply.body = "<p>paid</p>";
+        return true;
+    }
+    if (!path.startsWith(api + QLatin1String("/user/")) || !authorised)
+        return false;
+    const QString call = path.mid(api.size());
+    if (call == QLatin1String("/user/order/save")) {
+        for (const LiveOrder &order : std::as_const(m_orders)) {
+            if (order.status == 0 || order.status == 1) {
+                reply.status = 400;
+                reply.body = json({{QStringLiteral("message"), QStringLiteral("您有未支付或开通中的订单，请稍后再试或取消")}});
+                return true;
+            }
+        }
+        const qint64 planId = body.value(QStringLiteral("plan_id")).toVariant().toLongLong();
+        const QString period = body.value(QStringLiteral("period")).toString();
+        LiveOrder order;
+        bool known = false;
+        for (const QJsonValue value : QJsonDocument::fromJson(kPlanList).array()) {
+            const QJsonObject plan = value.toObject();
+            if (plan.value(QStringLiteral("id")).toVariant().toLongLong() == planId) {
+                known = true;
+                order.planName = plan.value(QStringLiteral("name")).toString();
+                order.totalCents = qRound64(plan.value(period).toVariant().toDouble());
+            }
+        }
+        if (!known || order.totalCents <= 0) {
+            reply.status = 400;
+            reply.body = json({{QStringLiteral("message"), QStringLiteral("该订阅周期无法进行购买")}});
+            return true;
+        }
+        // The canned coupon takes 3.00 off; "FREE" takes everything.
+        const QString coupon = body.value(QStringLiteral("coupon_code")).toString();
+        if (coupon == QLatin1String("SAVE3"))
+            order.totalCents = std::max<qint64>(0, order.totalCents - 300);
+        else if (coupon == QLatin1String("FREE"))
+            order.totalCents = 0;
+        order.tradeNo = QStringLiteral("L%1").arg(m_nextOrder++);
+        order.planId = planId;
+        order.period = period;
+        order.createdAt = QDateTime::currentSecsSinceEpoch();
+        // Nothing to pay: the balance settles it at once.
+        if (order.totalCents == 0) {
+            order.status = 3;
+            m_paidPlan = order;
+        }
+        m_orders.prepend(order);
+        reply.body = json(ok(order.tradeNo));
+        return true;
+    }
+    if (call == QLatin1String("/user/coupon/check")
+        && body.value(QStringLiteral("code")).toString() == QLatin1String("FREE")) {
+        reply.body = okRaw(R"({"id":6,"code":"FREE","type":2,"value":100})");
+        return true;
+    }
+    if (call == QLatin1String("/user/order/fetch")) {
+        QJsonArray list;
+        for (const LiveOrder &order : std::as_const(m_orders))
+            list.append(QJsonObject{{QStringLiteral("trade_no"), order.tradeNo},
+                                    {QStringLiteral("status"), order.status},
+                                    {QStringLiteral("total_amount"), order.totalCents},
+                                    {QStringLiteral("period"), order.period},
+                                    {QStringLiteral("created_at"), order.createdAt},
+                                    {QStringLiteral("plan"), QJsonObject{{QStringLiteral("id"), order.planId},
+                                                                         {QStringLiteral("name"), order.planName}}}});
+        reply.body = json(ok(list));
+        return true;
+    }
+    if (call == QLatin1String("/user/order/checkout")) {
+        const QString tradeNo = body.value(QStringLiteral("trade_no")).toString();
+        if (!find(tradeNo)) {
+            reply.status = 400;
+            reply.body = json({{QStringLiteral("message"), QStringLiteral("订单不存在")}});
+            return true;
+        }
+        // Method 1 pays on the panel's own page; the others answer as canned.
+        if (body.value(QStringLiteral("method")).toInt() != 1)
+            return false;
+        reply.body = json(ok(QStringLiteral("http://127.0.0.1:%1/pay/%2").arg(port()).arg(tradeNo)));
+        return true;
+    }
+    if (call == QLatin1String("/user/order/cancel")) {
+        if (LiveOrder *order = find(body.value(QStringLiteral("trade_no")).toString()); order && order->status == 0)
+            order->status = 2;
+        reply.body = json(ok(true));
+        return true;
+    }
+    if (call == QLatin1String("/user/getSubscribe") && m_paidPlan) {
+        QJsonObject subscribe = canned(kSubscribe).toObject();
+        subscribe.insert(QStringLiteral("subscribe_url"),
+                         QStringLiteral("http://127.0.0.1:%1/api/v1/client/subscribe?token=tok%2Fen%2B1").arg(port()));
+        subscribe.insert(QStringLiteral("plan_id"), m_paidPlan->planId);
+        subscribe.insert(QStringLiteral("plan"), QJsonObject{{QStringLiteral("id"), m_paidPlan->planId},
+                                                             {QStringLiteral("name"), m_paidPlan->planName}});
+        reply.body = json(ok(subscribe));
+        return true;
+    }
+    Q_UNUSED(query);
+    return false;
 }
 
 bool FakePanel::routeAccount(const QString &path, const QString &query, const Request &request, Reply &reply)

@@ -5,12 +5,17 @@
 // "[<name>:]<path>=<kind>" (kind: a status such as 404 or 502, "empty", "bare", "text500",
 // "fail", "slow:<ms>", "drop", "wrap:<key>", "redirect<status>:<address>"); "*" as path matches every path. The image host's
 // upload route (/1/upload) is served at every address too.
+// Orders are canned unless "/__orders" is posted "live": then orders are kept as they
+// are created, paid ("/__orders/pay" with a trade number, or a GET of the payment page
+// "/pay/<trade number>") and cancelled, and the subscription follows the last paid plan.
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QTcpServer>
+
+#include <optional>
 
 struct FakeFault
 {
@@ -50,6 +55,23 @@ private:
     Reply route(const QString &node, const QString &path, const QString &query, const Request &request);
     /// The signed-in user's calls (path below /api/v1); false when the path is not one.
     bool routeAccount(const QString &path, const QString &query, const Request &request, Reply &reply);
+
+    /// The live order book; false: the canned replies.
+    bool routeLiveOrders(const QString &path, const QString &query, const Request &request, Reply &reply);
+    struct LiveOrder
+    {
+        QString tradeNo;
+        qint64 planId = 0;
+        QString planName;
+        QString period;
+        qint64 totalCents = 0;
+        int status = 0;
+        qint64 createdAt = 0;
+    };
+    bool m_liveOrders = false;
+    QList<LiveOrder> m_orders;
+    int m_nextOrder = 2001;
+    std::optional<LiveOrder> m_paidPlan;
 
     QTcpServer m_server;
     QList<FakeFault> m_faults;
