@@ -10,12 +10,15 @@
 #include "providers/qml/facade.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
+#include "widgets/color_scheme.h"
+#include "widgets/theme.h"
 #include "qml_plugins.h"
 
 #include "focus_pixels.h"
 #include "pixel_scene.h"
 #include "provider_fakes.h"
 
+#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,6 +85,9 @@ Item {
 )",
                                             look);
         if (shown) {
+            // The pointer rests on the page's margin, so no card shows its hover layer.
+            QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(2, look.height - 2)));
+            QTest::mouseMove(m_scene->window(), QPoint(2, look.height - 2));
             m_harness.turn();
             m_scene->grab(name, 400);
         }
@@ -160,7 +166,7 @@ TEST_F(DashboardPixels, ControlsShowKeyboardFocus)
     struct Case { const char *control; QPointF layerPoint; };
     const Case cases[] = {
         {"powerButton", {12, 77}}, {"nodeSummary", {6, 30}}, {"planSummary", {6, 28}},
-        {"locationSummary", {3, 3}}, {"modeItem_1", {12, 18}},
+        {"locationSummary", {3, 3}}, {"modeItem_0", {12, 18}},
     };
     for (const Case &c : cases)
         quorvel::testing::expectVisibleFocus(m_scene->window(), m_scene->find(c.control), c.layerPoint, 0.10, c.control);

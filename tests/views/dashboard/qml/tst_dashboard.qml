@@ -89,6 +89,7 @@ Item {
         function test_failed_check_and_failed_start() {
             mouseClick(item("powerButton"))
             probe.finishStart(true)
+            settle()
             probe.setDetection(false, "")
             probe.advance(800)
             settle()
@@ -144,9 +145,10 @@ Item {
                 { plan: "expired", name: "套餐已过期", action: "去续费", valid: "0天" },
                 { plan: "noExpiry", name: "Pro 100G", action: "续费套餐", valid: "长期有效" },
             ]
+            let sample = 0
             for (const c of cases) {
                 probe.setPlan(c.plan)
-                probe.setTraffic(0, 0) // any watched change rebuilds
+                probe.setTraffic(++sample, 0) // the subscription is read at the next rebuild
                 settle()
                 compare(text("planName"), c.name, c.plan)
                 compare(text("planAction"), c.action, c.plan)
