@@ -23,6 +23,9 @@ class DashboardRules : public QObject
     Q_PROPERTY(QColor coreConnected READ coreConnected CONSTANT)
     Q_PROPERTY(QColor coreStarting READ coreStarting CONSTANT)
     Q_PROPERTY(QColor onAccent READ onAccent CONSTANT)
+    Q_PROPERTY(QColor trendUpload READ trendUpload CONSTANT)
+    Q_PROPERTY(QColor trendDownload READ trendDownload CONSTANT)
+    Q_PROPERTY(QColor trendTotal READ trendTotal CONSTANT)
     Q_PROPERTY(int maxBodyWidth READ maxBodyWidth CONSTANT)
 public:
     using QObject::QObject;
@@ -38,6 +41,9 @@ public:
     [[nodiscard]] static QColor coreConnected() { return QColor(0xFF17BF8F); }
     [[nodiscard]] static QColor coreStarting() { return QColor(0xFFFFA726); }
     [[nodiscard]] static QColor onAccent() { return QColor(0xFFFFFFFF); }
+    [[nodiscard]] static QColor trendUpload() { return QColor(0xFF35AF64); }
+    [[nodiscard]] static QColor trendDownload() { return QColor(0xFF17A6C9); }
+    [[nodiscard]] static QColor trendTotal() { return QColor(0xFF1377F2); }
     [[nodiscard]] static int maxBodyWidth() { return 430; }
 
     /// `colour` at `alpha` (0..1).
