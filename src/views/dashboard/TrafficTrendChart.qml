@@ -47,8 +47,11 @@ Item {
             }
             ctx.textAlign = "center"
             for (const i of [0, 5, 10, 15, 20, 25, 29]) {
-                if (i < n)
-                    ctx.fillText(days[i].label, xAt(i) - 14 + 15, bottom + 10)
+                if (i >= n)
+                    continue
+                // Centred in 30 px from 14 px left of the day, but kept inside the canvas.
+                const half = ctx.measureText(days[i].label).width / 2
+                ctx.fillText(days[i].label, Math.min(xAt(i) - 14 + 15, width - half), bottom + 10)
             }
             ctx.beginPath()
             ctx.moveTo(xAt(0), bottom)

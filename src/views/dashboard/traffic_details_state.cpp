@@ -33,6 +33,21 @@ QTimeZone zone()
     return sources().zone.value_or(QTimeZone::systemTimeZone());
 }
 
+QCoro::Task<QList<panel::QuorvelTrafficLog>> fetchFromAccount()
+{
+    panel::QuorvelAuthService &account = service();
+    std::optional<panel::QuorvelSession> session = account.sessionNotifier.value();
+    if (!session) {
+        auto restoring = account.restoreSession();
+        session = co_await restoring;
+    }
+    if (!session) {
+        throw panel::QuorvelServiceError(QStringLiteral("请先登录"));
+    }
+    auto fetching = account.fetchTrafficLogs(*session);
+    co_return co_await fetching;
+}
+
 } // namespace
 
 TrafficDetailsState::TrafficDetailsState(QObject *parent) : QObject(parent)
@@ -68,17 +83,13 @@ QCoro::Task<> TrafficDetailsState::load()
     QString error;
     QList<panel::QuorvelTrafficLog> rows;
     try {
-        panel::QuorvelAuthService &account = service();
-        std::optional<panel::QuorvelSession> session = account.sessionNotifier.value();
-        if (!session) {
-            auto restoring = account.restoreSession();
-            session = co_await restoring;
+        if (const auto fetch = sources().fetch) {
+            auto fetching = fetch();
+            rows = co_await fetching;
+        } else {
+            auto fetching = fetchFromAccount();
+            rows = co_await fetching;
         }
-        if (!session) {
-            throw panel::QuorvelServiceError(QStringLiteral("请先登录"));
-        }
-        auto fetching = account.fetchTrafficLogs(*session);
-        rows = co_await fetching;
     } catch (...) {
         error = panel::quorvelFriendlyError(std::current_exception());
     }

@@ -52,6 +52,8 @@ public:
         panel::QuorvelAuthService *service = nullptr;
         std::function<qint64()> clock;
         std::optional<QTimeZone> zone;
+        /// Replaces the account service's log (scenes that show canned rows).
+        std::function<QCoro::Task<QList<panel::QuorvelTrafficLog>>()> fetch;
     };
     static void setSources(Sources sources);
 

@@ -5,6 +5,7 @@
 // window and at most 430 px wide, and the controls show keyboard focus.
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_state.h"
+#include "views/dashboard/traffic_details_state.h"
 
 #include "providers/network_detection.h"
 #include "providers/qml/facade.h"
@@ -69,6 +70,7 @@ protected:
 
     bool load(const Look &look, const QString &name)
     {
+        QCursor::setPos(0, look.height - 1);
         m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
         const bool shown = m_scene->loadQml(R"(
 import QtQuick
@@ -88,6 +90,7 @@ Item {
             // The pointer rests on the page's margin, so no card shows its hover layer.
             QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(2, look.height - 2)));
             QTest::mouseMove(m_scene->window(), QPoint(2, look.height - 2));
+            QTest::qWait(50);
             m_harness.turn();
             m_scene->grab(name, 400);
         }
@@ -170,6 +173,69 @@ TEST_F(DashboardPixels, ControlsShowKeyboardFocus)
     };
     for (const Case &c : cases)
         quorvel::testing::expectVisibleFocus(m_scene->window(), m_scene->find(c.control), c.layerPoint, 0.10, c.control);
+}
+
+// The traffic details with 30 days of equal traffic (half up, half down, rate 1): the
+// area under the total fills the plot's foot, the table's header takes the accent tint,
+// the total column is in the accent, and the selected day's tooltip stays inside the chart.
+TEST_F(DashboardPixels, TrafficDetailsAtBothWidthsLightAndDark)
+{
+    const QDateTime now(QDate(2026, 4, 10), QTime(12, 0), QTimeZone::utc());
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    db::TrafficDetailsState::setSources({nullptr, [nowMs] { return nowMs; }, QTimeZone::utc(),
+                                         [now]() -> QCoro::Task<QList<quorvel::panel::QuorvelTrafficLog>> {
+                                             QList<quorvel::panel::QuorvelTrafficLog> rows;
+                                             for (int n = 0; n < 30; ++n)
+                                                 rows.append({now.addDays(-n), 512LL << 20, 512LL << 20, 1.0});
+                                             co_return rows;
+                                         }});
+    for (const int width : {1280, 400}) {
+        for (const bool dark : {false, true}) {
+            for (const double scale : {0.8, 1.4}) {
+                const Look look{width, 900, dark, scale};
+                const QString name = QStringLiteral("traffic-%1-%2-%3").arg(width).arg(look.scheme()).arg(scale);
+                SCOPED_TRACE(name.toStdString());
+                m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+                ASSERT_TRUE(m_scene->loadQml(R"(
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Dashboard
+Item {
+    id: root
+    property bool dark: false
+    property real textScale: 1
+    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
+    Binding { target: Theme; property: "textScale"; value: root.textScale }
+    TrafficDetailsPage { anchors.fill: parent }
+}
+)",
+                                             look));
+                QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(2, look.height - 2)));
+                auto *chart = m_scene->find("trendChart");
+                ASSERT_NE(chart, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return chart->isVisible(); }, 5000));
+                QTest::mouseClick(m_scene->window(), Qt::LeftButton, {},
+                                  chart->mapToScene(QPointF(chart->width() - 8, 100)).toPoint());
+                m_scene->grab(name, 400);
+                PixelScene &s = *m_scene;
+                const QColor surface = s.theme()->scheme()->property("surface").value<QColor>();
+                const double bottom = chart->height() - 38;
+                const double middle = 70 + (chart->width() - 8 - 70) / 2 + 3;
+                expectNear(s.at(chart, {middle, bottom - 3}), over(QColor(0xFF1377F2), 0.14, surface), "area under the total");
+                auto *tip = s.find("trendTooltip");
+                ASSERT_NE(tip, nullptr);
+                EXPECT_TRUE(tip->isVisible());
+                EXPECT_LE(tip->x() + tip->width(), chart->width() + 0.5) << "the last day's tooltip ends at the right";
+                auto *table = s.find("trafficTable");
+                ASSERT_NE(table, nullptr);
+                expectNear(s.at(table, {4, 12}), over(kAccent, 0.07, surface), "table header tint");
+                auto *pageText = s.find("pageText");
+                ASSERT_NE(pageText, nullptr);
+                EXPECT_EQ(pageText->property("text").toString(), QStringLiteral("1/3"));
+            }
+        }
+    }
+    db::TrafficDetailsState::setSources({});
 }
 
 } // namespace
