@@ -16,7 +16,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QTimer>
 
@@ -48,6 +52,42 @@ int spanSeconds()
     return s > 0 ? s : 60;
 }
 
+// The floor: a bare window whose one text changes once a second, the least a ticking
+// clock on screen costs on this renderer.
+void runBaseline(benchmark::State &state)
+{
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nRectangle { color: 'white'; property int n: 0\n"
+                      "Text { anchors.centerIn: parent; font.pixelSize: 28; text: 'n ' + parent.n } }",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    if (!item) {
+        state.SkipWithError("the baseline did not load");
+        return;
+    }
+    item->setParentItem(view.contentItem());
+    item->setSize(QSizeF(1280, 800));
+    view.show();
+    QTimer tick;
+    tick.setInterval(1000);
+    QObject::connect(&tick, &QTimer::timeout, [&] { root->setProperty("n", root->property("n").toInt() + 1); });
+    tick.start();
+    for (auto _ : state) {
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::seconds(spanSeconds()), &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
+        state.SetIterationTime(double(wall.elapsed()) / 1000.0);
+    }
+}
+
 void runIdle(benchmark::State &state, bool shown)
 {
     pr::testing::Harness harness;
@@ -64,6 +104,7 @@ void runIdle(benchmark::State &state, bool shown)
     });
     {
         QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1280, 800);
         view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Views/Dashboard/DashboardPage.qml")));
@@ -72,10 +113,9 @@ void runIdle(benchmark::State &state, bool shown)
             return;
         }
         view.show();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 1500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QEventLoop settle;
+        QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+        settle.exec();
         if (!shown)
             view.hide();
 
@@ -93,8 +133,9 @@ void runIdle(benchmark::State &state, bool shown)
             const double cpu0 = cpuSeconds();
             QElapsedTimer wall;
             wall.start();
-            while (wall.elapsed() < qint64(spanSeconds()) * 1000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+            QEventLoop loop;
+            QTimer::singleShot(std::chrono::seconds(spanSeconds()), &loop, &QEventLoop::quit);
+            loop.exec();
             const double percent = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
             state.counters["cpu_percent"] = percent;
             state.SetIterationTime(double(wall.elapsed()) / 1000.0);
@@ -114,6 +155,11 @@ void BM_DashboardIdleHidden(benchmark::State &state)
 {
     runIdle(state, false);
 }
+void BM_TickingTextBaseline(benchmark::State &state)
+{
+    runBaseline(state);
+}
+BENCHMARK(BM_TickingTextBaseline)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DashboardIdleShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DashboardIdleHidden)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -122,6 +168,7 @@ BENCHMARK(BM_DashboardIdleHidden)->Iterations(1)->UseManualTime()->Unit(benchmar
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

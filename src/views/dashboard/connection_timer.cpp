@@ -4,14 +4,16 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace quorvel::dashboard {
 
 namespace {
 constexpr std::chrono::milliseconds kTick{1000};
-std::unique_ptr<ConnectionDurationController> &sharedSlot()
+// Never destroyed: the timer source it holds may be a static that goes first at exit.
+ConnectionDurationController *&sharedSlot()
 {
-    static std::unique_ptr<ConnectionDurationController> slot;
+    static ConnectionDurationController *slot = nullptr;
     return slot;
 }
 } // namespace
@@ -35,14 +37,14 @@ ConnectionDurationController &ConnectionDurationController::shared(std::shared_p
 {
     auto &slot = sharedSlot();
     if (!slot) {
-        slot = std::make_unique<ConnectionDurationController>(std::move(timers), std::move(clock));
+        slot = new ConnectionDurationController(std::move(timers), std::move(clock));
     }
     return *slot;
 }
 
 void ConnectionDurationController::resetShared()
 {
-    sharedSlot().reset();
+    delete std::exchange(sharedSlot(), nullptr);
 }
 
 bool ConnectionDurationController::matches(ConnectionStatus status, const QString &key) const
