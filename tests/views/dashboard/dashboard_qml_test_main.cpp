@@ -3,8 +3,10 @@
 // the account's subscription are the test's own, driven from QML through the probe.
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_state.h"
+#include "views/dashboard/traffic_details_state.h"
 
 #include "common/completion.h"
+#include "panel/api.h"
 #include "providers/derived_state.h"
 #include "providers/network_detection.h"
 #include "providers/runtime_providers.h"
@@ -51,6 +53,7 @@ public:
     }
     ~DashboardProbe() override
     {
+        db::TrafficDetailsState::setSources({});
         db::DashboardState::setSubscriptionSource({});
         db::DashboardState::setStatusUpdater({});
     }
@@ -119,6 +122,23 @@ public:
     }
     Q_INVOKABLE int pageLabel() { return int(m_c.read(pr::currentPageLabelProvider)); }
     Q_INVOKABLE qint64 checkIpNum() { return m_c.read(pr::checkIpNumProvider); }
+    /// The traffic log the details screen loads next: `rows` rows of one hour apart,
+    /// 100 B up and 0 down at rate 1 (or `fails` as its error).
+    Q_INVOKABLE void setTrafficRows(int rows, const QString &fails = QString())
+    {
+        const QDateTime now(QDate(2026, 4, 10), QTime(12, 0), QTimeZone::utc());
+        const qint64 ms = now.toMSecsSinceEpoch();
+        db::TrafficDetailsState::setSources(
+            {nullptr, [ms] { return ms; }, QTimeZone::utc(),
+             [now, rows, fails]() -> QCoro::Task<QList<quorvel::panel::QuorvelTrafficLog>> {
+                 if (!fails.isEmpty())
+                     throw quorvel::panel::QuorvelServiceError(fails);
+                 QList<quorvel::panel::QuorvelTrafficLog> list;
+                 for (int i = 0; i < rows; ++i)
+                     list.append({now.addSecs(-3600LL * i), 100, 0, 1.0});
+                 co_return list;
+             }});
+    }
     /// Moves the hand-driven clock, firing what becomes due.
     Q_INVOKABLE void advance(int ms) { m_h.timers->advance(std::chrono::milliseconds(ms)); }
 
