@@ -24,7 +24,7 @@ protected:
     void use(QuorvelAuthService &service, const QDateTime &at)
     {
         const qint64 ms = at.toMSecsSinceEpoch();
-        TrafficDetailsState::setSources({&service, [ms] { return ms; }, QTimeZone::utc()});
+        TrafficDetailsState::setSources({&service, [ms] { return ms; }, QTimeZone::utc(), {}});
     }
     static bool loaded(const TrafficDetailsState &state)
     {
