@@ -31,6 +31,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 #ifdef QUORVEL_QML_VIEWS_SHOP
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_ShopPlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_DASHBOARD
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_DashboardPlugin)
+#endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 #endif

@@ -9,8 +9,17 @@ QtObject {
     readonly property int count: PageLabels.count
     readonly property url placeholder: "qrc:/Quorvel/Views/Home/PlaceholderPage.qml"
     // label -> page URL; every page declares `property int pageLabel` (its own label).
-    readonly property var pages: [placeholder, placeholder, "qrc:/Quorvel/Views/Shop/ShopView.qml", placeholder, placeholder,
-                                  placeholder, placeholder, placeholder, placeholder]
+    readonly property var pages: [
+        "qrc:/Quorvel/Views/Dashboard/DashboardPage.qml", // dashboard
+        placeholder,                                       // proxies
+        "qrc:/Quorvel/Views/Shop/ShopView.qml",            // shop
+        placeholder,                                       // profiles
+        placeholder,                                       // tools
+        placeholder,                                       // logs
+        placeholder,                                       // requests
+        placeholder,                                       // resources
+        placeholder                                        // connections
+    ]
 
     // The navigation items carry Material icon names; the shipped symbol font is a subset,
     // so names without a glyph of their own take the nearest one it has.

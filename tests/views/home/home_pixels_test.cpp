@@ -204,7 +204,8 @@ TEST_P(HomePixels, BarsAndColours)
         EXPECT_GE(top.y() + card->height() - 1 - lastInk, 8) << "labels too close to the card's edge";
         const QColor navigationBackground = c.dark ? surfaceContainer : surface;
         EXPECT_TRUE(near(at(top.x() + card->width() - 30, top.y() + 6), navigationBackground)) << "bar";
-        EXPECT_TRUE(near(at(c.width / 2.0, top.y() - 30), pageBackground)) << "page above the bar";
+        // In the page's side margin: the first page's own cards may reach down to the bar.
+        EXPECT_TRUE(near(at(4, top.y() - 30), pageBackground)) << "page above the bar";
         auto *first = findItem(window->contentItem(), QStringLiteral("destination_0"));
         ASSERT_TRUE(first);
         auto *indicator = findItem(first, QStringLiteral("indicator"));

@@ -1,0 +1,97 @@
+#pragma once
+// The dashboard's pure rules: connection and plan status, the summaries' texts,
+// the location line, the traffic log's formats and the 30-day trend. Everything
+// that needs the present time or a time zone takes it, so the rules are tested
+// without a clock.
+#include "panel/records.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+namespace quorvel::dashboard {
+
+/// What the power button says, in the order the button knows them.
+enum class ConnectionStatus { disconnected, connecting, connected, failed };
+enum class PlanStatus { active, expired, none };
+
+inline constexpr QRgb kAccent = 0xFF2F8AF7;
+
+[[nodiscard]] QString connectionStatusText(ConnectionStatus status);
+/// First match wins: stopped, then busy or still detecting, then no address found.
+[[nodiscard]] ConnectionStatus connectionStatus(bool started, bool busy, bool detectionLoading, bool hasIpInfo);
+
+[[nodiscard]] PlanStatus planStatus(const std::optional<panel::QuorvelSubscription> &subscription,
+                                    const QDateTime &now);
+/// The node summary's text: a hint to buy or renew, or the node shown for an active plan.
+[[nodiscard]] QString nodeText(PlanStatus status, const std::optional<QString> &selectedNodeName);
+/// The group whose selection the node summary shows.
+[[nodiscard]] QString nodeGroupName(bool globalShown, const std::optional<QString> &currentGroupName,
+                                    const std::optional<QString> &firstGroupName);
+[[nodiscard]] QString planName(const std::optional<panel::QuorvelSubscription> &subscription, PlanStatus status);
+[[nodiscard]] QString planActionText(PlanStatus status);
+[[nodiscard]] QString formatGb(qint64 bytes);
+[[nodiscard]] QString usageText(const std::optional<panel::QuorvelSubscription> &subscription);
+[[nodiscard]] QString validDaysText(const std::optional<panel::QuorvelSubscription> &subscription,
+                                    const QDateTime &now);
+
+/// "123ms", or "-ms" while unknown or not above 0.
+[[nodiscard]] QString delayText(std::optional<qint64> delay);
+enum class DelayTone { muted, good, slow };
+[[nodiscard]] DelayTone delayTone(std::optional<qint64> delay, bool colourFlag);
+/// The delay is coloured only while connected and once it is known and positive.
+[[nodiscard]] bool delayColourFlag(ConnectionStatus status, std::optional<qint64> delay);
+
+/// The connection timer's key: the shown mode, "|" and the trimmed node text.
+[[nodiscard]] QString timerKey(bool globalShown, const QString &nodeText);
+
+[[nodiscard]] QString countryCodeToEmoji(const QString &code);
+[[nodiscard]] QString countryName(const QString &code);
+[[nodiscard]] QString locationText(const QString &countryCode);
+
+/// "1.5KB/s": a speed pill's text of one sample's bytes per second.
+[[nodiscard]] QString speedPillText(double bytesPerSecond);
+
+// ---- the account traffic log ----
+
+[[nodiscard]] QString formatBytesValue(qint64 bytes);
+[[nodiscard]] QString formatRate(double rate);
+[[nodiscard]] QString formatDate(const QDateTime &recordAt, const QTimeZone &zone);
+/// (u + d) × rate, halves away from zero.
+[[nodiscard]] qint64 billedTotal(const panel::QuorvelTrafficLog &row);
+
+struct TrafficTrendDay
+{
+    QDate day;
+    qint64 upload = 0;
+    qint64 download = 0;
+    qint64 total = 0;
+    bool operator==(const TrafficTrendDay &) const = default;
+};
+
+struct TrafficChartData
+{
+    QList<TrafficTrendDay> days; // 30, oldest first, today last
+    double upperBound = 1;
+    [[nodiscard]] bool hasTraffic() const;
+};
+
+[[nodiscard]] double chartStep(double rawStep);
+[[nodiscard]] double chartUpperBound(qint64 largest);
+/// The 30 calendar days that end today in `zone`: a day of 23 or 25 hours is
+/// still one day, so a daylight-saving change moves no row to another day.
+[[nodiscard]] TrafficChartData buildTrendData(const QList<panel::QuorvelTrafficLog> &rows, const QDateTime &now,
+                                              const QTimeZone &zone);
+/// Rows of the last 30 days (2,592,000 s), newest first.
+[[nodiscard]] QList<panel::QuorvelTrafficLog> recentRows(QList<panel::QuorvelTrafficLog> rows, const QDateTime &now);
+
+inline constexpr int kTablePageSize = 10;
+[[nodiscard]] int pageCount(int rows);
+/// "0 条", else "first-last / count 条".
+[[nodiscard]] QString rangeText(int page, int rows);
+
+} // namespace quorvel::dashboard
