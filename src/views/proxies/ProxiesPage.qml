@@ -44,6 +44,14 @@ Item {
         return true
     }
 
+    Component {
+        id: settingsSheet
+        AdaptiveSheetScaffold {
+            title: L10n.tr("settings")
+            ProxiesSettingSheet { anchors.fill: parent }
+        }
+    }
+
     CommonScaffold {
         id: scaffold
         anchors.fill: parent
@@ -57,6 +65,11 @@ Item {
                 visible: page.isTab
                 iconName: Icons.radioButtonChecked
                 onClicked: tabView.scrollToGroupSelected()
+            },
+            CommonIconButton {
+                objectName: "settingsButton"
+                iconName: Icons.tune
+                onClicked: BaseNavigator.showSheet(page, settingsSheet, {})
             }
         ]
         floatingActionButton: CommonFloatingActionButton {

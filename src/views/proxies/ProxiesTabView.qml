@@ -99,7 +99,10 @@ Item {
                 shown: tabBar.activeFocus && tab.current
                 shapeRadius: 8
             }
-            TapHandler { onTapped: tabs.selectGroup(tab.name) }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: tabs.selectGroup(tab.name)
+            }
         }
     }
     Rectangle {

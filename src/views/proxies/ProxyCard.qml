@@ -61,7 +61,7 @@ CommonCard {
             textStyle: "bodyMedium"
             plainText: card.name
             color: card.foregroundColor
-            wrapMode: Text.WrapAnywhere
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: card.cardType === 2 ? 1 : 2
             verticalAlignment: Text.AlignTop
         }

@@ -12,8 +12,10 @@
 #include "widgets/theme.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,8 +131,8 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
     ASSERT_TRUE(card);
     auto *other = findItem(root, QStringLiteral("proxyCard_US-NF-IP"));
     ASSERT_TRUE(other);
-    // Columns: two at 400 px, five at 1280 px (less the page's 16 + 8 margins).
-    const int columns = c.width > 600 ? 5 : 2;
+    // Columns: two at 400 px, six at 1280 px (ceil(width / 250)), less the 16 + 8 margins.
+    const int columns = c.width > 600 ? 6 : 2;
     const double slot = (c.width - 24 - 8) / double(columns);
     EXPECT_NEAR(card->width(), slot - 8, 1.0);
     EXPECT_NEAR(other->mapToScene(QPointF(0, 0)).x() - card->mapToScene(QPointF(0, 0)).x(),
@@ -166,6 +168,15 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
     auto *tab = findItem(root, QStringLiteral("tab_节点选择"));
     ASSERT_TRUE(tab);
     EXPECT_TRUE(anyNear(image, tab, schemeColor("primary"), 20)) << "current tab";
+
+    // A click on another tab shows that group's cards.
+    auto *second = findItem(root, QStringLiteral("tab_Streaming group 1"));
+    ASSERT_TRUE(second);
+    QTest::mouseClick(m_scene->window(), Qt::LeftButton, {},
+                      second->mapToScene(QPointF(second->width() / 2, second->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(root, QStringLiteral("groupView_Streaming group 1")) != nullptr; },
+                                5000))
+        << "the clicked tab's group is shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ProxiesPixels,
