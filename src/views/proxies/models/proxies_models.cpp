@@ -286,8 +286,24 @@ void GroupProxiesModel::rebuild()
 
 void GroupProxiesModel::refreshDelays()
 {
-    // The delays are looked up again; the rest of each row stays as it was.
-    publish(items());
+    // Only the delays are looked up again, and only a row whose delay changed
+    // is replaced: one result is one dataChanged of one row's delay.
+    if (!m_container)
+        return;
+    const auto &delays = m_container->read(providers::delayDataSourceProvider);
+    for (int row = 0; row < rowCount(); ++row) {
+        const ProxyRow &current = itemAt(row);
+        std::optional<qint64> value;
+        if (const auto *byName = delays.find(current.url)) {
+            if (const auto *v = byName->find(current.resolvedName))
+                value = *v;
+        }
+        if (value == current.delay)
+            continue;
+        ProxyRow next = current;
+        next.delay = value;
+        updateItem(next);
+    }
 }
 
 void GroupProxiesModel::publish(QList<ProxyRow> rows)
