@@ -44,7 +44,7 @@ TEST(ProxiesRules, SelectedRowOffsetAndGridTarget)
     const int h = 100;
     for (const auto &tc : {Case{-1, 3, -8}, Case{0, 3, -8}, Case{2, 3, -8}, Case{3, 3, 100}, Case{7, 3, 2 * h + 8},
                            Case{7, 0, 7 * h + 6 * 8}}) {
-        SCOPED_TRACE(testing::Message() << tc.index << " in " << tc.columns);
+        SCOPED_TRACE(::testing::Message() << tc.index << " in " << tc.columns);
         EXPECT_EQ(scrollToSelectedOffset(tc.index, tc.columns, h), tc.offset);
     }
     EXPECT_EQ(gridScrollTarget(-8, 0), std::nullopt) << "a grid that fits does not move";
