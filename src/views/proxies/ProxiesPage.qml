@@ -28,6 +28,15 @@ Item {
 
     Component.onCompleted: if (followAccount) NodeMetas.attachAccount()
 
+    // Leaving the page ends its search, so the groups come back whole next time.
+    Connections {
+        target: pageLabelWatch
+        function onValueChanged() {
+            if (pageLabelWatch.value !== page.pageLabel)
+                scaffold.handleExitSearching()
+        }
+    }
+
     // A tap selects after 260 ms; a double tap selects and goes to the dashboard. In
     // URLTest and Fallback groups a single tap on the pinned entry unpins it.
     function choose(groupName, groupType, name, pinned, backToDashboard) {

@@ -56,6 +56,24 @@ Item {
             tryVerify(() => findChild(page, "groupView_Group 0") === null, 2000, "only the shown group has a view")
         }
 
+        function test_aSearchNarrowsTheTabsAndLeavingThePageClearsIt() {
+            probe.setGroups(3, 2)
+            probe.setPageLabel(1)
+            const page = makePage()
+            tryVerify(() => findChild(page, "tab_Group 2") !== null)
+            mouseClick(findChild(page, "appBarSearch"))
+            const field = findChild(page, "appBarSearchField")
+            tryVerify(() => field.visible)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_2)
+            keyClick(Qt.Key_Minus)
+            tryCompare(page.tabView.groups, "count", 1)
+            compare(page.tabView.shownName, "Group 2")
+            probe.setPageLabel(0)
+            tryCompare(page.tabView.groups, "count", 3)
+            verify(!field.visible, "the search is closed")
+        }
+
         function test_aDelayResultRepaintsItsCard() {
             probe.setGroups(1, 3)
             const page = makePage()
