@@ -34,6 +34,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_ShopPlugin)
 #ifdef QUORVEL_QML_VIEWS_DASHBOARD
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_DashboardPlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_PROXIES
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_ProxiesPlugin)
+#endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 #endif

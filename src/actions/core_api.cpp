@@ -122,6 +122,18 @@ QCoro::Task<QString> ControllerCoreApi::updateExternalProvider(QString name)
     co_return co_await call;
 }
 
+QCoro::Task<models::Delay> ControllerCoreApi::getDelay(QString testUrl, QString proxyName)
+{
+    auto call = m_c.getDelay(std::move(testUrl), std::move(proxyName));
+    co_return co_await call;
+}
+
+QCoro::Task<QString> ControllerCoreApi::sideLoadExternalProvider(QString providerName, QString data)
+{
+    auto call = m_c.sideLoadExternalProvider(std::move(providerName), std::move(data));
+    co_return co_await call;
+}
+
 const st::Computed<std::shared_ptr<CoreApi>> coreControllerProvider{
     "coreControllerProvider", st::Lifetime::KeepAlive,
     providers::detail::mustBeOverridden<std::shared_ptr<CoreApi>>("coreControllerProvider")};

@@ -62,6 +62,10 @@ public:
     virtual QCoro::Task<QList<models::ExternalProvider>> getExternalProviders() = 0;
     virtual QCoro::Task<std::optional<models::ExternalProvider>> getExternalProvider(QString name) = 0;
     virtual QCoro::Task<QString> updateExternalProvider(QString name) = 0;
+    /// The core's delay test of one proxy; value -1 when no answer comes in time.
+    virtual QCoro::Task<models::Delay> getDelay(QString testUrl, QString proxyName) = 0;
+    /// Hands a provider new content: an empty text when the core took it, else its error.
+    virtual QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data) = 0;
 };
 
 /// The real controller behind the interface.
@@ -98,6 +102,8 @@ public:
     QCoro::Task<QList<models::ExternalProvider>> getExternalProviders() override;
     QCoro::Task<std::optional<models::ExternalProvider>> getExternalProvider(QString name) override;
     QCoro::Task<QString> updateExternalProvider(QString name) override;
+    QCoro::Task<models::Delay> getDelay(QString testUrl, QString proxyName) override;
+    QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data) override;
 
 private:
     core::CoreController &m_c;

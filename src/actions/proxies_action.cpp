@@ -82,7 +82,10 @@ QCoro::Task<> ProxiesAction::changeProxy(QString groupName, QString proxyName)
 
 void ProxiesAction::changeProxyDebounce(const QString &groupName, const QString &proxyName)
 {
-    debouncer().call(models::FunctionTag::changeProxy, [this, alive = aliveToken(), groupName, proxyName] {
+    // One wait per group: a choice in one group must not swallow a choice
+    // made in another group moments before; within a group the last one wins.
+    const common::TimerTag tag = QStringLiteral("changeProxy:") + groupName;
+    debouncer().call(tag, [this, alive = aliveToken(), groupName, proxyName] {
         if (alive.expired())
             return;
         auto task = [](ProxiesAction *self, std::weak_ptr<const void> alive, QString group,

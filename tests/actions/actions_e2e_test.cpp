@@ -12,6 +12,7 @@
 
 #include "actions/core_action.h"
 #include "actions/core_events.h"
+#include "views/proxies/delay_tests.h"
 
 #include "core/bridge/core_controller.h"
 #include "core/bridge/core_event_manager.h"
@@ -498,6 +499,48 @@ TEST_F(ActionsOnTheCore, ConnectApplyWithAScriptRunChangeModeAndProxyTestDelaysS
     EXPECT_FALSE(api->isConnected());
     pass(500);
     EXPECT_FALSE(logs.contains(QStringLiteral("error"), models::LogLevel::error));
+}
+
+// The proxies page's routines on the real core: a group's delay test (nested
+// groups measured through the proxy they use), and a choice that a choice in
+// another group moments later does not keep from the core.
+TEST_F(ActionsOnTheCore, ThePageTestsAGroupsDelaysAndAChoiceInAnotherGroupDoesNotSwallowTheFirst)
+{
+    connect();
+    const qint64 id = addCurrentProfile();
+    ASSERT_GT(id, 0);
+    start();
+
+    const auto proxyGroup = group(QStringLiteral("Proxy"));
+    ASSERT_TRUE(proxyGroup);
+    const qint64 sorts = c().read(pv::sortNumProvider);
+    run(proxies::delayTest(c(), proxyGroup->all, proxyGroup->testUrl));
+    EXPECT_EQ(c().read(pv::sortNumProvider), sorts + 1);
+    const QString defaultUrl = c().read(pv::appSettingProvider).testUrl;
+    const auto delayOf = [&](const QString &url, const QString &name) -> std::optional<qint64> {
+        const auto byUrl = c().read(pv::delayDataSourceProvider).value(url);
+        return byUrl ? byUrl->value(name).value_or(std::nullopt) : std::nullopt;
+    };
+    EXPECT_GT(delayOf(defaultUrl, QStringLiteral("node-a")).value_or(0), 0);
+    EXPECT_EQ(delayOf(defaultUrl, QStringLiteral("node-dead")), -1);
+    // The Auto entry is measured as the node Auto uses, under Auto's own test URL.
+    const auto autoGroup = group(QStringLiteral("Auto"));
+    ASSERT_TRUE(autoGroup && autoGroup->now && !autoGroup->now->isEmpty());
+    EXPECT_TRUE(delayOf(QStringLiteral("http://127.0.0.1/generate_204"), *autoGroup->now).has_value());
+
+    // Proxy first, then Auto within 600 ms: Proxy's choice is not swallowed by
+    // Auto's (a URL-test group's current node stays the core's own pick, so
+    // Auto's choice shows as the stored pin).
+    auto proxiesAction = action(proxiesActionProvider);
+    action(profilesActionProvider)->updateCurrentSelectedMap(QStringLiteral("Proxy"), QStringLiteral("node-b"));
+    proxiesAction->changeProxyDebounce(QStringLiteral("Proxy"), QStringLiteral("node-b"));
+    action(profilesActionProvider)->updateCurrentSelectedMap(QStringLiteral("Auto"), QStringLiteral("node-b"));
+    proxiesAction->changeProxyDebounce(QStringLiteral("Auto"), QStringLiteral("node-b"));
+    EXPECT_TRUE(until([&] {
+        const auto p = group(QStringLiteral("Proxy"));
+        return p && p->now == std::optional<QString>("node-b");
+    })) << "Proxy: " << group(QStringLiteral("Proxy"))->now.value_or("-").toStdString();
+    EXPECT_EQ(stored(id).selectedMap.value(QStringLiteral("Auto")), std::optional<QString>("node-b"));
 }
 
 TEST_F(ActionsOnTheCore, ACrashedCoreIsReportedAndARestartRunsAgain)

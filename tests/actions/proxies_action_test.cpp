@@ -96,6 +96,26 @@ TEST(ProxiesAction, ClicksWithin600msSendOneSwitchWithTheLastProxyThenRereadTheG
     EXPECT_EQ(f.coreApi->count("getProxies"), 1);
 }
 
+TEST(ProxiesAction, ChoicesInDifferentGroupsWithin600msEachReachTheCore)
+{
+    ActionHarness f(withCurrent(1), {makeProfile(1, "a")});
+    auto action = f.action(proxiesActionProvider);
+    f.coreApi->groups = {group("A"), group("B")};
+    action->changeProxyDebounce("A", "a1");
+    f.advance(200);
+    action->changeProxyDebounce("B", "b1");
+    f.advance(100);
+    action->changeProxyDebounce("A", "a2");
+    f.advance(499);
+    EXPECT_EQ(f.coreApi->count("changeProxy"), 0) << "each group waits 600 ms after its own last choice";
+    f.advance(1);
+    ASSERT_EQ(f.coreApi->changedProxies.size(), 1);
+    EXPECT_EQ(f.coreApi->changedProxies.first(), (models::ChangeProxyParams{"B", "b1"}));
+    f.advance(100);
+    ASSERT_EQ(f.coreApi->changedProxies.size(), 2);
+    EXPECT_EQ(f.coreApi->changedProxies.last(), (models::ChangeProxyParams{"A", "a2"}));
+}
+
 TEST(ProxiesAction, SwitchClosesOrResetsConnectionsAndAsksForAnIpCheck)
 {
     struct Case {

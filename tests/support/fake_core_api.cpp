@@ -205,3 +205,26 @@ QCoro::Task<QString> FakeCoreApi::updateExternalProvider(QString name)
 }
 
 } // namespace quorvel::actions::testing
+
+namespace quorvel::actions::testing {
+
+QCoro::Task<models::Delay> FakeCoreApi::getDelay(QString testUrl, QString proxyName)
+{
+    calls.append(QStringLiteral("getDelay"));
+    delayRequests.append(models::Delay{proxyName, testUrl, std::nullopt});
+    if (onGetDelay) {
+        auto reply = onGetDelay(testUrl, proxyName);
+        co_return co_await reply;
+    }
+    co_return models::Delay{proxyName, testUrl, delays.value(proxyName, -1)};
+}
+
+QCoro::Task<QString> FakeCoreApi::sideLoadExternalProvider(QString providerName, QString data)
+{
+    calls.append(QStringLiteral("sideLoadExternalProvider"));
+    sideLoads.append({providerName, data});
+    auto copy = sideLoadReply;
+    co_return copy;
+}
+
+} // namespace quorvel::actions::testing

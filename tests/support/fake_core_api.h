@@ -40,6 +40,8 @@ public:
     QCoro::Task<QList<models::ExternalProvider>> getExternalProviders() override;
     QCoro::Task<std::optional<models::ExternalProvider>> getExternalProvider(QString name) override;
     QCoro::Task<QString> updateExternalProvider(QString name) override;
+    QCoro::Task<models::Delay> getDelay(QString testUrl, QString proxyName) override;
+    QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data) override;
 
     /// How many calls of `method` were made.
     [[nodiscard]] int count(const QString &method) const { return int(calls.count(method)); }
@@ -79,6 +81,12 @@ public:
     QString updateProviderReply;
     QString updateProviderError;   ///< when set, updateExternalProvider throws it (a lost pipe)
     QStringList updatedProviders;
+    /// Replaces the delay reply (by default: `delays` of the name, else -1, at once).
+    std::function<QCoro::Task<models::Delay>(QString testUrl, QString proxyName)> onGetDelay;
+    QMap<QString, qint64> delays;
+    QList<models::Delay> delayRequests; ///< (name, url) of each request, in order
+    QString sideLoadReply;              ///< the core's answer to a side-load (empty: accepted)
+    QList<QPair<QString, QString>> sideLoads; ///< (provider name, data) of each side-load
 };
 
 } // namespace quorvel::actions::testing

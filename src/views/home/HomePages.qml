@@ -11,7 +11,7 @@ QtObject {
     // label -> page URL; every page declares `property int pageLabel` (its own label).
     readonly property var pages: [
         "qrc:/Quorvel/Views/Dashboard/DashboardPage.qml", // dashboard
-        placeholder,                                       // proxies
+        "qrc:/Quorvel/Views/Proxies/ProxiesPage.qml",    // proxies
         "qrc:/Quorvel/Views/Shop/ShopView.qml",            // shop
         placeholder,                                       // profiles
         placeholder,                                       // tools

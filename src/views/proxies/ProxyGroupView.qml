@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quorvel.Widgets
+import Quorvel.Views.Proxies
+
+// The cards of one group in a grid of `columns` columns, every cell exactly one card
+// height plus the 8-px gaps. Only the shown group has a view, so a change in another
+// group builds nothing here.
+Item {
+    id: view
+    objectName: "groupView_" + groupName
+
+    required property string groupName
+    required property int columns
+    required property int cardType
+    property var scrollStore: ({})
+    property string storageKey: groupName
+
+    readonly property int itemHeight: ProxiesRules.itemHeight(cardType, Theme.measure.bodyMediumHeight,
+                                                              Theme.measure.bodySmallHeight,
+                                                              Theme.measure.labelSmallHeight)
+    readonly property alias proxies: proxiesModel
+    readonly property alias grid: grid
+
+    signal choose(string name, bool pinned, bool backToDashboard)
+    signal testDelay(string name)
+
+    GroupProxiesModel {
+        id: proxiesModel
+        groupName: view.groupName
+    }
+
+    // Locate: the selected row just below the top padding, when the grid can scroll.
+    function scrollToSelected() {
+        const offset = ProxiesRules.scrollToSelectedOffset(proxiesModel.selectedIndex, view.columns, view.itemHeight)
+        const target = ProxiesRules.gridScrollTarget(offset, Math.max(0, grid.contentHeight - grid.height))
+        if (target < 0)
+            return
+        scrollAnimation.to = target - grid.topMargin
+        scrollAnimation.restart()
+    }
+
+    GridView {
+        id: grid
+        objectName: "proxyGrid"
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 8
+        topMargin: 16
+        bottomMargin: 88
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        readonly property real slotWidth: (width - 8) / Math.max(1, view.columns)
+        cellWidth: slotWidth
+        cellHeight: view.itemHeight + 8
+        model: proxiesModel
+        reuseItems: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Component.onCompleted: {
+            const y = view.scrollStore[view.storageKey]
+            if (y !== undefined)
+                contentY = y
+        }
+        onContentYChanged: view.scrollStore[view.storageKey] = contentY
+        T.ScrollBar.vertical: CommonScrollBar {}
+        delegate: Item {
+            width: grid.cellWidth
+            height: grid.cellHeight
+            required property string name
+            required property string proxyType
+            required property string desc
+            required property var delay
+            required property bool selected
+            required property bool pinned
+            required property string rate
+            required property var chips
+            ProxyCard {
+                width: parent.width - 8
+                height: view.itemHeight
+                name: parent.name
+                proxyType: parent.proxyType
+                desc: parent.desc
+                delay: parent.delay
+                selected: parent.selected
+                pinned: parent.pinned
+                rate: parent.rate
+                chips: parent.chips
+                groupName: view.groupName
+                groupType: proxiesModel.groupType
+                cardType: view.cardType
+                onChoose: (n, p, back) => view.choose(n, p, back)
+                onTestDelay: n => view.testDelay(n)
+            }
+        }
+        NumberAnimation on contentY { id: scrollAnimation; running: false; duration: 300; easing.type: Easing.InCubic }
+    }
+}
