@@ -9,9 +9,13 @@
 #   gtest programs           all reuse the one set of quorvel_test_pch, compiled
 #                            once with the flags every gtest program shares
 #
+# CI turns them on with Clang, whose precompiled headers load lazily: its test
+# files compile in about a third less time with them. GCC loads its whole
+# header image into every file, which is why they are off by default.
+#
 # GCC refuses a precompiled header made with other code-generation flags
-# (-Winvalid-pch, an error under QUORVEL_WERROR), so a mismatch stops the
-# build rather than silently compiling slower. A target opts out with
+# (-Winvalid-pch, an error under QUORVEL_WERROR), and Clang fails on one, so a
+# mismatch stops the build rather than silently compiling slower. A target opts out with
 #   set_target_properties(<target> PROPERTIES QUORVEL_NO_PCH ON)
 #
 # ccache caches such builds only with sloppiness=pch_defines,time_macros and
