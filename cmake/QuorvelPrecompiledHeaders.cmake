@@ -111,6 +111,13 @@ function(_quorvel_pch_flags target)
   endif()
 endfunction()
 
+# Qt Test defines each program's own source and build folders, and Clang refuses a
+# precompiled header made with other definitions. The gtest programs never look
+# for test data through them, so the shared header and its users go without.
+function(_quorvel_pch_shared_test_flags target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
 function(quorvel_precompile_headers)
   if(NOT QUORVEL_PRECOMPILE_HEADERS)
     return()
@@ -149,9 +156,11 @@ function(quorvel_precompile_headers)
         target_link_libraries(${test_holder} PRIVATE quorvel_test_main)
         target_precompile_headers(${test_holder} PRIVATE ${core} ${tests})
         _quorvel_pch_flags(${test_holder})
+        _quorvel_pch_shared_test_flags(${test_holder})
       endif()
       target_precompile_headers(${target} REUSE_FROM ${test_holder})
       _quorvel_pch_flags(${target})
+      _quorvel_pch_shared_test_flags(${target})
     elseif(NOT type STREQUAL "EXECUTABLE")
       _quorvel_cxx_source_count(count ${target})
       if(count GREATER_EQUAL QUORVEL_PCH_MIN_SOURCES)
