@@ -4,6 +4,7 @@
 // image, the links found in a message, the name an uploaded image is sent
 // under, the check-in day key and reward lines, and the support chat's address
 // and navigation policy. The QML pages call them through AccountRules.
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -74,8 +75,11 @@ class AccountRules : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// The check-in row's done mark; the provider's green, the same in both themes.
+    Q_PROPERTY(QColor checkedColor READ checkedColor CONSTANT)
 public:
     using QObject::QObject;
+    [[nodiscard]] QColor checkedColor() const { return QColor(0xFF17BF8F); }
     Q_INVOKABLE QString money(double cents) const { return formatMoney(static_cast<std::int64_t>(cents)); }
     Q_INVOKABLE QString bytes(double count) const { return formatBytes(count); }
     Q_INVOKABLE QString tradeNo(const QString &t) const { return shortTradeNo(t); }
