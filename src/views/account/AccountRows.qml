@@ -42,6 +42,8 @@ Column {
         scheme: root.scheme
         title: rowsState.accountTitle
         subtitle: rowsState.subscriptionText
+        // Plan name, traffic and expiry wrap in full even on a narrow window at a large text scale.
+        subtitleMaxLines: 6
         focusPolicy: Qt.NoFocus
         leading: Component { RowIcon { icon: Icons.person } }
         trailing: Component {
