@@ -46,6 +46,34 @@ QString inviteLink(const QString &website, const QString &code)
     return website + QStringLiteral("#/register?code=") + QString::fromLatin1(QUrl::toPercentEncoding(code));
 }
 
+std::optional<QString> selectedCodeAfterLoad(const QStringList &codes, const std::optional<QString> &selected)
+{
+    if (selected && codes.contains(*selected))
+        return selected;
+    if (codes.isEmpty())
+        return selected;
+    return codes.first();
+}
+
+bool canTransfer(std::int64_t availableCents, bool transferring)
+{
+    return availableCents >= 1 && !transferring;
+}
+
+QString transferPrompt(std::int64_t cents)
+{
+    return QStringLiteral("将 ") + formatMoney(cents) + QStringLiteral(" 划转到余额，用于购买套餐或抵扣订单。");
+}
+
+std::optional<QString> ticketSubmitError(const QString &title, const QString &description)
+{
+    if (title.trimmed().isEmpty())
+        return QStringLiteral("请输入工单标题");
+    if (description.trimmed().isEmpty())
+        return QStringLiteral("请输入问题描述");
+    return std::nullopt;
+}
+
 QString ticketLevelText(int level)
 {
     switch (level) {

@@ -31,7 +31,16 @@ namespace quorvel::account {
 /// The website address (ending with "/"), "#/register?code=" and the code URI-encoded.
 [[nodiscard]] QString inviteLink(const QString &website, const QString &code);
 
+/// The code kept selected after a load: the selected one while still listed, else the first; none without codes.
+[[nodiscard]] std::optional<QString> selectedCodeAfterLoad(const QStringList &codes, const std::optional<QString> &selected);
+/// The transfer button: at least one cent available and no transfer running.
+[[nodiscard]] bool canTransfer(std::int64_t availableCents, bool transferring);
+/// The transfer dialog's text for the whole available amount.
+[[nodiscard]] QString transferPrompt(std::int64_t cents);
+
 [[nodiscard]] QString ticketLevelText(int level);
+/// Why a new ticket cannot be sent (title first, then description), or none.
+[[nodiscard]] std::optional<QString> ticketSubmitError(const QString &title, const QString &description);
 enum class TicketState { pending, replied, closed };
 [[nodiscard]] TicketState ticketState(int status, int replyStatus);
 [[nodiscard]] QString ticketStateText(TicketState state);

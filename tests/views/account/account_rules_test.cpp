@@ -251,3 +251,38 @@ TEST(AccountRules, SupportChatNavigation)
     for (const Case &c : cases)
         EXPECT_EQ(chatNavigation(QUrl(QString::fromUtf8(c.url)), host), c.what) << c.url;
 }
+
+TEST(AccountRules, InviteSelectionAndTransfer)
+{
+    const QStringList two = {QStringLiteral("AAA"), QStringLiteral("BBB")};
+    struct Case { const char *name; QStringList codes; std::optional<QString> selected; std::optional<QString> kept; };
+    const Case cases[] = {
+        {"first load picks the first", two, std::nullopt, QStringLiteral("AAA")},
+        {"a listed choice stays", two, QStringLiteral("BBB"), QStringLiteral("BBB")},
+        {"a vanished choice falls back", two, QStringLiteral("CCC"), QStringLiteral("AAA")},
+        {"no codes, nothing chosen", {}, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(selectedCodeAfterLoad(c.codes, c.selected), c.kept) << c.name;
+
+    EXPECT_FALSE(canTransfer(0, false));
+    EXPECT_FALSE(canTransfer(-5, false));
+    EXPECT_TRUE(canTransfer(1, false));
+    EXPECT_FALSE(canTransfer(1, true));
+    EXPECT_EQ(s(transferPrompt(1)), "将 ¥ 0.01 划转到余额，用于购买套餐或抵扣订单。");
+}
+
+TEST(AccountRules, TicketSubmitChecks)
+{
+    struct Case { const char *title; const char *description; const char *error; };
+    const Case cases[] = {
+        {"   ", "", "请输入工单标题"},
+        {"", "text", "请输入工单标题"},
+        {"标题", " \n\t", "请输入问题描述"},
+        {" 标题 ", "内容", ""},
+    };
+    for (const Case &c : cases) {
+        const auto error = ticketSubmitError(QString::fromUtf8(c.title), QString::fromUtf8(c.description));
+        EXPECT_EQ(error.value_or(QString()).toStdString(), c.error) << c.title << "/" << c.description;
+    }
+}
