@@ -37,6 +37,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_DashboardPlugin)
 #ifdef QUORVEL_QML_VIEWS_PROXIES
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_ProxiesPlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_ACCOUNT
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_AccountPlugin)
+#endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 #endif

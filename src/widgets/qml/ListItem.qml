@@ -23,6 +23,8 @@ T.ItemDelegate {
     property real horizontalTitleGap: 16
     property real minVerticalPadding: 12
     property real minTileHeight: subtitle.length > 0 ? 72 : 56
+    // A subtitle past this many lines ends in an ellipsis.
+    property int subtitleMaxLines: 2
     signal tapped()
     signal switched(bool value) // the new switch value
     signal changed(var value) // what an input, options or open row's dialog or page closed with
@@ -128,7 +130,7 @@ T.ItemDelegate {
                 text: control.subtitle
                 color: control.scheme.onSurfaceVariant
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: control.subtitleMaxLines
             }
         }
         Loader {
