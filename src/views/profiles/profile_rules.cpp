@@ -117,29 +117,29 @@ int columnCount(double contentWidth)
 
 QString ProfileRules::name(const QString &text) const
 {
-    return validateName(text, l10n::currentAppLocalizations()).value_or(QString());
+    return validateName(text, l10n::AppLocalizations{}).value_or(QString());
 }
 
 QString ProfileRules::url(const QString &text) const
 {
-    return validateUrl(text, l10n::currentAppLocalizations()).value_or(QString());
+    return validateUrl(text, l10n::AppLocalizations{}).value_or(QString());
 }
 
 QString ProfileRules::importUrl(const QString &text) const
 {
-    return validateImportUrl(text, l10n::currentAppLocalizations()).value_or(QString());
+    return validateImportUrl(text, l10n::AppLocalizations{}).value_or(QString());
 }
 
 QString ProfileRules::interval(const QString &text) const
 {
-    return validateInterval(text, l10n::currentAppLocalizations()).value_or(QString());
+    return validateInterval(text, l10n::AppLocalizations{}).value_or(QString());
 }
 
 QString ProfileRules::lastUpdateText(const QDateTime &time) const
 {
     if (!time.isValid())
         return QString();
-    return common::DateTimeExtension::getLastUpdateTimeDesc(time, l10n::currentAppLocalizations());
+    return common::DateTimeExtension::getLastUpdateTimeDesc(time, l10n::AppLocalizations{});
 }
 
 } // namespace quorvel::profiles

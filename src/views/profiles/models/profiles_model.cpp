@@ -31,7 +31,7 @@ void ProfilesModel::setStateValue(const QVariant &value)
 {
     m_state = value;
     try {
-        setState(providers::qml::fromVariant<models::ProfilesState>(value), l10n::currentAppLocalizations());
+        setState(providers::qml::fromVariant<models::ProfilesState>(value), l10n::AppLocalizations{});
     } catch (const providers::qml::ConvertError &) {
         // Not a profiles state (yet): the cards stay as they were.
     }
