@@ -9,7 +9,7 @@ QtObject {
     readonly property int count: PageLabels.count
     readonly property url placeholder: "qrc:/Quorvel/Views/Home/PlaceholderPage.qml"
     // label -> page URL; every page declares `property int pageLabel` (its own label).
-    readonly property var pages: [placeholder, placeholder, placeholder, placeholder, placeholder,
+    readonly property var pages: [placeholder, placeholder, placeholder, "qrc:/Quorvel/Views/Profiles/ProfilesView.qml", placeholder,
                                   placeholder, placeholder, placeholder, placeholder]
 
     // The navigation items carry Material icon names; the shipped symbol font is a subset,
