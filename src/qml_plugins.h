@@ -40,6 +40,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_ProxiesPlugin)
 #ifdef QUORVEL_QML_VIEWS_ACCOUNT
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_AccountPlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_PROFILES
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_ProfilesPlugin)
+#endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 #endif

@@ -10,10 +10,10 @@ QtObject {
     readonly property url placeholder: "qrc:/Quorvel/Views/Home/PlaceholderPage.qml"
     // label -> page URL; every page declares `property int pageLabel` (its own label).
     readonly property var pages: [
-        "qrc:/Quorvel/Views/Dashboard/DashboardPage.qml", // dashboard
-        "qrc:/Quorvel/Views/Proxies/ProxiesPage.qml",    // proxies
+        "qrc:/Quorvel/Views/Dashboard/DashboardPage.qml",  // dashboard
+        "qrc:/Quorvel/Views/Proxies/ProxiesPage.qml",      // proxies
         "qrc:/Quorvel/Views/Shop/ShopView.qml",            // shop
-        placeholder,                                       // profiles
+        "qrc:/Quorvel/Views/Profiles/ProfilesView.qml",    // profiles
         placeholder,                                       // tools
         placeholder,                                       // logs
         placeholder,                                       // requests
