@@ -1,0 +1,21 @@
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Settings
+
+// One port of the port dialog: filled once from the stored value, judged against all five.
+OutlinedTextField {
+    id: field
+    required property int index
+    required property string labelKey
+    required property var initial
+    required property Item dialog
+
+    objectName: labelKey + "Field"
+    width: parent ? parent.width : implicitWidth
+    visible: index === 0 || dialog.showMore
+    label: (DialogTexts.revision, DialogTexts.tr(labelKey))
+    validator: text => SettingsRules.port(index, dialog.texts())
+    enterSubmits: true
+    onSubmitted: dialog.submit()
+    Component.onCompleted: text = initial === undefined ? "" : String(initial)
+}
