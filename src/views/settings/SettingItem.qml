@@ -34,7 +34,7 @@ ListItem {
         }
     }
 
-    objectName: field
+    objectName: nested.length > 0 ? nested + "." + field : field
     checked: kind === "switch" && value === true
     inputValue: kind === "input" && value !== undefined ? String(value) : ""
     optionValue: kind === "options" ? value : undefined

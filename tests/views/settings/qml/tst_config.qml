@@ -119,6 +119,10 @@ Item {
             let answer = null
             tryVerify(() => { answer = findChild(root.parent, data.confirm ? "confirmButton" : "cancelButton")
                               return answer && answer.visible })
+            let question = answer
+            while (question && question.shown === undefined)
+                question = question.parent
+            tryVerify(() => question && question.shown)
             mouseClick(answer)
             if (data.confirm) {
                 tryVerify(() => d.result.settled)
