@@ -30,11 +30,11 @@ Flickable {
             title: list.tr("system")
             isFirst: true
             SettingItem {
-                Layout.fillWidth: true; provider: "networkSettingProvider"; field: "systemProxy"
+                width: parent.width; provider: "networkSettingProvider"; field: "systemProxy"
                 kind: "switch"; title: list.tr("systemProxy"); subtitle: list.tr("systemProxyDesc")
             }
             SettingItem {
-                Layout.fillWidth: true; provider: "networkSettingProvider"; field: "bypassDomain"
+                width: parent.width; provider: "networkSettingProvider"; field: "bypassDomain"
                 kind: "open"; title: list.tr("bypassDomain"); subtitle: list.tr("bypassDomainDesc")
                 page: bypassPage
                 pageProps: ({ title: list.tr("bypassDomain"), items: (value ?? []).slice() })
@@ -45,12 +45,12 @@ Flickable {
             Layout.fillWidth: true
             title: list.tr("options")
             SettingItem {
-                Layout.fillWidth: true; provider: "patchClashConfigProvider"; nested: "tun"; field: "enable"
+                width: parent.width; provider: "patchClashConfigProvider"; nested: "tun"; field: "enable"
                 objectName: "tunEnable"
                 kind: "switch"; title: list.tr("tun"); subtitle: list.tr("tunDesc")
             }
             SettingItem {
-                Layout.fillWidth: true; provider: "patchClashConfigProvider"; nested: "tun"; field: "stack"
+                width: parent.width; provider: "patchClashConfigProvider"; nested: "tun"; field: "stack"
                 objectName: "tunStack"
                 kind: "options"; title: list.tr("stackMode"); subtitle: list.nameOf(Enums.TunStack, value)
                 options: ["gvisor", "system", "mixed"].map(n => Enums.TunStack[n])

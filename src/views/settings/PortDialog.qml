@@ -9,6 +9,9 @@ import Quorvel.Views.Settings
 CommonDialog {
     id: dialog
     property bool showMore: false
+    // The stored ports, taken once when the dialog is built: later changes elsewhere do
+    // not reach the fields.
+    property var initial: []
     readonly property var fields: [mixed, port, socks, redir, tproxy]
 
     function texts() {
@@ -44,6 +47,9 @@ CommonDialog {
     }
 
     objectName: "portDialog"
+    Component.onCompleted: initial = [watch.value.mixedPort, watch.value.port, watch.value.socksPort,
+                                      watch.value.redirPort, watch.value.tproxyPort]
+    onOpened: mixed.input.forceActiveFocus()
     title: (DialogTexts.revision, DialogTexts.tr("port"))
 
     QS.ProviderWatch { id: watch; provider: "patchClashConfigProvider" }
@@ -54,11 +60,11 @@ CommonDialog {
         Behavior on height {
             NumberAnimation { duration: 200; easing.type: Easing.OutQuad }
         }
-        PortField { id: mixed; index: 0; labelKey: "mixedPort"; initial: watch.value.mixedPort; dialog: dialog; focus: true }
-        PortField { id: port; index: 1; labelKey: "port"; initial: watch.value.port; dialog: dialog }
-        PortField { id: socks; index: 2; labelKey: "socksPort"; initial: watch.value.socksPort; dialog: dialog }
-        PortField { id: redir; index: 3; labelKey: "redirPort"; initial: watch.value.redirPort; dialog: dialog }
-        PortField { id: tproxy; index: 4; labelKey: "tproxyPort"; initial: watch.value.tproxyPort; dialog: dialog }
+        PortField { id: mixed; index: 0; labelKey: "mixedPort";  dialog: dialog; focus: true }
+        PortField { id: port; index: 1; labelKey: "port";  dialog: dialog }
+        PortField { id: socks; index: 2; labelKey: "socksPort";  dialog: dialog }
+        PortField { id: redir; index: 3; labelKey: "redirPort";  dialog: dialog }
+        PortField { id: tproxy; index: 4; labelKey: "tproxyPort";  dialog: dialog }
     }
 
     actions: [

@@ -2,12 +2,11 @@ import QtQuick
 import Quorvel.Widgets
 import Quorvel.Views.Settings
 
-// One port of the port dialog: filled once from the stored value, judged against all five.
+// One port of the port dialog: filled from the dialog's snapshot of the stored values, judged against all five.
 OutlinedTextField {
     id: field
     required property int index
     required property string labelKey
-    required property var initial
     required property Item dialog
 
     objectName: labelKey + "Field"
@@ -17,5 +16,5 @@ OutlinedTextField {
     validator: text => SettingsRules.port(index, dialog.texts())
     enterSubmits: true
     onSubmitted: dialog.submit()
-    Component.onCompleted: text = initial === undefined ? "" : String(initial)
+    text: dialog.initial[index] === undefined ? "" : String(dialog.initial[index])
 }

@@ -42,7 +42,14 @@ ListItem {
     onSwitched: v => store(v)
     onChanged: v => store(v)
 
-    QS.ProviderWatch { id: watch; provider: settingRow.provider }
+    // Written out so every name a screen watches can be checked against the registry.
+    QS.ProviderWatch {
+        id: watch
+        provider: settingRow.provider === "appSettingProvider" ? "appSettingProvider"
+                : settingRow.provider === "networkSettingProvider" ? "networkSettingProvider"
+                : settingRow.provider === "vpnSettingProvider" ? "vpnSettingProvider"
+                : "patchClashConfigProvider"
+    }
     Component {
         id: leadingIcon
         Icon { icon: Icons[settingRow.iconName] }
