@@ -28,6 +28,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_HomePlugin)
 #ifdef QUORVEL_QML_VIEWS_GATE
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_GatePlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_MONITORING
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_MonitoringPlugin)
+#endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 #endif

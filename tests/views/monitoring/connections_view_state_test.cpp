@@ -50,7 +50,9 @@ public:
     {
         ++fetches;
         if (script.empty()) {
-            co_return held;
+            // The promise may move from what it is given: hand it a copy.
+            std::optional<QList<TrackerInfo>> answer{held};
+            co_return answer;
         }
         auto next = script.front();
         script.pop_front();
