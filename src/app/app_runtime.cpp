@@ -18,6 +18,7 @@
 #include "app/state_adapters.h"
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
+#include "views/monitoring/controller_connections_core.h"
 #include "app/desktop/desktop_integration.h"
 #include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
@@ -326,6 +327,7 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
         [&database = p.database](const QString &url) { (void)database.iconRecordsDao().putIfAbsent(url); });
     gate::installAuthGateDeps(gate::AuthGateDeps{&auth, p.preferences.store(), p.preferences.credentials(),
                                                        std::make_shared<gate::ContainerAuthGateEffects>(container)});
+    monitoring::installConnectionsCore(std::make_shared<monitoring::ControllerConnectionsCore>(*p.controller));
 
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);

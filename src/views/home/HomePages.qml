@@ -10,7 +10,8 @@ QtObject {
     readonly property url placeholder: "qrc:/Quorvel/Views/Home/PlaceholderPage.qml"
     // label -> page URL; every page declares `property int pageLabel` (its own label).
     readonly property var pages: [placeholder, placeholder, placeholder, placeholder, placeholder,
-                                  placeholder, placeholder, placeholder, placeholder]
+                                  placeholder, placeholder, placeholder,
+                                  "qrc:/Quorvel/Views/Monitoring/ConnectionsPage.qml"]
 
     // The navigation items carry Material icon names; the shipped symbol font is a subset,
     // so names without a glyph of their own take the nearest one it has.

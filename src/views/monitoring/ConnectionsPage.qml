@@ -8,11 +8,14 @@ import Quorvel.Views.Monitoring
 Item {
     id: root
     property int pageLabel: 8
-    property ConnectionsViewState viewState: null
+    // Given by tests; the app's page polls the installed core.
+    property ConnectionsViewState viewState: ownState
     // Shown while fetches fail; the list keeps its last content meanwhile.
     property string silentText: ""
 
     readonly property int shownCount: root.viewState ? root.viewState.model.count : 0
+
+    ConnectionsViewState { id: ownState }
 
     Component.onCompleted: {
         if (root.viewState)

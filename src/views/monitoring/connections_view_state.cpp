@@ -4,6 +4,29 @@
 
 namespace quorvel::monitoring {
 
+namespace {
+std::shared_ptr<ConnectionsCore> &installedCore()
+{
+    static std::shared_ptr<ConnectionsCore> core;
+    return core;
+}
+} // namespace
+
+void installConnectionsCore(std::shared_ptr<ConnectionsCore> core)
+{
+    installedCore() = std::move(core);
+}
+
+std::shared_ptr<ConnectionsCore> installedConnectionsCore()
+{
+    return installedCore();
+}
+
+ConnectionsViewState::ConnectionsViewState(QObject *parent)
+    : ConnectionsViewState(installedConnectionsCore(), common::QtTimerSource::instance(), parent)
+{
+}
+
 ConnectionsViewState::ConnectionsViewState(std::shared_ptr<ConnectionsCore> core, common::TimerSource &timers,
                                            QObject *parent)
     : QObject(parent), m_core(std::move(core)), m_timers(timers), m_model(this)
@@ -42,7 +65,9 @@ QCoro::Task<> ConnectionsViewState::poll()
     m_inFlight = true;
     std::optional<QList<models::TrackerInfo>> answer;
     try {
-        answer = co_await m_core->getConnections();
+        if (m_core) {
+            answer = co_await m_core->getConnections();
+        }
     } catch (...) {
         answer.reset(); // a broken reply counts as no answer
     }
@@ -69,7 +94,9 @@ QCoro::Task<> ConnectionsViewState::refresh()
     const auto alive = m_alive;
     std::optional<QList<models::TrackerInfo>> answer;
     try {
-        answer = co_await m_core->getConnections();
+        if (m_core) {
+            answer = co_await m_core->getConnections();
+        }
     } catch (...) {
         answer.reset();
     }
@@ -82,7 +109,9 @@ QCoro::Task<> ConnectionsViewState::closeOne(QString id)
 {
     const auto alive = m_alive;
     try {
-        co_await m_core->closeConnection(id);
+        if (m_core) {
+            co_await m_core->closeConnection(id);
+        }
     } catch (...) {
         // The next fetch shows what the core still holds.
     }
@@ -93,8 +122,10 @@ QCoro::Task<> ConnectionsViewState::closeOne(QString id)
 
 QCoro::Task<> ConnectionsViewState::closeEvery()
 {
-    auto close = m_core->closeConnections(); // not awaited: the list refreshes at once
-    Q_UNUSED(close);
+    if (m_core) {
+        auto close = m_core->closeConnections(); // not awaited: the list refreshes at once
+        Q_UNUSED(close);
+    }
     co_await refresh();
 }
 

@@ -31,17 +31,23 @@ public:
     virtual QCoro::Task<> closeConnections() = 0;
 };
 
+/// The core the pages made from QML ask; set once by the application at
+/// start-up. Without one every fetch counts as unanswered.
+void installConnectionsCore(std::shared_ptr<ConnectionsCore> core);
+[[nodiscard]] std::shared_ptr<ConnectionsCore> installedConnectionsCore();
+
 class ConnectionsViewState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made in C++ with its core and timer source")
     Q_PROPERTY(quorvel::monitoring::ConnectionsModel *model READ model CONSTANT)
     Q_PROPERTY(QStringList keywords READ keywords WRITE setKeywords NOTIFY filterChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
     Q_PROPERTY(bool coreNotAnswering READ coreNotAnswering NOTIFY failuresChanged)
 
 public:
+    /// On the installed core and the UI thread's timers.
+    explicit ConnectionsViewState(QObject *parent = nullptr);
     ConnectionsViewState(std::shared_ptr<ConnectionsCore> core, common::TimerSource &timers,
                          QObject *parent = nullptr);
     ~ConnectionsViewState() override;
