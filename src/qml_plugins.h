@@ -46,6 +46,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_ProfilesPlugin)
 #ifdef QUORVEL_QML_VIEWS_SETTINGS
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_SettingsPlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_MONITORING
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_MonitoringPlugin)
+#endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)
 #endif

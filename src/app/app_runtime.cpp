@@ -19,6 +19,7 @@
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
 #include "views/shop/shop_deps.h"
+#include "views/monitoring/controller_connections_core.h"
 #include "app/desktop/desktop_integration.h"
 #include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
@@ -332,6 +333,7 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     shopDeps.effects = std::make_shared<shop::ContainerShopEffects>(container);
     shopDeps.timers = &common::QtTimerSource::instance();
     shop::installShopDeps(std::move(shopDeps));
+    monitoring::installConnectionsCore(std::make_shared<monitoring::ControllerConnectionsCore>(*p.controller));
 
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);

@@ -18,7 +18,7 @@ QtObject {
         placeholder,                                       // logs
         placeholder,                                       // requests
         placeholder,                                       // resources
-        placeholder                                        // connections
+        "qrc:/Quorvel/Views/Monitoring/ConnectionsPage.qml" // connections
     ]
 
     // The navigation items carry Material icon names; the shipped symbol font is a subset,

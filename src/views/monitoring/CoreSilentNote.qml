@@ -1,0 +1,18 @@
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Monitoring
+
+// Shown above the connections list while fetches fail: the list keeps its last
+// content, and without this note it would look current.
+Text {
+    id: root
+    required property int failures
+    required property string message
+
+    visible: MonitoringRules.coreNotAnswering(root.failures)
+    text: root.message
+    wrapMode: Text.Wrap
+    font.family: Theme.textFamily
+    font.pixelSize: Theme.typeScale.bodyMedium.size
+    color: Theme.scheme.error
+}

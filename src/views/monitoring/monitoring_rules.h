@@ -1,0 +1,71 @@
+#pragma once
+// The monitoring pages' rules as plain functions: the connection row's texts,
+// the detail sheet's lines, the connections poll schedule and the log export
+// text. The pages call them through the MonitoringRules singleton so that
+// everything a row or a sheet shows is decided (and tested) without a window.
+#include "models/log_entry.h"
+#include "models/runtime.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
+namespace quorvel::monitoring {
+
+/// The row's second line: "<age> · [<process> · ]<up> ↑ <down> ↓".
+/// The age text comes from the caller so the line does not depend on the clock.
+[[nodiscard]] QString connectionSubtitle(const models::TrackerInfo &info, const QString &ageText);
+
+/// The process line of the detail sheet: name, then "(uid)" when the uid is
+/// not 0; not trimmed (unlike the row's text).
+[[nodiscard]] QString detailProcessText(const models::TrackerInfo &info);
+/// "rule(payload)", or the rule alone when the payload is empty.
+[[nodiscard]] QString detailRuleText(const models::TrackerInfo &info);
+/// "ip:port", or the IP alone when the port is empty.
+[[nodiscard]] QString detailSourceText(const models::TrackerInfo &info);
+[[nodiscard]] QString detailDestinationText(const models::TrackerInfo &info);
+
+/// One line of the detail sheet: the message key of its label and its value.
+/// The chain line comes last with an empty value; the sheet draws the chains
+/// as chips beside it.
+struct DetailLine {
+    QString labelKey;
+    QString value;
+    bool operator==(const DetailLine &) const = default;
+};
+[[nodiscard]] QList<DetailLine> detailLines(const models::TrackerInfo &info);
+
+/// When the next connections fetch starts after the previous one ended.
+/// A core that answers is asked again after 1 s. One that does not is still
+/// asked, so that the list recovers by itself when the core comes back, but
+/// each further failure doubles the wait, up to 30 s, so a hung core is not
+/// flooded with requests.
+[[nodiscard]] std::chrono::milliseconds pollDelay(int consecutiveFailures);
+/// From the first failed fetch on the page says that the core is not answering.
+[[nodiscard]] bool coreNotAnswering(int consecutiveFailures);
+
+/// The exported log: one entry's text form per line, joined with line feeds.
+/// Payloads carry subscription and API addresses with their tokens, so every
+/// address in a payload is cut down to scheme, host and port first.
+[[nodiscard]] QString exportLogText(const QList<models::Log> &logs);
+/// "Quorvel_<yyyy-mm-dd>.log".
+[[nodiscard]] QString exportFileName(const QDate &today);
+
+/// The rules for QML.
+class MonitoringRules : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE int pollDelayMs(int failures) const { return int(pollDelay(failures).count()); }
+    Q_INVOKABLE bool coreNotAnswering(int failures) const { return monitoring::coreNotAnswering(failures); }
+    Q_INVOKABLE QString exportFileName() const;
+};
+
+} // namespace quorvel::monitoring
