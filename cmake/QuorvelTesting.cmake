@@ -1,11 +1,13 @@
 # Test registration. Every test executable is one ctest entry with a label:
 #   unit         headless, QT_QPA_PLATFORM=offscreen
 #   integration  real processes on 127.0.0.1 (stand-in core, fake panel, helper), offscreen
-#   ui           Qt Quick Test offscreen; with PIXELS, a real X server (xvfb-run) and xcb
+#   ui           Qt Quick Test offscreen; with PIXELS, a virtual X server of its own (xvfb-run) and xcb
 set(QUORVEL_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+
+set(QUORVEL_PIXEL_DISPLAY_BASE 140 CACHE STRING "First X display number of the pixel tests' own servers")
 
 function(_quorvel_test_properties name label pixels)
   set(sanitizer_env ${QUORVEL_SANITIZER_ENV})
@@ -36,7 +38,24 @@ function(quorvel_add_gtest name)
   if(NOT ARG_LIBS MATCHES "GTest::gtest_main|quorvel_test_main")
     target_link_libraries(${name} PRIVATE quorvel_test_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  find_program(QUORVEL_XVFB_RUN xvfb-run)
+  if(ARG_PIXELS AND QUORVEL_XVFB_RUN)
+    # Each pixel test gets an X server of its own: on a shared one the tests that
+    # run side by side move one pointer and send each other's windows hover and
+    # leave events, which show in the grabbed colours. Fixed display numbers,
+    # one per test, since servers started at once with -a can pick the same one.
+    get_property(count GLOBAL PROPERTY QUORVEL_PIXEL_TESTS)
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR display "${QUORVEL_PIXEL_DISPLAY_BASE} + ${count}")
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY QUORVEL_PIXEL_TESTS ${count})
+    add_test(NAME ${name}
+             COMMAND ${QUORVEL_XVFB_RUN} -n ${display} -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   _quorvel_test_properties(${name} ${ARG_LABEL} "${ARG_PIXELS}")
   if(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})

@@ -241,7 +241,8 @@ TEST_F(PowerButtonOnTheCore, PressStartsThenStopsAndTheTimerAndSpeedMove)
     EXPECT_NE(dash.status(), db::ConnectionStatus::connected);
     h->drive(std::move(pressing), Clock::moves, 600'000);
     EXPECT_FALSE(dash.busy());
-    EXPECT_TRUE(listening(mixedPort)) << "the core's listeners are on";
+    // The core opens its listeners after it has answered the start; under load a moment later.
+    EXPECT_TRUE(until([&] { return listening(mixedPort); })) << "the core's listeners are on";
     ASSERT_TRUE(until([&] { return !h->ip->calls.empty(); })) << "a public-IP check is asked for";
     EXPECT_EQ(dash.status(), db::ConnectionStatus::connecting);
     ipAnswers = true;
