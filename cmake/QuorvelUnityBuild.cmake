@@ -26,7 +26,8 @@ set(QUORVEL_UNITY_QML_BATCH_SIZE 24 CACHE STRING "QML files compiled to C++ per 
 # folders being reworked now, and the tests, whose files each define their
 # own small helpers under the same names and take the most memory to compile.
 set(QUORVEL_UNITY_SEPARATE_DIRS
-  src/actions src/widgets/editor src/views/gate src/app src/models src/database tests)
+  src/actions src/widgets/editor src/views/gate src/app src/models src/database)
+set(QUORVEL_UNITY_TEST_BATCH_SIZE 3 CACHE STRING "Hand-written C++ files per unity batch in the tests")
 
 # Assigns UNITY_GROUP <prefix><n> to <files>, <size> at a time. A group of one
 # file is left without, so it keeps its plain object file.
@@ -107,7 +108,12 @@ function(quorvel_unity_build)
       endif()
     endforeach()
     set(${target}_unity OFF)
-    _quorvel_unity_groups(${target} "src" ${QUORVEL_UNITY_BATCH_SIZE} "${hand}")
+    set(size ${QUORVEL_UNITY_BATCH_SIZE})
+    string(FIND "${source_dir}/" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+    if(in_tests EQUAL 0)
+      set(size ${QUORVEL_UNITY_TEST_BATCH_SIZE})
+    endif()
+    _quorvel_unity_groups(${target} "src" ${size} "${hand}")
     _quorvel_unity_groups(${target} "qml" ${QUORVEL_UNITY_QML_BATCH_SIZE} "${qml}")
     if(${target}_unity)
       # GROUP mode: a file without a group is compiled on its own.

@@ -9,12 +9,13 @@
 #include <QQmlError>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace quorvel::testing::pixels {
 
@@ -100,15 +101,21 @@ double contrastRatio(const QColor &a, const QColor &b)
 
 bool waitForFrames(QQuickWindow *window, int count, int timeoutMs)
 {
-    QSignalSpy spy(window, &QQuickWindow::frameSwapped);
+    // Frames are swapped on the render thread, which may still be emitting while
+    // this function returns: a spy on the stack would be destroyed under it. The
+    // counter lives as long as the connection's own copy of the lambda.
+    auto swapped = std::make_shared<std::atomic<int>>(0);
+    const auto connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [swapped] { ++*swapped; }, Qt::DirectConnection);
     window->update();
     QElapsedTimer timer;
     timer.start();
-    while (spy.count() < count && timer.elapsed() < timeoutMs) {
+    while (*swapped < count && timer.elapsed() < timeoutMs) {
         window->update();
         QTest::qWait(10);
     }
-    return spy.count() >= count;
+    QObject::disconnect(connection);
+    return *swapped >= count;
 }
 
 void saveScreenshot(const QImage &image, const QString &folder, const QString &name)
