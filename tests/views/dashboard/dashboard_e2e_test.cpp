@@ -206,7 +206,8 @@ struct PowerButtonOnTheCore : ::testing::Test {
         qint64 got = 0;
         QElapsedTimer waited;
         waited.start();
-        while (got < 64 * 1024 && waited.elapsed() < 2000) {
+        // The reply is the headers and 64 KiB: read past the body's size, not up to it.
+        while (got <= 64 * 1024 && waited.elapsed() < 2000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             socket.waitForReadyRead(5);
             got += socket.readAll().size();
