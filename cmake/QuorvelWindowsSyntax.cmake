@@ -9,6 +9,12 @@
 #
 # The target is part of every build when QUORVEL_REQUIRE_ALL_TESTS is on (CI),
 # and can be built on its own (quorvel_windows_syntax) otherwise.
+#
+# Nearly all of a file's check is parsing the Qt, QCoro and JSON headers (about
+# 25 CPU seconds a file, 38 files), so the files are checked together as one
+# translation unit (about 26 CPU seconds for all, 1.3 GB). A file whose helpers
+# in anonymous namespaces clash with another's is listed in
+# QUORVEL_WINDOWS_SYNTAX_ALONE and checked on its own.
 
 set(QUORVEL_WINDOWS_SYNTAX_SOURCES
   src/platform/*.cpp
@@ -19,6 +25,8 @@ set(QUORVEL_WINDOWS_SYNTAX_SOURCES
   src/common/request.cpp
   src/panel/update_check.cpp
   src/enum/enums.cpp)
+# Relative to the top of the tree.
+set(QUORVEL_WINDOWS_SYNTAX_ALONE "")
 
 function(quorvel_add_windows_syntax_check)
   find_program(QUORVEL_MINGW_CXX x86_64-w64-mingw32-g++-posix)
@@ -75,9 +83,38 @@ function(quorvel_add_windows_syntax_check)
     list(APPEND flags -isystem "${dir}")
   endforeach()
 
-  set(stamps "")
+  # One translation unit is one translation unit's rules: GCC's warning on
+  # coroutine frames holding types from an anonymous namespace is about objects
+  # shared between units, which a syntax check never makes (the main build
+  # turns it off for GCC too).
+  list(APPEND flags -Wno-subobject-linkage)
+
+  set(together "")
+  set(alone "")
   foreach(file IN LISTS files)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${file}")
+    if(relative IN_LIST QUORVEL_WINDOWS_SYNTAX_ALONE)
+      list(APPEND alone "${file}")
+    else()
+      string(APPEND together "#include \"${file}\"\n")
+    endif()
+  endforeach()
+  set(inputs "")
+  if(together)
+    set(batch "${CMAKE_BINARY_DIR}/windows-syntax/together.cpp")
+    # Written only when the list changes, so a re-run of CMake checks nothing again.
+    file(CONFIGURE OUTPUT "${batch}" CONTENT "${together}")
+    list(APPEND inputs "${batch}")
+  endif()
+  list(APPEND inputs ${alone})
+
+  set(stamps "")
+  foreach(file IN LISTS inputs)
+    if(file MATCHES "^${CMAKE_BINARY_DIR}/")
+      file(RELATIVE_PATH relative "${CMAKE_BINARY_DIR}/windows-syntax" "${file}")
+    else()
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${file}")
+    endif()
     set(stamp "${CMAKE_BINARY_DIR}/windows-syntax/${relative}.checked")
     get_filename_component(stamp_dir "${stamp}" DIRECTORY)
     add_custom_command(

@@ -9,7 +9,7 @@
 namespace quorvel::platform {
 
 namespace {
-void log(const QString &text)
+void logLink(const QString &text)
 {
     common::commonPrint().log(text);
 }
@@ -65,7 +65,7 @@ LinkManager::LinkManager(QObject *parent) : QObject(parent) {}
 
 void LinkManager::initAppLinksListen(Callback callback)
 {
-    log(QStringLiteral("initAppLinksListen"));
+    logLink(QStringLiteral("initAppLinksListen"));
     destroy();
     m_callback = std::move(callback);
     const auto pending = std::exchange(m_pending, {});
@@ -90,7 +90,7 @@ void LinkManager::deliver(const QString &link)
 void LinkManager::handle(const QString &link)
 {
     // The link carries the subscription address, whose query holds the account's token.
-    log(QStringLiteral("onAppLink: ") + common::redactUrl(link));
+    logLink(QStringLiteral("onAppLink: ") + common::redactUrl(link));
     if (const auto url = installConfigUrl(link))
         (*m_callback)(*url);
 }
