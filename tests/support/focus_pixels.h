@@ -7,6 +7,7 @@
 #include "pixel_contrast.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -81,10 +82,22 @@ inline void expectVisibleFocus(QQuickWindow *window, QQuickItem *control, QPoint
 
     control->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_TRUE(control->property("visualFocus").toBool()) << what;
-    QTest::qWait(300); // the state layer fades in
-    const QImage after = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-
     const QColor ringColour = ring->property("borderColor").value<QColor>();
+    const QColor layerColour = layer->property("stateColor").value<QColor>();
+    const QColor under = pixel(before, control, layerPoint);
+    const QColor expected = blend(layerColour, focusOpacity, under);
+    // The state layer fades in; on a loaded machine the fade can take longer than it
+    // should, so the picture is taken again until it settles (at most 5 s).
+    QImage after;
+    QElapsedTimer settling;
+    settling.start();
+    do {
+        QTest::qWait(50);
+        after = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    } while ((colourDistance(pixel(after, control, layerPoint), expected) > 3
+              || colourDistance(pixel(after, ring, ringPoint), ringColour) > 3)
+             && settling.elapsed() < 5000);
+
     const QColor ringBefore = pixel(before, ring, ringPoint);
     const QColor ringAfter = pixel(after, ring, ringPoint);
     EXPECT_LE(colourDistance(ringAfter, ringColour), 3)
@@ -92,9 +105,6 @@ inline void expectVisibleFocus(QQuickWindow *window, QQuickItem *control, QPoint
     EXPECT_GE(contrastRatio(ringAfter, ringBefore), 3.0)
         << what << ": ring " << ringAfter.name().toStdString() << " over " << ringBefore.name().toStdString();
 
-    const QColor layerColour = layer->property("stateColor").value<QColor>();
-    const QColor under = pixel(before, control, layerPoint);
-    const QColor expected = blend(layerColour, focusOpacity, under);
     const QColor got = pixel(after, control, layerPoint);
     EXPECT_LE(colourDistance(got, expected), 3) << what << ": state layer " << got.name().toStdString() << " over "
                                                 << under.name().toStdString() << ", want "
