@@ -29,6 +29,21 @@ set(QUORVEL_PCH_CORE_HEADERS
   <QString> <QStringList> <QUrl> <QVariant>
   <nlohmann/json.hpp>)
 set(QUORVEL_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+# The tests' header also holds the client's own heaviest headers (the records, the
+# state container and the providers): they are parsed and their templates
+# instantiated once, where each heavy test file spent 10-20 CPU seconds on them
+# (40-50 % of its time). They are made with the gtest programs' common flags only;
+# the extra definitions a program has (QT_QML_LIB, ...) do not change them.
+set(QUORVEL_PCH_TEST_PROJECT_HEADERS
+  providers/services.h providers/runtime_providers.h providers/derived_state.h
+  providers/navigation_providers.h providers/state/container.h
+  models/view_state.h models/runtime.h models/core_protocol.h models/config.h
+  models/patch_clash_config.h core/bridge/runtime_records.h)
+# The Qt modules and libraries those headers include, for their include folders
+# alone (their definitions would have to be in every gtest program).
+set(QUORVEL_PCH_TEST_PROJECT_INCLUDES
+  Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick Qt6::Network Qt6::Concurrent
+  QCoro6::Core QCoro6::Network)
 # GCC's precompiled header of these is 170-200 MB: making it costs about as much
 # as two heavy files, and loading it costs a light file more than it saves (a
 # moc collection went from 0.2 to several CPU seconds). So a library gets its
@@ -154,7 +169,19 @@ function(quorvel_precompile_headers)
         file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n")
         add_executable(${test_holder} EXCLUDE_FROM_ALL "${main}")
         target_link_libraries(${test_holder} PRIVATE quorvel_test_main)
-        target_precompile_headers(${test_holder} PRIVATE ${core} ${tests})
+        list(TRANSFORM QUORVEL_PCH_TEST_PROJECT_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/"
+             OUTPUT_VARIABLE project)
+        list(TRANSFORM project APPEND ">")
+        find_package(QCoro6 QUIET COMPONENTS Core Network)
+        target_include_directories(${test_holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
+        foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
+          if(NOT TARGET ${library})
+            message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
+          endif()
+          target_include_directories(${test_holder} SYSTEM PRIVATE
+                                     $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+        endforeach()
+        target_precompile_headers(${test_holder} PRIVATE ${core} ${tests} ${project})
         _quorvel_pch_flags(${test_holder})
         _quorvel_pch_shared_test_flags(${test_holder})
       endif()
