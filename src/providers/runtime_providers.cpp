@@ -1,5 +1,7 @@
 #include "providers/runtime_providers.h"
 
+#include "common/redact.h"
+
 #include "common/app_path.h"
 #include "common/file_ext.h"
 #include "common/picker.h"
@@ -113,8 +115,12 @@ QCoro::Task<bool> Logs::exportLogs(common::Picker &picker, common::AppPath &path
     auto encoding = common::runInWorker([items, temp] {
         QStringList lines;
         lines.reserve(items.size());
-        for (const auto &item : items)
+        // Payloads quote subscription and panel addresses with their tokens; a log
+        // file gets passed around, so every address is cut to scheme, host and port.
+        for (auto item : items) {
+            item.payload = common::redactAddressesIn(item.payload);
             lines.append(item.toString());
+        }
         common::FileExt::safeWriteAsBytes(temp, lines.join(QLatin1Char('\n')).toUtf8());
     });
     try {

@@ -13,7 +13,7 @@ namespace {
 using testing::qs;
 using testing::readFixture;
 
-constexpr int kKeyCount = 539;
+constexpr int kKeyCount = 540;
 
 // Entries that are the English text by design, per language; every other entry of a
 // translated table must differ from English.
@@ -67,7 +67,7 @@ TEST_F(L10nCatalogue, EnglishTableHasTheKeysInCharacterCodeOrder)
         case MessageEntry::Kind::Plural: ++plurals; break;
         }
     }
-    EXPECT_EQ(fixed, 519);
+    EXPECT_EQ(fixed, 520);
     EXPECT_EQ(formats, 15);
     EXPECT_EQ(plurals, 5);
     // Upper case and "_" sort before lower case.

@@ -127,6 +127,7 @@ TEST(LogsExport, WritesEveryEntryAndCleansUp)
     const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
     c->notifier(logsProvider)->add(models::Log::app(QStringLiteral("one"), at));
     c->notifier(logsProvider)->add(models::Log{models::LogLevel::error, QStringLiteral("two"), models::logTimeText(at)});
+    c->notifier(logsProvider)->add(models::Log::app(QStringLiteral("get https://panel.example/api/sub?token=s3cret"), at));
 
     // Cancelled: false, and nothing is left behind.
     EXPECT_FALSE(runExport(*c, picker, paths));
@@ -139,9 +140,15 @@ TEST(LogsExport, WritesEveryEntryAndCleansUp)
     EXPECT_TRUE(runExport(*c, picker, paths));
     QFile out(*dialogs.target);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(out.readAll()),
-              QStringLiteral("Log(logLevel: LogLevel.info, payload: one, dateTime: 2026-01-02 03:04:05)\n"
-                             "Log(logLevel: LogLevel.error, payload: two, dateTime: 2026-01-02 03:04:05)"));
+    const QString written = QString::fromUtf8(out.readAll());
+    EXPECT_TRUE(written.startsWith(
+        QStringLiteral("Log(logLevel: LogLevel.info, payload: one, dateTime: 2026-01-02 03:04:05)\n"
+                       "Log(logLevel: LogLevel.error, payload: two, dateTime: 2026-01-02 03:04:05)\n"
+                       "Log(logLevel: LogLevel.info, payload: get https://panel.example")))
+        << written.toStdString();
+    // Addresses in payloads are cut to scheme, host and port.
+    EXPECT_FALSE(written.contains(QStringLiteral("s3cret")));
+    EXPECT_FALSE(written.contains(QStringLiteral("/api/sub")));
     EXPECT_TRUE(QDir(dir.filePath("tmp")).isEmpty());
 
     // A target that cannot be written fails the export.

@@ -15,8 +15,8 @@ QtObject {
         "qrc:/Quorvel/Views/Shop/ShopView.qml",            // shop
         "qrc:/Quorvel/Views/Profiles/ProfilesView.qml",    // profiles
         placeholder,                                       // tools
-        placeholder,                                       // logs
-        placeholder,                                       // requests
+        "qrc:/Quorvel/Views/Monitoring/LogsPage.qml",      // logs
+        "qrc:/Quorvel/Views/Monitoring/RequestsPage.qml",  // requests
         placeholder,                                       // resources
         "qrc:/Quorvel/Views/Monitoring/ConnectionsPage.qml" // connections
     ]

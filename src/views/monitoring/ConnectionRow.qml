@@ -1,9 +1,11 @@
 import QtQuick
 import Quorvel.Widgets
+import Quorvel.L10n
 import Quorvel.Views.Monitoring
 
-// One open connection: its description, then process and traffic, then its
-// chains as chips that become keyword chips, and the close button at the right.
+// One connection record: its description, then age, process and traffic, then its
+// chains as chips that become keyword chips, and (on the connections page) the close
+// button at the right. Tapping the row elsewhere, or Enter on it, opens its details.
 Item {
     id: root
     required property string connectionId
@@ -11,12 +13,32 @@ Item {
     required property string process
     required property string traffic
     required property var chains
-    property string ageText: ""
+    required property var start
+    // Moved on by each refresh of the page, so the age follows the refreshes.
+    property int tick: 0
+    readonly property string ageText: (root.tick, L10n.localeName, MonitoringRules.ageText(root.start))
+    property bool showClose: true
+    property ColorScheme scheme: Theme.scheme
 
     signal keywordTapped(string keyword)
     signal closeRequested(string connectionId)
+    signal detailRequested(string connectionId)
 
     implicitHeight: column.implicitHeight + 24
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.detailRequested(root.connectionId)
+    Keys.onEnterPressed: root.detailRequested(root.connectionId)
+
+    MouseArea {
+        objectName: "rowTapArea"
+        anchors.fill: parent
+        onClicked: root.detailRequested(root.connectionId)
+    }
+    FocusRing {
+        scheme: root.scheme
+        shapeRadius: 12
+        shown: root.activeFocus
+    }
 
     Column {
         id: column
@@ -28,6 +50,7 @@ Item {
         M3Text {
             objectName: "connectionDesc"
             width: parent.width
+            scheme: root.scheme
             textStyle: "bodyLarge"
             text: root.desc
             wrapMode: Text.Wrap
@@ -36,22 +59,24 @@ Item {
         M3Text {
             objectName: "connectionSubtitle"
             width: parent.width
+            scheme: root.scheme
             textStyle: "bodyMedium"
-            color: Theme.scheme.onSurfaceVariant
+            color: root.scheme.onSurfaceVariant
             elide: Text.ElideRight
             text: [root.ageText, root.process, root.traffic].filter(t => t.length > 0).join(" · ")
         }
         Item { width: 1; height: 8 }
         Item {
             width: parent.width
-            height: Math.max(chipList.height, closeButton.height)
+            height: Math.max(chipList.height, closeButton.visible ? closeButton.height : 0)
             ListView {
                 id: chipList
                 objectName: "chainStrip"
                 anchors.left: parent.left
-                anchors.right: closeButton.left
-                anchors.rightMargin: 8
-                height: 32
+                anchors.right: closeButton.visible ? closeButton.left : parent.right
+                anchors.rightMargin: closeButton.visible ? 8 : 0
+                anchors.verticalCenter: parent.verticalCenter
+                height: Theme.typeScale.bodySmall.line + 20
                 orientation: ListView.Horizontal
                 spacing: 6
                 clip: true
@@ -59,6 +84,8 @@ Item {
                 delegate: CommonChip {
                     required property string modelData
                     objectName: "chainChip"
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    scheme: root.scheme
                     type: "action"
                     label: modelData
                     onClicked: root.keywordTapped(modelData)
@@ -67,10 +94,12 @@ Item {
             CommonIconButton {
                 id: closeButton
                 objectName: "closeConnection"
+                visible: root.showClose
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                scheme: root.scheme
                 compact: true
-                iconName: Icons.close
+                iconName: Icons.cancel
                 onClicked: root.closeRequested(root.connectionId)
             }
         }

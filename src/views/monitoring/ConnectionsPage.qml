@@ -8,10 +8,9 @@ import Quorvel.Views.Monitoring
 Item {
     id: root
     property int pageLabel: 8
+    property ColorScheme scheme: Theme.scheme
     // Given by tests; the app's page polls the installed core.
     property ConnectionsViewState viewState: ownState
-    // Shown while fetches fail; the list keeps its last content meanwhile.
-    property string silentText: ""
 
     readonly property int shownCount: root.viewState ? root.viewState.model.count : 0
 
@@ -22,56 +21,72 @@ Item {
             root.viewState.start()
     }
 
-    Column {
-        id: header
-        width: parent.width
-        spacing: 8
-        padding: 16
+    function openDetail(id) {
+        BaseNavigator.showExtend(root, detailSheet, { props: {
+            title: L10n.format("details", L10n.tr("connection")),
+            detail: root.viewState.model.detailOf(id)
+        } })
+    }
 
-        Flow {
-            objectName: "keywordChips"
-            width: parent.width - 32
-            spacing: 8
-            Repeater {
-                model: root.viewState ? root.viewState.keywords : []
-                delegate: CommonChip {
-                    required property string modelData
-                    type: "delete"
-                    label: modelData
-                    onDeleted: root.viewState.keywords = root.viewState.keywords.filter(k => k !== modelData)
-                }
+    Component {
+        id: detailSheet
+        ConnectionDetailSheet {}
+    }
+
+    CommonScaffold {
+        id: scaffold
+        objectName: "connectionsScaffold"
+        anchors.fill: parent
+        scheme: root.scheme
+        title: L10n.tr("connections")
+        autoAddSearch: true
+        onSearch: text => root.viewState.query = text
+        onKeywordsUpdated: keywords => root.viewState.keywords = keywords
+        actions: [
+            CommonIconButton {
+                objectName: "closeAllConnections"
+                scheme: root.scheme
+                iconName: Icons.trash
+                onClicked: root.viewState.closeAll()
             }
-        }
+        ]
+
+        // The list keeps its last content while fetches fail; without this note it
+        // would look current.
         CoreSilentNote {
+            id: silentNote
             objectName: "coreSilentNote"
+            x: 16
             width: parent.width - 32
             failures: root.viewState && root.viewState.coreNotAnswering ? 1 : 0
-            message: root.silentText
+            message: L10n.tr("coreNotAnswering")
         }
-    }
 
-    NullStatus {
-        objectName: "connectionsEmpty"
-        anchors.centerIn: parent
-        visible: root.shownCount === 0
-        label: L10n.format("nullTip", L10n.tr("connections"))
-        illustration: "connection"
-    }
+        NullStatus {
+            objectName: "connectionsEmpty"
+            anchors.fill: parent
+            scheme: root.scheme
+            visible: root.shownCount === 0
+            label: L10n.format("nullTip", L10n.tr("connections"))
+            illustration: "connection"
+        }
 
-    ListView {
-        id: list
-        objectName: "connectionsList"
-        anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        clip: true
-        visible: root.shownCount > 0
-        model: root.viewState ? root.viewState.model : null
-        delegate: ConnectionRow {
-            width: ListView.view.width
-            onKeywordTapped: keyword => root.viewState.addKeyword(keyword)
-            onCloseRequested: id => root.viewState.closeConnection(id)
+        ListView {
+            id: list
+            objectName: "connectionsList"
+            anchors.fill: parent
+            anchors.topMargin: silentNote.visible ? silentNote.height + 8 : 0
+            clip: true
+            visible: root.shownCount > 0
+            model: root.viewState ? root.viewState.model : null
+            delegate: ConnectionRow {
+                width: ListView.view.width
+                scheme: root.scheme
+                tick: root.viewState.refreshes
+                onKeywordTapped: keyword => scaffold.addKeyword(keyword)
+                onCloseRequested: id => root.viewState.closeConnection(id)
+                onDetailRequested: id => root.openDetail(id)
+            }
         }
     }
 }

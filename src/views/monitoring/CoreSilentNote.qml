@@ -4,7 +4,7 @@ import Quorvel.Views.Monitoring
 
 // Shown above the connections list while fetches fail: the list keeps its last
 // content, and without this note it would look current.
-Text {
+M3Text {
     id: root
     required property int failures
     required property string message
@@ -12,7 +12,7 @@ Text {
     visible: MonitoringRules.coreNotAnswering(root.failures)
     text: root.message
     wrapMode: Text.Wrap
-    font.family: Theme.textFamily
-    font.pixelSize: Theme.typeScale.bodyMedium.size
-    color: Theme.scheme.error
+    elide: Text.ElideNone
+    textStyle: "bodyMedium"
+    color: root.scheme.error
 }

@@ -145,6 +145,8 @@ void ConnectionsViewState::apply(const QList<models::TrackerInfo> &list)
 {
     m_state.trackerInfos = list;
     applyFilter();
+    ++m_refreshes;
+    emit refreshed();
 }
 
 void ConnectionsViewState::applyFilter()

@@ -44,6 +44,8 @@ class ConnectionsViewState : public QObject
     Q_PROPERTY(QStringList keywords READ keywords WRITE setKeywords NOTIFY filterChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
     Q_PROPERTY(bool coreNotAnswering READ coreNotAnswering NOTIFY failuresChanged)
+    /// Counts the lists applied; rows bind their ages to it.
+    Q_PROPERTY(int refreshes READ refreshes NOTIFY refreshed)
 
 public:
     /// On the installed core and the UI thread's timers.
@@ -57,6 +59,7 @@ public:
     [[nodiscard]] QString query() const { return m_state.query; }
     [[nodiscard]] int failures() const { return m_failures; }
     [[nodiscard]] bool coreNotAnswering() const;
+    [[nodiscard]] int refreshes() const { return m_refreshes; }
     /// The last list the core gave, unfiltered.
     [[nodiscard]] const QList<models::TrackerInfo> &connections() const { return m_state.trackerInfos; }
     [[nodiscard]] bool fetchInFlight() const { return m_inFlight; }
@@ -73,6 +76,7 @@ public:
 signals:
     void filterChanged();
     void failuresChanged();
+    void refreshed();
 
 private:
     QCoro::Task<> poll();
@@ -90,6 +94,7 @@ private:
     std::optional<common::TimerSource::TimerId> m_timer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_failures = 0;
+    int m_refreshes = 0;
     bool m_started = false;
     bool m_inFlight = false;
 };

@@ -1,6 +1,8 @@
 #include "views/monitoring/monitoring_rules.h"
 
+#include "common/extensions.h"
 #include "common/redact.h"
+#include "l10n/app_localizations.h"
 #include "models/display_texts.h"
 #include "models/traffic_show.h"
 
@@ -119,9 +121,31 @@ QString exportLogText(const QList<models::Log> &logs)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString logLevelColorRole(models::LogLevel level)
+{
+    switch (level) {
+    case models::LogLevel::debug: return QStringLiteral("onSurfaceVariant");
+    case models::LogLevel::info: return QStringLiteral("onSurface");
+    case models::LogLevel::warning: return QStringLiteral("tertiary");
+    case models::LogLevel::error: return QStringLiteral("error");
+    case models::LogLevel::silent: return QStringLiteral("outline");
+    }
+    return QStringLiteral("onSurface");
+}
+
+QString ageText(const QDateTime &start, const QDateTime &now)
+{
+    return common::DateTimeExtension::getLastUpdateTimeDesc(start, l10n::AppLocalizations{}, now);
+}
+
 QString exportFileName(const QDate &today)
 {
     return QStringLiteral("Quorvel_%1.log").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString MonitoringRules::ageText(const QDateTime &start) const
+{
+    return monitoring::ageText(start, QDateTime::currentDateTime());
 }
 
 QString MonitoringRules::exportFileName() const

@@ -6,6 +6,7 @@
 #include "models/log_entry.h"
 #include "models/runtime.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -55,6 +56,22 @@ struct DetailLine {
 /// "Quorvel_<yyyy-mm-dd>.log".
 [[nodiscard]] QString exportFileName(const QDate &today);
 
+/// The colour role that draws a log entry's payload: debug on-surface-variant,
+/// info the default text colour (on-surface), warning tertiary, error error,
+/// silent outline.
+[[nodiscard]] QString logLevelColorRole(models::LogLevel level);
+
+/// The row's relative age of a connection: "Just now" under a minute, then
+/// minutes, hours, days, months or years ago, in the current locale.
+[[nodiscard]] QString ageText(const QDateTime &start, const QDateTime &now);
+
+/// Newest first: the requests and logs pages show their lists bottom-up.
+template <typename T>
+[[nodiscard]] QList<T> newestFirst(const QList<T> &oldestFirst)
+{
+    return QList<T>(oldestFirst.crbegin(), oldestFirst.crend());
+}
+
 /// The rules for QML.
 class MonitoringRules : public QObject
 {
@@ -66,6 +83,7 @@ public:
     Q_INVOKABLE int pollDelayMs(int failures) const { return int(pollDelay(failures).count()); }
     Q_INVOKABLE bool coreNotAnswering(int failures) const { return monitoring::coreNotAnswering(failures); }
     Q_INVOKABLE QString exportFileName() const;
+    Q_INVOKABLE QString ageText(const QDateTime &start) const;
 };
 
 } // namespace quorvel::monitoring

@@ -1,11 +1,15 @@
 // Runs the monitoring pages' Qt Quick tests with a connections page state on a
-// scripted core and a hand-driven clock, reachable as `connectionsState` and
-// `clock` (advance(ms), setAnswering(bool)).
+// scripted core, requests and logs page states on a container of their own, and
+// a hand-driven clock, reachable as `connectionsState`, `requestsState`,
+// `logsState` and `clock` (advance(ms), setAnswering(bool), addLog(text, level),
+// addRequest(id, chain)).
 #include "qml_plugins.h"
 #include "qml_test_setup.h"
 
 #include "fake_timer_source.h"
+#include "providers/runtime_providers.h"
 #include "views/monitoring/connections_view_state.h"
+#include "views/monitoring/run_time_views_state.h"
 
 #include <QtQuickTest>
 
@@ -41,8 +45,8 @@ public:
             co_return std::nullopt;
         }
         // The promise may move from what it is given: hand it a copy.
-            std::optional<QList<TrackerInfo>> answer{held};
-            co_return answer;
+        std::optional<QList<TrackerInfo>> answer{held};
+        co_return answer;
     }
     QCoro::Task<> closeConnection(QString id) override
     {
@@ -68,16 +72,30 @@ class MonitoringClock : public QObject
 {
     Q_OBJECT
 public:
-    MonitoringClock(quorvel::testing::FakeTimerSource &timers, ScriptedConnectionsCore &core)
-        : m_timers(timers), m_core(core)
+    MonitoringClock(quorvel::testing::FakeTimerSource &timers, ScriptedConnectionsCore &core,
+                    quorvel::state::Container &container)
+        : m_timers(timers), m_core(core), m_container(container)
     {
     }
     Q_INVOKABLE void advance(int ms) { m_timers.advance(std::chrono::milliseconds(ms)); }
     Q_INVOKABLE void setAnswering(bool on) { m_core.answering = on; }
+    Q_INVOKABLE void addLog(const QString &text, int level)
+    {
+        m_container.notifier(quorvel::providers::logsProvider)
+            ->add(quorvel::models::Log{quorvel::models::LogLevel(level), text, QStringLiteral("2026-03-04 05:06:07")});
+    }
+    Q_INVOKABLE void addRequest(const QString &id, const QString &chain)
+    {
+        TrackerInfo info = sample("r", "request.test", {chain});
+        info.id = id;
+        info.metadata.host = id + QStringLiteral(".test");
+        m_container.notifier(quorvel::providers::requestsProvider)->addRequest(info);
+    }
 
 private:
     quorvel::testing::FakeTimerSource &m_timers;
     ScriptedConnectionsCore &m_core;
+    quorvel::state::Container &m_container;
 };
 
 class MonitoringQmlSetup : public quorvel::testing::QmlTestSetup
@@ -87,20 +105,37 @@ protected:
     void prepare() override
     {
         m_state = std::make_unique<mon::ConnectionsViewState>(m_core, m_timers);
-        m_clock = std::make_unique<MonitoringClock>(m_timers, *m_core);
+        m_container = std::make_unique<quorvel::state::Container>(std::vector<quorvel::state::Override>{
+            quorvel::providers::logsProvider.overrideWithValue(quorvel::common::FixedList<quorvel::models::Log>(1000)),
+            quorvel::providers::requestsProvider.overrideWithValue(
+                quorvel::common::FixedList<TrackerInfo>(1000))});
+        m_requests = std::make_unique<mon::RequestsViewState>(m_throttler);
+        m_requests->attach(m_container.get());
+        m_logs = std::make_unique<mon::LogsViewState>(m_throttler);
+        m_logs->attach(m_container.get());
+        m_clock = std::make_unique<MonitoringClock>(m_timers, *m_core, *m_container);
         exposeToQml(QStringLiteral("connectionsState"), m_state.get());
+        exposeToQml(QStringLiteral("requestsState"), m_requests.get());
+        exposeToQml(QStringLiteral("logsState"), m_logs.get());
         exposeToQml(QStringLiteral("clock"), m_clock.get());
     }
     void tearDown() override
     {
         m_state.reset();
+        m_requests.reset();
+        m_logs.reset();
         m_clock.reset();
+        m_container.reset();
     }
 
 private:
     std::shared_ptr<ScriptedConnectionsCore> m_core = std::make_shared<ScriptedConnectionsCore>();
     quorvel::testing::FakeTimerSource m_timers;
+    quorvel::common::Throttler m_throttler{m_timers};
+    std::unique_ptr<quorvel::state::Container> m_container;
     std::unique_ptr<mon::ConnectionsViewState> m_state;
+    std::unique_ptr<mon::RequestsViewState> m_requests;
+    std::unique_ptr<mon::LogsViewState> m_logs;
     std::unique_ptr<MonitoringClock> m_clock;
 };
 

@@ -151,3 +151,34 @@ TEST(MonitoringRules, ExportedLogIsRedacted)
     EXPECT_EQ(exportLogText({}), QString());
     EXPECT_EQ(exportFileName(QDate(2026, 1, 2)), QStringLiteral("Quorvel_2026-01-02.log"));
 }
+
+TEST(MonitoringRules, LogLevelColoursAndRelativeAges)
+{
+    struct Level { LogLevel level; const char *role; };
+    const Level levels[] = {
+        {LogLevel::debug, "onSurfaceVariant"}, {LogLevel::info, "onSurface"}, {LogLevel::warning, "tertiary"},
+        {LogLevel::error, "error"},            {LogLevel::silent, "outline"},
+    };
+    for (const Level &c : levels) {
+        EXPECT_EQ(logLevelColorRole(c.level), QString::fromLatin1(c.role)) << c.role;
+    }
+
+    const QDateTime now(QDate(2026, 3, 4), QTime(12, 0, 0), QTimeZone::utc());
+    struct Age { qint64 secondsAgo; const char *text; };
+    const Age ages[] = {
+        {-5, "Just now"},         {0, "Just now"},           {59, "Just now"},
+        {60, "1 minute ago"},     {150, "2 minutes ago"},    {3600, "1 hour ago"},
+        {86400 * 2, "2 days ago"}, {86400 * 45, "1 month ago"}, {86400 * 800, "2 years ago"},
+    };
+    for (const Age &c : ages) {
+        EXPECT_EQ(ageText(now.addSecs(-c.secondsAgo), now), QString::fromUtf8(c.text)) << c.secondsAgo;
+    }
+}
+
+TEST(MonitoringRules, NewestFirstReversesWithoutTouchingTheSource)
+{
+    const QList<int> source{1, 2, 3};
+    EXPECT_EQ(newestFirst(source), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(source, (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(newestFirst(QList<int>{}).isEmpty());
+}

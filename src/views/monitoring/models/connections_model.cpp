@@ -2,6 +2,7 @@
 
 #include "models/display_texts.h"
 #include "models/traffic_show.h"
+#include "views/monitoring/monitoring_rules.h"
 
 namespace quorvel::monitoring {
 
@@ -34,6 +35,20 @@ QVariant ConnectionsModel::roleData(const models::TrackerInfo &info, int role) c
     case ChainsRole: return info.chains;
     default: return {};
     }
+}
+
+QVariantMap ConnectionsModel::detailOf(const QString &id) const
+{
+    const int row = rowOfKey(id);
+    if (row < 0) {
+        return {};
+    }
+    const models::TrackerInfo &info = itemAt(row);
+    QVariantList lines;
+    for (const DetailLine &line : detailLines(info)) {
+        lines.append(QVariantMap{{QStringLiteral("labelKey"), line.labelKey}, {QStringLiteral("value"), line.value}});
+    }
+    return {{QStringLiteral("lines"), lines}, {QStringLiteral("chains"), info.chains}};
 }
 
 // Polls mostly change the traffic counters; comparing fields avoids building

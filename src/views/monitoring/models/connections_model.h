@@ -1,10 +1,12 @@
 #pragma once
-// The open connections as list rows keyed by connection id: a poll that
-// brings a thousand connections repaints only the rows whose traffic or
-// chains changed, and a closed connection removes one row.
+// Connection records as list rows keyed by connection id (the connections
+// page's open connections, the requests page's records): a poll that brings a
+// thousand connections repaints only the rows whose traffic or chains changed,
+// and a closed connection removes one row.
 #include "models/keyed_list_model.h"
 #include "models/runtime.h"
 
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvel::monitoring {
@@ -29,6 +31,11 @@ public:
     using KeyedListModel::KeyedListModel;
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    /// What the detail sheet of a row shows, as it is now (the sheet does not
+    /// follow later refreshes): {lines: [{labelKey, value}], chains: [...]};
+    /// empty for an unknown id.
+    Q_INVOKABLE QVariantMap detailOf(const QString &id) const;
 
 protected:
     [[nodiscard]] QString keyOf(const models::TrackerInfo &info) const override { return info.id; }

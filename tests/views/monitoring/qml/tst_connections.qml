@@ -4,7 +4,8 @@ import Quorvel.Widgets
 import Quorvel.Views.Monitoring
 
 // The connections page on a scripted core: rows from the first poll, chain chips
-// turning into keyword chips, closing a row, and the note while the core is silent.
+// turning into keyword chips, search, the detail sheet, closing a row, the note
+// while the core is silent, and close-all.
 Item {
     id: root
     width: 1000
@@ -14,7 +15,6 @@ Item {
         id: page
         anchors.fill: parent
         viewState: connectionsState
-        silentText: "silent"
     }
 
     TestCase {
@@ -25,6 +25,30 @@ Item {
             const found = findChild(page, name)
             verify(found !== null, name)
             return found
+        }
+        // Sheets open in the window's overlay, outside the page.
+        function topItem() {
+            return root.Window.window ? root.Window.window.contentItem : root
+        }
+        function tryFind(name) {
+            let found = null
+            tryVerify(() => {
+                const all = findAllByName(topItem(), name)
+                found = all.length > 0 ? all[0] : null
+                return found !== null
+            }, 5000, name)
+            return found
+        }
+        function findAllByName(item, name) {
+            let out = []
+            if (!item)
+                return out
+            if (item.objectName === name && item.visible)
+                out.push(item)
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i)
+                out = out.concat(findAllByName(kids[i], name))
+            return out
         }
         function rows() {
             const list = find("connectionsList")
@@ -38,17 +62,48 @@ Item {
             verify(!find("connectionsEmpty").visible)
             const desc = find("connectionDesc")
             compare(desc.text, "tcp://alpha.test:443")
-            compare(find("connectionSubtitle").text, "curl · 1.5KB ↑ 0B ↓")
+            compare(find("connectionSubtitle").text, "Just now · curl · 1.5KB ↑ 0B ↓")
         }
 
         function test_2_chainChipAddsAKeywordOnce() {
             const chip = find("chainChip")
             mouseClick(chip)
             mouseClick(chip)
-            compare(connectionsState.keywords, [chip.label])
+            tryCompare(connectionsState, "keywords", [chip.label])
             compare(page.shownCount, 1)
-            connectionsState.keywords = []
+            const scaffold = find("connectionsScaffold")
+            compare(scaffold.keywords, [chip.label])
+            scaffold.removeKeyword(chip.label)
+            tryCompare(page, "shownCount", 2)
+        }
+
+        function test_2a_searchNarrowsTheList() {
+            const scaffold = find("connectionsScaffold")
+            scaffold.search("beta")
+            compare(page.shownCount, 1)
+            const list = find("connectionsList")
+            list.forceLayout()
+            compare(findChild(list.itemAtIndex(0), "connectionDesc").text, "tcp://beta.test:443")
+            scaffold.search("")
             compare(page.shownCount, 2)
+        }
+
+        function test_2b_tapOpensTheDetailSheet() {
+            const list = find("connectionsList")
+            list.forceLayout()
+            const row = list.itemAtIndex(0)
+            compare(row.connectionId, "a")
+            mouseClick(findChild(row, "rowTapArea"), 300, 10)
+            const line = tryFind("detailLine_rule")
+            const labels = findAllByName(topItem(), "detailLabel").map(l => l.text)
+            const chips = findAllByName(topItem(), "detailChain").map(c => c.label)
+            // Closed before checking, so a failure leaves no sheet over the next tests.
+            BaseNavigator.pop(line, undefined)
+            tryVerify(() => findAllByName(topItem(), "detailLine_rule").length === 0)
+            compare(labels[0], "Creation time")
+            compare(labels[labels.length - 1], "Proxy chains")
+            verify(labels.indexOf("Process") > 0, labels)
+            compare(chips, ["HK", "Auto"])
         }
 
         function test_3_closeButtonRemovesTheRow() {
@@ -63,11 +118,18 @@ Item {
             clock.setAnswering(false)
             clock.advance(1000)
             verify(note.visible)
-            compare(note.text, "silent")
+            compare(note.text, "The core is not answering; the list shows what it last gave.")
             compare(page.shownCount, 1)
             clock.setAnswering(true)
             clock.advance(2000)
             verify(!note.visible)
+        }
+
+        function test_5_closeAllEmptiesTheList() {
+            mouseClick(find("closeAllConnections"))
+            tryCompare(page, "shownCount", 0)
+            verify(find("connectionsEmpty").visible)
+            compare(find("connectionsEmpty").label, "No Connections yet")
         }
     }
 }
