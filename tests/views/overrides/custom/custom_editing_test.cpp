@@ -127,7 +127,7 @@ TEST_F(CustomEditingTest, SaveWritesOnceOrNotAtAll)
         editing.update([&](auto g) { g.name = cs.name; return g; });
         EXPECT_EQ(editing.save(), cs.refusal);
         h.turn();
-        EXPECT_EQ(groupWrites().size(), cs.puts) << groupWrites().join("; ");
+        EXPECT_EQ(groupWrites().size(), cs.puts) << groupWrites().join("; ").toStdString();
         if (cs.refusal) {
             EXPECT_EQ(editing.current().name, cs.name) << "the edits stay in the sheet";
         }
