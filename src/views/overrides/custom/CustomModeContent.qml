@@ -8,7 +8,7 @@ import Quorvel.Views.Overrides
 // rules the profile has, the ways to their editors, and, while the profile has
 // none of one kind but its configuration has, the offer to copy them over.
 Item {
-    id: content
+    id: modeContent
     objectName: "customModeContent"
     required property string profileId
     property ColorScheme scheme: Theme.scheme
@@ -17,13 +17,13 @@ Item {
     signal openRules()
     signal quickFillRequested()
 
-    QS.ProviderWatch { id: groupCount; provider: "proxyGroupsCountProvider"; arg: content.profileId }
-    QS.ProviderWatch { id: ruleCount; provider: "customRulesCountProvider"; arg: content.profileId }
-    QS.ProviderWatch { id: config; provider: "clashConfigProvider"; arg: content.profileId }
+    QS.ProviderWatch { id: groupCount; provider: "proxyGroupsCountProvider"; arg: modeContent.profileId }
+    QS.ProviderWatch { id: ruleCount; provider: "customRulesCountProvider"; arg: modeContent.profileId }
+    QS.ProviderWatch { id: config; provider: "clashConfigProvider"; arg: modeContent.profileId }
     // Held only so the editors open with their data at hand.
-    QS.ProviderWatch { provider: "proxyGroupsProvider"; arg: content.profileId }
-    QS.ProviderWatch { provider: "profileCustomRulesProvider"; arg: content.profileId }
-    QS.ProviderWatch { provider: "customOverwriteDateProvider"; arg: content.profileId }
+    QS.ProviderWatch { provider: "proxyGroupsProvider"; arg: modeContent.profileId }
+    QS.ProviderWatch { provider: "profileCustomRulesProvider"; arg: modeContent.profileId }
+    QS.ProviderWatch { provider: "customOverwriteDateProvider"; arg: modeContent.profileId }
 
     // Not loaded yet: -1, which keeps the banner hidden.
     readonly property int groups: typeof groupCount.value === "number" ? groupCount.value : -1
@@ -39,50 +39,50 @@ Item {
 
         InfoHeader {
             Layout.fillWidth: true
-            scheme: content.scheme
+            scheme: modeContent.scheme
             info: ({ label: (DialogTexts.revision, DialogTexts.tr("custom")) })
         }
         MoreActionButton {
             objectName: "proxyGroupRow"
             Layout.fillWidth: true
-            scheme: content.scheme
+            scheme: modeContent.scheme
             label: (DialogTexts.revision, DialogTexts.tr("proxyGroup"))
             trailing: groupBadge
-            onClicked: content.openProxyGroups()
+            onClicked: modeContent.openProxyGroups()
             activeFocusOnTab: true
-            Keys.onReturnPressed: content.openProxyGroups()
+            Keys.onReturnPressed: modeContent.openProxyGroups()
         }
         MoreActionButton {
             objectName: "ruleRow"
             Layout.fillWidth: true
-            scheme: content.scheme
+            scheme: modeContent.scheme
             label: (DialogTexts.revision, DialogTexts.tr("rule"))
             trailing: ruleBadge
-            onClicked: content.openRules()
+            onClicked: modeContent.openRules()
             activeFocusOnTab: true
-            Keys.onReturnPressed: content.openRules()
+            Keys.onReturnPressed: modeContent.openRules()
         }
         Item { Layout.fillHeight: true; Layout.fillWidth: true }
 
         RowLayout {
             objectName: "quickFillBanner"
-            visible: content.quickFillShown
+            visible: modeContent.quickFillShown
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 16
             M3Text {
                 Layout.fillWidth: true
-                scheme: content.scheme
+                scheme: modeContent.scheme
                 textStyle: "bodyMedium"
                 wrapMode: Text.Wrap
-                color: content.scheme.onSurface
+                color: modeContent.scheme.onSurface
                 text: (DialogTexts.revision, DialogTexts.tr("configDataDetected"))
             }
             FilledTonalButton {
                 objectName: "quickFillButton"
-                scheme: content.scheme
+                scheme: modeContent.scheme
                 text: (DialogTexts.revision, DialogTexts.tr("quickFill"))
-                onClicked: content.quickFillRequested()
+                onClicked: modeContent.quickFillRequested()
             }
         }
     }
@@ -93,18 +93,18 @@ Item {
         property int count: -1
         type: "filled"
         tappable: false
-        scheme: content.scheme
+        scheme: modeContent.scheme
         implicitWidth: Math.max(44, badgeText.implicitWidth + 16)
         implicitHeight: badgeText.implicitHeight + 8
         M3Text {
             id: badgeText
             anchors.centerIn: parent
-            scheme: content.scheme
+            scheme: modeContent.scheme
             textStyle: "bodySmall"
-            color: content.scheme.onSurface
+            color: modeContent.scheme.onSurface
             text: badge.count < 0 ? "-" : String(badge.count)
         }
     }
-    Component { id: groupBadge; CountBadge { objectName: "groupCount"; count: content.groups } }
-    Component { id: ruleBadge; CountBadge { objectName: "ruleCount"; count: content.rules } }
+    Component { id: groupBadge; CountBadge { objectName: "groupCount"; count: modeContent.groups } }
+    Component { id: ruleBadge; CountBadge { objectName: "ruleCount"; count: modeContent.rules } }
 }

@@ -63,7 +63,7 @@ Item {
                 required property string groupId
                 required property string name
                 required property string typeName
-                required property string icon
+                required property string groupIcon
                 required property bool valid
                 required property int index
                 required property string corners
@@ -84,7 +84,7 @@ Item {
                         width: 32
                         height: 32
                         scheme: view.scheme
-                        src: row.icon
+                        src: row.groupIcon
                     }
                 }
                 trailingItem: Component {

@@ -81,7 +81,7 @@ void CustomGroupsModel::setProfileId(const QString &id)
 QHash<int, QByteArray> CustomGroupsModel::roleNames() const
 {
     return {{IdRole, "groupId"},  {NameRole, "name"},   {TypeNameRole, "typeName"},
-            {IconRole, "icon"},   {ValidRole, "valid"}, {PositionRole, "corners"}};
+            {IconRole, "groupIcon"},   {ValidRole, "valid"}, {PositionRole, "corners"}};
 }
 
 QVariant CustomGroupsModel::roleData(const CustomGroupRow &row, int role) const

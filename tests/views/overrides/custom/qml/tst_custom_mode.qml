@@ -41,7 +41,7 @@ Item {
                     return found
             }
             // Pages of a sheet's navigator sit in its content item.
-            if (item.contentItem && item.contentItem !== item && kids.indexOf(item.contentItem) < 0)
+            if (item.contentItem && item.contentItem !== item)
                 return findByName(item.contentItem, name)
             return null
         }
@@ -84,9 +84,10 @@ Item {
             compare(sheet.session.isNew, true)
             tryVerify(() => findByName(form, "field_name") !== null)
             const field = findByName(form, "field_name")
-            field.forceActiveFocus()
-            keyClick(Qt.Key_Return)
+            compare(sheet.session.save(), "Proxy group name cannot be empty")
             compare(probe.groupNames(), [], "an empty name is refused")
+            field.forceActiveFocus()
+            tryVerify(() => field.activeFocus)
             keyClick(Qt.Key_N)
             keyClick(Qt.Key_E)
             keyClick(Qt.Key_W)
