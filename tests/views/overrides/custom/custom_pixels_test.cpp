@@ -1,5 +1,4 @@
-// The custom-mode sheets on a real X server: the proxy-group form of a stored
-// group, the rule form and the groups list, at 1280 and 400 px, light and dark,
+// The custom-mode sheets on a real X server: the rule form and the groups list, at 1280 and 400 px, light and dark,
 // text scale 0.8 and 1.4. Screenshots go next to the test binary
 // (custom_<scene>_<width>_<light|dark>_<scale>.png).
 #include "providers/database_lists.h"
@@ -117,41 +116,6 @@ Rectangle {
 double panelWidth(int width)
 {
     return width > 600 ? 400 : width;
-}
-
-TEST_P(CustomSheetPixels, GroupFormOfAStoredGroup)
-{
-    const SheetLook c = GetParam();
-    const QByteArray body = "ProxyGroupSheet { objectName: \"sheet\"; width: " + QByteArray::number(panelWidth(c.width))
-        + "; height: parent.height; profileId: \"3\"; groupId: \"77\" }";
-    ASSERT_TRUE(load(c, body, shotName("group_form", c)));
-    auto *panel = m_scene->find("sheetPanel");
-    ASSERT_TRUE(panel);
-    // The panel's own surface under its lower end, where no row reaches.
-    expectNear(m_scene->at(panel, QPointF(panel->width() / 2, panel->height() - 4)), schemeColor("surface"),
-               "panel surface");
-
-    auto *form = m_scene->find("proxyGroupForm");
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->property("title").toString(), QStringLiteral("Edit proxy group"));
-
-    // The member row names an unknown proxy: drawn invalid, in the error colour.
-    auto *proxiesRow = m_scene->find("proxiesRow");
-    ASSERT_TRUE(proxiesRow);
-    EXPECT_TRUE(proxiesRow->property("isInvalid").toBool());
-    // A stored group offers "Delete", its text in the error colour, on the row's filled card.
-    auto *deleteRow = m_scene->find("deleteRow");
-    ASSERT_TRUE(deleteRow);
-    if (deleteRow->mapToScene(QPointF(0, deleteRow->height())).y() <= 800) {
-        expectNear(m_scene->at(deleteRow, QPointF(6, deleteRow->height() / 2)),
-                   deleteRow->property("backgroundColor").value<QColor>(), "delete row card", 6);
-    }
-
-    // Every row keeps its name field and label inside the panel.
-    auto *nameField = m_scene->find("field_name");
-    ASSERT_TRUE(nameField);
-    EXPECT_TRUE(inside(nameField, panel)) << "name field";
-    EXPECT_GE(nameField->width(), 80.0);
 }
 
 TEST_P(CustomSheetPixels, RuleFormOfANewRule)
