@@ -129,8 +129,12 @@ QString rawValue(const Rule &rule)
 {
     const auto keyword = RuleActionExt::keyword(rule.ruleAction);
     QStringList parts{QString::fromUtf8(keyword.data(), qsizetype(keyword.size()))};
-    parts.append(rule.ruleAction == RuleAction::RULE_SET ? rule.ruleProvider.value_or(QString())
-                                                          : rule.content.value_or(QString()));
+    const QString payload = rule.ruleAction == RuleAction::RULE_SET ? rule.ruleProvider.value_or(QString())
+                                                                     : rule.content.value_or(QString());
+    // MATCH takes no condition: without one it is written "MATCH,<target>",
+    // never with an empty field the core would read as its target.
+    if (rule.ruleAction != RuleAction::MATCH || !payload.isEmpty())
+        parts.append(payload);
     parts.append(rule.ruleAction == RuleAction::SUB_RULE ? rule.subRule.value_or(QString())
                                                           : rule.ruleTarget.value_or(QString()));
     if (RuleActionExt::hasParams(rule.ruleAction)) {

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorvel.Widgets
+import Quorvel.State as QS
+import Quorvel.Views.Overrides
+
+// The custom rules of one profile in stored order: each rule's line, drawn
+// invalid when its target (or sub-rule) is unknown; select several to delete
+// them; "Add" and a row's press open the rule sheet.
+Item {
+    id: view
+    objectName: "customRulesView"
+    required property string profileId
+    property ColorScheme scheme: Theme.scheme
+    // This opening's selection, ids as text.
+    property var selection: []
+
+    CustomRulesModel { id: rules; profileId: view.profileId }
+
+    function openSheet(ruleId) {
+        return BaseNavigator.showSheet(view, sheetComponent, {
+            isScrollControlled: true, maxWidth: 1e9, backgroundColor: "transparent",
+            props: { ruleId: ruleId } })
+    }
+    function toggle(id) {
+        const at = selection.indexOf(id)
+        selection = at >= 0 ? selection.filter(x => x !== id) : selection.concat([id])
+    }
+    function selectAll() {
+        const all = []
+        for (let i = 0; i < rules.count; ++i)
+            all.push(rules.data(rules.index(i, 0), CustomRulesModel.IdRole))
+        selection = all.every(id => selection.indexOf(id) >= 0) ? [] : all
+    }
+    function deleteSelected() {
+        BaseNavigator.showDialog(view, tipDialog, { props: {
+            title: (DialogTexts.revision, DialogTexts.tr("tip")),
+            text: (DialogTexts.revision, DialogTexts.format("deleteMultipTip", DialogTexts.tr("rule"))) } })
+            .then(ok => {
+                if (ok !== true)
+                    return
+                rules.deleteRules(view.selection)
+                view.selection = []
+            })
+    }
+
+    Component { id: sheetComponent; CustomRuleSheet { profileId: view.profileId } }
+    Component { id: tipDialog; MessageDialog {} }
+
+    CommonScaffold {
+        anchors.fill: parent
+        scheme: view.scheme
+        title: (DialogTexts.revision, DialogTexts.tr("rule"))
+        actions: [
+            FilledTonalButton {
+                objectName: "deleteRulesButton"
+                visible: view.selection.length > 0
+                compact: true
+                scheme: view.scheme
+                contentItem: Icon { icon: Icons.trash; size: 20 }
+                onClicked: view.deleteSelected()
+            },
+            Item { visible: view.selection.length > 0; width: 2; height: 1 },
+            CommonFilledButton {
+                objectName: "selectAllButton"
+                visible: view.selection.length > 0
+                compact: true
+                scheme: view.scheme
+                text: (DialogTexts.revision, DialogTexts.tr("selectAll"))
+                onClicked: view.selectAll()
+            },
+            FilledTonalButton {
+                objectName: "addRuleButton"
+                visible: view.selection.length === 0
+                compact: true
+                scheme: view.scheme
+                text: (DialogTexts.revision, DialogTexts.tr("add"))
+                onClicked: view.openSheet("")
+            },
+            Item { width: 8; height: 1 }
+        ]
+
+        NullStatus {
+            objectName: "rulesEmpty"
+            anchors.fill: parent
+            visible: rules.count === 0
+            scheme: view.scheme
+            label: (DialogTexts.revision, DialogTexts.tr("ruleEmpty"))
+        }
+
+        ListView {
+            id: list
+            objectName: "rulesList"
+            anchors.fill: parent
+            visible: rules.count > 0
+            model: rules
+            clip: true
+            header: Item { height: 12; width: 1 }
+            footer: Item { height: 24; width: 1 }
+            delegate: DecorationListItem {
+                id: row
+                required property string ruleId
+                required property string line
+                required property string typeName
+                required property bool invalid
+                required property string corners
+                readonly property bool selected: view.selection.indexOf(ruleId) >= 0
+                x: 16
+                width: list.width - 32
+                objectName: "ruleRow_" + ruleId
+                scheme: view.scheme
+                position: corners
+                title: line
+                isInvalid: invalid
+                isSelected: selected
+                activeFocusOnTab: true
+                onClicked: view.selection.length > 0 ? view.toggle(ruleId) : view.openSheet(ruleId)
+                onPressAndHold: view.toggle(ruleId)
+                Keys.onReturnPressed: view.openSheet(ruleId)
+            }
+        }
+    }
+
+}

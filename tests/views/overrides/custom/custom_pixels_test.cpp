@@ -1,0 +1,169 @@
+// The custom-mode sheets on a real X server: the rule form and the groups list, at 1280 and 400 px, light and dark,
+// text scale 0.8 and 1.4. Screenshots go next to the test binary
+// (custom_<scene>_<width>_<light|dark>_<scale>.png).
+#include "providers/database_lists.h"
+#include "providers/qml/facade.h"
+#include "qml_plugins.h"
+
+#include "provider_fakes.h"
+#include "widgets/color_scheme.h"
+#include "widgets/theme.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include "pixel_scene.h"
+
+namespace st = quorvel::state;
+namespace pr = quorvel::providers;
+namespace models = quorvel::models;
+
+using namespace quorvel::testing::pixels;
+
+namespace {
+
+constexpr qint64 kPixelProfile = 3;
+
+struct SheetLook {
+    int width;
+    bool dark;
+    double scale;
+};
+
+class CustomSheetPixels : public ::testing::TestWithParam<SheetLook>
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "pixel checks need a real X server";
+        models::ProxyGroup stored;
+        stored.id = 77;
+        stored.profileId = kPixelProfile;
+        stored.name = QStringLiteral("Streaming with a rather long group name");
+        stored.proxies = QStringList{QStringLiteral("DIRECT"), QStringLiteral("Gone")};
+        stored.order = QStringLiteral("a0");
+        models::ProxyGroup second = stored;
+        second.id = 78;
+        second.name = QStringLiteral("Auto");
+        second.proxies = QStringList{QStringLiteral("DIRECT")};
+        second.order = QStringLiteral("a1");
+        m_harness.store->groups = {stored, second};
+        m_container = m_harness.make();
+        m_keep = m_container->listen<pr::AsyncList<models::ProxyGroup>>(pr::proxyGroupsProvider(kPixelProfile),
+                                                                        [](const auto &, const auto &) {});
+        m_harness.turn();
+        pr::qml::installContainer(m_container.get());
+    }
+    void TearDown() override
+    {
+        m_scene.reset();
+        m_keep = {};
+        pr::qml::resetFacade();
+        m_container.reset();
+    }
+
+    bool load(const SheetLook &c, const QByteArray &body, const QString &name)
+    {
+        m_scene = std::make_unique<PixelScene>(QCoreApplication::applicationDirPath());
+        const QByteArray qml = R"(
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Overrides
+Rectangle {
+    property bool dark: false
+    property real textScale: 1
+    color: Theme.scheme.surfaceContainer
+    Component.onCompleted: { Theme.scheme.dark = dark; Theme.textScale = textScale }
+)" + body + "\n}\n";
+        const bool shown = m_scene->loadQml(qml, Look{c.width, 800, c.dark, c.scale},
+                                            {{QStringLiteral("width"), c.width}, {QStringLiteral("height"), 800}});
+        if (shown)
+            m_scene->grab(name, 500);
+        return shown;
+    }
+    [[nodiscard]] QColor schemeColor(const char *role) const
+    {
+        return m_scene->theme()->scheme()->property(role).value<QColor>();
+    }
+    static QString shotName(const char *scene, const SheetLook &c)
+    {
+        return QStringLiteral("custom_%1_%2_%3_%4")
+            .arg(QLatin1String(scene))
+            .arg(c.width)
+            .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+            .arg(c.scale);
+    }
+    // Whether the item lies inside `outer` (both in scene coordinates).
+    static bool inside(const QQuickItem *item, const QQuickItem *outer)
+    {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QRectF frame = outer->mapRectToScene(QRectF(0, 0, outer->width(), outer->height()));
+        return frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box);
+    }
+
+    pr::testing::Harness m_harness;
+    std::unique_ptr<st::Container> m_container;
+    st::Subscription m_keep;
+    std::unique_ptr<PixelScene> m_scene;
+};
+
+// The sheet panel's width: 400 in a side sheet, the whole width otherwise.
+double panelWidth(int width)
+{
+    return width > 600 ? 400 : width;
+}
+
+TEST_P(CustomSheetPixels, RuleFormOfANewRule)
+{
+    const SheetLook c = GetParam();
+    const QByteArray body = "CustomRuleSheet { objectName: \"sheet\"; width: " + QByteArray::number(panelWidth(c.width))
+        + "; height: parent.height; profileId: \"3\" }";
+    ASSERT_TRUE(load(c, body, shotName("rule_form", c)));
+    auto *form = m_scene->find("customRuleForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->property("title").toString(), QStringLiteral("Add rule"));
+    auto *panel = m_scene->find("sheetPanel");
+    ASSERT_TRUE(panel);
+    expectNear(m_scene->at(panel, QPointF(panel->width() / 2, panel->height() - 4)), schemeColor("surface"),
+               "panel surface");
+    for (const char *name : {"ruleTypeRow", "ruleContentRow", "ruleTargetRow"}) {
+        auto *row = m_scene->find(name);
+        ASSERT_TRUE(row) << name;
+        EXPECT_TRUE(row->isVisible()) << name;
+        EXPECT_TRUE(inside(row, panel)) << name;
+        // Each row is a filled card: its colour shows at its left edge.
+        expectNear(m_scene->at(row, QPointF(6, row->height() / 2)), row->property("backgroundColor").value<QColor>(),
+                   name, 6);
+    }
+    auto *target = m_scene->find("ruleTargetRow");
+    EXPECT_FALSE(target->property("isInvalid").toBool()) << "DIRECT is a valid target";
+}
+
+TEST_P(CustomSheetPixels, GroupsList)
+{
+    const SheetLook c = GetParam();
+    ASSERT_TRUE(load(c, "CustomProxyGroupsView { anchors.fill: parent; profileId: \"3\" }", shotName("groups", c)));
+    auto *first = m_scene->find("groupRow_Streaming with a rather long group name");
+    auto *second = m_scene->find("groupRow_Auto");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->property("position").toString(), QStringLiteral("start"));
+    EXPECT_EQ(second->property("position").toString(), QStringLiteral("end"));
+    EXPECT_TRUE(first->property("isInvalid").toBool()) << "names a proxy the profile lacks";
+    EXPECT_FALSE(second->property("isInvalid").toBool());
+    EXPECT_LT(first->mapToScene(QPointF(0, 0)).y(), second->mapToScene(QPointF(0, 0)).y()) << "stored order";
+    expectNear(m_scene->at(second, QPointF(6, second->height() / 2)),
+               second->property("backgroundColor").value<QColor>(), "valid row card", 6);
+    EXPECT_NEAR(first->width(), c.width - 32, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CustomSheetPixels,
+                         ::testing::Values(SheetLook{1280, false, 0.8}, SheetLook{1280, true, 1.4},
+                                           SheetLook{400, false, 1.4}, SheetLook{400, true, 0.8}));
+
+} // namespace
