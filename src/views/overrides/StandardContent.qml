@@ -1,0 +1,37 @@
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Overrides
+
+// The standard mode's head: "Added rules" with its actions, which follow the selection
+// (delete and "Select all" while rules are selected, "Add" otherwise). The rows below it
+// and the entry to the global rules' switches belong to the override screen's list.
+InfoHeader {
+    id: header
+    required property RuleListView list
+    info: ({ label: (DialogTexts.revision, DialogTexts.tr("addedRules")) })
+
+    CommonIconButton {
+        objectName: "deleteButton"
+        visible: header.list.selecting
+        scheme: header.scheme
+        iconName: Icons.trash
+        Accessible.name: (DialogTexts.revision, DialogTexts.tr("delete"))
+        onClicked: header.list.confirmDelete()
+    }
+    CommonFilledButton {
+        objectName: "selectAllButton"
+        visible: header.list.selecting
+        scheme: header.scheme
+        compact: true
+        text: (DialogTexts.revision, DialogTexts.tr("selectAll"))
+        onClicked: header.list.rules.selectAll()
+    }
+    FilledTonalButton {
+        objectName: "addButton"
+        visible: !header.list.selecting
+        scheme: header.scheme
+        compact: true
+        text: (DialogTexts.revision, DialogTexts.tr("add"))
+        onClicked: header.list.addOrUpdate(null)
+    }
+}
