@@ -72,7 +72,7 @@ CommonScaffold {
                 Layout.fillWidth: true
                 visible: page.standard
                 scheme: page.scheme
-                list: list
+                ruleList: list
             }
             Loader {
                 objectName: "scriptContent"

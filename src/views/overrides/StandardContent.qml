@@ -7,31 +7,35 @@ import Quorvel.Views.Overrides
 // and the entry to the global rules' switches belong to the override screen's list.
 InfoHeader {
     id: header
-    required property RuleListView list
+    required property RuleListView ruleList
     info: ({ label: (DialogTexts.revision, DialogTexts.tr("addedRules")) })
 
-    CommonIconButton {
-        objectName: "deleteButton"
-        visible: header.list.selecting
-        scheme: header.scheme
-        iconName: Icons.trash
-        Accessible.name: (DialogTexts.revision, DialogTexts.tr("delete"))
-        onClicked: header.list.confirmDelete()
-    }
-    CommonFilledButton {
-        objectName: "selectAllButton"
-        visible: header.list.selecting
-        scheme: header.scheme
-        compact: true
-        text: (DialogTexts.revision, DialogTexts.tr("selectAll"))
-        onClicked: header.list.rules.selectAll()
-    }
-    FilledTonalButton {
-        objectName: "addButton"
-        visible: !header.list.selecting
-        scheme: header.scheme
-        compact: true
-        text: (DialogTexts.revision, DialogTexts.tr("add"))
-        onClicked: header.list.addOrUpdate(null)
+    // One child of the header's action row, which keeps its own spacing as the buttons come and go.
+    Row {
+        spacing: 4
+        CommonIconButton {
+            objectName: "deleteButton"
+            visible: header.ruleList.selecting
+            scheme: header.scheme
+            iconName: Icons.trash
+            Accessible.name: (DialogTexts.revision, DialogTexts.tr("delete"))
+            onClicked: header.ruleList.confirmDelete()
+        }
+        CommonFilledButton {
+            objectName: "selectAllButton"
+            visible: header.ruleList.selecting
+            scheme: header.scheme
+            compact: true
+            text: (DialogTexts.revision, DialogTexts.tr("selectAll"))
+            onClicked: header.ruleList.rules.selectAll()
+        }
+        FilledTonalButton {
+            objectName: "addButton"
+            visible: !header.ruleList.selecting
+            scheme: header.scheme
+            compact: true
+            text: (DialogTexts.revision, DialogTexts.tr("add"))
+            onClicked: header.ruleList.addOrUpdate(null)
+        }
     }
 }

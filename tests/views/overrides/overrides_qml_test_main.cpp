@@ -5,6 +5,7 @@
 #include "providers/database_lists.h"
 #include "qml_plugins.h"
 
+#include "fake_ui_services.h"
 #include "state_qml_test_setup.h"
 
 #include <QtQuickTest>
@@ -95,7 +96,15 @@ private:
 class Setup : public quorvel::testing::StateQmlTestSetup
 {
 public:
-    Setup() : StateQmlTestSetup({}, Services::fakes) {}
+    // Leaving the override screen asks the setup action to apply the profile
+    // after the next frame; the fake keeps that frame's work unrun.
+    Setup()
+        : StateQmlTestSetup({quorvel::actions::uiServicesProvider.overrideWithValue(
+                                std::shared_ptr<quorvel::actions::UiServices>(
+                                    std::make_shared<quorvel::actions::testing::FakeUiServices>()))},
+                            Services::fakes)
+    {
+    }
 
 private:
     void prepareState(st::Container &container) override

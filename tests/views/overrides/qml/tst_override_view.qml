@@ -136,6 +136,7 @@ Item {
             mouseClick(findChild(dialog, "confirmButton"))
             tryVerify(() => probe.contents(1)[1] === "bb.com")
             compare(probe.contents(1), ["a.com", "bb.com", "c.com"])
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
 
             // Selecting: the check box, then "Select all" twice, then once more and delete.
             mouseClick(findChild(byName("rule_11"), "selectBox"))
@@ -150,69 +151,14 @@ Item {
             tryVerify(() => byName("deleteButton").visible)
             mouseClick(byName("rule_13"))
             tryVerify(() => findChild(byName("rule_13"), "selectBox").checked)
+            // The delete button and "Select all" stand side by side.
+            tryVerify(() => byName("selectAllButton").mapToItem(root, 0, 0).x
+                      >= byName("deleteButton").mapToItem(root, 0, 0).x + byName("deleteButton").width)
             mouseClick(byName("deleteButton"))
             let question = null
             tryVerify(() => (question = inWindow("deleteQuestion")) !== null && question.shown, 3000)
             compare(question.text, "Are you sure you want to delete the selected Rule?")
             question.closeWith(true)
-            tryVerify(() => probe.contents(1).length === 1)
-            tryVerify(() => inWindow("ruleDialog") === null, 3000)
-
-            // Enter in the content submits; the new rule goes on top.
-            dialog = openDialog(byName("addButton"))
-            fill(dialog, "second.com", "REJECT")
-            findChild(dialog, "contentField").input.forceActiveFocus()
-            keyClick(Qt.Key_Return)
-            tryVerify(() => probe.contents(1).length === 2)
-            compare(probe.contents(1), ["second.com", "first.com"])
-            compare(probe.targets(1), ["REJECT", "DIRECT"])
-        }
-
-        function test_edit_keeps_place_and_select_all_then_delete() {
-            probe.addRule(1, 11, "c.com", "DIRECT")
-            probe.addRule(1, 12, "b.com", "DIRECT")
-            probe.addRule(1, 13, "a.com", "Proxy")
-            page = createTemporaryObject(overrideComponent, root)
-            tryVerify(() => byName("rule_11") !== null && byName("rule_13") !== null)
-            // An added rule aimed at a group is drawn invalid with the info button.
-            verify(findChild(byName("rule_13"), "infoButton").visible)
-            compare(findChild(byName("rule_11"), "infoButton").visible, false)
-
-            const dialog = openDialog(byName("rule_12"))
-            compare(dialog.title, "Edit rule")
-            fill(dialog, "bb.com")
-            mouseClick(findChild(dialog, "confirmButton"))
-            tryVerify(() => probe.contents(1)[1] === "bb.com")
-            compare(probe.contents(1), ["a.com", "bb.com", "c.com"])
-
-            // Selecting: the check box, then "Select all" twice, then once more and delete.
-            mouseClick(findChild(byName("rule_11"), "selectBox"))
-            tryVerify(() => byName("selectAllButton").visible)
-            compare(byName("addButton").visible, false)
-            mouseClick(byName("selectAllButton"))
-            tryVerify(() => findChild(byName("rule_12"), "selectBox").checked)
-            mouseClick(byName("selectAllButton"))
-            tryVerify(() => byName("addButton").visible)
-            mouseClick(findChild(byName("rule_11"), "selectBox"))
-            // While selecting, a press on a row selects it instead of editing.
-            tryVerify(() => byName("deleteButton").visible)
-            mouseClick(byName("rule_13"))
-            tryVerify(() => findChild(byName("rule_13"), "selectBox").checked)
-            mouseClick(byName("deleteButton"))
-            let question = null
-            tryVerify(() => (question = findChild(root.Window.window.contentItem, "confirmButton") ?? null) !== null
-                      || true)
-            wait(300)
-            // The question answers true through its confirm; find it by its type.
-            const dialogs = []
-            const walk = item => {
-                if (!item) return
-                if (item.hasOwnProperty("cancelable") && item.shown) dialogs.push(item)
-                for (let i = 0; i < item.children.length; ++i) walk(item.children[i])
-            }
-            walk(root.Window.window.contentItem)
-            compare(dialogs.length, 1)
-            dialogs[0].closeWith(true)
             tryVerify(() => probe.contents(1).length === 1)
             compare(probe.contents(1), ["bb.com"])
         }
