@@ -6,7 +6,7 @@ import Quorvel.Views.Overrides
 // The script mode: the saved scripts as cards with a radio, the profile's script on (a tap
 // on it turns it off again), and the way to the scripts screen.
 ColumnLayout {
-    id: content
+    id: scriptContent
     required property string profileId
     property ColorScheme scheme: Theme.scheme
     property Component scriptsPage: Component { ScriptsView {} }
@@ -14,12 +14,12 @@ ColumnLayout {
 
     ScriptsModel {
         id: scripts
-        profileId: content.profileId
+        profileId: scriptContent.profileId
     }
 
     InfoHeader {
         Layout.fillWidth: true
-        scheme: content.scheme
+        scheme: scriptContent.scheme
         info: ({ label: (DialogTexts.revision, DialogTexts.tr("overrideScript")) })
     }
     Repeater {
@@ -33,7 +33,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            scheme: content.scheme
+            scheme: scriptContent.scheme
             type: "filled"
             Accessible.name: label
             Accessible.checked: chosen
@@ -46,7 +46,7 @@ ColumnLayout {
                     objectName: "radio"
                     icon: card.chosen ? Icons.radioButtonChecked : Icons.radioButtonUnchecked
                     size: 20
-                    color: card.chosen ? content.scheme.primary : content.scheme.onSurfaceVariant
+                    color: card.chosen ? scriptContent.scheme.primary : scriptContent.scheme.onSurfaceVariant
                 }
                 M3Text {
                     Layout.fillWidth: true
@@ -54,7 +54,7 @@ ColumnLayout {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     text: card.label
-                    color: content.scheme.onSurface
+                    color: scriptContent.scheme.onSurface
                 }
             }
         }
@@ -66,10 +66,10 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.bottomMargin: 16
-        scheme: content.scheme
+        scheme: scriptContent.scheme
         padding: 16
         Accessible.name: goText.text
-        onClicked: BaseNavigator.push(content, content.scriptsPage, {})
+        onClicked: BaseNavigator.push(scriptContent, scriptContent.scriptsPage, {})
         RowLayout {
             width: toScripts.availableWidth
             M3Text {
@@ -78,7 +78,7 @@ ColumnLayout {
                 textStyle: "bodyLarge"
                 wrapMode: Text.Wrap
                 text: (DialogTexts.revision, DialogTexts.tr("goToConfigureScript"))
-                color: content.scheme.onSurface
+                color: scriptContent.scheme.onSurface
             }
             Icon { icon: Icons.arrowForward; size: 20 }
         }

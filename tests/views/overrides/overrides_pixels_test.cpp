@@ -7,6 +7,7 @@
 #include "qml_plugins.h"
 #include "views/overrides/override_rules.h"
 
+#include "fake_ui_services.h"
 #include "provider_fakes.h"
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
@@ -63,7 +64,9 @@ protected:
         other.id = 6;
         other.label = QStringLiteral("Add a very long list of domestic direct rules for streaming");
         m_harness.store->scripts = {script, other};
-        m_container = m_harness.make();
+        // Leaving the screen asks for an apply after the next frame; the fake keeps it unrun.
+        m_container = m_harness.make({quorvel::actions::uiServicesProvider.overrideWithValue(
+            std::shared_ptr<quorvel::actions::UiServices>(std::make_shared<quorvel::actions::testing::FakeUiServices>()))});
         pr::qml::installContainer(m_container.get());
         m_harness.turn();
         auto rules = m_container->notifier(pr::profileAddedRulesProvider(1));
@@ -185,6 +188,8 @@ TEST_P(OverridePixels, StandardModeRows)
 TEST_P(OverridePixels, ScriptMode)
 {
     const OverrideLook c = GetParam();
+    (void)m_container->read(pr::profilesProvider);
+    m_harness.turn();
     m_container->notifier(pr::profilesProvider)->updateProfile(1, [](models::Profile p) {
         p.overwriteType = models::OverwriteType::script;
         p.scriptId = 5;
