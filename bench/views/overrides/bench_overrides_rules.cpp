@@ -87,9 +87,7 @@ void BM_ReorderOne(benchmark::State &state)
         model.drop(i % kRules, (i * 7919 + 13) % kRules);
         ++i;
     }
-    state.PauseTiming();
     lists.turn();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_ReorderOne)->Unit(benchmark::kMillisecond);
 
@@ -115,6 +113,7 @@ void BM_ScreenFrames(benchmark::State &state)
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1280, 800);
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(view.engine());
     component.setData("import QtQuick\nimport Quorvel.Widgets\nimport Quorvel.Views.Overrides\n"
                       "Rectangle { color: Theme.scheme.surface\n"

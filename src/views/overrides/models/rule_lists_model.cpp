@@ -176,6 +176,18 @@ QHash<int, QByteArray> AddedRulesModel::roleNames() const
     };
 }
 
+QList<int> AddedRulesModel::changedRoles(const RuleRow &before, const RuleRow &after) const
+{
+    if (!(before.rule == after.rule))
+        return KeyedListModel::changedRoles(before, after);
+    QList<int> roles;
+    if (before.selected != after.selected)
+        roles.append(SelectedRole);
+    if (before.position != after.position)
+        roles.append(PositionRole);
+    return roles;
+}
+
 QVariant AddedRulesModel::roleData(const RuleRow &row, int role) const
 {
     switch (role) {

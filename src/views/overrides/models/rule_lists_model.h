@@ -84,6 +84,8 @@ signals:
 protected:
     [[nodiscard]] qint64 keyOf(const RuleRow &row) const override { return row.rule.id; }
     [[nodiscard]] QVariant roleData(const RuleRow &row, int role) const override;
+    /// From the fields: a selection change is one role, not every role converted and compared.
+    [[nodiscard]] QList<int> changedRoles(const RuleRow &before, const RuleRow &after) const override;
 
 private:
     void subscribe();
