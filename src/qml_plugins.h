@@ -43,6 +43,9 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_AccountPlugin)
 #ifdef QUORVEL_QML_VIEWS_PROFILES
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_ProfilesPlugin)
 #endif
+#ifdef QUORVEL_QML_VIEWS_OVERRIDES
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_OverridesPlugin)
+#endif
 #ifdef QUORVEL_QML_VIEWS_SETTINGS
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_SettingsPlugin)
 #endif

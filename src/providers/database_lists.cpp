@@ -230,11 +230,14 @@ void RuleListNotifier::order(int oldIndex, int newIndex)
 {
     const auto snapshot = value();
     auto next = moved(snapshot, oldIndex, newIndex);
-    setValue(next);
     const int at = oldIndex < newIndex ? newIndex - 1 : newIndex;
     const std::optional<QString> before = at > 0 ? next[at - 1].order : std::nullopt;
     const std::optional<QString> after = at + 1 < next.size() ? next[at + 1].order : std::nullopt;
     const QString key = common::Indexing::generateKeyBetween(before, after); // a failure reaches the caller
+    // The list shown until the query answers carries the new key too: a second
+    // move before then takes its neighbours' keys from this list.
+    next[at].order = key;
+    setValue(next);
     commit(snapshot, store()->orderRule(key, next[at].id, m_profileId, m_scene), QStringLiteral("order rule"));
 }
 

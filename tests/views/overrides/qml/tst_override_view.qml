@@ -1,0 +1,187 @@
+import QtQuick
+import QtTest
+import Quorvel.Widgets
+import Quorvel.Views.Overrides
+
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    Component {
+        id: overrideComponent
+        OverrideView { anchors.fill: parent; profileId: "1" }
+    }
+    Component {
+        id: globalComponent
+        GlobalRulesView { anchors.fill: parent }
+    }
+
+    TestCase {
+        id: tc
+        name: "OverrideView"
+        when: windowShown
+
+        property var page: null
+
+        function byName(name) { return findChild(page, name) }
+        function inWindow(name) { return findChild(root.Window.window.contentItem, name) }
+        function openDialog(button) {
+            mouseClick(button)
+            let dialog = null
+            tryVerify(() => (dialog = inWindow("ruleDialog")) !== null && dialog.shown, 3000)
+            return dialog
+        }
+        function fill(dialog, content, target) {
+            const contentField = findChild(dialog, "contentField")
+            contentField.text = content
+            if (target !== undefined)
+                findChild(dialog, "targetField").text = target
+        }
+
+        function init() {
+            probe.clear()
+            tryVerify(() => probe.contents(1).length === 0 && probe.contents(0).length === 0)
+            probe.putProfile(1)
+            tryVerify(() => probe.mode(1) === 0)
+        }
+        function cleanup() {
+            const dialog = inWindow("ruleDialog")
+            if (dialog)
+                dialog.closeWith(undefined)
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
+        }
+
+        function test_mode_cards_switch_the_content() {
+            page = createTemporaryObject(overrideComponent, root)
+            verify(page)
+            tryVerify(() => byName("mode_standard") && byName("mode_standard").isSelected)
+            verify(byName("addButton").visible)
+            verify(byName("globalRulesEntry").visible)
+            mouseClick(byName("mode_script"))
+            tryVerify(() => probe.mode(1) === 1)
+            tryVerify(() => byName("mode_script").isSelected)
+            compare(byName("mode_standard").isSelected, false)
+            compare(byName("globalRulesEntry").visible, false)
+            tryVerify(() => byName("toScriptsButton") !== null)
+            compare(byName("modeDescription").text,
+                    "Script mode, use external extension scripts, provide one-click override configuration capability")
+            // Tapping the selected card keeps the mode.
+            mouseClick(byName("mode_script"))
+            wait(50)
+            compare(probe.mode(1), 1)
+            mouseClick(byName("mode_standard"))
+            tryVerify(() => probe.mode(1) === 0)
+            tryVerify(() => byName("globalRulesEntry").visible)
+        }
+
+        function test_deleted_profile_falls_back_to_standard() {
+            page = createTemporaryObject(overrideComponent, root)
+            mouseClick(byName("mode_overwriteTypeCustom"))
+            tryVerify(() => probe.mode(1) === 2)
+            probe.deleteProfile(1)
+            tryVerify(() => byName("mode_standard").isSelected)
+            mouseClick(byName("mode_script"))
+            wait(50)
+            compare(byName("mode_standard").isSelected, true)
+            compare(probe.mode(1), -1)
+        }
+
+        function test_add_rule_through_the_dialog() {
+            page = createTemporaryObject(overrideComponent, root)
+            tryVerify(() => byName("addButton") && byName("addButton").visible)
+            let dialog = openDialog(byName("addButton"))
+            compare(findChild(dialog, "typeButton").text, "DOMAIN")
+            compare(findChild(dialog, "targetField").text, "DIRECT")
+            compare(findChild(dialog, "flagCards").visible, false)
+
+            // Empty content: the message, and the dialog stays.
+            mouseClick(findChild(dialog, "confirmButton"))
+            compare(findChild(dialog, "contentField").errorText, "Content cannot be empty")
+            verify(dialog.shown)
+            // A comma would make another rule line: refused with its reason.
+            fill(dialog, "a.com,REJECT")
+            mouseClick(findChild(dialog, "confirmButton"))
+            compare(findChild(dialog, "contentField").errorText, "Content cannot contain a comma or a line break")
+            compare(probe.contents(1).length, 0)
+
+            fill(dialog, "first.com")
+            mouseClick(findChild(dialog, "confirmButton"))
+            tryVerify(() => probe.contents(1).length === 1)
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
+
+            // Enter in the content submits; the new rule goes on top.
+            dialog = openDialog(byName("addButton"))
+            fill(dialog, "second.com", "REJECT")
+            findChild(dialog, "contentField").input.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(() => probe.contents(1).length === 2)
+            compare(probe.contents(1), ["second.com", "first.com"])
+            compare(probe.targets(1), ["REJECT", "DIRECT"])
+        }
+
+        function test_edit_keeps_place_and_select_all_then_delete() {
+            probe.addRule(1, 11, "c.com", "DIRECT")
+            probe.addRule(1, 12, "b.com", "DIRECT")
+            probe.addRule(1, 13, "a.com", "Proxy")
+            page = createTemporaryObject(overrideComponent, root)
+            tryVerify(() => byName("rule_11") !== null && byName("rule_13") !== null)
+            // An added rule aimed at a group is drawn invalid with the info button.
+            verify(findChild(byName("rule_13"), "infoButton").visible)
+            compare(findChild(byName("rule_11"), "infoButton").visible, false)
+
+            const dialog = openDialog(byName("rule_12"))
+            compare(dialog.title, "Edit rule")
+            fill(dialog, "bb.com")
+            mouseClick(findChild(dialog, "confirmButton"))
+            tryVerify(() => probe.contents(1)[1] === "bb.com")
+            compare(probe.contents(1), ["a.com", "bb.com", "c.com"])
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
+
+            // Selecting: the check box, then "Select all" twice, then once more and delete.
+            mouseClick(findChild(byName("rule_11"), "selectBox"))
+            tryVerify(() => byName("selectAllButton").visible)
+            compare(byName("addButton").visible, false)
+            mouseClick(byName("selectAllButton"))
+            tryVerify(() => findChild(byName("rule_12"), "selectBox").checked)
+            mouseClick(byName("selectAllButton"))
+            tryVerify(() => byName("addButton").visible)
+            mouseClick(findChild(byName("rule_11"), "selectBox"))
+            // While selecting, a press on a row selects it instead of editing.
+            tryVerify(() => byName("deleteButton").visible)
+            mouseClick(byName("rule_13"))
+            tryVerify(() => findChild(byName("rule_13"), "selectBox").checked)
+            // The delete button and "Select all" stand side by side.
+            tryVerify(() => byName("selectAllButton").mapToItem(root, 0, 0).x
+                      >= byName("deleteButton").mapToItem(root, 0, 0).x + byName("deleteButton").width)
+            mouseClick(byName("deleteButton"))
+            let question = null
+            tryVerify(() => (question = inWindow("deleteQuestion")) !== null && question.shown, 3000)
+            compare(question.text, "Are you sure you want to delete the selected Rule?")
+            question.closeWith(true)
+            tryVerify(() => probe.contents(1).length === 1)
+            compare(probe.contents(1), ["bb.com"])
+        }
+
+        function test_keyboard_moves_a_row() {
+            probe.addRule(1, 21, "z.com", "DIRECT")
+            probe.addRule(1, 22, "y.com", "DIRECT")
+            page = createTemporaryObject(overrideComponent, root)
+            tryVerify(() => byName("rule_22") !== null)
+            byName("rule_22").forceActiveFocus()
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryVerify(() => probe.contents(1)[0] === "z.com")
+            compare(probe.contents(1), ["z.com", "y.com"])
+        }
+
+        function test_global_rules_view_empty_then_listed() {
+            page = createTemporaryObject(globalComponent, root)
+            tryVerify(() => byName("emptyRules").visible)
+            verify(byName("addButton").visible)
+            compare(byName("selectAllButton").visible, false)
+            probe.addRule(0, 31, "g.com", "REJECT")
+            tryVerify(() => byName("rule_31") !== null)
+            compare(byName("emptyRules").visible, false)
+        }
+    }
+}
