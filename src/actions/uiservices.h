@@ -89,6 +89,25 @@ public:
     virtual QCoro::Task<std::optional<common::PickedFile>> pickFile() = 0;
     /// The text of a QR code in an image chosen by the user.
     virtual QCoro::Task<std::optional<QString>> pickConfigQrCode() = 0;
+
+    /// The failed updates of one sync-all run in one dialog, a row per label
+    /// and message. Without a list dialog of its own it is one message.
+    virtual QCoro::Task<std::optional<bool>> showAllUpdatingMessagesDialog(QList<QPair<QString, QString>> messages)
+    {
+        MessageRequest request;
+        for (const auto &[label, message] : std::as_const(messages))
+            request.text += (request.text.isEmpty() ? QString() : QStringLiteral("\n")) + label + QStringLiteral(": ") + message;
+        auto showing = showMessage(std::move(request));
+        co_return co_await showing;
+    }
+    /// Writes `bytes` to a file the user chooses; the path, or none when
+    /// cancelled (or when there is no file dialog).
+    virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QByteArray bytes)
+    {
+        Q_UNUSED(suggestedName)
+        Q_UNUSED(bytes)
+        co_return std::nullopt;
+    }
 };
 
 /// Runs `body` guarded and gives its value, none when it failed.

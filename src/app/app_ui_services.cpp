@@ -246,4 +246,14 @@ QCoro::Task<std::optional<QString>> AppUiServices::pickConfigQrCode()
     co_return text;
 }
 
+QCoro::Task<std::optional<QString>> AppUiServices::saveFile(QString suggestedName, QByteArray bytes)
+{
+    if (!m_picker)
+        co_return std::nullopt;
+    const auto picker = m_picker;
+    auto saving = picker->saveFile(std::move(suggestedName), std::move(bytes));
+    std::optional<QString> path = co_await saving;
+    co_return path;
+}
+
 } // namespace quorvel::app

@@ -39,7 +39,7 @@ public:
     void showNotifier(const QString &text) override;
     QCoro::Task<std::optional<bool>> showMessage(actions::MessageRequest request) override;
     /// The list of failed updates, one row per label and message; true on Confirm.
-    QCoro::Task<std::optional<bool>> showAllUpdatingMessagesDialog(QList<QPair<QString, QString>> messages);
+    QCoro::Task<std::optional<bool>> showAllUpdatingMessagesDialog(QList<QPair<QString, QString>> messages) override;
 
     QCoro::Task<bool> safeRun(Body body, actions::RunOptions options = {}) override;
     QCoro::Task<bool> loadingRun(Body body, std::optional<models::LoadingTag> tag,
@@ -53,6 +53,7 @@ public:
     bool openUrl(const QUrl &url) override;
     QCoro::Task<std::optional<common::PickedFile>> pickFile() override;
     QCoro::Task<std::optional<QString>> pickConfigQrCode() override;
+    QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QByteArray bytes) override;
 
     /// Whether the address may be handed to the browser: http or https with a host.
     [[nodiscard]] static bool isOpenableUrl(const QUrl &url);

@@ -19,6 +19,29 @@ CommonCard {
     required property var lastUpdate
     required property string updatingKey
     signal chosen(string profileId)
+    /// A card menu entry: "edit", "preview", "sync", "override", "copyLink", "exportFile" or "delete".
+    signal menuChosen(string action, string profileId)
+
+    // The entries in the menu's order; a URL profile alone has Sync and Copy link.
+    // Override stays disabled (no handler) until its screen exists.
+    function menuItems() {
+        const run = action => (() => card.menuChosen(action, card.profileId))
+        const tr = key => (DialogTexts.revision, DialogTexts.tr(key))
+        const items = [
+            { label: tr("edit"), icon: Icons.edit, onPressed: run("edit") },
+            { label: tr("preview"), icon: Icons.visibility, onPressed: run("preview") },
+        ]
+        if (card.isUrl)
+            items.push({ label: tr("sync"), icon: Icons.sync, onPressed: run("sync") })
+        const more = [{ label: tr("override"), icon: Icons.tune }]
+        if (card.isUrl)
+            more.push({ label: tr("copyLink"), icon: Icons.contentCopy, onPressed: run("copyLink") })
+        more.push({ label: tr("exportFile"), icon: Icons.download, onPressed: run("exportFile") })
+        items.push({ label: tr("more"), icon: Icons.moreHoriz, subItems: more })
+        items.push({ label: tr("delete"), icon: Icons.trash, danger: true, onPressed: run("delete") })
+        return items
+    }
+    function openMenu() { return menuBox.open() }
 
     isSelected: current
     onClicked: card.chosen(card.profileId)
@@ -89,10 +112,29 @@ CommonCard {
             width: 40
             height: 40
             anchors.verticalCenter: parent.verticalCenter
+            // Spinner and menu button fade through each other over 300 ms.
             CommonCircleLoading {
+                objectName: "cardSpinner"
                 anchors.fill: parent
                 anchors.margins: 8
-                visible: updating.value === true
+                opacity: updating.value === true ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+            }
+            CommonPopupBox {
+                id: menuBox
+                anchors.fill: parent
+                opacity: updating.value === true ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+                popup: Component { CommonPopupMenu { items: card.menuItems() } }
+                CommonIconButton {
+                    objectName: "cardMenuButton"
+                    width: 40
+                    height: 40
+                    iconName: Icons.moreVert
+                    onClicked: menuBox.open()
+                }
             }
         }
     }

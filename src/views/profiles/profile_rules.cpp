@@ -1,6 +1,7 @@
 #include "views/profiles/profile_rules.h"
 
 #include "common/extensions.h"
+#include "models/traffic_show.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,15 @@ QString ProfileRules::importUrl(const QString &text) const
 QString ProfileRules::interval(const QString &text) const
 {
     return validateInterval(text, l10n::AppLocalizations{}).value_or(QString());
+}
+
+QString fileDescription(const models::FileInfo &info, const l10n::AppLocalizations &messages, const QDateTime &now)
+{
+    const QString size = models::TrafficShowExt::show(models::NumExt::traffic(double(info.size)));
+    const QString age = info.lastModified.isValid()
+                            ? common::DateTimeExtension::getLastUpdateTimeDesc(info.lastModified, messages, now)
+                            : QString();
+    return size + QStringLiteral("  \u00b7  ") + age;
 }
 
 QString ProfileRules::lastUpdateText(const QDateTime &time) const

@@ -6,8 +6,10 @@
 // pages and the tests judge alike.
 #include "l10n/app_localizations.h"
 #include "models/profile.h"
+#include "models/runtime.h"
 #include "widgets/subscription_line.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -46,6 +48,10 @@ using Verdict = std::optional<QString>;
 /// The card's usage bar and line: only a URL profile with a quota shows one.
 [[nodiscard]] std::optional<widgets::SubscriptionLine> cardSubscription(const models::Profile &profile,
                                                                         const l10n::AppLocalizations &messages);
+
+/// The edit view's file line: the size as a traffic text, "  ·  ", the age as a last-update text.
+[[nodiscard]] QString fileDescription(const models::FileInfo &info, const l10n::AppLocalizations &messages,
+                                      const QDateTime &now = QDateTime::currentDateTime());
 
 /// max(1, floor(width / 280)).
 [[nodiscard]] int columnCount(double contentWidth);

@@ -170,3 +170,21 @@ TEST(ProfileRules, ColumnsAndMoves)
     for (const Move &m : moves)
         EXPECT_EQ(moved(rows, m.from, m.to), m.expected) << m.from << "->" << m.to;
 }
+
+TEST_F(ProfileRulesTest, FileDescription)
+{
+    const QDateTime now(QDate(2026, 3, 1), QTime(12, 0));
+    struct Case {
+        qint64 size;
+        QDateTime modified;
+        QString text;
+    };
+    const QList<Case> cases{
+        {0, now, QStringLiteral("0B  \u00b7  Just now")},
+        {1536, now.addSecs(-120), QStringLiteral("1.5KB  \u00b7  2 minutes ago")},
+        {2 * 1024 * 1024, now.addDays(-30), QStringLiteral("2MB  \u00b7  1 month ago")},
+        {10, QDateTime(), QStringLiteral("10B  \u00b7  ")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileDescription({c.size, c.modified}, messages, now), c.text) << c.size;
+}

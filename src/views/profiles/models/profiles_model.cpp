@@ -38,6 +38,17 @@ void ProfilesModel::setStateValue(const QVariant &value)
     emit stateChanged();
 }
 
+QVariantList ProfilesModel::entries() const
+{
+    QVariantList out;
+    for (const auto &row : items()) {
+        out.append(QVariantMap{{QStringLiteral("id"), QString::number(row.id)},
+                               {QStringLiteral("label"), row.label},
+                               {QStringLiteral("url"), row.url}});
+    }
+    return out;
+}
+
 QHash<int, QByteArray> ProfilesModel::roleNames() const
 {
     return {

@@ -68,6 +68,8 @@ public:
     /// A value that is not a profiles state leaves the cards as they were.
     void setStateValue(const QVariant &value);
     [[nodiscard]] int columns() const { return m_columns; }
+    /// The cards as [{ id, label, url }] in list order: what the reorder sheet copies on opening.
+    Q_INVOKABLE [[nodiscard]] QVariantList entries() const;
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 

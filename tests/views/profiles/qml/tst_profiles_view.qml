@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quorvel.Widgets
 import Quorvel.Views.Profiles
 
 Item {
@@ -8,8 +9,11 @@ Item {
     height: 800
 
     Component {
-        id: pageComponent
-        ProfilesView { anchors.fill: parent; pageLabel: 3 }
+        id: navComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: ProfilesView { pageLabel: 3 }
+        }
     }
 
     TestCase {
@@ -17,34 +21,68 @@ Item {
         name: "ProfilesView"
         when: windowShown
 
+        property var nav: null
         property var page: null
 
-        function findByName(item, name) {
+        function findAll(item, name, out) {
             if (!item)
-                return null
+                return out
             if (item.objectName === name)
-                return item
+                out.push(item)
             const kids = item.children || []
-            for (let i = 0; i < kids.length; ++i) {
-                const found = findByName(kids[i], name)
-                if (found)
-                    return found
-            }
-            return null
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], name, out)
+            return out
         }
+        function findByName(item, name) {
+            const all = findAll(item, name, [])
+            return all.length ? all[all.length - 1] : null
+        }
+        function overlay() { return root.Window.window.contentItem }
+        function inOverlay(name) { return findByName(overlay(), name) }
         function card(id) { return findByName(page, "profileCard_" + id) }
         function labelOf(id) { return findByName(card(id), "cardLabel").text }
+        function menuLabels(id) {
+            return card(id).menuItems().map(entry => entry.label)
+        }
+        function subLabels(id) {
+            const more = card(id).menuItems().find(entry => entry.subItems !== undefined)
+            return more.subItems.map(entry => entry.label + (entry.onPressed ? "" : " (off)"))
+        }
+        function chooseMenu(id, label) {
+            mouseClick(findByName(card(id), "cardMenuButton"))
+            let entry = null
+            tryVerify(() => {
+                entry = inOverlay("popupEntry_" + label)
+                return entry !== null && entry.visible
+            })
+            wait(300)
+            mouseClick(entry)
+        }
+        function typeText(text) {
+            for (const ch of text)
+                keyClick(ch)
+        }
 
         function init() {
             probe.clear()
-            page = createTemporaryObject(pageComponent, root)
-            verify(page)
+            probe.setViewSize(1280, 800)
+            nav = createTemporaryObject(navComponent, root)
+            verify(nav)
+            tryVerify(() => findByName(nav, "page_3") !== null)
+            page = findByName(nav, "page_3")
+        }
+        function cleanup() {
+            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+            wait(300)
         }
 
         function test_empty_page_shows_the_empty_status() {
             tryCompare(findByName(page, "emptyProfiles"), "visible", true)
             compare(findByName(page, "profilesScroller").visible, false)
             verify(findByName(page, "addProfileButton"))
+            compare(findByName(page, "syncAllButton").visible, false)
+            compare(findByName(page, "sortButton").visible, false)
         }
 
         function test_cards_follow_the_profiles() {
@@ -52,6 +90,8 @@ Item {
             probe.putProfile(12, "  ", "")
             tryVerify(() => card(11) !== null && card(12) !== null)
             compare(findByName(page, "emptyProfiles").visible, false)
+            compare(findByName(page, "syncAllButton").visible, true)
+            compare(findByName(page, "sortButton").visible, true)
             compare(labelOf(11), "Work")
             compare(labelOf(12), "12") // a blank label shows the id
 
@@ -73,5 +113,47 @@ Item {
             tryCompare(card(22), "isSelected", true)
             compare(card(21).isSelected, false)
         }
+
+        // max(1, floor(content width / 280)) columns, 14 apart, 16 from the edges.
+        function test_columns_follow_the_view_width_data() {
+            return [
+                { tag: "1280", width: 1280, columns: 4 },
+                { tag: "840", width: 840, columns: 3 },
+                { tag: "400", width: 400, columns: 1 },
+            ]
+        }
+        function test_columns_follow_the_view_width(data) {
+            for (let i = 1; i <= 5; ++i)
+                probe.putProfile(30 + i, "P" + i, "")
+            tryVerify(() => card(35) !== null)
+            probe.setViewSize(data.width, 800)
+            const grid = findByName(page, "profilesGrid")
+            tryCompare(grid, "columns", data.columns)
+            const cellWidth = (root.width - 32 - (data.columns - 1) * 14) / data.columns
+            tryVerify(() => Math.abs(card(31).width - cellWidth) < 0.5)
+        }
+
+        function test_card_menu_entries_depend_on_the_profile_kind() {
+            probe.putProfile(41, "Sub", "https://127.0.0.1/a")
+            probe.putProfile(42, "Local", "")
+            tryVerify(() => card(41) !== null && card(42) !== null)
+            compare(menuLabels(41), ["Edit", "Preview", "Sync", "More", "Delete"])
+            compare(menuLabels(42), ["Edit", "Preview", "More", "Delete"])
+            compare(subLabels(41), ["Override (off)", "Copy link", "Export file"])
+            compare(subLabels(42), ["Override (off)", "Export file"])
+        }
+
+        function test_copy_link_puts_the_url_on_the_clipboard() {
+            probe.putProfile(52, "Sub", "https://127.0.0.1/copy-me")
+            tryVerify(() => card(52) !== null)
+            chooseMenu(52, "More")
+            let entry = null
+            tryVerify(() => { entry = inOverlay("popupEntry_Copy link"); return entry !== null && entry.visible })
+            wait(300)
+            mouseClick(entry)
+            tryVerify(() => probe.clipboard() === "https://127.0.0.1/copy-me")
+            tryVerify(() => probe.notifiers().indexOf("Copy success") >= 0)
+        }
+
     }
 }
