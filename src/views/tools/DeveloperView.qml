@@ -74,6 +74,8 @@ BaseScaffold {
                 width: content.width + 32
                 scheme: page.scheme
                 title: page.tr("options")
+                // Its rows come from a Repeater after the section is made: always shown.
+                visible: true
                 Repeater {
                     visible: false
                     model: ToolsRules.developerRows(ToolsEffects.preRelease)

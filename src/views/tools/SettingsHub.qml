@@ -39,6 +39,8 @@ BaseScaffold {
 
             SettingsSection {
                 objectName: "settingsSection"
+                // Its rows come from a Repeater after the section is made: always shown.
+                visible: true
                 width: content.width
                 scheme: page.scheme
                 title: page.tr("settings")
@@ -85,6 +87,8 @@ BaseScaffold {
             }
             SettingsSection {
                 objectName: "otherSection"
+                // Its rows come from a Repeater after the section is made: always shown.
+                visible: true
                 width: content.width
                 scheme: page.scheme
                 title: page.tr("other")

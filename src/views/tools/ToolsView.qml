@@ -106,15 +106,12 @@ CommonScaffold {
         accountRowItems = byName
         const order = [byName.accountRow, trafficRow, byName.checkinRow, byName.inviteRow, byName.ticketsRow,
                        byName.supportRow, settingsRow, byName.logoutRow]
-        let previous = null
+        // The column lays its children out in list order; a new parent appends a row last.
         for (const row of order) {
             if (!row)
                 continue
+            row.parent = null
             row.parent = column
-            // The column lays its children out in list order.
-            if (previous)
-                row.stackAfter(previous)
-            previous = row
         }
     }
 }

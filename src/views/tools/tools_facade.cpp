@@ -67,7 +67,14 @@ std::optional<T> readRecord(const QVariant &v)
 
 QString ToolsRules::lookup(const QString &key)
 {
-    return l10n::AppLocalizations::lookup(key);
+    // The loaded table first, then the catalogue's fall-back; the key itself when neither
+    // has it, so a stored language without a message shows as it is.
+    const QString loaded = l10n::AppLocalizations::lookup(key);
+    if (loaded != key) {
+        return loaded;
+    }
+    const QString text = l10n::AppLocalizations().text(key);
+    return text.isEmpty() ? key : text;
 }
 
 QVariantList ToolsRules::actions()
