@@ -59,7 +59,7 @@ BaseScaffold {
                     id: row
                     required property int modelData
                     readonly property string subtitleText: ToolsRules.hotKeySubtitle(watch.value)
-                    objectName: "hotKeyRow" + modelData
+                    objectName: "hotKey" + modelData + "Row"
                     width: rows.width
                     scheme: page.scheme
                     title: page.tr(ToolsRules.actionTitleKey(modelData))
