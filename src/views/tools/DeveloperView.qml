@@ -83,8 +83,7 @@ BaseScaffold {
                         required property string modelData
                         objectName: modelData + "Row"
                         width: parent ? parent.width : 0
-                        scheme: page.scheme
-                        title: page.tr(modelData)
+                        title: (DialogTexts.revision, DialogTexts.tr(modelData))
                         onTapped: page.run(page, modelData)
                     }
                 }

@@ -61,10 +61,9 @@ BaseScaffold {
                     readonly property string subtitleText: ToolsRules.hotKeySubtitle(watch.value)
                     objectName: "hotKey" + modelData + "Row"
                     width: rows.width
-                    scheme: page.scheme
-                    title: page.tr(ToolsRules.actionTitleKey(modelData))
-                    subtitle: subtitleText.length > 0 ? subtitleText : page.tr("noHotKey")
-                    subtitleColor: page.scheme.primary
+                    title: (DialogTexts.revision, DialogTexts.tr(ToolsRules.actionTitleKey(modelData)))
+                    subtitle: subtitleText.length > 0 ? subtitleText : (DialogTexts.revision, DialogTexts.tr("noHotKey"))
+                    subtitleColor: scheme.primary
                     QS.ProviderWatch { id: watch; provider: "getHotKeyActionProvider"; arg: row.modelData }
                     onTapped: {
                         const entry = watch.value ?? ToolsRules.emptyEntry(row.modelData)

@@ -52,7 +52,6 @@ BaseScaffold {
                     HubRow {
                         required property var modelData
                         width: parent ? parent.width : 0
-                        scheme: page.scheme
                         entry: modelData
                         settings: appSettings
                     }
@@ -72,7 +71,6 @@ BaseScaffold {
                     id: moreRow
                     required property var modelData
                     width: content.width
-                    scheme: page.scheme
                     entry: modelData
                     // A hairline divider that takes no room, between neighbours only.
                     Rectangle {
@@ -98,7 +96,6 @@ BaseScaffold {
                     HubRow {
                         required property var modelData
                         width: parent ? parent.width : 0
-                        scheme: page.scheme
                         entry: modelData
                     }
                 }
