@@ -52,8 +52,8 @@ Q_IMPORT_QML_PLUGIN(Quorvel_Views_SettingsPlugin)
 #ifdef QUORVEL_QML_VIEWS_MONITORING
 Q_IMPORT_QML_PLUGIN(Quorvel_Views_MonitoringPlugin)
 #endif
-#ifdef QUORVEL_QML_VIEWS_OVERRIDES
-Q_IMPORT_QML_PLUGIN(Quorvel_Views_OverridesPlugin)
+#ifdef QUORVEL_QML_VIEWS_TOOLS
+Q_IMPORT_QML_PLUGIN(Quorvel_Views_ToolsPlugin)
 #endif
 #ifdef QUORVEL_QML_APP
 Q_IMPORT_QML_PLUGIN(Quorvel_AppPlugin)

@@ -19,6 +19,9 @@
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
 #include "views/shop/shop_deps.h"
+#include "views/account/account_rows.h"
+#include "views/tools/tools_effects.h"
+#include "views/tools/tools_rules.h"
 #include "views/monitoring/controller_connections_core.h"
 #include "app/desktop/desktop_integration.h"
 #include "app/desktop/helper_bridge.h"
@@ -332,6 +335,21 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     shopDeps.service = &auth;
     shopDeps.effects = std::make_shared<shop::ContainerShopEffects>(container);
     shopDeps.timers = &common::QtTimerSource::instance();
+    // The tools page shows the provider's account rows; they toast, open the support chat
+    // and import a renewed subscription through the shop's effects.
+    account::AccountDeps accountDeps;
+    accountDeps.service = &auth;
+    accountDeps.settings = p.preferences.store();
+    accountDeps.toast = [effects = shopDeps.effects](const QString &text) { effects->showToast(text); };
+    accountDeps.openChat = [effects = shopDeps.effects](const QUrl &url) {
+        if (tools::isOpenableUrl(url))
+            effects->openUrl(url);
+    };
+    accountDeps.updateProfile = [effects = shopDeps.effects](panel::QuorvelSubscription subscription) {
+        return effects->updateSubscriptionProfile(std::move(subscription), false);
+    };
+    account::installAccountDeps(std::move(accountDeps));
+    tools::installToolsDeps(tools::ToolsDeps{});
     shop::installShopDeps(std::move(shopDeps));
     monitoring::installConnectionsCore(std::make_shared<monitoring::ControllerConnectionsCore>(*p.controller));
 

@@ -14,7 +14,7 @@ QtObject {
         "qrc:/Quorvel/Views/Proxies/ProxiesPage.qml",      // proxies
         "qrc:/Quorvel/Views/Shop/ShopView.qml",            // shop
         "qrc:/Quorvel/Views/Profiles/ProfilesView.qml",    // profiles
-        placeholder,                                       // tools
+        "qrc:/Quorvel/Views/Tools/ToolsView.qml",          // tools
         "qrc:/Quorvel/Views/Monitoring/LogsPage.qml",      // logs
         "qrc:/Quorvel/Views/Monitoring/RequestsPage.qml",  // requests
         placeholder,                                       // resources

@@ -25,6 +25,7 @@ T.ItemDelegate {
     property real minTileHeight: subtitle.length > 0 ? 72 : 56
     // A subtitle past this many lines ends in an ellipsis.
     property int subtitleMaxLines: 2
+    property color subtitleColor: scheme.onSurfaceVariant
     signal tapped()
     signal switched(bool value) // the new switch value
     signal changed(var value) // what an input, options or open row's dialog or page closed with
@@ -128,7 +129,7 @@ T.ItemDelegate {
                 visible: control.subtitle.length > 0
                 textStyle: "bodyMedium"
                 text: control.subtitle
-                color: control.scheme.onSurfaceVariant
+                color: control.subtitleColor
                 wrapMode: Text.Wrap
                 maximumLineCount: control.subtitleMaxLines
             }

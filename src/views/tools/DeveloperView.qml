@@ -1,0 +1,93 @@
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Tools
+import Quorvel.State as QS
+
+// "Developer mode": the switch of developer mode itself and the test and maintenance tools.
+BaseScaffold {
+    id: page
+    objectName: "developerView"
+    function tr(key) {
+        return (DialogTexts.revision, DialogTexts.tr(key))
+    }
+    function confirm(context, key) {
+        return BaseNavigator.showDialog(context, "qrc:/Quorvel/Widgets/MessageDialog.qml",
+                                        { props: { text: tr(key) } })
+    }
+    function run(context, id) {
+        if (id === "messageTest") {
+            ToolsEffects.toast(tr("messageTestTip"))
+        } else if (id === "logsTest") {
+            ToolsEffects.logsTest()
+        } else if (id === "crashTest") {
+            confirm(context, "confirmForceCrashCore").then(ok => { if (ok === true) ToolsEffects.crashCore() })
+        } else if (id === "clearData") {
+            confirm(context, "confirmClearAllData").then(ok => { if (ok === true) ToolsEffects.clearData() })
+        } else if (id === "pruneCache") {
+            ToolsEffects.pruneCache()
+        }
+    }
+
+    title: tr("developerMode")
+    color: Theme.pageBackground
+    scrollTarget: list
+
+    QS.ProviderWatch { id: appSettings; provider: "appSettingProvider" }
+
+    Flickable {
+        id: list
+        objectName: "developerList"
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        CommonScrollBar.vertical: CommonScrollBar {}
+
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: list.width - 32
+            spacing: 16
+
+            CommonCard {
+                width: content.width
+                height: switchRow.height
+                type: "filled"
+                radius: 18
+                tappable: false
+                focusPolicy: Qt.NoFocus
+                scheme: page.scheme
+                ListItem {
+                    id: switchRow
+                    objectName: "developerModeSwitch"
+                    width: parent.width
+                    scheme: page.scheme
+                    kind: "switch"
+                    title: page.tr("developerMode")
+                    checked: appSettings.value?.developerMode === true
+                    onSwitched: v => appSettings.patch({ developerMode: v })
+                }
+            }
+            SettingsSection {
+                x: -16
+                width: content.width + 32
+                scheme: page.scheme
+                title: page.tr("options")
+                // Its rows come from a Repeater after the section is made: always shown.
+                visible: true
+                Repeater {
+                    visible: false
+                    model: ToolsRules.developerRows(ToolsEffects.preRelease)
+                    ListItem {
+                        required property string modelData
+                        objectName: modelData + "Row"
+                        width: parent ? parent.width : 0
+                        title: (DialogTexts.revision, DialogTexts.tr(modelData))
+                        onTapped: page.run(page, modelData)
+                    }
+                }
+            }
+        }
+    }
+}

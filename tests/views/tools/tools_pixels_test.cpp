@@ -1,0 +1,253 @@
+// The tools screens on a real X server at 1280 and 400 px wide, light and dark, text scale
+// 0.8 and 1.4, saved as PNG next to the test. Read at known places: the page background of
+// the theme, the brand-blue row icons, every title and subtitle inside its row, and the
+// theme screen's previews, whose swatches show the primary colour their seed generates.
+#include "providers/qml/facade.h"
+#include "providers/settings_providers.h"
+#include "widgets/color_scheme.h"
+#include "widgets/theme.h"
+#include "qml_plugins.h"
+
+#include "pixel_scene.h"
+#include "provider_fakes.h"
+
+#include <QCursor>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorvel::testing::pixels;
+namespace pr = quorvel::providers;
+namespace st = quorvel::state;
+namespace models = quorvel::models;
+
+namespace {
+
+const QColor kBrand(0xFF2F8AF7);
+
+void visibleTexts(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()) {
+            out << child;
+        }
+        visibleTexts(child, out);
+    }
+}
+
+// Items below `item` whose object name ends in `suffix`, in the visual tree.
+void named(QQuickItem *item, const QString &suffix, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->isVisible() && child->objectName().endsWith(suffix)) {
+            out << child;
+        }
+        named(child, suffix, out);
+    }
+}
+
+int countNear(const PixelScene &r, const QQuickItem *item, const QColor &colour, int tolerance)
+{
+    int found = 0;
+    for (int y = 0; y < int(item->height()); ++y) {
+        for (int x = 0; x < int(item->width()); ++x) {
+            if (distance(r.at(item, QPointF(x, y)), colour) <= tolerance) {
+                ++found;
+            }
+        }
+    }
+    return found;
+}
+
+class ToolsPixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_container = m_harness.make();
+        pr::qml::installContainer(m_container.get());
+        m_container->notifier(pr::appSettingProvider)->update([](const models::AppSettingProps &p) {
+            models::AppSettingProps next = p;
+            next.developerMode = true;
+            next.locale = QStringLiteral("zh_CN");
+            return next;
+        });
+    }
+    void TearDown() override
+    {
+        m_scene.reset();
+        pr::qml::resetFacade();
+        m_container.reset();
+    }
+
+    bool load(const QByteArray &page, const Look &look, const QString &name)
+    {
+        m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        const QByteArray qml = R"(
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Tools
+Item {
+    id: root
+    property bool dark: false
+    property real textScale: 1
+    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
+    Binding { target: Theme; property: "textScale"; value: root.textScale }
+    CommonNavigator {
+        anchors.fill: parent
+        initialItem: )" + page + R"( { objectName: "page" }
+    }
+}
+)";
+        const bool shown = m_scene->loadQml(qml, look);
+        if (shown) {
+            // The pointer rests outside every control, so no row shows its hover layer.
+            QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(look.width - 2, look.height - 2)));
+            QTest::mouseMove(m_scene->window(), QPoint(look.width - 2, look.height - 2));
+            m_harness.turn();
+            m_scene->grab(name, 400);
+        }
+        return shown;
+    }
+
+    // Rows stack without overlapping, inside the window, each text inside its row.
+    void expectRowsFit(const QString &suffix, int width, const std::string &what)
+    {
+        QList<QQuickItem *> rows;
+        named(m_scene->root(), suffix, rows);
+        ASSERT_FALSE(rows.isEmpty()) << what;
+        for (QQuickItem *row : rows) {
+            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            EXPECT_GE(box.left(), -0.5) << what << " " << row->objectName().toStdString();
+            EXPECT_LE(box.right(), width + 0.5) << what << " " << row->objectName().toStdString();
+            QList<QQuickItem *> texts;
+            visibleTexts(row, texts);
+            for (QQuickItem *text : texts) {
+                const QRectF t = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+                const std::string label = what + " " + row->objectName().toStdString() + " "
+                    + text->property("text").toString().toStdString();
+                EXPECT_GE(t.left(), box.left() - 0.5) << label;
+                EXPECT_LE(t.right(), box.right() + 0.5) << label;
+                EXPECT_GE(t.top(), box.top() - 0.5) << label;
+                EXPECT_LE(t.bottom(), box.bottom() + 0.5) << label;
+                // A text that does not wrap must not be wider than its box.
+                EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 1.0) << label;
+            }
+        }
+    }
+
+    pr::testing::Harness m_harness;
+    std::unique_ptr<st::Container> m_container;
+    std::unique_ptr<PixelScene> m_scene;
+};
+
+struct Screen
+{
+    const char *type;
+    const char *rowSuffix;
+};
+
+} // namespace
+
+TEST_F(ToolsPixels, ScreensAtBothWidthsLightAndDark)
+{
+    const Screen screens[] = {
+        {"SettingsHub", "Row"}, {"HotKeyView", "Row"}, {"ThemeView", "Row"},
+        {"AboutView", "Row"},   {"DeveloperView", "Row"}, {"ToolsView", "Row"},
+    };
+    for (const Screen &screen : screens) {
+        for (const int width : {1280, 400}) {
+            for (const bool dark : {false, true}) {
+                for (const double scale : {0.8, 1.4}) {
+                    const Look look{width, 900, dark, scale};
+                    const QString name = QStringLiteral("%1-%2-%3-%4")
+                                             .arg(QString::fromLatin1(screen.type))
+                                             .arg(width)
+                                             .arg(look.scheme())
+                                             .arg(scale);
+                    SCOPED_TRACE(name.toStdString());
+                    ASSERT_TRUE(load(screen.type, look, name));
+
+                    // The page background of the theme: pale blue when light, the surface when dark.
+                    const QColor page = m_scene->theme()->pageBackground();
+                    expectNear(m_scene->at(width - 3, 897), page, name.toStdString() + " page");
+                    if (!dark) {
+                        expectNear(page, QColor(0xFFF6FAFF), name.toStdString() + " light page");
+                    }
+                    expectRowsFit(QString::fromLatin1(screen.rowSuffix), width, name.toStdString());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ToolsPixels, HubIconsAreBrandBlue)
+{
+    for (const bool dark : {false, true}) {
+        const Look look{1280, 900, dark, 1.0};
+        ASSERT_TRUE(load("SettingsHub", look, QStringLiteral("hub-icons-%1").arg(look.scheme())));
+        QList<QQuickItem *> icons;
+        named(m_scene->root(), QStringLiteral("rowIcon"), icons);
+        int onScreen = 0;
+        for (QQuickItem *icon : icons) {
+            // The rows scrolled below the window are not drawn.
+            if (icon->mapToScene(QPointF(0, icon->height())).y() > look.height) {
+                continue;
+            }
+            ++onScreen;
+            EXPECT_GT(countNear(*m_scene, icon, kBrand, 24), 12) << icon->objectName().toStdString();
+        }
+        EXPECT_GE(onScreen, 8);
+        // The developer row is shown (developer mode is on) above the about row.
+        QQuickItem *developer = m_scene->find("developerRow");
+        QQuickItem *about = m_scene->find("aboutRow");
+        ASSERT_NE(developer, nullptr);
+        ASSERT_NE(about, nullptr);
+        EXPECT_LT(developer->mapToScene(QPointF()).y(), about->mapToScene(QPointF()).y());
+    }
+}
+
+TEST_F(ToolsPixels, ThemePreviewsShowTheirSeeds)
+{
+    const QList<qint64> seeds{0xFF2F8AF7, 0xFFE53935, 0xFF43A047, 0xFF665390, 0xFFFFB300};
+    m_container->notifier(pr::themeSettingProvider)->update([&seeds](const models::ThemeProps &p) {
+        models::ThemeProps next = p;
+        next.primaryColors = seeds;
+        next.primaryColor = seeds[1];
+        return next;
+    });
+    for (const bool dark : {false, true}) {
+        for (const int width : {1280, 400}) {
+            const Look look{width, 900, dark, 1.0};
+            const QString name = QStringLiteral("theme-previews-%1-%2").arg(width).arg(look.scheme());
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(load("ThemeView", look, name));
+            for (int i = 0; i < seeds.size(); ++i) {
+                QQuickItem *cell = m_scene->find(QStringLiteral("colorCell%1").arg(i + 1).toLatin1().constData());
+                ASSERT_NE(cell, nullptr);
+                QList<QQuickItem *> swatches;
+                named(cell, QStringLiteral("swatchPrimary"), swatches);
+                ASSERT_EQ(swatches.size(), 1);
+                quorvel::widgets::ColorScheme expected;
+                expected.setSeed(QColor::fromRgba(QRgb(seeds[i])));
+                expected.setDark(dark);
+                expected.setVariant(m_scene->theme()->scheme()->variant());
+                QQuickItem *swatch = swatches.first();
+                // Left of the middle, where the selection mark of the chosen cell does not reach.
+                expectNear(m_scene->at(swatch, QPointF(swatch->width() * 0.3, swatch->height() / 2)), expected.primary(),
+                           name.toStdString() + " seed " + std::to_string(i), 4);
+            }
+            // The cells are squares in a grid of at least three columns.
+            QQuickItem *first = m_scene->find("colorCell0");
+            QQuickItem *second = m_scene->find("colorCell1");
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            EXPECT_DOUBLE_EQ(first->width(), first->height());
+            EXPECT_NEAR(second->x() - first->x(), first->width() + 16, 0.01);
+        }
+    }
+}
