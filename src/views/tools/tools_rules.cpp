@@ -38,8 +38,8 @@ const QHash<QString, QString> &pageTable()
         {QStringLiteral("invite"), QString()},
         {QStringLiteral("tickets"), QString()},
         {QStringLiteral("announcements"), QString()},
-        {QStringLiteral("requests"), QString()},
-        {QStringLiteral("logs"), QString()},
+        {QStringLiteral("requests"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/RequestsPage.qml")},
+        {QStringLiteral("logs"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/LogsPage.qml")},
         {QStringLiteral("resources"), QString()},
         {QStringLiteral("connections"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/ConnectionsPage.qml")},
     };
