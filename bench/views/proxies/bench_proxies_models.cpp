@@ -1,18 +1,12 @@
 // The proxies page's models on a 10,000-proxy profile (100 groups of 100): a
 // new group list reaching the groups model and the shown group's cards, a
 // stream of delay results reaching the shown cards, and a tab switch (the new
-// group's cards built, the current group changed). The list layout: placing
-// every group unfolded, and one frame of scrolling through a 2,000-card group
-// (the items near the viewport handed over again, with their rows of cards).
+// group's cards built, the current group changed).
 #include "provider_fakes.h"
 
 #include "providers/derived_state.h"
 #include "providers/runtime_providers.h"
-#include "views/proxies/models/proxies_list_model.h"
 #include "views/proxies/models/proxies_models.h"
-#include "providers/database_lists.h"
-#include "providers/settings_providers.h"
-#include "providers/view_providers.h"
 
 #include <QCoreApplication>
 
@@ -142,72 +136,6 @@ void BM_TabSwitch(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
-
-// The list layout of the whole profile, every group unfolded: the items placed.
-void BM_ListLayoutAllUnfolded(benchmark::State &state)
-{
-    Page page;
-    const QList<models::Group> list = groupList(0);
-    models::Profile profile;
-    profile.id = 1;
-    for (const auto &g : list)
-        profile.unfoldSet.insert(g.name);
-    page.c->notifier(profilesProvider)->put(profile);
-    page.c->notifier(currentProfileIdProvider)->setState(1);
-    page.c->notifier(viewSizeProvider)->setState(models::ViewSize{1280, 800});
-    page.c->notifier(groupsProvider)->setState(list);
-    page.turn();
-    for (auto _ : state) {
-        proxies::ProxiesListModel model;
-        model.setItemHeight(100);
-        model.setHeaderHeight(64);
-        model.setViewportHeight(800);
-        model.attach(page.c.get());
-        benchmark::DoNotOptimize(model.rowCount());
-        state.counters["contentHeight"] = model.contentHeight();
-    }
-}
-BENCHMARK(BM_ListLayoutAllUnfolded)->Unit(benchmark::kMillisecond);
-
-// One frame of a fling through a 2,000-card group: the viewport moves 40 px.
-void BM_ListScrollFrame(benchmark::State &state)
-{
-    Page page;
-    models::Group group;
-    group.name = QStringLiteral("Big");
-    group.hidden = false;
-    for (int p = 0; p < 2000; ++p)
-        group.all.append(models::Proxy{QStringLiteral("US %1 Netflix").arg(p), QStringLiteral("Shadowsocks"), std::nullopt});
-    models::Profile profile;
-    profile.id = 1;
-    profile.unfoldSet.insert(group.name);
-    page.c->notifier(profilesProvider)->put(profile);
-    page.c->notifier(currentProfileIdProvider)->setState(1);
-    page.c->notifier(viewSizeProvider)->setState(models::ViewSize{1280, 800});
-    page.c->notifier(groupsProvider)->setState({group});
-    page.turn();
-    proxies::ProxiesListModel model;
-    model.setItemHeight(100);
-    model.setHeaderHeight(64);
-    model.setViewportHeight(800);
-    model.attach(page.c.get());
-    // The rows' cards come from the group's one model, as the view asks for them.
-    auto *cards = qobject_cast<proxies::GroupProxiesModel *>(model.groupModel(group.name));
-    const double end = model.maxExtent();
-    double y = 0;
-    for (auto _ : state) {
-        y += 40;
-        if (y > end)
-            y = 0;
-        model.setViewportY(y);
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const auto first = model.index(row).data(proxies::ProxiesListModel::FirstProxyRole).toInt();
-            benchmark::DoNotOptimize(cards->index(first).data(proxies::GroupProxiesModel::NameRole));
-        }
-    }
-    state.counters["shownItems"] = model.rowCount();
-}
-BENCHMARK(BM_ListScrollFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,7 +12,7 @@ CommonCard {
 
     required property string groupName
     required property string typeName
-    required property string icon
+    required property string groupIcon
     required property string selectedName
     required property bool unfolded
     // ProxiesIconStyle: 0 none, 1 standard, 2 icon.
@@ -62,7 +62,7 @@ CommonCard {
                     width: side
                     height: side
                     scheme: header.scheme
-                    src: header.icon
+                    src: header.groupIcon
                 }
             }
             Column {
@@ -90,7 +90,7 @@ CommonCard {
                         visible: header.selectedName.length > 0
                         width: Math.max(0, parent.width - typeText.width)
                         textStyle: "labelMedium"
-                        plainText: " · " + header.selectedName
+                        plainText: "\u00a0· " + header.selectedName
                         color: header.scheme.onSurfaceVariant
                         maximumLineCount: 1
                     }
@@ -132,10 +132,9 @@ CommonCard {
                 implicitHeight: 28
                 hoverEnabled: true
                 onClicked: header.fold(header.groupName)
-                background: RoundedBox {
+                background: Rectangle {
                     radius: 14
-                    exponent: 2
-                    color: Theme.opacity(ProxiesRules.accent, 12)
+                    color: Theme.withAlpha(ProxiesRules.accent, 0.12)
                     StateLayer {
                         radius: 14
                         exponent: 2

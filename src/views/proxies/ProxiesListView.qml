@@ -25,7 +25,7 @@ Item {
 
     ProxiesListModel {
         id: listModel
-        itemHeight: ProxiesRules.itemHeight(cardType, Theme.measure.bodyMediumHeight, Theme.measure.bodySmallHeight,
+        itemHeight: ProxiesRules.itemHeight(styleWatch.value?.cardType ?? 0, Theme.measure.bodyMediumHeight, Theme.measure.bodySmallHeight,
                                             Theme.measure.labelSmallHeight)
         headerHeight: ProxiesRules.listHeaderHeight(Theme.measure.titleMediumHeight, Theme.measure.bodyMediumHeight)
         viewportY: flick.contentY
@@ -113,7 +113,7 @@ Item {
                         scheme: list.scheme
                         groupName: entry.groupName
                         typeName: entry.typeName
-                        icon: entry.icon
+                        groupIcon: entry.icon
                         selectedName: entry.selectedName
                         unfolded: entry.unfolded
                         iconStyle: list.iconStyle
@@ -178,7 +178,7 @@ Item {
             scheme: list.scheme
             groupName: pinned.group.groupName ?? ""
             typeName: pinned.group.typeName ?? ""
-            icon: pinned.group.icon ?? ""
+            groupIcon: pinned.group.icon ?? ""
             selectedName: pinned.group.selectedName ?? ""
             unfolded: pinned.group.unfolded === true
             iconStyle: list.iconStyle

@@ -78,36 +78,13 @@ Item {
     // The shown groups as cards; a tap makes that group the shown one and closes the sheet.
     Component {
         id: groupsSheet
-        AdaptiveSheetScaffold {
+        ProxyGroupsSheet {
             id: groupsFrame
-            title: L10n.tr("proxyGroup")
-            Flickable {
-                anchors.fill: parent
-                contentHeight: groupsFlow.implicitHeight + 32
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                Flow {
-                    id: groupsFlow
-                    objectName: "groupsSheet"
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 8
-                    Repeater {
-                        model: tabView.groups
-                        delegate: SettingTextCard {
-                            required property string name
-                            objectName: "groupCard_" + name
-                            scheme: page.scheme
-                            label: name
-                            isSelected: name === tabView.shownName
-                            onClicked: {
-                                tabView.selectGroup(name)
-                                BaseNavigator.pop(groupsFrame)
-                            }
-                        }
-                    }
-                }
+            groups: tabView.groups
+            currentName: tabView.shownName
+            onChosen: name => {
+                tabView.selectGroup(name)
+                BaseNavigator.pop(groupsFrame)
             }
         }
     }

@@ -250,12 +250,13 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
 
     // Scrolled into the group: its header stays pinned at the top, on the surface colour.
     const double extent = list->property("contentHeight").toDouble() - list->height();
-    list->setProperty("contentY", std::min(200.0, std::max(0.0, extent)));
+    // Inside the first group, before the next header reaches the pinned one.
+    list->setProperty("contentY", std::min(40.0, std::max(0.0, extent)));
     m_scene->grab(name + QStringLiteral("_scrolled"), 200);
     auto *pinned = findItem(root, QStringLiteral("pinnedListHeader"));
     ASSERT_TRUE(pinned);
     if (list->property("contentY").toDouble() > 0) {
-        EXPECT_NEAR(pinned->mapToScene(QPointF(0, 0)).y(), 16, 1.0) << "pinned at the top";
+        EXPECT_NEAR(list->mapFromScene(pinned->mapToScene(QPointF(0, 0))).y(), 16, 1.0) << "pinned at the top";
         EXPECT_EQ(pinned->property("groupName").toString(), QStringLiteral("节点选择"));
         EXPECT_TRUE(near(m_scene->at(pinned->parentItem(), QPointF(4, 4)), schemeColor("surface"), 3)) << "on the surface";
     }
@@ -330,6 +331,44 @@ TEST_P(ProvidersPixels, SectionsRowsAndChips)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ProvidersPixels,
+                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
+                                           Look4{400, true, 0.8}));
+
+// The groups sheet: one card per shown group, the current one selected.
+class GroupsSheetPixels : public ProxiesPixels
+{
+};
+
+TEST_P(GroupsSheetPixels, CardsAndTheCurrentGroup)
+{
+    const Look4 c = GetParam();
+    const QString name = QStringLiteral("groups_sheet_%1_%2_%3")
+                             .arg(c.width)
+                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                             .arg(c.scale);
+    ASSERT_TRUE(load(c, name,
+                     "ProxyGroupsModel { id: shownGroups }\n"
+                     "ProxyGroupsSheet { anchors.fill: parent; groups: shownGroups; "
+                     "currentName: \"Streaming group 1\" }"));
+    QQuickItem *root = m_scene->window()->contentItem();
+    auto *current = findItem(root, QStringLiteral("groupCard_Streaming group 1"));
+    auto *other = findItem(root, QStringLiteral("groupCard_节点选择"));
+    ASSERT_TRUE(current && other);
+    EXPECT_TRUE(near(m_scene->at(current, QPointF(current->width() / 2, current->height() - 3)),
+                     schemeColor("secondaryContainer"), 6))
+        << "the current group";
+    EXPECT_FALSE(near(m_scene->at(other, QPointF(other->width() / 2, other->height() - 3)),
+                      schemeColor("secondaryContainer"), 6));
+    for (int g = 1; g < 8; ++g) {
+        auto *card = findItem(root, QStringLiteral("groupCard_Streaming group %1").arg(g));
+        ASSERT_TRUE(card) << g;
+        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_GE(box.left(), 15.5) << g;
+        EXPECT_LE(box.right(), c.width - 15.5) << g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, GroupsSheetPixels,
                          ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
                                            Look4{400, true, 0.8}));
 

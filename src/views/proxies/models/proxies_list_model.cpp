@@ -125,7 +125,7 @@ void ProxiesListModel::attach(state::Container *container)
         pr::proxiesListStateProvider,
         [this](const std::optional<models::ProxiesListState> &, const models::ProxiesListState &next) { apply(next); },
         true));
-    // A new selection changes the headers' texts only.
+    // A new selection (stored, or the core's current proxy) changes the headers' texts only.
     const auto selections = [this](const auto &, const auto &) {
         for (auto &row : m_placed) {
             if (row.kind == ListItemKind::header)
@@ -136,6 +136,7 @@ void ProxiesListModel::attach(state::Container *container)
         emit geometryChanged();
     };
     m_subs.push_back(container->listen<models::StringMap>(pr::selectedMapProvider, selections, false));
+    m_subs.push_back(container->listen<QList<models::Group>>(pr::groupsProvider, selections, false));
 }
 
 void ProxiesListModel::apply(const models::ProxiesListState &state)
@@ -157,8 +158,14 @@ void ProxiesListModel::apply(const models::ProxiesListState &state)
 
 QString ProxiesListModel::selectedOf(const models::Group &group) const
 {
-    const auto stored = m_container ? m_container->read(pr::selectedMapProvider).value(group.name) : std::nullopt;
-    return models::GroupExt::getCurrentSelectedName(group, stored.value_or(QString())).trimmed();
+    // The shown groups carry no current proxy: the core's groups tell it.
+    if (!m_container)
+        return {};
+    const auto raw = models::GroupsExt::getGroup(m_container->read(pr::groupsProvider), group.name);
+    if (!raw)
+        return {};
+    const auto stored = m_container->read(pr::selectedMapProvider).value(group.name);
+    return models::GroupExt::getCurrentSelectedName(*raw, stored.value_or(QString())).trimmed();
 }
 
 void ProxiesListModel::place()

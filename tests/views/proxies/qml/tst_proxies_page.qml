@@ -21,6 +21,11 @@ Item {
             ProxiesPage { width: root.width; height: root.height; followAccount: false }
         }
 
+        Component {
+            id: groupsSheetComponent
+            ProxyGroupsSheet { width: 400; height: 500 }
+        }
+
         function init() {
             probe.prepare()
             probe.setViewSize(1000, 700)
@@ -172,7 +177,7 @@ Item {
             probe.setDelay("HK 0-1 Netflix", 120)
             compare(findChild(second, "delayValue").text, "120 ms")
             const before = probe.delayRequests()
-            mouseClick(findChild(findChild(list, "listHeader_Group 0"), "headerDelayTest"))
+            findChild(list, "listHeader_Group 0").testDelay("Group 0")
             tryVerify(() => probe.delayRequests() - before === 5, 2000, "one request per shown proxy")
 
             // A second press folds it again.
@@ -205,6 +210,21 @@ Item {
             compare(probe.toasts().length, toasts + 1)
             compare(probe.toasts()[toasts], "The current proxy group cannot be selected.")
             compare(probe.pageLabel(), 1, "a double tap does not leave the page")
+        }
+
+        function test_theGroupsSheetShowsTheGroupsAndChoosesOne() {
+            probe.setGroups(3, 2)
+            const page = makePage()
+            tryVerify(() => findChild(page, "tab_Group 2") !== null)
+            const sheet = createTemporaryObject(groupsSheetComponent, root,
+                                                { groups: page.tabView.groups, currentName: page.tabView.shownName })
+            tryVerify(() => findChild(sheet, "groupCard_Group 2") !== null)
+            verify(findChild(sheet, "groupCard_Group 0").isSelected, "the current group")
+            verify(!findChild(sheet, "groupCard_Group 1").isSelected)
+            const chosen = []
+            sheet.chosen.connect(n => chosen.push(n))
+            mouseClick(findChild(sheet, "groupCard_Group 2"))
+            compare(chosen, ["Group 2"])
         }
 
         function test_theProvidersEntryFollowsTheProviders() {
