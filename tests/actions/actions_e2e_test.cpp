@@ -12,7 +12,7 @@
 
 #include "actions/core_action.h"
 #include "actions/core_events.h"
-#include "views/proxies/delay_tests.h"
+#include "actions/delay_test.h"
 
 #include "core/bridge/core_controller.h"
 #include "core/bridge/core_event_manager.h"
@@ -514,7 +514,7 @@ TEST_F(ActionsOnTheCore, ThePageTestsAGroupsDelaysAndAChoiceInAnotherGroupDoesNo
     const auto proxyGroup = group(QStringLiteral("Proxy"));
     ASSERT_TRUE(proxyGroup);
     const qint64 sorts = c().read(pv::sortNumProvider);
-    run(proxies::delayTest(c(), proxyGroup->all, proxyGroup->testUrl));
+    run(delayTest(c(), proxyGroup->all, proxyGroup->testUrl));
     EXPECT_EQ(c().read(pv::sortNumProvider), sorts + 1);
     const QString defaultUrl = c().read(pv::appSettingProvider).testUrl;
     const auto delayOf = [&](const QString &url, const QString &name) -> std::optional<qint64> {

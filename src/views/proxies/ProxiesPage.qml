@@ -26,7 +26,16 @@ Item {
     QS.ProviderWatch { id: loadingWatch; provider: "loadingProvider"; arg: Enums.LoadingTag.proxies }
     QS.ProviderWatch { id: profileWatch; provider: "currentProfileProvider" }
 
-    Component.onCompleted: if (followAccount) NodeMetas.attachAccount()
+    Component.onCompleted: {
+        if (followAccount) {
+            NodeMetas.attachAccount()
+            ProxiesFlows.refreshNodeMetasSilently()
+        }
+    }
+
+    // The external providers: the menu offers their sheet only while there are some.
+    ProvidersModel { id: providersModel }
+    readonly property bool hasProviders: providersModel.count > 0
 
     // Leaving the page ends its search, so the groups come back whole next time.
     Connections {
@@ -41,8 +50,10 @@ Item {
     // URLTest and Fallback groups a single tap on the pinned entry unpins it.
     function choose(groupName, groupType, name, pinned, backToDashboard) {
         const computed = groupType === 1 || groupType === 2
-        if (!computed && groupType !== 0)
+        if (!ProxiesFlows.isSelectable(groupType)) {
+            ProxiesFlows.notSelected()
             return false
+        }
         const chosen = computed && !backToDashboard && pinned ? "" : name
         if (Actions.profilesAction)
             Actions.profilesAction.updateCurrentSelectedMap(groupName, chosen)
@@ -60,6 +71,23 @@ Item {
             ProxiesSettingSheet { anchors.fill: parent }
         }
     }
+    Component {
+        id: providersSheet
+        ProvidersView { providers: providersModel }
+    }
+    // The shown groups as cards; a tap makes that group the shown one and closes the sheet.
+    Component {
+        id: groupsSheet
+        ProxyGroupsSheet {
+            id: groupsFrame
+            groups: tabView.groups
+            currentName: tabView.shownName
+            onChosen: name => {
+                tabView.selectGroup(name)
+                BaseNavigator.pop(groupsFrame)
+            }
+        }
+    }
 
     CommonScaffold {
         id: scaffold
@@ -69,16 +97,56 @@ Item {
         autoAddSearch: true
         onSearch: text => queryWatch.assign(text)
         actions: [
+            Item {
+                implicitWidth: 40
+                implicitHeight: 40
+                CommonIconButton {
+                    objectName: "refreshNodesButton"
+                    anchors.fill: parent
+                    visible: !ProxiesFlows.refreshing
+                    iconName: Icons.sync
+                    onClicked: ProxiesFlows.refreshNodes()
+                    Accessible.name: "更新节点"
+                }
+                CommonCircleLoading {
+                    objectName: "refreshingNodes"
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    visible: ProxiesFlows.refreshing
+                }
+            },
             CommonIconButton {
                 objectName: "locateButton"
                 visible: page.isTab
                 iconName: Icons.radioButtonChecked
                 onClicked: tabView.scrollToGroupSelected()
             },
-            CommonIconButton {
-                objectName: "settingsButton"
-                iconName: Icons.tune
-                onClicked: BaseNavigator.showSheet(page, settingsSheet, {})
+            CommonPopupBox {
+                id: moreBox
+                popup: Component {
+                    CommonPopupMenu {
+                        objectName: "proxiesMoreMenu"
+                        scheme: page.scheme
+                        items: {
+                            const entries = [{ label: L10n.tr("settings"), icon: Icons.tune, onPressed: function() {
+                                moreBox.route?.popRoute(undefined)
+                                BaseNavigator.showSheet(page, settingsSheet, {})
+                            } }]
+                            if (page.hasProviders)
+                                entries.push({ label: L10n.tr("providers"), icon: Icons.list, onPressed: function() {
+                                    moreBox.route?.popRoute(undefined)
+                                    BaseNavigator.showExtend(page, providersSheet, {})
+                                } })
+                            return entries
+                        }
+                    }
+                }
+                CommonIconButton {
+                    objectName: "moreButton"
+                    iconName: Icons.moreVert
+                    onClicked: moreBox.open(BaseNavigator.mobileView ? Qt.point(0, 0) : Qt.point(0, 20))
+                }
             }
         ]
         floatingActionButton: CommonFloatingActionButton {
@@ -105,6 +173,7 @@ Item {
         ProxiesTabView {
             id: tabView
             anchors.fill: parent
+            visible: page.isTab
             scheme: page.scheme
             profileKey: profileWatch.value ? String(profileWatch.value.id) : "null"
             onGroupChosen: name => {
@@ -113,6 +182,17 @@ Item {
             }
             onChoose: (groupName, groupType, name, pinned, back) => page.choose(groupName, groupType, name, pinned, back)
             onTestDelay: (groupName, testUrl, name) => DelayTests.testProxy(name, testUrl)
+            onMoreRequested: BaseNavigator.showSheet(page, groupsSheet, {})
+        }
+        Loader {
+            id: listLoader
+            anchors.fill: parent
+            active: !page.isTab
+            sourceComponent: ProxiesListView {
+                scheme: page.scheme
+                onChoose: (groupName, groupType, name, pinned, back) => page.choose(groupName, groupType, name, pinned, back)
+                onTestDelay: (groupName, testUrl, name) => DelayTests.testProxy(name, testUrl)
+            }
         }
     }
 }

@@ -1,70 +1,16 @@
 #include "delay_tests.h"
 
-#include "actions/core_api.h"
-#include "actions/proxies_action.h"
+#include "actions/delay_test.h"
 #include "common/common_print.h"
-#include "common/extensions.h"
-#include "core/bridge/background_tasks.h"
-#include "providers/derived_state.h"
 #include "providers/qml/facade.h"
-#include "providers/runtime_providers.h"
 
 #include <QPointer>
 
-#include <exception>
-#include <vector>
+#include <optional>
 
 namespace quorvel::proxies {
 
 namespace pr = quorvel::providers;
-
-QCoro::Task<> proxyDelayTest(state::Container &c, models::Proxy proxy, std::optional<QString> testUrl)
-{
-    const auto alive = c.token();
-    const auto state =
-        core::computeRealSelectedProxyState(proxy.name, c.read(pr::groupsProvider), c.read(pr::selectedMapProvider));
-    const QString fallback = c.read(pr::realTestUrlProvider(testUrl));
-    const QString url = common::StringNullExt::takeFirstValid(state.testUrl, {fallback});
-    const QString name = state.proxyName;
-    if (name.isEmpty())
-        co_return;
-    auto action = c.notifier(actions::proxiesActionProvider);
-    action->setDelay(models::Delay{name, url, 0});
-    auto core = c.read(actions::coreControllerProvider);
-    auto asking = core->getDelay(url, name);
-    const models::Delay result = co_await asking;
-    if (alive.expired())
-        co_return;
-    action->setDelay(result);
-}
-
-QCoro::Task<> delayTest(state::Container &c, QList<models::Proxy> proxies, std::optional<QString> testUrl)
-{
-    const auto alive = c.token();
-    // Every request goes out before any result is awaited.
-    std::vector<QCoro::Task<>> started;
-    started.reserve(std::size_t(proxies.size()));
-    for (const auto &proxy : proxies)
-        started.push_back(proxyDelayTest(c, proxy, testUrl));
-    std::exception_ptr failure;
-    constexpr std::size_t slice = 100;
-    for (std::size_t from = 0; from < started.size(); from += slice) {
-        const std::size_t to = std::min(started.size(), from + slice);
-        for (std::size_t i = from; i < to; ++i) {
-            try {
-                co_await started[i];
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    if (alive.expired())
-        co_return;
-    c.notifier(pr::sortNumProvider)->add();
-}
 
 namespace {
 std::optional<QString> urlOrNone(const QString &url)
@@ -86,7 +32,7 @@ void DelayTests::testProxy(const QString &name, const QString &testUrl)
         return;
     auto task = [](state::Container *c, models::Proxy proxy, std::optional<QString> url) -> QCoro::Task<> {
         try {
-            auto testing = proxyDelayTest(*c, std::move(proxy), std::move(url));
+            auto testing = actions::proxyDelayTest(*c, std::move(proxy), std::move(url));
             co_await testing;
         } catch (const std::exception &e) {
             logFailure(e);
@@ -95,7 +41,7 @@ void DelayTests::testProxy(const QString &name, const QString &testUrl)
     Q_UNUSED(task);
 }
 
-void DelayTests::testGroup(const QStringList &names, const QString &testUrl)
+void DelayTests::testGroup(const QStringList &names, const QString &testUrl, const QString &groupName)
 {
     auto *c = pr::qml::installedContainer();
     if (!c)
@@ -106,9 +52,9 @@ void DelayTests::testGroup(const QStringList &names, const QString &testUrl)
     ++m_running;
     emit runningChanged();
     auto task = [](QPointer<DelayTests> self, state::Container *c, QList<models::Proxy> proxies,
-                   std::optional<QString> url) -> QCoro::Task<> {
+                   std::optional<QString> url, QString tag) -> QCoro::Task<> {
         try {
-            auto testing = delayTest(*c, std::move(proxies), std::move(url));
+            auto testing = actions::delayTest(*c, std::move(proxies), std::move(url));
             co_await testing;
         } catch (const std::exception &e) {
             logFailure(e);
@@ -116,9 +62,9 @@ void DelayTests::testGroup(const QStringList &names, const QString &testUrl)
         if (self) {
             --self->m_running;
             emit self->runningChanged();
-            emit self->groupTested();
+            emit self->groupTested(tag);
         }
-    }(QPointer<DelayTests>(this), c, std::move(proxies), urlOrNone(testUrl));
+    }(QPointer<DelayTests>(this), c, std::move(proxies), urlOrNone(testUrl), groupName);
     Q_UNUSED(task);
 }
 

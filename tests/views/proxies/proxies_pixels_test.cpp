@@ -1,6 +1,7 @@
 // The proxies page on a real X server: tabs and cards at 1280 x 800 and 400 x 800,
 // light and dark, text scale 0.8 and 1.4. Screenshots go next to the test binary
 // (proxies_<width>_<light|dark>_<scale>.png).
+#include "providers/database_lists.h"
 #include "providers/qml/facade.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
@@ -72,11 +73,11 @@ protected:
         m_container.reset();
     }
 
-    bool load(const Look4 &c, const QString &name)
+    bool load(const Look4 &c, const QString &name, const QByteArray &body = "ProxiesPage { objectName: \"proxies\"; anchors.fill: parent; followAccount: false }")
     {
         m_container->notifier(pr::viewSizeProvider)->setState(models::ViewSize{double(c.width), 800});
         m_scene = std::make_unique<PixelScene>(QCoreApplication::applicationDirPath());
-        const bool shown = m_scene->loadQml(R"(
+        QByteArray qml = R"(
 import QtQuick
 import Quorvel.Widgets
 import Quorvel.Views.Proxies
@@ -85,10 +86,11 @@ Rectangle {
     property real textScale: 1
     color: Theme.scheme.surface
     Component.onCompleted: { Theme.scheme.dark = dark; Theme.textScale = textScale }
-    ProxiesPage { objectName: "proxies"; anchors.fill: parent; followAccount: false }
+    @BODY@
 }
-)",
-                                            Look{c.width, 800, c.dark, c.scale},
+)";
+        qml.replace("@BODY@", body);
+        const bool shown = m_scene->loadQml(qml, Look{c.width, 800, c.dark, c.scale},
                                             {{QStringLiteral("width"), c.width}, {QStringLiteral("height"), 800}});
         if (shown)
             m_scene->grab(name, 400);
@@ -182,5 +184,192 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
 INSTANTIATE_TEST_SUITE_P(Looks, ProxiesPixels,
                          ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
                                            Look4{400, true, 0.8}, Look4{1280, false, 1.4}, Look4{400, true, 1.4}));
+
+
+// The list layout: folded and unfolded groups, the pinned header over the list, cards in rows.
+class ProxiesListPixels : public ProxiesPixels
+{
+};
+
+TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
+{
+    const Look4 c = GetParam();
+    models::Profile profile;
+    profile.id = 1;
+    profile.label = QStringLiteral("p");
+    profile.unfoldSet.insert(QStringLiteral("节点选择"));
+    m_container->notifier(pr::profilesProvider)->put(profile);
+    m_container->notifier(pr::currentProfileIdProvider)->setState(1);
+    m_container->notifier(pr::proxiesStyleSettingProvider)->update([](models::ProxiesStyleProps s) {
+        s.type = models::ProxiesType::list;
+        return s;
+    });
+    const QString name = QStringLiteral("proxies_list_%1_%2_%3")
+                             .arg(c.width)
+                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                             .arg(c.scale);
+    ASSERT_TRUE(load(c, name));
+    QQuickItem *root = m_scene->window()->contentItem();
+    const QImage &image = m_scene->image();
+
+    auto *list = findItem(root, QStringLiteral("proxiesList"));
+    ASSERT_TRUE(list);
+    auto *open = findItem(list, QStringLiteral("listHeader_节点选择"));
+    auto *folded = findItem(list, QStringLiteral("listHeader_Streaming group 1"));
+    ASSERT_TRUE(open && folded);
+    // Headers span the list less its 16-px padding; the unfolded one shows locate and delay test.
+    EXPECT_NEAR(open->width(), c.width - 32, 1.0);
+    EXPECT_TRUE(findItem(open, QStringLiteral("headerLocate"))->isVisible());
+    EXPECT_FALSE(findItem(folded, QStringLiteral("headerLocate"))->isVisible());
+    // The expand button: the accent at 12 % over the header's filled card.
+    auto *expand = findItem(open, QStringLiteral("headerExpand"));
+    ASSERT_TRUE(expand);
+    EXPECT_TRUE(anyNear(image, expand, QColor(0xFF2F8AF7), 30)) << "accent chevron";
+
+    // The unfolded group's cards sit in rows below its header, as many as the columns.
+    auto *first = findItem(list, QStringLiteral("proxyCard_🇭🇰 HK 01 2x Netflix"));
+    auto *second = findItem(list, QStringLiteral("proxyCard_Japan Tokyo 03 OpenAI youtube"));
+    ASSERT_TRUE(first && second);
+    const double top = first->mapToScene(QPointF(0, 0)).y();
+    EXPECT_GT(top, open->mapToScene(QPointF(0, open->height())).y());
+    const int columns = c.width > 600 ? 6 : 2;
+    const double slot = (c.width - 32 - 8.0 * (columns - 1)) / columns;
+    EXPECT_NEAR(first->width(), slot, 1.0);
+    EXPECT_NEAR(second->mapToScene(QPointF(0, 0)).x() - first->mapToScene(QPointF(0, 0)).x(), slot + 8, 1.0);
+    EXPECT_TRUE(near(m_scene->at(first, QPointF(first->width() / 2, first->height() - 3)),
+                     schemeColor("secondaryContainer"), 6))
+        << "the selected card";
+    // Every text of a header stays inside it.
+    const QRectF box = open->mapRectToScene(QRectF(0, 0, open->width(), open->height()));
+    for (const char *part : {"headerName", "headerType", "headerExpand"}) {
+        auto *item = findItem(open, QString::fromLatin1(part));
+        ASSERT_TRUE(item) << part;
+        EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+            << part;
+    }
+
+    // Scrolled into the group: its header stays pinned at the top, on the surface colour.
+    const double extent = list->property("contentHeight").toDouble() - list->height();
+    // Inside the first group, before the next header reaches the pinned one.
+    list->setProperty("contentY", std::min(40.0, std::max(0.0, extent)));
+    m_scene->grab(name + QStringLiteral("_scrolled"), 200);
+    auto *pinned = findItem(root, QStringLiteral("pinnedListHeader"));
+    ASSERT_TRUE(pinned);
+    if (list->property("contentY").toDouble() > 0) {
+        EXPECT_NEAR(list->mapFromScene(pinned->mapToScene(QPointF(0, 0))).y(), 16, 1.0) << "pinned at the top";
+        EXPECT_EQ(pinned->property("groupName").toString(), QStringLiteral("节点选择"));
+        EXPECT_TRUE(near(m_scene->at(pinned->parentItem(), QPointF(4, 4)), schemeColor("surface"), 3)) << "on the surface";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ProxiesListPixels,
+                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
+                                           Look4{400, true, 0.8}));
+
+// The providers sheet: two sections, descriptions, usage and the chips.
+class ProvidersPixels : public ProxiesPixels
+{
+};
+
+TEST_P(ProvidersPixels, SectionsRowsAndChips)
+{
+    const Look4 c = GetParam();
+    auto provider = [](const QString &name, const QString &type, const QString &vehicle, qint64 count) {
+        models::ExternalProvider p;
+        p.name = name;
+        p.type = type;
+        p.vehicleType = vehicle;
+        p.count = count;
+        p.updateAt = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
+        return p;
+    };
+    auto sub = provider(QStringLiteral("机场订阅 with a long name that has to wrap"), QStringLiteral("Proxy"),
+                        QStringLiteral("HTTP"), 128);
+    sub.subscriptionInfo = models::SubscriptionInfo{1LL << 30, 3LL << 30, 100LL << 30, 0};
+    m_container->notifier(pr::providersProvider)
+        ->setState({sub, provider(QStringLiteral("local"), QStringLiteral("Proxy"), QStringLiteral("File"), 0),
+                    provider(QStringLiteral("ads"), QStringLiteral("Rule"), QStringLiteral("HTTP"), 5000)});
+    m_container->notifier(pr::isUpdatingProvider(QStringLiteral("provider_ads")))->setState(true);
+    const QString name = QStringLiteral("providers_%1_%2_%3")
+                             .arg(c.width)
+                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                             .arg(c.scale);
+    ASSERT_TRUE(load(c, name, "ProvidersView { anchors.fill: parent }"));
+    QQuickItem *root = m_scene->window()->contentItem();
+    const QImage &image = m_scene->image();
+
+    auto *proxySection = findItem(root, QStringLiteral("providersSection_Proxy"));
+    auto *ruleSection = findItem(root, QStringLiteral("providersSection_Rule"));
+    ASSERT_TRUE(proxySection && ruleSection);
+    auto *subRow = findItem(root, QStringLiteral("provider_机场订阅 with a long name that has to wrap"));
+    auto *localRow = findItem(root, QStringLiteral("provider_local"));
+    auto *adsRow = findItem(root, QStringLiteral("provider_ads"));
+    ASSERT_TRUE(subRow && localRow && adsRow);
+    EXPECT_LT(proxySection->mapToScene(QPointF(0, 0)).y(), subRow->mapToScene(QPointF(0, 0)).y());
+    EXPECT_LT(localRow->mapToScene(QPointF(0, 0)).y(), ruleSection->mapToScene(QPointF(0, 0)).y());
+    EXPECT_LT(ruleSection->mapToScene(QPointF(0, 0)).y(), adsRow->mapToScene(QPointF(0, 0)).y());
+
+    // The file provider has only Upload; the updating one a spinner instead of Sync.
+    EXPECT_TRUE(findItem(subRow, QStringLiteral("providerSync"))->isVisible());
+    EXPECT_FALSE(findItem(localRow, QStringLiteral("providerSync"))->isVisible());
+    EXPECT_FALSE(findItem(localRow, QStringLiteral("providerDesc"))->property("text").toString().contains(u'·'))
+        << "no entries: the time alone";
+    EXPECT_FALSE(findItem(adsRow, QStringLiteral("providerSync"))->isVisible());
+    EXPECT_TRUE(findItem(adsRow, QStringLiteral("providerUpdating"))->isVisible());
+    // The usage bar in the primary colour; every text of a row inside the row.
+    auto *bar = findItem(subRow, QStringLiteral("usageBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(anyNear(image, bar, schemeColor("primary"), 12)) << "usage bar";
+    const QRectF rowBox = subRow->mapRectToScene(QRectF(0, 0, subRow->width(), subRow->height()));
+    for (const char *part : {"providerName", "providerDesc", "providerUpload", "providerSync"}) {
+        auto *item = findItem(subRow, QString::fromLatin1(part));
+        ASSERT_TRUE(item) << part;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_TRUE(rowBox.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) << part;
+        EXPECT_LE(box.right(), c.width - 15.5) << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ProvidersPixels,
+                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
+                                           Look4{400, true, 0.8}));
+
+// The groups sheet: one card per shown group, the current one selected.
+class GroupsSheetPixels : public ProxiesPixels
+{
+};
+
+TEST_P(GroupsSheetPixels, CardsAndTheCurrentGroup)
+{
+    const Look4 c = GetParam();
+    const QString name = QStringLiteral("groups_sheet_%1_%2_%3")
+                             .arg(c.width)
+                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                             .arg(c.scale);
+    ASSERT_TRUE(load(c, name,
+                     "ProxyGroupsModel { id: shownGroups }\n"
+                     "ProxyGroupsSheet { anchors.fill: parent; groups: shownGroups; "
+                     "currentName: \"Streaming group 1\" }"));
+    QQuickItem *root = m_scene->window()->contentItem();
+    auto *current = findItem(root, QStringLiteral("groupCard_Streaming group 1"));
+    auto *other = findItem(root, QStringLiteral("groupCard_节点选择"));
+    ASSERT_TRUE(current && other);
+    EXPECT_TRUE(near(m_scene->at(current, QPointF(current->width() / 2, current->height() - 3)),
+                     schemeColor("secondaryContainer"), 6))
+        << "the current group";
+    EXPECT_FALSE(near(m_scene->at(other, QPointF(other->width() / 2, other->height() - 3)),
+                      schemeColor("secondaryContainer"), 6));
+    for (int g = 1; g < 8; ++g) {
+        auto *card = findItem(root, QStringLiteral("groupCard_Streaming group %1").arg(g));
+        ASSERT_TRUE(card) << g;
+        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_GE(box.left(), 15.5) << g;
+        EXPECT_LE(box.right(), c.width - 15.5) << g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, GroupsSheetPixels,
+                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
+                                           Look4{400, true, 0.8}));
 
 } // namespace

@@ -21,10 +21,18 @@ Item {
             ProxiesPage { width: root.width; height: root.height; followAccount: false }
         }
 
+        Component {
+            id: groupsSheetComponent
+            ProxyGroupsSheet { width: 400; height: 500 }
+        }
+
         function init() {
             probe.prepare()
             probe.setViewSize(1000, 700)
             probe.setGroups(0, 0)
+            probe.setStyleType(0)
+            probe.clearProfiles()
+            probe.setProviders(0)
         }
 
         function makePage() {
@@ -138,6 +146,92 @@ Item {
             mouseClick(findChild(card, "delayBolt"))
             tryCompare(findChild(card, "delayValue"), "text", "300 ms")
             verify(findChild(findChild(page, "proxyCard_HK 0-0 Netflix"), "delayBolt").visible, "the other card untested")
+        }
+
+        function test_theListLayoutFoldsGroupsAndShowsTheirCardsInRows() {
+            probe.setGroups(3, 5)
+            probe.addCurrentProfile([])
+            probe.setStyleType(1)
+            const page = makePage()
+            tryVerify(() => findChild(page, "proxiesListView") !== null)
+            verify(!findChild(page, "delayTestButton").visible, "no floating button in the list layout")
+            verify(!findChild(page, "locateButton").visible, "no locate button in the list layout")
+            const list = findChild(page, "proxiesListView")
+            tryVerify(() => findChild(list, "listHeader_Group 2") !== null)
+            verify(findChild(list, "proxyCard_HK 0-0 Netflix") === null, "every group starts folded")
+            const header = findChild(list, "listHeader_Group 0")
+            verify(!findChild(header, "headerLocate").visible, "folded: no locate button")
+            compare(findChild(header, "headerType").text, "Selector")
+
+            mouseClick(findChild(header, "headerExpand"))
+            tryVerify(() => JSON.stringify(probe.unfolded()) === '["Group 0"]', 2000, "stored in the profile")
+            tryVerify(() => findChild(list, "proxyCard_HK 0-4 Netflix") !== null, 2000, "the group's cards in rows")
+            const columns = list.model.columns
+            const first = findChild(list, "proxyCard_HK 0-0 Netflix")
+            const second = findChild(list, "proxyCard_HK 0-1 Netflix")
+            compare(second.mapToItem(list, 0, 0).y, first.mapToItem(list, 0, 0).y, "the first row")
+            const last = findChild(list, "proxyCard_HK 0-" + columns + " Netflix")
+            verify(last.mapToItem(list, 0, 0).y > first.mapToItem(list, 0, 0).y, "the next row below")
+
+            // A delay result repaints its card; the header's delay test asks the core for the group.
+            probe.setDelay("HK 0-1 Netflix", 120)
+            compare(findChild(second, "delayValue").text, "120 ms")
+            const before = probe.delayRequests()
+            findChild(list, "listHeader_Group 0").testDelay("Group 0")
+            tryVerify(() => probe.delayRequests() - before === 5, 2000, "one request per shown proxy")
+
+            // A second press folds it again.
+            mouseClick(findChild(findChild(list, "listHeader_Group 0"), "headerExpand"))
+            tryVerify(() => probe.unfolded().length === 0)
+            tryVerify(() => findChild(list, "proxyCard_HK 0-0 Netflix") === null)
+        }
+
+        function test_withoutACurrentProfileAFoldPressChangesNothing() {
+            probe.setGroups(2, 3)
+            probe.setStyleType(1)
+            const page = makePage()
+            tryVerify(() => findChild(page, "listHeader_Group 1") !== null)
+            mouseClick(findChild(findChild(page, "listHeader_Group 1"), "headerExpand"))
+            wait(50)
+            verify(findChild(page, "proxyCard_HK 1-0 Netflix") === null)
+        }
+
+        function test_aGroupThatCannotBeChosenShowsTheTipAndStays() {
+            probe.setGroups(3, 2)
+            probe.setPageLabel(1)
+            const page = makePage()
+            tryVerify(() => findChild(page, "tab_Group 2") !== null)
+            page.tabView.selectGroup("Group 2")
+            tryVerify(() => findChild(page, "proxyCard_HK 2-0 Netflix") !== null)
+            const toasts = probe.toasts().length
+            const card = findChild(page, "proxyCard_HK 2-0 Netflix")
+            mouseClick(card)
+            mouseClick(card)
+            compare(probe.toasts().length, toasts + 1)
+            compare(probe.toasts()[toasts], "The current proxy group cannot be selected.")
+            compare(probe.pageLabel(), 1, "a double tap does not leave the page")
+        }
+
+        function test_theGroupsSheetShowsTheGroupsAndChoosesOne() {
+            probe.setGroups(3, 2)
+            const page = makePage()
+            tryVerify(() => findChild(page, "tab_Group 2") !== null)
+            const sheet = createTemporaryObject(groupsSheetComponent, root,
+                                                { groups: page.tabView.groups, currentName: page.tabView.shownName })
+            tryVerify(() => findChild(sheet, "groupCard_Group 2") !== null)
+            verify(findChild(sheet, "groupCard_Group 0").isSelected, "the current group")
+            verify(!findChild(sheet, "groupCard_Group 1").isSelected)
+            const chosen = []
+            sheet.chosen.connect(n => chosen.push(n))
+            mouseClick(findChild(sheet, "groupCard_Group 2"))
+            compare(chosen, ["Group 2"])
+        }
+
+        function test_theProvidersEntryFollowsTheProviders() {
+            const page = makePage()
+            verify(!page.hasProviders)
+            probe.setProviders(2)
+            tryVerify(() => page.hasProviders)
         }
 
     }

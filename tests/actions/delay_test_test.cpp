@@ -1,15 +1,15 @@
-// The delay tests of the proxies page against a scripted core: every request
+// The delay tests against a scripted core: every request
 // goes out before a result is awaited, nested groups resolve to the proxy they
 // use, failures keep the sort counter, and each result lands in the delay map.
-#include "views/proxies/delay_tests.h"
+#include "actions/delay_test.h"
 
 #include "action_harness.h"
 #include "providers/runtime_providers.h"
 
-namespace quorvel::proxies {
+namespace quorvel::actions {
 namespace {
 
-using actions::testing::ActionHarness;
+using testing::ActionHarness;
 namespace pr = quorvel::providers;
 
 models::Group delayGroup(const QString &name, QStringList members, std::optional<QString> now = std::nullopt,
@@ -133,4 +133,4 @@ TEST(DelayTests, AFailureEndsTheRunWithoutTheCounterOthersStillStore)
 }
 
 } // namespace
-} // namespace quorvel::proxies
+} // namespace quorvel::actions
