@@ -23,7 +23,6 @@ CommonCard {
     signal menuChosen(string action, string profileId)
 
     // The entries in the menu's order; a URL profile alone has Sync and Copy link.
-    // Override stays disabled (no handler) until its screen exists.
     function menuItems() {
         const run = action => (() => card.menuChosen(action, card.profileId))
         const tr = key => (DialogTexts.revision, DialogTexts.tr(key))
@@ -33,7 +32,7 @@ CommonCard {
         ]
         if (card.isUrl)
             items.push({ label: tr("sync"), icon: Icons.sync, onPressed: run("sync") })
-        const more = [{ label: tr("override"), icon: Icons.tune }]
+        const more = [{ label: tr("override"), icon: Icons.tune, onPressed: run("override") }]
         if (card.isUrl)
             more.push({ label: tr("copyLink"), icon: Icons.contentCopy, onPressed: run("copyLink") })
         more.push({ label: tr("exportFile"), icon: Icons.download, onPressed: run("exportFile") })

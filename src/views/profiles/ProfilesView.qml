@@ -42,9 +42,16 @@ Item {
     function openPreview(profileId) {
         return BaseNavigator.push(page, previewPage, { profileId: profileId })
     }
+    // The override screen lives in its own area, above this one: it is reached by its
+    // address, so this area does not depend on it.
+    readonly property url overridePage: "qrc:/Quorvel/Views/Overrides/OverrideView.qml"
+    function openOverride(profileId) {
+        return BaseNavigator.push(page, Qt.createComponent(page.overridePage), { profileId: profileId })
+    }
     function runMenu(action, profileId) {
         switch (action) {
         case "edit": return openEdit(profileId)
+        case "override": return openOverride(profileId)
         case "preview": return openPreview(profileId)
         case "sync": return flow.sync(profileId)
         case "copyLink": return flow.copyLink(profileId)
