@@ -18,6 +18,7 @@
 #include "app/state_adapters.h"
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
+#include "views/dashboard/dashboard_state.h"
 #include "views/shop/shop_deps.h"
 #include "views/monitoring/controller_connections_core.h"
 #include "app/desktop/desktop_integration.h"
@@ -333,6 +334,10 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     shopDeps.effects = std::make_shared<shop::ContainerShopEffects>(container);
     shopDeps.timers = &common::QtTimerSource::instance();
     shop::installShopDeps(std::move(shopDeps));
+    // The dashboard's plan card asks the shop to renew the present plan.
+    dashboard::DashboardState::setRenewalSink([](const dashboard::PlanRenewal &r) {
+        shop::quorvelShopTargetPlanNotifier().setValue(shop::QuorvelShopTargetPlan{r.planId, r.planName, r.plan});
+    });
     monitoring::installConnectionsCore(std::make_shared<monitoring::ControllerConnectionsCore>(*p.controller));
 
     // The profiles, then the language.

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorvel.Widgets
+import Quorvel.L10n
+import Quorvel.Views.Dashboard
+
+// The public address: the country's flag (or a network icon) in the header with a button
+// that tells where the address comes from; below, the address, a loading mark while the
+// check runs, or "Timeout" when it ended without an answer.
+CardFrame {
+    id: card
+    required property DashboardCardsState cards
+    objectName: "card_networkDetection"
+    rows: 1
+    label: L10n.tr("networkDetection")
+    // The flag takes the icon's place; the emoji face draws it through font fallback.
+    iconName: card.cards.detectionFlag.length > 0 ? card.cards.detectionFlag : Icons.networkCheck
+    trailing: [
+        CommonIconButton {
+            objectName: "detectionInfo"
+            compact: true
+            scheme: card.scheme
+            iconName: Icons.info
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: L10n.tr("tip")
+            onClicked: card.cards.showDetectionTip()
+        }
+    ]
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.mAp(16)
+        anchors.rightMargin: Theme.mAp(16)
+        M3Text {
+            objectName: "detectionIp"
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            visible: card.cards.detectionLine === 0
+            textStyle: "titleMedium"
+            elide: Text.ElideRight
+            color: card.scheme.onSurface
+            text: card.cards.detectionIp
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+        }
+        CommonCircleLoading {
+            objectName: "detectionLoading"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            visible: card.cards.detectionLine === 1
+            scheme: card.scheme
+        }
+        M3Text {
+            objectName: "detectionTimeout"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: card.cards.detectionLine === 2
+            textStyle: "titleMedium"
+            color: DashboardRules.error
+            text: "Timeout"
+        }
+    }
+}
