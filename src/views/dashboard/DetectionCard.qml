@@ -26,16 +26,19 @@ CardFrame {
             onClicked: card.cards.showDetectionTip()
         }
     ]
+    // The header's info button makes it taller than the others' at large text: the line
+    // keeps to the card's foot rather than the middle of what is left.
     Item {
         anchors.fill: parent
+        anchors.bottomMargin: 4
         anchors.leftMargin: Theme.mAp(16)
         anchors.rightMargin: Theme.mAp(16)
         M3Text {
             objectName: "detectionIp"
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.bottom: parent.bottom
             width: parent.width
             visible: card.cards.detectionLine === 0
-            textStyle: "titleMedium"
+            textStyle: "titleSmall"
             elide: Text.ElideRight
             color: card.scheme.onSurface
             text: card.cards.detectionIp
@@ -43,7 +46,7 @@ CardFrame {
         }
         CommonCircleLoading {
             objectName: "detectionLoading"
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.bottom: parent.bottom
             width: 24
             height: 24
             visible: card.cards.detectionLine === 1
@@ -51,9 +54,9 @@ CardFrame {
         }
         M3Text {
             objectName: "detectionTimeout"
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.bottom: parent.bottom
             visible: card.cards.detectionLine === 2
-            textStyle: "titleMedium"
+            textStyle: "titleSmall"
             color: DashboardRules.error
             text: "Timeout"
         }

@@ -29,7 +29,7 @@ CardFrame {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             visible: card.cards.intranetLine !== 0
-            textStyle: "titleMedium"
+            textStyle: "titleSmall"
             elide: Text.ElideRight
             color: card.scheme.onSurface
             text: card.cards.intranetLine === 1 ? L10n.tr("noNetwork") : card.cards.intranetIp

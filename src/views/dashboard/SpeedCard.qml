@@ -18,6 +18,9 @@ CardFrame {
             textStyle: "labelMedium"
             color: card.scheme.onSurfaceVariant
             opacity: 0.8
+            // At large text the header shares its row with the label: the speed is cut, not spilled.
+            width: Math.min(implicitWidth, card.width * 0.5)
+            elide: Text.ElideRight
             maximumLineCount: 1
             text: card.cards.speedText
         }

@@ -268,7 +268,9 @@ Rectangle {
                 for (const Card &c : cards) {
                     auto *card = s.find(c.name);
                     ASSERT_NE(card, nullptr) << c.name;
-                    EXPECT_NEAR(card->height(), theme->getWidgetHeight(c.rows), 0.5) << c.name;
+                    // Two rows are two one-row heights and the grid's spacing between them.
+                    const double oneRow = s.find("card_tunButton")->height();
+                    EXPECT_NEAR(card->height(), c.rows * (oneRow + spacing) - spacing, 0.5) << c.name;
                     EXPECT_NEAR(card->width(), column, 1) << c.name;
                     const QPointF at = card->mapToScene(QPointF(0, 0));
                     EXPECT_TRUE(std::abs(at.x() - 16) < 1 || std::abs(at.x() - (16 + column + spacing)) < 1)
