@@ -42,6 +42,8 @@ struct MessageRequest {
     QList<MessageSpan> spans;
     QString confirmText;
     QString cancelText;
+    /// A notice to acknowledge has only the confirm button.
+    bool cancelable = true;
     bool operator==(const MessageRequest &) const = default;
 };
 

@@ -18,6 +18,7 @@
 #include "app/state_adapters.h"
 #include "app/toast_feed.h"
 #include "views/gate/auth_gate.h"
+#include "views/dashboard/dashboard_state.h"
 #include "views/shop/shop_deps.h"
 #include "views/account/account_rows.h"
 #include "views/tools/tools_effects.h"
@@ -351,6 +352,10 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     account::installAccountDeps(std::move(accountDeps));
     tools::installToolsDeps(tools::ToolsDeps{});
     shop::installShopDeps(std::move(shopDeps));
+    // The dashboard's plan card asks the shop to renew the present plan.
+    dashboard::DashboardState::setRenewalSink([](const dashboard::PlanRenewal &r) {
+        shop::quorvelShopTargetPlanNotifier().setValue(shop::QuorvelShopTargetPlan{r.planId, r.planName, r.plan});
+    });
     monitoring::installConnectionsCore(std::make_shared<monitoring::ControllerConnectionsCore>(*p.controller));
 
     // The profiles, then the language.

@@ -98,6 +98,7 @@ QCoro::Task<std::optional<bool>> AppUiServices::showMessage(ac::MessageRequest r
         {QStringLiteral("spans"), spans},
         {QStringLiteral("confirmText"), request.confirmText},
         {QStringLiteral("cancelText"), request.cancelText},
+        {QStringLiteral("cancelable"), request.cancelable},
     };
     auto open = openDialog("openMessage", {spec});
     const std::optional<QVariant> value = co_await open;

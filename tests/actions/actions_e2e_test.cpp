@@ -9,15 +9,11 @@
 // downloads run in real time.
 #include "action_harness.h"
 #include "fake_timer_source.h"
+#include "standin_core.h"
 
 #include "actions/core_action.h"
 #include "actions/core_events.h"
 #include "actions/delay_test.h"
-
-#include "core/bridge/core_controller.h"
-#include "core/bridge/core_event_manager.h"
-#include "core/bridge/core_service.h"
-#include "core/bridge/local_pipe_server.h"
 
 #include <QPointer>
 #include <QSet>
@@ -25,9 +21,7 @@
 #include <QTcpSocket>
 #include <qcoro/qcorofuture.h>
 
-#include <atomic>
 #include <utility>
-#include <unistd.h>
 
 namespace quorvel::actions::testing {
 namespace {
@@ -109,20 +103,6 @@ private:
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> waiting;
 };
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool portOpen(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(2000);
-}
-
 /// Validates downloads with the running core, as the client does.
 class CoreValidator final : public common::ConfigValidator
 {
@@ -132,25 +112,6 @@ public:
     {
         auto validating = m_controller.validateConfig(path);
         co_return co_await validating;
-    }
-
-private:
-    core::CoreController &m_controller;
-};
-
-class ControllerQueries final : public pv::CoreQueries
-{
-public:
-    explicit ControllerQueries(core::CoreController &controller) : m_controller(controller) {}
-    QCoro::Task<models::Json> getConfig(qint64 profileId) override
-    {
-        auto reading = m_controller.getConfig(profileId);
-        co_return co_await reading;
-    }
-    QCoro::Task<QList<models::ExternalProvider>> getExternalProviders() override
-    {
-        auto reading = m_controller.getExternalProviders();
-        co_return co_await reading;
     }
 
 private:
@@ -221,49 +182,35 @@ QByteArray profileYaml(quint16 live, quint16 dead, const QByteArray &extraProxy 
 
 struct ActionsOnTheCore : ::testing::Test {
     QTcpServer live; // the proxies' server: accepts, so delays are measured
-    quint16 deadPort = freePort();
-    quint16 mixedPort = freePort();
+    quint16 deadPort = freeLoopbackPort();
+    quint16 mixedPort = freeLoopbackPort();
     ProfileServer http;
 
     std::unique_ptr<ActionHarness> h = std::make_unique<ActionHarness>();
     /// The core service's waits (connection, time-outs) run on this clock.
     common::TimerSource *coreTimers = &common::QtTimerSource::instance();
-    core::LocalPipeServer server;
-    core::CoreEventManager events;
-    std::unique_ptr<core::CoreService> service;
-    std::unique_ptr<core::CoreController> controller;
+    std::unique_ptr<StandinCore> standin;
+    core::CoreService *service = nullptr;
+    core::CoreController *controller = nullptr;
     common::Request request{common::QtTimerSource::instance(),
                             common::Request::Options{[] { return QStringLiteral("Quorvel/v1.0.0 test"); }, {},
                                                      std::chrono::seconds(10), std::chrono::seconds(5)}};
     std::unique_ptr<CoreValidator> validator;
     std::shared_ptr<common::ProfileService> files;
-    std::unique_ptr<CoreEventHandler> handler;
     LogCapture logs;
 
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
         ASSERT_TRUE(live.listen(QHostAddress::LocalHost, 0));
         qunsetenv("QUORVEL_STANDIN_FAULTS");
         // The stand-in core notes every destination it is asked to reach.
         qputenv("QUORVEL_STANDIN_DESTINATIONS", QFile::encodeName(destinationsPath()));
         h->nowMs = QDateTime::currentMSecsSinceEpoch();
 
-        core::CoreServiceOptions options;
-        options.pipeName = QStringLiteral("quorvel_actions_e2e_%1_%2").arg(::getpid()).arg(counter++);
-        options.corePath = QStringLiteral(QUORVEL_STANDIN_PATH);
-        options.defaultTimeout = std::chrono::milliseconds(2500);
-        options.startWait = std::chrono::seconds(10);
-        service = std::make_unique<core::CoreService>(server, events, options, *coreTimers);
-        const QString assets = h->home.path() + QStringLiteral("/assets");
-        QDir().mkpath(assets);
-        for (const QString &name : core::CoreController::geoDataFiles()) {
-            QFile file(assets + QLatin1Char('/') + name);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("placeholder");
-        }
-        controller = std::make_unique<core::CoreController>(
-            *service, core::CoreControllerPaths{h->paths->homeDirPath(), assets, h->home.path() + "/temp"});
+        standin = std::make_unique<StandinCore>(*h, QStringLiteral(QUORVEL_STANDIN_PATH), QStringLiteral("actions_e2e"),
+                                                *coreTimers);
+        service = &standin->service();
+        controller = &standin->controller();
 
         validator = std::make_unique<CoreValidator>(*controller);
         files = std::make_shared<common::ProfileService>(*h->paths, request, *validator);
@@ -272,32 +219,21 @@ struct ActionsOnTheCore : ::testing::Test {
         config.patchClashConfig.mixedPort = mixedPort;
         config.appSettingProps.testUrl = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(live.serverPort());
         auto overrides = pv::buildConfigOverrides(config);
-        overrides.push_back(pv::coreQueriesProvider.overrideWithValue(
-            std::shared_ptr<pv::CoreQueries>(std::make_shared<ControllerQueries>(*controller))));
-        overrides.push_back(
-            coreControllerProvider.overrideWithValue(std::shared_ptr<CoreApi>(std::make_shared<ControllerCoreApi>(*controller))));
+        standin->addOverrides(overrides);
         overrides.push_back(profileServiceProvider.overrideWithValue(files));
         overrides.push_back(profileSourcesProvider.overrideWithValue(
             std::shared_ptr<ProfileSources>(std::make_shared<LoopbackSources>(request, *files, *h->paths))));
         h->makeActions(std::move(overrides));
-        handler = std::make_unique<CoreEventHandler>(*h->c, &events);
+        standin->attach();
         h->turn();
     }
 
     void TearDown() override
     {
-        handler.reset();
-        // An apply the steps left waiting must not start while the core goes away:
-        // its wait for the container's state would never end.
-        h->debouncer->cancel(models::FunctionTag::applyProfile);
-        if (service && (service->isConnected() || service->hasProcess())) {
-            auto ending = controller->destroy();
-            try {
-                run(std::move(ending));
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "closing the core: " << e.what();
-            }
-        }
+        // An apply the steps left waiting must not start while the core goes away
+        // (its wait for the container's state would never end): closing cancels it.
+        if (standin)
+            standin->close();
         // Nothing a test ran reached beyond the loopback range.
         QFile reached(destinationsPath());
         if (reached.open(QIODevice::ReadOnly)) {
@@ -312,8 +248,7 @@ struct ActionsOnTheCore : ::testing::Test {
             }
         }
         h.reset();
-        controller.reset();
-        service.reset();
+        standin.reset();
         qunsetenv("QUORVEL_STANDIN_FAULTS");
         qunsetenv("QUORVEL_STANDIN_DESTINATIONS");
     }
@@ -440,7 +375,7 @@ TEST_F(ActionsOnTheCore, ConnectApplyWithAScriptRunChangeModeAndProxyTestDelaysS
     const QByteArray text = config.readAll();
     EXPECT_TRUE(text.contains("DOMAIN,script.test,DIRECT")) << text.constData();
     EXPECT_EQ(QFileInfo(h->paths->configFilePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
-    EXPECT_TRUE(portOpen(mixedPort)) << "the listeners are on";
+    EXPECT_TRUE(loopbackPortOpen(mixedPort)) << "the listeners are on";
     EXPECT_EQ(group(QStringLiteral("Proxy"))->now, std::optional<QString>("DIRECT"));
 
     // The 1 s timer: run time and traffic samples from the core.
@@ -488,7 +423,7 @@ TEST_F(ActionsOnTheCore, ConnectApplyWithAScriptRunChangeModeAndProxyTestDelaysS
     run(action(setupActionProvider)->updateStatus(false));
     EXPECT_FALSE(action(setupActionProvider)->isStart());
     EXPECT_FALSE(c().read(pv::runTimeProvider).has_value());
-    EXPECT_FALSE(portOpen(mixedPort));
+    EXPECT_FALSE(loopbackPortOpen(mixedPort));
 
     // Closing the core twice is harmless.
     auto api = c().read(coreControllerProvider);
@@ -554,7 +489,7 @@ TEST_F(ActionsOnTheCore, ACrashedCoreIsReportedAndARestartRunsAgain)
     run(std::move(crashing));
     ASSERT_TRUE(until([&] { return c().read(pv::coreStatusProvider) == CoreStatus::disconnected; }));
     ASSERT_FALSE(h->ui->notifiers.isEmpty()) << "a crash while connected is shown";
-    EXPECT_FALSE(portOpen(mixedPort));
+    EXPECT_FALSE(loopbackPortOpen(mixedPort));
 
     // The next start finds the core gone and restarts it, keeping the start time.
     const bool restarted = run(action(coreActionProvider)->tryStartCore());
@@ -562,7 +497,7 @@ TEST_F(ActionsOnTheCore, ACrashedCoreIsReportedAndARestartRunsAgain)
     EXPECT_EQ(c().read(pv::coreStatusProvider), CoreStatus::connected);
     EXPECT_TRUE(action(setupActionProvider)->isStart());
     EXPECT_EQ(action(setupActionProvider)->runStartedAt(), startedAt);
-    EXPECT_TRUE(until([&] { return portOpen(mixedPort); }));
+    EXPECT_TRUE(until([&] { return loopbackPortOpen(mixedPort); }));
     EXPECT_TRUE(until([&] { return group(QStringLiteral("Proxy")).has_value(); }));
 }
 
@@ -621,7 +556,7 @@ TEST_F(ActionsOnTheCore, LateAndMissingRepliesNeitherHangNorBreakTheRoad)
     pass(2000);
     EXPECT_GT(c().read(pv::trafficsProvider).list().size(), samples);
     run(action(setupActionProvider)->updateStatus(false));
-    EXPECT_FALSE(portOpen(mixedPort));
+    EXPECT_FALSE(loopbackPortOpen(mixedPort));
 }
 
 TEST_F(ActionsOnTheCore, ProfilesAddUpdateAutoUpdateDeleteAndTheSubscriptionImport)

@@ -4,8 +4,8 @@ import Quorvel.Widgets
 import Quorvel.Enums
 import Quorvel.Views.Dashboard
 
-// The connect page: mode switch, power button, location, connection time, speed, node and
-// plan in one centred column of at most 430 px.
+// The connect page: mode switch, power button, location, connection time, speed, node,
+// plan and the chosen status cards in one centred column of at most 430 px.
 CommonScaffold {
     id: page
     property int pageLabel: Enums.PageLabel.dashboard
@@ -108,6 +108,11 @@ CommonScaffold {
                 validText: dash.validText
                 planStatus: dash.planStatus
                 onClicked: dash.openPlan()
+            }
+            DashboardCards {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                scheme: page.scheme
             }
         }
     }

@@ -9,6 +9,12 @@ Rectangle {
     property ColorScheme scheme: Theme.scheme
     required property bool globalShown
     signal modeChosen(bool global)
+    // A segment's ring crosses its neighbour, which may be the selected one in the
+    // accent, as well as the track, its border and the page; the kit's ring colour
+    // fades into the accent, so the ring takes a colour that stands out from all four.
+    readonly property color ringColour: DashboardRules.focusRingColour(
+        [scheme.secondary, scheme.onSurface, DashboardRules.onAccent],
+        [scheme.surface, scheme.outlineVariant, DashboardRules.accent, Theme.pageBackground])
     objectName: "modeSegment"
     implicitWidth: 196
     implicitHeight: 42
@@ -50,6 +56,7 @@ Rectangle {
                     FocusRing {
                         scheme: root.scheme
                         shapeRadius: height / 2
+                        borderColor: root.ringColour
                         shown: item.visualFocus
                     }
                 }

@@ -14,17 +14,29 @@ CommonScaffold {
 
     TrafficDetailsState { id: details }
 
-    actions: [
-        CommonIconButton {
-            objectName: "refreshButton"
+    // Opened from another page (pushed on its navigator), the bar leads back to it;
+    // Escape and the other backs go through the navigator itself.
+    readonly property bool pushed: StackView.index > 0
+    appBar: Component {
+        AppBar {
             scheme: page.scheme
-            iconName: Icons.refresh
-            focusPolicy: Qt.StrongFocus
-            ToolTip.visible: hovered
-            ToolTip.text: "刷新"
-            onClicked: details.refresh()
+            title: page.title
+            canGoBack: page.pushed
+            onBackRequested: BaseNavigator.pop(page)
+            actions: [
+                CommonIconButton {
+                    objectName: "refreshButton"
+                    scheme: page.scheme
+                    iconName: Icons.refresh
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: "刷新"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "刷新"
+                    onClicked: details.refresh()
+                }
+            ]
         }
-    ]
+    }
 
     ArcSpinner {
         objectName: "trafficLoading"

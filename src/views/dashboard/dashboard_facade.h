@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvel::dashboard {
@@ -48,7 +49,13 @@ public:
 
     /// `colour` at `alpha` (0..1).
     Q_INVOKABLE [[nodiscard]] static QColor withAlpha(const QColor &colour, double alpha);
+    /// Lists of colours from QML: the first candidate with 3:1 against every backdrop.
+    Q_INVOKABLE [[nodiscard]] static QColor focusRingColour(const QVariantList &candidates, const QVariantList &backdrops);
     Q_INVOKABLE [[nodiscard]] static QString formatBytesValue(double bytes);
+    /// The usage card's legend, for the room beside the donut and the two label widths.
+    Q_INVOKABLE [[nodiscard]] static bool legendShown(double besideWidth, double uploadWidth, double downloadWidth);
+    /// A radio row of the outbound-mode card.
+    Q_INVOKABLE [[nodiscard]] static double modeRowHeight(double availableHeight, double bodyLineHeight);
     Q_INVOKABLE [[nodiscard]] static QString formatRate(double rate);
     Q_INVOKABLE [[nodiscard]] static QString countryName(const QString &code);
 };

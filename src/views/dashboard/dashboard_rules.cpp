@@ -262,6 +262,37 @@ QString locationText(const QString &countryCode)
     return countryCodeToEmoji(countryCode) + QLatin1Char(' ') + countryName(countryCode);
 }
 
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &backdrops)
+{
+    QColor best;
+    double bestWeakest = -1;
+    for (const QColor &candidate : candidates) {
+        double weakest = 21;
+        for (const QColor &backdrop : backdrops) {
+            weakest = std::min(weakest, contrastRatio(candidate, backdrop));
+        }
+        if (weakest >= 3.0) {
+            return candidate;
+        }
+        if (weakest > bestWeakest) {
+            bestWeakest = weakest;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
 QString speedPillText(double bytesPerSecond)
 {
     return models::TrafficShowExt::show(models::NumExt::traffic(bytesPerSecond)) + QStringLiteral("/s");
@@ -382,6 +413,119 @@ QString rangeText(int page, int rows)
     const int first = page * kTablePageSize;
     const int onPage = std::max(0, std::min(kTablePageSize, rows - first));
     return QStringLiteral("%1-%2 / %3 条").arg(first + 1).arg(first + onPage).arg(rows);
+}
+
+// ---- the dashboard cards ----
+
+int cardRows(models::DashboardWidget widget)
+{
+    switch (widget) {
+    case models::DashboardWidget::networkSpeed:
+    case models::DashboardWidget::trafficUsage:
+    case models::DashboardWidget::outboundMode:
+        return 2;
+    case models::DashboardWidget::outboundModeV2:
+    case models::DashboardWidget::networkDetection:
+    case models::DashboardWidget::intranetIp:
+    case models::DashboardWidget::memoryInfo:
+    case models::DashboardWidget::tunButton:
+    case models::DashboardWidget::systemProxyButton:
+    case models::DashboardWidget::vpnButton:
+        return 1;
+    }
+    return 1;
+}
+
+CardHeader cardHeader(models::DashboardWidget widget)
+{
+    switch (widget) {
+    case models::DashboardWidget::networkSpeed:
+        return {QStringLiteral("networkSpeed")};
+    case models::DashboardWidget::trafficUsage:
+        return {QStringLiteral("trafficUsage")};
+    case models::DashboardWidget::outboundMode:
+        return {QStringLiteral("outboundMode")};
+    case models::DashboardWidget::outboundModeV2:
+        return {};
+    case models::DashboardWidget::networkDetection:
+        return {QStringLiteral("networkDetection")};
+    case models::DashboardWidget::intranetIp:
+        return {QStringLiteral("intranetIP")};
+    case models::DashboardWidget::memoryInfo:
+        return {QStringLiteral("memoryInfo")};
+    case models::DashboardWidget::tunButton:
+        return {QStringLiteral("tun")};
+    case models::DashboardWidget::systemProxyButton:
+        return {QStringLiteral("systemProxy")};
+    case models::DashboardWidget::vpnButton:
+        return {QStringLiteral("VPN"), true};
+    }
+    return {};
+}
+
+QList<models::DashboardWidget> shownCards(const QList<models::DashboardWidget> &chosen)
+{
+    // The memory card reads the core's own memory figure, which the client's core
+    // link does not offer yet; it is left out rather than shown half.
+    QList<models::DashboardWidget> shown;
+    for (const models::DashboardWidget widget : chosen) {
+        if (widget != models::DashboardWidget::memoryInfo && !shown.contains(widget)) {
+            shown.append(widget);
+        }
+    }
+    return shown;
+}
+
+models::Traffic lastSample(const QList<models::Traffic> &samples)
+{
+    return samples.isEmpty() ? models::Traffic{models::Number(qint64(0)), models::Number(qint64(0))} : samples.last();
+}
+
+QList<QPointF> speedChartPoints(const QList<models::Traffic> &samples)
+{
+    QList<QPointF> points{{0, 0}, {1, 0}};
+    points.reserve(samples.size() + 2);
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        points.append({double(i + 2), models::TrafficExt::speed(samples[i]).toDouble()});
+    }
+    return points;
+}
+
+std::pair<double, double> usageArcs(const models::Traffic &total)
+{
+    return {total.up.toDouble() + 1, total.down.toDouble() + 1};
+}
+
+bool usageLegendShown(double besideWidth, double uploadLabelWidth, double downloadLabelWidth)
+{
+    return besideWidth >= std::max(uploadLabelWidth, downloadLabelWidth) + 24;
+}
+
+double outboundRowHeight(double availableHeight, double bodyLineHeight)
+{
+    return std::min(availableHeight / 3, bodyLineHeight + 16);
+}
+
+DetectionLine detectionLine(const models::NetworkDetectionState &state)
+{
+    if (state.ipInfo) {
+        return DetectionLine::address;
+    }
+    return state.isLoading ? DetectionLine::loading : DetectionLine::timeout;
+}
+
+IntranetLine intranetLine(const std::optional<QString> &localIp)
+{
+    if (!localIp) {
+        return IntranetLine::loading;
+    }
+    return localIp->isEmpty() ? IntranetLine::noNetwork : IntranetLine::address;
+}
+
+models::PatchClashConfig withTunEnabled(models::PatchClashConfig config, bool enable)
+{
+    config.tun.enable = enable;
+    return config;
 }
 
 } // namespace quorvel::dashboard

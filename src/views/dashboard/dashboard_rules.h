@@ -3,11 +3,16 @@
 // the location line, the traffic log's formats and the 30-day trend. Everything
 // that needs the present time or a time zone takes it, so the rules are tested
 // without a clock.
+#include "enum/enums.h"
+#include "models/patch_clash_config.h"
+#include "models/runtime.h"
+#include "models/view_state.h"
 #include "panel/records.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QTimeZone>
 
@@ -53,6 +58,13 @@ enum class DelayTone { muted, good, slow };
 [[nodiscard]] QString countryName(const QString &code);
 [[nodiscard]] QString locationText(const QString &countryCode);
 
+/// The WCAG contrast ratio of two opaque colours (1 to 21).
+[[nodiscard]] double contrastRatio(const QColor &a, const QColor &b);
+/// A focus ring that must stand out from every colour it may be drawn over: the first
+/// candidate reaching 3:1 against all of `backdrops`, else the one whose weakest
+/// contrast is the strongest.
+[[nodiscard]] QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &backdrops);
+
 /// "1.5KB/s": a speed pill's text of one sample's bytes per second.
 [[nodiscard]] QString speedPillText(double bytesPerSecond);
 
@@ -93,5 +105,42 @@ inline constexpr int kTablePageSize = 10;
 [[nodiscard]] int pageCount(int rows);
 /// "0 条", else "first-last / count 条".
 [[nodiscard]] QString rangeText(int page, int rows);
+
+// ---- the dashboard cards ----
+
+/// A card's height in rows of the card grid.
+[[nodiscard]] int cardRows(models::DashboardWidget widget);
+/// The header's catalogue key; empty for the bare mode switch. The VPN card's header is
+/// the fixed text "VPN", not a key (`fixedText`).
+struct CardHeader
+{
+    QString key;
+    bool fixedText = false;
+    bool operator==(const CardHeader &) const = default;
+};
+[[nodiscard]] CardHeader cardHeader(models::DashboardWidget widget);
+/// The chosen cards that this client can show, in their order.
+[[nodiscard]] QList<models::DashboardWidget> shownCards(const QList<models::DashboardWidget> &chosen);
+
+/// The last sample, or one of 0 up and 0 down when there is none.
+[[nodiscard]] models::Traffic lastSample(const QList<models::Traffic> &samples);
+/// (0, 0), (1, 0), then (i + 2, speed of sample i): a flat start even without samples.
+[[nodiscard]] QList<QPointF> speedChartPoints(const QList<models::Traffic> &samples);
+/// The donut's two arcs, upload + 1 and download + 1, so two zeros still draw.
+[[nodiscard]] std::pair<double, double> usageArcs(const models::Traffic &total);
+/// The legend beside the donut shows only when the room there holds the wider label and 24 px.
+[[nodiscard]] bool usageLegendShown(double besideWidth, double uploadLabelWidth, double downloadLabelWidth);
+/// A radio row of the outbound-mode card: a third of the room, at most a body line and 16 px.
+[[nodiscard]] double outboundRowHeight(double availableHeight, double bodyLineHeight);
+
+/// What the detection card's bottom line shows.
+enum class DetectionLine { address, loading, timeout };
+[[nodiscard]] DetectionLine detectionLine(const models::NetworkDetectionState &state);
+/// The intranet card: unknown yet, no address at all, or the address.
+enum class IntranetLine { loading, noNetwork, address };
+[[nodiscard]] IntranetLine intranetLine(const std::optional<QString> &localIp);
+
+/// TUN switched on or off with every other TUN field as it was.
+[[nodiscard]] models::PatchClashConfig withTunEnabled(models::PatchClashConfig config, bool enable);
 
 } // namespace quorvel::dashboard

@@ -45,6 +45,12 @@ DashboardState::StatusUpdater &statusUpdater()
     return updater;
 }
 
+DashboardState::RenewalSink &renewalSink()
+{
+    static DashboardState::RenewalSink sink;
+    return sink;
+}
+
 QCoro::Task<> updateStatus(st::Container &container, bool start, bool isInit)
 {
     if (const auto &updater = statusUpdater()) {
@@ -123,6 +129,11 @@ void DashboardState::setSubscriptionSource(SubscriptionSource source)
 void DashboardState::setStatusUpdater(StatusUpdater updater)
 {
     statusUpdater() = std::move(updater);
+}
+
+void DashboardState::setRenewalSink(RenewalSink sink)
+{
+    renewalSink() = std::move(sink);
 }
 
 ConnectionDurationController &DashboardState::timer()
@@ -254,9 +265,14 @@ void DashboardState::openNode()
 
 void DashboardState::openPlan()
 {
-    if (m_container) {
-        m_container->notifier(pr::currentPageLabelProvider)->setState(models::PageLabel::shop);
+    if (!m_container) {
+        return;
     }
+    // The request is in place before the shop's page opens, so the shop finds it at once.
+    if (const auto subscription = currentSubscription(); subscription && renewalSink()) {
+        renewalSink()(PlanRenewal{subscription->planId, subscription->planName, subscription->plan});
+    }
+    m_container->notifier(pr::currentPageLabelProvider)->setState(models::PageLabel::shop);
 }
 
 void DashboardState::restartCore()

@@ -39,6 +39,16 @@ struct DashboardInputs
 
 extern const state::Computed<DashboardInputs> dashboardInputsProvider;
 
+/// The plan card's request to renew the present plan: its id, name and plan, any of
+/// them absent. The shop takes it; the dashboard does not know the shop.
+struct PlanRenewal
+{
+    std::optional<qint64> planId;
+    std::optional<QString> planName;
+    std::optional<panel::QuorvelPlan> plan;
+    bool operator==(const PlanRenewal &) const = default;
+};
+
 class DashboardState : public QObject
 {
     Q_OBJECT
@@ -77,6 +87,9 @@ public:
     /// What starts and stops proxying; by default the setup action's status update.
     using StatusUpdater = std::function<QCoro::Task<>(state::Container &, bool start, bool isInit)>;
     static void setStatusUpdater(StatusUpdater updater);
+    /// Where a renewal request goes before the shop opens; none drops it.
+    using RenewalSink = std::function<void(const PlanRenewal &)>;
+    static void setRenewalSink(RenewalSink sink);
 
     [[nodiscard]] ConnectionStatus status() const { return m_status; }
     [[nodiscard]] int statusIndex() const { return int(m_status); }
@@ -111,7 +124,7 @@ public:
     Q_INVOKABLE void retryLocation();
     /// The node summary: the proxies page with an active plan, the shop otherwise.
     Q_INVOKABLE void openNode();
-    /// The plan summary: the shop.
+    /// The plan summary: with a subscription, a request to renew its plan; then the shop.
     Q_INVOKABLE void openPlan();
     /// Asks, then restarts the core; nothing while it is starting.
     Q_INVOKABLE void restartCore();

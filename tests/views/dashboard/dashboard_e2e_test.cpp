@@ -6,14 +6,9 @@
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_state.h"
 
-#include "action_harness.h"
+#include "standin_core.h"
 
 #include "actions/core_action.h"
-#include "actions/core_events.h"
-#include "core/bridge/core_controller.h"
-#include "core/bridge/core_event_manager.h"
-#include "core/bridge/core_service.h"
-#include "core/bridge/local_pipe_server.h"
 #include "providers/qml/facade.h"
 
 #include <QTcpServer>
@@ -21,47 +16,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <atomic>
-#include <unistd.h>
-
 namespace quorvel::actions::testing {
 namespace {
 
 namespace pv = quorvel::providers;
 namespace db = quorvel::dashboard;
-
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool listening(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(2000);
-}
-
-class CoreQueriesOnController final : public pv::CoreQueries
-{
-public:
-    explicit CoreQueriesOnController(core::CoreController &controller) : m_controller(controller) {}
-    QCoro::Task<models::Json> getConfig(qint64 profileId) override
-    {
-        auto reading = m_controller.getConfig(profileId);
-        co_return co_await reading;
-    }
-    QCoro::Task<QList<models::ExternalProvider>> getExternalProviders() override
-    {
-        auto reading = m_controller.getExternalProviders();
-        co_return co_await reading;
-    }
-
-private:
-    core::CoreController &m_controller;
-};
 
 /// A web server on 127.0.0.1 that answers every request with 64 KiB.
 class BulkServer
@@ -94,42 +53,20 @@ struct PowerButtonOnTheCore : ::testing::Test {
     quint16 mixedPort = freeLoopbackPort();
     BulkServer web;
     std::unique_ptr<ActionHarness> h = std::make_unique<ActionHarness>();
-    core::LocalPipeServer server;
-    core::CoreEventManager events;
-    std::unique_ptr<core::CoreService> service;
-    std::unique_ptr<core::CoreController> controller;
-    std::unique_ptr<CoreEventHandler> handler;
+    std::unique_ptr<StandinCore> standin;
 
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
         qunsetenv("QUORVEL_STANDIN_FAULTS");
-        core::CoreServiceOptions options;
-        options.pipeName = QStringLiteral("quorvel_dashboard_e2e_%1_%2").arg(::getpid()).arg(counter++);
-        options.corePath = QStringLiteral(QUORVEL_STANDIN_PATH);
-        options.defaultTimeout = std::chrono::milliseconds(2500);
-        options.startWait = std::chrono::seconds(10);
-        service = std::make_unique<core::CoreService>(server, events, options, common::QtTimerSource::instance());
-        const QString assets = h->home.path() + QStringLiteral("/assets");
-        QDir().mkpath(assets);
-        for (const QString &name : core::CoreController::geoDataFiles()) {
-            QFile file(assets + QLatin1Char('/') + name);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("placeholder");
-        }
-        controller = std::make_unique<core::CoreController>(
-            *service, core::CoreControllerPaths{h->paths->homeDirPath(), assets, h->home.path() + "/temp"});
+        standin = std::make_unique<StandinCore>(*h, QStringLiteral(QUORVEL_STANDIN_PATH), QStringLiteral("dashboard_e2e"));
 
         models::Config config;
         config.patchClashConfig.mixedPort = mixedPort;
         config.appSettingProps.testUrl = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(web.port());
         auto overrides = pv::buildConfigOverrides(config);
-        overrides.push_back(pv::coreQueriesProvider.overrideWithValue(
-            std::shared_ptr<pv::CoreQueries>(std::make_shared<CoreQueriesOnController>(*controller))));
-        overrides.push_back(coreControllerProvider.overrideWithValue(
-            std::shared_ptr<CoreApi>(std::make_shared<ControllerCoreApi>(*controller))));
+        standin->addOverrides(overrides);
         h->makeActions(std::move(overrides));
-        handler = std::make_unique<CoreEventHandler>(*h->c, &events);
+        standin->attach();
         // As the application's state manager does: a public-IP check on every change of its inputs.
         using CheckIp = models::VM3<bool, qint64, bool>;
         h->keep.push_back(h->c->listen<CheckIp>(
@@ -155,19 +92,10 @@ struct PowerButtonOnTheCore : ::testing::Test {
         db::DashboardState::setSubscriptionSource({});
         db::ConnectionDurationController::resetShared();
         pv::qml::resetFacade();
-        handler.reset();
-        h->debouncer->cancel(models::FunctionTag::applyProfile);
-        if (service && (service->isConnected() || service->hasProcess())) {
-            try {
-                auto ending = controller->destroy();
-                h->drive(std::move(ending), Clock::moves, 600'000);
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "closing the core: " << e.what();
-            }
-        }
+        if (standin)
+            standin->close();
         h.reset();
-        controller.reset();
-        service.reset();
+        standin.reset();
     }
 
     /// Once on, every public-IP check finds 127.0.0.1 in Japan, as a lookup service would.
@@ -234,7 +162,7 @@ TEST_F(PowerButtonOnTheCore, PressStartsThenStopsAndTheTimerAndSpeedMove)
 
     db::DashboardState dash;
     EXPECT_EQ(dash.status(), db::ConnectionStatus::disconnected);
-    EXPECT_FALSE(listening(mixedPort));
+    EXPECT_FALSE(loopbackPortOpen(mixedPort));
 
     // The press: busy at once, then started, still "connecting" while the check runs.
     auto pressing = dash.toggleConnectionTask();
@@ -243,7 +171,7 @@ TEST_F(PowerButtonOnTheCore, PressStartsThenStopsAndTheTimerAndSpeedMove)
     h->drive(std::move(pressing), Clock::moves, 600'000);
     EXPECT_FALSE(dash.busy());
     // The core opens its listeners after it has answered the start; under load a moment later.
-    EXPECT_TRUE(until([&] { return listening(mixedPort); })) << "the core's listeners are on";
+    EXPECT_TRUE(until([&] { return loopbackPortOpen(mixedPort); })) << "the core's listeners are on";
     ASSERT_TRUE(until([&] { return !h->ip->calls.empty(); })) << "a public-IP check is asked for";
     EXPECT_EQ(dash.status(), db::ConnectionStatus::connecting);
     ipAnswers = true;
@@ -271,7 +199,7 @@ TEST_F(PowerButtonOnTheCore, PressStartsThenStopsAndTheTimerAndSpeedMove)
     EXPECT_EQ(dash.status(), db::ConnectionStatus::disconnected);
     h->turn();
     EXPECT_EQ(dash.timerText().toStdString(), "00:00:00");
-    EXPECT_TRUE(until([&] { return !listening(mixedPort); })) << "the listeners are off";
+    EXPECT_TRUE(until([&] { return !loopbackPortOpen(mixedPort); })) << "the listeners are off";
     EXPECT_TRUE(h->ui->notifiers.isEmpty()) << h->ui->notifiers.join('|').toStdString();
 }
 

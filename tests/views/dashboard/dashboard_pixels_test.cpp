@@ -175,6 +175,178 @@ TEST_F(DashboardPixels, ControlsShowKeyboardFocus)
         quorvel::testing::expectVisibleFocus(m_scene->window(), m_scene->find(c.control), c.layerPoint, 0.10, c.control);
 }
 
+// A segment's ring crosses the selected neighbour in the accent: 3:1 there too, in
+// both themes and whichever mode is selected.
+TEST_F(DashboardPixels, ModeSegmentsShowFocusOverTheSelectedNeighbour)
+{
+    struct Case { bool dark; models::Mode mode; const char *control; };
+    const Case cases[] = {
+        {false, models::Mode::rule, "modeItem_1"}, {true, models::Mode::rule, "modeItem_1"},
+        {false, models::Mode::global, "modeItem_0"}, {true, models::Mode::global, "modeItem_0"},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.control) + (c.dark ? " dark" : " light");
+        SCOPED_TRACE(what);
+        m_container->notifier(pr::patchClashConfigProvider)->update([&](models::PatchClashConfig p) {
+            p.mode = c.mode;
+            return p;
+        });
+        ASSERT_TRUE(load(Look{1280, 900, c.dark, 1.0}, QStringLiteral("dashboard-focus-%1").arg(QLatin1String(c.control))));
+        QTest::qWait(250); // the selected segment's colour settles
+        QQuickItem *segment = m_scene->find(c.control);
+        ASSERT_NE(segment, nullptr);
+        quorvel::testing::expectVisibleFocus(m_scene->window(), segment, {segment->width() / 2, 3}, 0.10, what);
+    }
+}
+
+// The status cards of the default choice plus the mode bar and the VPN card, in the
+// page's column at both widths, light and dark, text scale 0.8 and 1.4: two columns of
+// cards as many rows high as they state, each card in its surface, every text inside its
+// card, the switch that is on in the primary colour, the mode bar's strip in the mode's
+// colour at half opacity.
+TEST_F(DashboardPixels, CardsAtBothWidthsLightAndDark)
+{
+    using W = models::DashboardWidget;
+    m_container->notifier(pr::appSettingProvider)->update([](models::AppSettingProps p) {
+        p.dashboardWidgets = {W::networkSpeed,  W::systemProxyButton, W::tunButton,   W::outboundMode,
+                              W::networkDetection, W::trafficUsage, W::intranetIp, W::outboundModeV2, W::vpnButton};
+        return p;
+    });
+    m_container->notifier(pr::localIpProvider)->setState(std::optional<QString>(QStringLiteral("192.168.100.200")));
+    m_container->notifier(pr::totalTrafficProvider)->setState(models::Traffic{qint64(3) << 30, qint64(5) << 30});
+    m_container->notifier(pr::patchClashConfigProvider)->update([](models::PatchClashConfig p) {
+        p.tun.enable = true;
+        p.mode = models::Mode::global;
+        return p;
+    });
+    m_container->notifier(pr::networkSettingProvider)->update([](models::NetworkProps p) {
+        p.systemProxy = false;
+        return p;
+    });
+    struct Card { const char *name; int rows; };
+    const Card cards[] = {
+        {"card_networkSpeed", 2}, {"card_systemProxyButton", 1}, {"card_tunButton", 1}, {"card_outboundMode", 2},
+        {"card_networkDetection", 1}, {"card_trafficUsage", 2}, {"card_intranetIp", 1}, {"card_outboundModeV2", 1},
+        {"card_vpnButton", 1},
+    };
+    for (const int width : {1280, 400}) {
+        for (const bool dark : {false, true}) {
+            for (const double scale : {0.8, 1.4}) {
+                const Look look{width, 900, dark, scale};
+                const QString name = QStringLiteral("cards-%1-%2-%3").arg(width).arg(look.scheme()).arg(scale);
+                SCOPED_TRACE(name.toStdString());
+                m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+                ASSERT_TRUE(m_scene->loadQml(R"(
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Dashboard
+Rectangle {
+    id: root
+    property bool dark: false
+    property real textScale: 1
+    color: Theme.pageBackground
+    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
+    Binding { target: Theme; property: "textScale"; value: root.textScale }
+    DashboardCards { x: 16; y: 16; width: Math.min(parent.width - 32, 430) }
+}
+)",
+                                             look));
+                QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(2, look.height - 2)));
+                QTest::mouseMove(m_scene->window(), QPoint(2, look.height - 2));
+                m_harness.turn();
+                QTest::qWait(400); // the donut and the thumb settle
+                m_scene->grab(name, 400);
+                PixelScene &s = *m_scene;
+                auto *theme = s.theme();
+                QObject *scheme = theme->scheme();
+                const QColor cardSurface = scheme->property("surfaceContainerLow").value<QColor>();
+                auto *grid = s.find("dashboardCards");
+                ASSERT_NE(grid, nullptr);
+                const double spacing = grid->property("crossAxisSpacing").toDouble();
+                const double gridWidth = std::min(width - 32, 430);
+                const double column = (gridWidth - spacing) / 2;
+                for (const Card &c : cards) {
+                    auto *card = s.find(c.name);
+                    ASSERT_NE(card, nullptr) << c.name;
+                    // Two rows are two one-row heights and the grid's spacing between them.
+                    const double oneRow = s.find("card_tunButton")->height();
+                    EXPECT_NEAR(card->height(), c.rows * (oneRow + spacing) - spacing, 0.5) << c.name;
+                    EXPECT_NEAR(card->width(), column, 1) << c.name;
+                    const QPointF at = card->mapToScene(QPointF(0, 0));
+                    EXPECT_TRUE(std::abs(at.x() - 16) < 1 || std::abs(at.x() - (16 + column + spacing)) < 1)
+                        << c.name << " at x " << at.x();
+                    expectNear(s.at(card, {card->width() / 2, 3}), cardSurface, std::string(c.name) + " surface");
+                    // Every text of the card ends inside it (cut or wrapped, never spilling).
+                    QList<QQuickItem *> pending{card};
+                    while (!pending.isEmpty()) {
+                        QQuickItem *it = pending.takeFirst();
+                        pending += it->childItems();
+                        if (!it->isVisible() || !it->property("textStyle").isValid())
+                            continue;
+                        const QPointF end = it->mapToItem(card, QPointF(std::min(it->width(), it->implicitWidth()), it->height()));
+                        EXPECT_LE(end.x(), card->width() + 0.5) << c.name << ": " << it->property("text").toString().toStdString();
+                        EXPECT_LE(end.y(), card->height() + 0.5) << c.name << ": " << it->property("text").toString().toStdString();
+                    }
+                }
+                // The TUN switch is on: its track in the primary colour.
+                auto *tunSwitch = findItem(s.find("card_tunButton"), QStringLiteral("cardSwitch"));
+                ASSERT_NE(tunSwitch, nullptr);
+                expectNear(s.at(tunSwitch, {6, tunSwitch->height() / 2}), scheme->property("primary").value<QColor>(),
+                           "TUN switch on");
+                // Global: the strip takes the darkened primary container at half opacity.
+                auto *strip = s.find("modeStrip");
+                ASSERT_NE(strip, nullptr);
+                expectNear(s.at(strip, {strip->width() / 2, strip->height() / 2}),
+                           over(theme->property("darken3PrimaryContainer").value<QColor>(), 0.5, cardSurface), "mode strip");
+            }
+        }
+    }
+}
+
+// The cards' controls show keyboard focus.
+TEST_F(DashboardPixels, CardControlsShowKeyboardFocus)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(m_scene->loadQml(R"(
+import QtQuick
+import Quorvel.Widgets
+import Quorvel.Views.Dashboard
+Rectangle {
+    id: root
+    property bool dark: false
+    property real textScale: 1
+    color: Theme.pageBackground
+    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
+    DashboardCards { x: 16; y: 16; width: 430 }
+}
+)",
+                                     Look{1000, 900, dark, 1.0}));
+        QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(2, 898)));
+        m_harness.turn();
+        QTest::qWait(100);
+        // The rows show no hover or highlight tint: the ring alone tells the focus, 3:1
+        // against the card under it.
+        auto *row = m_scene->find("modeRow_global");
+        ASSERT_NE(row, nullptr);
+        QQuickItem *ring = quorvel::testing::findFocusRing(row);
+        ASSERT_NE(ring, nullptr);
+        const QPointF ringPoint = ring->mapToScene(QPointF(1.5, ring->height() / 2));
+        const QImage before = m_scene->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(ring->isVisible());
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QTest::qWait(100);
+        EXPECT_TRUE(ring->isVisible());
+        const QImage after = m_scene->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const QColor under(before.pixel(ringPoint.toPoint()));
+        const QColor drawn(after.pixel(ringPoint.toPoint()));
+        expectNear(drawn, ring->property("borderColor").value<QColor>(), "ring colour");
+        EXPECT_GE(quorvel::testing::contrastRatio(drawn, under), 3.0)
+            << drawn.name().toStdString() << " over " << under.name().toStdString();
+    }
+}
+
 // The traffic details with 30 days of equal traffic (half up, half down, rate 1): the
 // area under the total fills the plot's foot, the table's header takes the accent tint,
 // the total column is in the accent, and the selected day's tooltip stays inside the chart.
@@ -233,6 +405,66 @@ Item {
                 ASSERT_NE(pageText, nullptr);
                 EXPECT_EQ(pageText->property("text").toString(), QStringLiteral("1/3"));
             }
+        }
+    }
+    db::TrafficDetailsState::setSources({});
+}
+
+// Opened from another page by its address: the bar leads back at its start, and the
+// bar's buttons show keyboard focus in both themes.
+TEST_F(DashboardPixels, TrafficDetailsPushedLeadsBack)
+{
+    const qint64 nowMs = QDateTime(QDate(2026, 4, 10), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+    db::TrafficDetailsState::setSources({nullptr, [nowMs] { return nowMs; }, QTimeZone::utc(),
+                                         []() -> QCoro::Task<QList<quorvel::panel::QuorvelTrafficLog>> { co_return {}; }});
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const Look look{400, 700, dark, 1.4};
+        m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(m_scene->loadQml(R"(
+import QtQuick
+import Quorvel.Widgets
+Item {
+    id: root
+    property bool dark: false
+    property real textScale: 1
+    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
+    Binding { target: Theme; property: "textScale"; value: root.textScale }
+    CommonNavigator {
+        id: nav
+        objectName: "navigator"
+        anchors.fill: parent
+        initialItem: Rectangle { color: Theme.pageBackground }
+        Component.onCompleted: BaseNavigator.push(nav.currentItem, "qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml")
+    }
+}
+)",
+                                     look));
+        QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(200, look.height - 2)));
+        auto *nav = m_scene->find("navigator");
+        ASSERT_NE(nav, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && !nav->property("busy").toBool(); }, 3000));
+        // The scaffold keeps its own bar, hidden, beside the page's: the shown button counts.
+        auto shownButton = [&](const char *name) -> QQuickItem * {
+            QList<QQuickItem *> pending{m_scene->window()->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *it = pending.takeFirst();
+                if (!it->isVisible())
+                    continue;
+                if (it->objectName() == QLatin1String(name))
+                    return it;
+                pending += it->childItems();
+            }
+            return nullptr;
+        };
+        QQuickItem *back = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { back = shownButton("appBarBack"); return back != nullptr; }, 3000));
+        m_scene->grab(QStringLiteral("traffic-pushed-%1").arg(look.scheme()), 400);
+        const QPointF backAt = back->mapToScene(QPointF(0, 0));
+        EXPECT_LE(backAt.x(), 8) << "the back button starts the bar";
+        ASSERT_NE(m_scene->find("trafficDetailsPage"), nullptr);
+        for (const char *control : {"appBarBack", "refreshButton"}) {
+            quorvel::testing::expectVisibleFocus(m_scene->window(), shownButton(control), {6, 20}, 0.10, control);
         }
     }
     db::TrafficDetailsState::setSources({});

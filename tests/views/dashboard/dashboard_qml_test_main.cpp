@@ -7,6 +7,7 @@
 
 #include "common/completion.h"
 #include "panel/api.h"
+#include "models/config.h"
 #include "providers/derived_state.h"
 #include "providers/network_detection.h"
 #include "providers/runtime_providers.h"
@@ -71,6 +72,24 @@ public:
         m_c.notifier(pr::currentPageLabelProvider)->setState(models::PageLabel::dashboard);
         setMode(int(models::Mode::rule));
         m_c.notifier(pr::trafficsProvider)->clear();
+        m_c.notifier(pr::appSettingProvider)->update([](models::AppSettingProps p) {
+            p.dashboardWidgets = models::defaultDashboardWidgets();
+            return p;
+        });
+        m_c.notifier(pr::localIpProvider)->setState(std::nullopt);
+        m_c.notifier(pr::totalTrafficProvider)->setState(models::Traffic{});
+        m_c.notifier(pr::patchClashConfigProvider)->update([](models::PatchClashConfig p) {
+            p.tun.enable = false;
+            return p;
+        });
+        m_c.notifier(pr::networkSettingProvider)->update([](models::NetworkProps p) {
+            p.systemProxy = false;
+            return p;
+        });
+        m_c.notifier(pr::vpnSettingProvider)->update([](models::VpnProps p) {
+            p.enable = false;
+            return p;
+        });
         db::ConnectionDurationController::resetShared();
         Q_EMIT callsChanged();
     }
@@ -139,6 +158,30 @@ public:
                  co_return list;
              }});
     }
+    /// The chosen dashboard cards, as Enums.DashboardWidget values.
+    Q_INVOKABLE void setCards(const QVariantList &kinds)
+    {
+        QList<models::DashboardWidget> widgets;
+        for (const QVariant &k : kinds)
+            widgets.append(models::DashboardWidget(k.toInt()));
+        m_c.notifier(pr::appSettingProvider)->update([&widgets](models::AppSettingProps p) {
+            p.dashboardWidgets = widgets;
+            return p;
+        });
+    }
+    /// The local address; undefined while unknown.
+    Q_INVOKABLE void setLocalIp(const QVariant &ip)
+    {
+        m_c.notifier(pr::localIpProvider)->setState(ip.isValid() && !ip.isNull() ? std::optional<QString>(ip.toString())
+                                                                                 : std::nullopt);
+    }
+    Q_INVOKABLE void setTotal(double up, double down)
+    {
+        m_c.notifier(pr::totalTrafficProvider)->setState(models::Traffic{models::Number(up), models::Number(down)});
+    }
+    Q_INVOKABLE bool tunOn() { return m_c.read(pr::patchClashConfigProvider).tun.enable; }
+    Q_INVOKABLE bool systemProxyOn() { return m_c.read(pr::networkSettingProvider).systemProxy; }
+    Q_INVOKABLE bool vpnOn() { return m_c.read(pr::vpnSettingProvider).enable; }
     /// Moves the hand-driven clock, firing what becomes due.
     Q_INVOKABLE void advance(int ms) { m_h.timers->advance(std::chrono::milliseconds(ms)); }
 

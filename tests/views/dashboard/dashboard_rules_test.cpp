@@ -284,3 +284,142 @@ TEST(TrafficRules, RecentRowsAndPaging)
         EXPECT_EQ(s(rangeText(c.page, c.rows)), c.range) << c.rows;
     }
 }
+
+TEST(DashboardRules, ContrastRatio)
+{
+    struct Case { QRgb a, b; double want; };
+    const Case cases[] = {
+        {0xFF000000, 0xFFFFFFFF, 21.0},
+        {0xFFFFFFFF, 0xFFFFFFFF, 1.0},
+        {0xFF2F8AF7, 0xFFFFFFFF, 3.44},
+        {0xFF565E71, 0xFF2F8AF7, 1.89},
+    };
+    for (const Case &c : cases) {
+        EXPECT_NEAR(contrastRatio(QColor(c.a), QColor(c.b)), c.want, 0.01) << QColor(c.a).name().toStdString();
+        EXPECT_NEAR(contrastRatio(QColor(c.b), QColor(c.a)), c.want, 0.01) << "either order";
+    }
+}
+
+// The mode switch's ring over the accent of the selected neighbour, the track, its
+// border and the page: the kit's secondary colour falls short of 3:1 on the accent in
+// both themes, so light takes the text colour and dark the white on the accent.
+TEST(DashboardRules, FocusRingStandsOutFromEveryBackdrop)
+{
+    const QColor accent(kAccent);
+    const QColor white(0xFFFFFFFF);
+    struct Case { const char *what; QList<QColor> candidates, backdrops; QRgb want; };
+    const Case cases[] = {
+        {"light", {QColor(0xFF565E71), QColor(0xFF1A1C1E), white},
+         {QColor(0xFFF9F9FF), QColor(0xFFC4C6D0), accent, QColor(0xFFF6FAFF)}, 0xFF1A1C1E},
+        {"dark", {QColor(0xFFBEC6DC), QColor(0xFFE2E2E6), white},
+         {QColor(0xFF111318), QColor(0xFF44474F), accent, QColor(0xFF111318)}, 0xFFFFFFFF},
+        {"first that passes wins", {QColor(0xFF000000), white}, {QColor(0xFFF9F9FF)}, 0xFF000000},
+        {"none passes: the strongest weakest", {QColor(0xFF777777), QColor(0xFF2F8AF7)},
+         {QColor(0xFF000000), white}, 0xFF777777},
+    };
+    for (const Case &c : cases) {
+        const QColor got = focusRingColour(c.candidates, c.backdrops);
+        EXPECT_EQ(got, QColor(c.want)) << c.what << ": " << got.name().toStdString();
+        if (QColor(c.want) != QColor(0xFF777777)) {
+            for (const QColor &b : c.backdrops) {
+                EXPECT_GE(contrastRatio(got, b), 3.0) << c.what << " over " << b.name().toStdString();
+            }
+        }
+    }
+}
+
+TEST(DashboardCardRules, RowsAndHeaders)
+{
+    using W = quorvel::models::DashboardWidget;
+    struct Case { W widget; int rows; const char *key; bool fixed; };
+    const Case cases[] = {
+        {W::networkSpeed, 2, "networkSpeed", false},     {W::trafficUsage, 2, "trafficUsage", false},
+        {W::outboundMode, 2, "outboundMode", false},     {W::outboundModeV2, 1, "", false},
+        {W::networkDetection, 1, "networkDetection", false}, {W::intranetIp, 1, "intranetIP", false},
+        {W::memoryInfo, 1, "memoryInfo", false},         {W::tunButton, 1, "tun", false},
+        {W::systemProxyButton, 1, "systemProxy", false}, {W::vpnButton, 1, "VPN", true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(cardRows(c.widget), c.rows) << int(c.widget);
+        EXPECT_EQ(cardHeader(c.widget), (CardHeader{QString::fromLatin1(c.key), c.fixed})) << int(c.widget);
+    }
+    // The chosen order stays; the memory card and repeats are left out.
+    EXPECT_EQ(shownCards({W::tunButton, W::memoryInfo, W::networkSpeed, W::tunButton}),
+              (QList<W>{W::tunButton, W::networkSpeed}));
+    EXPECT_TRUE(shownCards({}).isEmpty());
+}
+
+TEST(DashboardCardRules, SpeedChartAndUsage)
+{
+    using quorvel::models::Traffic;
+    const Traffic a{qint64(100), qint64(50)};
+    const Traffic b{qint64(0), qint64(2048)};
+    struct Case { const char *what; QList<Traffic> samples; QList<QPointF> points; Traffic last; };
+    const Case cases[] = {
+        {"no samples: a flat start", {}, {{0, 0}, {1, 0}}, Traffic{qint64(0), qint64(0)}},
+        {"two samples", {a, b}, {{0, 0}, {1, 0}, {2, 150}, {3, 2048}}, b},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(speedChartPoints(c.samples), c.points) << c.what;
+        EXPECT_TRUE(lastSample(c.samples) == c.last) << c.what;
+    }
+    struct Arcs { Traffic total; double up, down; };
+    for (const Arcs &c : {Arcs{Traffic{qint64(0), qint64(0)}, 1, 1}, Arcs{Traffic{qint64(10), qint64(4095)}, 11, 4096}}) {
+        EXPECT_EQ(usageArcs(c.total), std::make_pair(c.up, c.down));
+    }
+    struct Legend { double beside, up, down; bool shown; };
+    const Legend legends[] = {
+        {60, 36, 30, true}, {59.9, 36, 30, false}, {60, 30, 36, true}, {0, 0, 0, false}, {24, 0, 0, true},
+    };
+    for (const Legend &c : legends) {
+        EXPECT_EQ(usageLegendShown(c.beside, c.up, c.down), c.shown) << c.beside << " " << c.up << " " << c.down;
+    }
+    struct Row { double available, line, want; };
+    for (const Row &c : {Row{120, 20, 36}, Row{90, 20, 30}, Row{0, 20, 0}}) {
+        EXPECT_DOUBLE_EQ(outboundRowHeight(c.available, c.line), c.want) << c.available;
+    }
+}
+
+TEST(DashboardCardRules, DetectionAndIntranetLines)
+{
+    using quorvel::models::IpInfo;
+    using quorvel::models::NetworkDetectionState;
+    struct Detection { const char *what; NetworkDetectionState state; DetectionLine want; };
+    const Detection detections[] = {
+        {"loading", {true, std::nullopt}, DetectionLine::loading},
+        {"ended without an answer", {false, std::nullopt}, DetectionLine::timeout},
+        {"answered", {false, IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("JP")}}, DetectionLine::address},
+        {"a known address while checking again", {true, IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("JP")}},
+         DetectionLine::address},
+    };
+    for (const Detection &c : detections) {
+        EXPECT_EQ(detectionLine(c.state), c.want) << c.what;
+    }
+    struct Intranet { std::optional<QString> ip; IntranetLine want; };
+    const Intranet intranets[] = {
+        {std::nullopt, IntranetLine::loading},
+        {QString(), IntranetLine::noNetwork},
+        {QStringLiteral("192.168.1.20"), IntranetLine::address},
+    };
+    for (const Intranet &c : intranets) {
+        EXPECT_EQ(intranetLine(c.ip), c.want) << c.ip.value_or(QStringLiteral("none")).toStdString();
+    }
+}
+
+TEST(DashboardCardRules, TunSwitchChangesOnlyEnable)
+{
+    quorvel::models::PatchClashConfig config;
+    config.tun.device = QStringLiteral("utun9");
+    config.tun.autoRoute = true;
+    config.tun.stack = quorvel::models::TunStack::gvisor;
+    config.tun.dnsHijack = {QStringLiteral("1.1.1.1:53")};
+    config.tun.routeAddress = {QStringLiteral("10.0.0.0/8")};
+    config.mixedPort = 7777;
+    for (const bool on : {true, false}) {
+        const auto got = withTunEnabled(config, on);
+        EXPECT_EQ(got.tun.enable, on);
+        auto expected = config;
+        expected.tun.enable = on;
+        EXPECT_TRUE(got == expected) << "only tun.enable differs";
+    }
+}

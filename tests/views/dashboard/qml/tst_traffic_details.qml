@@ -12,6 +12,14 @@ Item {
         id: pageComponent
         TrafficDetailsPage { anchors.fill: parent }
     }
+    // The tools page opens the screen by its address on its own navigator.
+    Component {
+        id: navigatorComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: Rectangle { objectName: "openingPage"; color: "white" }
+        }
+    }
 
     TestCase {
         name: "TrafficDetailsPage"
@@ -49,6 +57,20 @@ Item {
             tryVerify(() => !item("trafficLoading").visible)
         }
         function cleanup() { page = null }
+        // The scaffold keeps its own bar, hidden, beside the page's: the shown one counts.
+        function shown(item, name) {
+            if (!item || !item.visible)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i) {
+                const found = shown(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
 
         function test_empty_log() {
             open(0)
@@ -85,6 +107,41 @@ Item {
             mouseClick(item("retryButton"))
             tryVerify(() => !item("trafficError").visible)
             compare(item("rangeText").text, "1-3 / 3 条")
+        }
+
+        // Pushed alone by its address: it loads with its own state, every opening loads
+        // again, its bar leads back, and Escape goes back too.
+        function test_pushed_alone_by_address() {
+            const nav = createTemporaryObject(navigatorComponent, root)
+            const url = "qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml"
+            const cases = [{ leave: "escape", rows: 12, range: "1-10 / 12 条" },
+                           { leave: "backButton", rows: 3, range: "1-3 / 3 条" }]
+            for (const c of cases) {
+                probe.setTrafficRows(c.rows)
+                BaseNavigator.push(nav.currentItem, url)
+                tryCompare(nav, "depth", 2)
+                tryCompare(nav, "busy", false)
+                page = nav.currentItem
+                compare(page.objectName, "trafficDetailsPage")
+                tryVerify(() => !item("trafficLoading").visible)
+                compare(item("rangeText").text, c.range, c.leave + ": a fresh load on its first page")
+                const back = shown(page, "appBarBack")
+                verify(back, "the bar leads back")
+                if (c.leave === "escape") {
+                    keyClick(Qt.Key_Escape)
+                } else {
+                    mouseClick(back)
+                }
+                tryCompare(nav, "depth", 1)
+                tryCompare(nav, "busy", false)
+                compare(nav.currentItem.objectName, "openingPage", c.leave)
+            }
+        }
+
+        function test_no_back_button_as_a_page_of_its_own() {
+            open(0)
+            verify(shown(page, "appBarBack") === null)
+            verify(shown(page, "refreshButton") !== null)
         }
     }
 }

@@ -1,0 +1,137 @@
+import QtQuick
+import QtTest
+import Quorvel.Widgets
+import Quorvel.Enums
+import Quorvel.L10n
+import Quorvel.Views.Dashboard
+
+Item {
+    id: root
+    width: 430
+    height: 900
+
+    Component {
+        id: cardsComponent
+        DashboardCards { width: 430 }
+    }
+
+    TestCase {
+        name: "DashboardCards"
+        when: windowShown
+
+        property var grid: null
+
+        function findByName(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findByName(kids[i], name)
+                if (found)
+                    return found
+            }
+            if (item.contentItem && item.contentItem !== item) {
+                const found = findByName(item.contentItem, name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function item(name) {
+            const found = findByName(grid, name)
+            verify(found, name)
+            return found
+        }
+        function init() {
+            probe.reset()
+            grid = createTemporaryObject(cardsComponent, root)
+            verify(grid)
+            waitForRendering(grid)
+        }
+        function cleanup() { grid = null }
+
+        // The default choice in its order, each card as many rows high as it states, in two columns.
+        function test_default_cards_and_heights() {
+            const cases = [["card_networkSpeed", 2], ["card_systemProxyButton", 1], ["card_tunButton", 1],
+                           ["card_outboundMode", 2], ["card_networkDetection", 1], ["card_trafficUsage", 2],
+                           ["card_intranetIp", 1]]
+            for (const c of cases) {
+                const card = item(c[0])
+                compare(card.height, Theme.getWidgetHeight(c[1]), c[0])
+                fuzzyCompare(card.width, (430 - Theme.mAp(14)) / 2, 1, c[0])
+            }
+            verify(findByName(grid, "card_vpnButton") === null, "not chosen")
+        }
+
+        function test_chosen_cards_follow_the_setting() {
+            probe.setCards([Enums.DashboardWidget.vpnButton, Enums.DashboardWidget.memoryInfo,
+                            Enums.DashboardWidget.outboundModeV2])
+            tryVerify(() => findByName(grid, "card_vpnButton") !== null)
+            verify(findByName(grid, "card_outboundModeV2") !== null)
+            verify(findByName(grid, "card_networkSpeed") === null)
+        }
+
+        function test_mode_rows_and_bar_change_the_mode() {
+            mouseClick(item("modeRow_global"))
+            compare(probe.mode(), Enums.Mode.global)
+            mouseClick(item("modeRow_direct"))
+            compare(probe.mode(), Enums.Mode.direct)
+            const row = item("modeRow_rule")
+            row.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(probe.mode(), Enums.Mode.rule, "Enter chooses the focused row")
+            probe.setCards([Enums.DashboardWidget.outboundModeV2])
+            tryVerify(() => findByName(grid, "modeBar") !== null)
+            const bar = item("modeBar")
+            compare(bar.groupValue, Enums.Mode.rule)
+            probe.setMode(Enums.Mode.direct)
+            tryCompare(bar, "groupValue", Enums.Mode.direct, 1000, "the bar follows the mode")
+            bar.valueChanged(Enums.Mode.global)
+            compare(probe.mode(), Enums.Mode.global, "a chosen segment changes the mode")
+        }
+
+        function test_switches_set_their_flags() {
+            const cases = [["card_tunButton", () => probe.tunOn()], ["card_systemProxyButton", () => probe.systemProxyOn()]]
+            for (const c of cases) {
+                const toggle = findByName(item(c[0]), "cardSwitch")
+                verify(toggle, c[0])
+                verify(!toggle.checked)
+                mouseClick(toggle)
+                verify(c[1](), c[0] + " on")
+                tryVerify(() => toggle.checked, 1000, c[0] + " shows it")
+                mouseClick(toggle)
+                verify(!c[1](), c[0] + " off")
+            }
+        }
+
+        function test_intranet_and_detection_lines() {
+            verify(item("intranetLoading").visible, "unknown: loading")
+            probe.setLocalIp("")
+            tryVerify(() => item("intranetText").visible)
+            compare(item("intranetText").text, L10n.tr("noNetwork"))
+            probe.setLocalIp("192.168.1.20")
+            compare(item("intranetText").text, "192.168.1.20")
+
+            probe.setDetection(true, "")
+            verify(item("detectionLoading").visible)
+            probe.setDetection(false, "")
+            verify(item("detectionTimeout").visible)
+            compare(item("detectionTimeout").text, "Timeout")
+            probe.setDetection(false, "JP")
+            verify(item("detectionIp").visible)
+            compare(item("detectionIp").text, "203.0.113.7")
+        }
+
+        function test_speed_and_usage() {
+            compare(item("speedChart").points.length, 2, "a flat start without samples")
+            probe.setTraffic(1536, 0)
+            tryVerify(() => item("speedChart").points.length === 3)
+            probe.setTotal(1536, 0)
+            const donut = item("usageDonut")
+            tryVerify(() => donut.chartData[0].value === 1537)
+            compare(donut.chartData[1].value, 1, "a zero total still draws")
+        }
+    }
+}
