@@ -198,7 +198,9 @@ TEST_F(AccountPagesTest, TicketDetailRepliesAndCloses)
     EXPECT_EQ(detail.levelText().toStdString(), "重要");
     EXPECT_FALSE(detail.closed());
     ASSERT_GE(detail.messages()->count(), 2);
-    EXPECT_TRUE(detail.messages()->index(0).data(MessagesModel::MineRole).toBool());
+    // The panel marks the user's messages with a true is_me or is_from_user (a 1 does not count).
+    EXPECT_FALSE(detail.messages()->index(0).data(MessagesModel::MineRole).toBool());
+    EXPECT_TRUE(detail.messages()->index(1).data(MessagesModel::MineRole).toBool());
 
     struct Case { const char *text; const char *toast; size_t replies; };
     const Case cases[] = {

@@ -316,18 +316,19 @@ TEST_F(AccountPagePixels, TicketsListAndConversation)
         }
         {
             PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-            show(r, look, {{"page", "ticket"}, {"session", QVariant::fromValue(session())}}, "message_0");
+            show(r, look, {{"page", "ticket"}, {"session", QVariant::fromValue(session())}}, "message_1");
             const QString shot = QString(name).replace(QStringLiteral("tickets-"), QStringLiteral("ticket-"));
             r.grab(shot, 400);
             const auto *scheme = r.theme()->scheme();
-            QQuickItem *mine = findItem(r.find("message_0"), QStringLiteral("bubble"));
+            // The panel's conversation: the service's answer first, then the user's message.
+            QQuickItem *mine = findItem(r.find("message_1"), QStringLiteral("bubble"));
             ASSERT_NE(mine, nullptr);
             const QRectF m = mine->mapRectToScene(QRectF(0, 0, mine->width(), mine->height()));
             // The user's bubble at the right in the primary container, at most 520 wide.
             EXPECT_NEAR(m.right(), look.width - 16, 0.5) << what;
             EXPECT_LE(m.width(), 520.5) << what;
             expectNear(r.at(mine, {mine->width() / 2, 3}), scheme->primaryContainer(), what + " my bubble");
-            QQuickItem *theirs = findItem(r.root(), QStringLiteral("message_1"));
+            QQuickItem *theirs = findItem(r.root(), QStringLiteral("message_0"));
             if (theirs) {
                 QQuickItem *b = findItem(theirs, QStringLiteral("bubble"));
                 ASSERT_NE(b, nullptr);

@@ -54,6 +54,13 @@ Item {
             return found
         }
         function lastToast() { return accountTest.toasts[accountTest.toasts.length - 1] }
+        // Runs `act` and waits for the toast it raises.
+        function expectToast(act, text) {
+            const before = accountTest.toasts.length
+            act()
+            tryVerify(() => accountTest.toasts.length > before, 5000, "a toast for " + text)
+            compare(accountTest.toasts[before], text)
+        }
         function openInvite() {
             const page = createTemporaryObject(invitePage, root)
             tryCompare(page.invite, "status", "ready", 5000)
@@ -92,8 +99,7 @@ Item {
             compare(lastToast(), "已复制")
 
             accountTest.clearLog()
-            mouseClick(find(page, "createCodeButton"))
-            tryCompare(accountTest, "toasts", accountTest.toasts.concat(["邀请码已生成"]), 5000)
+            expectToast(() => mouseClick(find(page, "createCodeButton")), "邀请码已生成")
             compare(accountTest.requestCount("/api/v1/user/invite/save"), 1)
             // The reload keeps the tab.
             tryCompare(page.invite, "status", "ready", 5000)
@@ -156,14 +162,14 @@ Item {
             mouseClick(find(page, "newTicketFab"))
             tryVerify(() => nav.currentItem && nav.currentItem.objectName === "ticketEditorPage", 3000)
             const editor = nav.currentItem
+            // The stack takes no input while a page is still coming in.
+            tryCompare(nav, "busy", false, 3000)
             waitForRendering(editor)
             compare(editor.title, "新建工单")
             verify(find(editor, "levelSegment_1").isCurrent)
-            mouseClick(find(editor, "submitTicket"))
-            tryCompare(accountTest, "toasts", accountTest.toasts.concat(["请输入工单标题"]))
+            expectToast(() => mouseClick(find(editor, "submitTicket")), "请输入工单标题")
             editor.titleField.text = "  节点很慢  "
-            mouseClick(find(editor, "submitTicket"))
-            tryCompare(accountTest, "toasts", accountTest.toasts.concat(["请输入问题描述"]))
+            expectToast(() => mouseClick(find(editor, "submitTicket")), "请输入问题描述")
             mouseClick(find(editor, "levelSegment_2"))
             compare(editor.editor.level, 2)
 
@@ -187,17 +193,18 @@ Item {
             mouseClick(find(page, "ticketCard_7"))
             tryVerify(() => nav.currentItem && nav.currentItem.objectName === "ticketDetailPage", 3000)
             const detail = nav.currentItem
+            tryCompare(nav, "busy", false, 3000)
             tryCompare(detail.detail, "status", "ready", 5000)
             waitForRendering(detail)
             compare(find(detail, "detailSubject").text, "Slow nodes")
-            compare(findChild(find(detail, "message_0"), "author").text, "我")
+            compare(findChild(find(detail, "message_0"), "author").text, "客服")
+            compare(findChild(find(detail, "message_1"), "author").text, "我")
             verify(find(detail, "replyComposer").visible)
             verify(!find(detail, "closedBar").visible)
             verify(find(detail, "closeTicket").visible)
 
             detail.replyField.text = "  "
-            mouseClick(find(detail, "sendReply"))
-            tryCompare(accountTest, "toasts", accountTest.toasts.concat(["请输入回复内容"]))
+            expectToast(() => mouseClick(find(detail, "sendReply")), "请输入回复内容")
             detail.replyField.text = "还是很慢"
             mouseClick(find(detail, "sendReply"))
             tryCompare(detail.replyField, "text", "", 5000)
@@ -207,8 +214,7 @@ Item {
             const dialog = find(root.Window.window.contentItem, "closeTicketDialog")
             compare(dialog.text, "关闭后将不能继续回复这个工单。")
             tryVerify(() => findChild(dialog, "confirmButton").width > 0)
-            mouseClick(findChild(dialog, "confirmButton"))
-            tryCompare(accountTest, "toasts", accountTest.toasts.concat(["工单已关闭"]), 5000)
+            expectToast(() => mouseClick(findChild(dialog, "confirmButton")), "工单已关闭")
         }
 
         function test_announcements_page() {
@@ -223,6 +229,7 @@ Item {
             compare(findChild(card, "noticeSummary").text, "正文")
             mouseClick(card)
             tryVerify(() => nav.currentItem && nav.currentItem.objectName === "announcementDetailPage", 3000)
+            tryCompare(nav, "busy", false, 3000)
             compare(nav.currentItem.title, "公告详情")
             compare(find(nav.currentItem, "detailContent").text, "正文")
         }
