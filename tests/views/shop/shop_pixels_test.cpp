@@ -226,8 +226,8 @@ TEST(ShopPixels, OrderHistoryAtBothWidthsLightAndDark)
                 auto *pill = findItem(unpaid, QStringLiteral("statusPill"));
                 ASSERT_NE(pill, nullptr);
                 expectNear(r.at(pill, {pill->width() / 2, 2}), scheme->secondaryContainer(), what + " status pill");
-                // Paid orders have no buttons.
-                if (auto *paid = findItem(r.root(), QStringLiteral("orderCard_T1001"))) {
+                // A completed order has no buttons.
+                if (auto *paid = findItem(r.root(), QStringLiteral("orderCard_T0999"))) {
                     auto *paidPay = findItem(paid, QStringLiteral("continuePayButton"));
                     EXPECT_TRUE(!paidPay || !paidPay->isVisible()) << what;
                     expectTextsInside(paid, paid, what);
