@@ -51,32 +51,35 @@ Rectangle {
             color: root.scheme.onSurfaceVariant
             text: "暂无佣金记录"
         }
-        Repeater {
-            model: root.records
-            ColumnLayout {
-                id: recordRow
-                required property int index
-                required property string tradeNo
-                required property string amount
-                required property string commission
-                required property string date
-                objectName: "recordRow_" + index
-                Layout.fillWidth: true
-                spacing: 0
-                Rectangle {
-                    visible: recordRow.index > 0
-                    Layout.fillWidth: true
-                    height: 1
-                    color: root.scheme.outlineVariant
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 48
-                    spacing: 0
-                    Cell { objectName: "tradeNo"; Layout.fillWidth: true; text: recordRow.tradeNo }
-                    Cell { objectName: "amount"; Layout.preferredWidth: 82; text: recordRow.amount }
-                    Cell { objectName: "commission"; Layout.preferredWidth: 82; text: recordRow.commission }
-                    Cell { objectName: "date"; Layout.preferredWidth: 86; text: recordRow.date }
+        // The rows in a plain column: rows come and go with every load.
+        Column {
+            Layout.fillWidth: true
+            Repeater {
+                model: root.records
+                Item {
+                    id: recordRow
+                    required property int index
+                    required property string tradeNo
+                    required property string amount
+                    required property string commission
+                    required property string date
+                    objectName: "recordRow_" + index
+                    width: parent.width
+                    height: 48
+                    Rectangle {
+                        visible: recordRow.index > 0
+                        width: parent.width
+                        height: 1
+                        color: root.scheme.outlineVariant
+                    }
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: 0
+                        Cell { objectName: "tradeNo"; Layout.fillWidth: true; text: recordRow.tradeNo }
+                        Cell { objectName: "amount"; Layout.preferredWidth: 82; text: recordRow.amount }
+                        Cell { objectName: "commission"; Layout.preferredWidth: 82; text: recordRow.commission }
+                        Cell { objectName: "date"; Layout.preferredWidth: 86; text: recordRow.date }
+                    }
                 }
             }
         }

@@ -121,7 +121,10 @@ Item {
             tryCompare(page.invite, "status", "error", 5000)
             compare(find(page, "errorMessage").text, "余额不足")
             accountTest.setFaults("")
-            mouseClick(find(page, "retryButton"))
+            const retry = find(page, "retryButton")
+            tryVerify(() => retry.visible && retry.width > 0)
+            waitForRendering(page)
+            mouseClick(retry)
             tryCompare(page.invite, "status", "ready", 5000)
         }
 
