@@ -4,7 +4,8 @@ import Quorvel.Views.Account
 
 // The provider's rows of the tools page, in the page's order: account, check-in,
 // invitations, tickets, online support and logout. The invite and tickets pages
-// are opened by whoever hosts the rows (openInvite, openTickets).
+// are opened by whoever hosts the rows (openInvite, openTickets); a check-in that
+// went through shows its result dialog here.
 Column {
     id: root
     property ColorScheme scheme: Theme.scheme
@@ -16,8 +17,12 @@ Column {
 
     AccountRowsState {
         id: rowsState
-        onCheckedIn: (text, lines) => root.checkedIn(text, lines)
+        onCheckedIn: (text, lines) => {
+            BaseNavigator.showDialog(root, checkinDialog, { props: { message: text, rewardLines: lines } })
+            root.checkedIn(text, lines)
+        }
     }
+    Component { id: checkinDialog; CheckinResultDialog {} }
 
     component RowIcon: Icon {
         scheme: root.scheme

@@ -50,6 +50,31 @@ const std::optional<AccountDeps> &installedAccountDeps()
     return depsSlot();
 }
 
+QCoro::Task<std::optional<panel::QuorvelSession>> lookUpSession()
+{
+    const auto &deps = installedAccountDeps();
+    if (!deps || !deps->service)
+        co_return std::nullopt;
+    if (auto current = deps->service->sessionNotifier.value())
+        co_return current;
+    co_return co_await deps->service->restoreSession();
+}
+
+QCoro::Task<panel::QuorvelSession> requireSession()
+{
+    auto current = co_await lookUpSession();
+    if (!current)
+        throw panel::QuorvelServiceError(QStringLiteral("请先登录"));
+    co_return *current;
+}
+
+void accountToast(const QString &text)
+{
+    const auto &deps = installedAccountDeps();
+    if (deps && deps->toast)
+        deps->toast(text);
+}
+
 AccountRowsState::AccountRowsState(QObject *parent) : QObject(parent)
 {
     const auto &deps = installedAccountDeps();
@@ -85,19 +110,12 @@ QString AccountRowsState::subscriptionText() const
 
 QCoro::Task<std::optional<panel::QuorvelSession>> AccountRowsState::session()
 {
-    const auto &deps = installedAccountDeps();
-    if (!deps || !deps->service)
-        co_return std::nullopt;
-    if (auto current = deps->service->sessionNotifier.value())
-        co_return current;
-    co_return co_await deps->service->restoreSession();
+    return lookUpSession();
 }
 
 void AccountRowsState::toast(const QString &text) const
 {
-    const auto &deps = installedAccountDeps();
-    if (deps && deps->toast)
-        deps->toast(text);
+    accountToast(text);
 }
 
 void AccountRowsState::refreshSubscription()

@@ -3,6 +3,7 @@
 // summary and refresh, the daily check-in, the online-support chat and logout.
 // One object per shown set of rows; an operation that outlives it reports
 // nothing back.
+#include "common/picker.h"
 #include "common/settings_store.h"
 #include "panel/auth_service.h"
 
@@ -32,10 +33,25 @@ struct AccountDeps
     /// Build settings of the support chat.
     QString chatHost;
     QString chatWorkspaceId;
+    /// The provider's website, ending with "/": invitation links start with it.
+    QString website;
+    /// The platform's image picker; none when the user picked nothing.
+    std::function<QCoro::Task<std::optional<common::PickedFile>>()> pickImage;
+    /// Opens a web address in the system browser.
+    std::function<void(const QUrl &)> openUrl;
+    /// Puts a text on the system clipboard (the clipboard itself when unset).
+    std::function<void(const QString &)> copyText;
 };
 
 void installAccountDeps(std::optional<AccountDeps> deps);
 [[nodiscard]] const std::optional<AccountDeps> &installedAccountDeps();
+
+/// The service's current session, else the restored one; none without either.
+QCoro::Task<std::optional<panel::QuorvelSession>> lookUpSession();
+/// The session or the error "请先登录".
+QCoro::Task<panel::QuorvelSession> requireSession();
+/// A toast through the installed dependencies.
+void accountToast(const QString &text);
 
 class AccountRowsState : public QObject
 {

@@ -86,9 +86,12 @@ class AccountRules : public QObject
     QML_SINGLETON
     /// The check-in row's done mark; the provider's green, the same in both themes.
     Q_PROPERTY(QColor checkedColor READ checkedColor CONSTANT)
+    /// The title of a pop-up announcement; the provider's blue, the same in both themes.
+    Q_PROPERTY(QColor noticeBlue READ noticeBlue CONSTANT)
 public:
     using QObject::QObject;
     [[nodiscard]] QColor checkedColor() const { return QColor(0xFF17BF8F); }
+    [[nodiscard]] QColor noticeBlue() const { return QColor(0xFF2F8AF7); }
     Q_INVOKABLE QString money(double cents) const { return formatMoney(static_cast<std::int64_t>(cents)); }
     Q_INVOKABLE QString bytes(double count) const { return formatBytes(count); }
     Q_INVOKABLE QString tradeNo(const QString &t) const { return shortTradeNo(t); }

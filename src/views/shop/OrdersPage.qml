@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quorvel.Widgets
 import Quorvel.Views.Shop
 
@@ -16,6 +17,9 @@ CommonScaffold {
             objectName: "ordersRefresh"
             iconName: Icons.refresh
             Accessible.name: "刷新"
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.text: "刷新"
             onClicked: page.orders.refresh()
         }
     ]

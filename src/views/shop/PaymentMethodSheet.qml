@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Quorvel.Widgets
 import Quorvel.Views.Shop
@@ -32,6 +33,9 @@ Item {
                     objectName: "sheetBack"
                     iconName: Icons.arrowBack
                     Accessible.name: "返回"
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.text: "返回"
                     onClicked: BaseNavigator.pop(sheet)
                 }
                 M3Text { textStyle: "titleLarge"; color: sheet.scheme.onSurface; text: "选择支付方式" }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quorvel.Widgets
 import Quorvel.Views.Shop
 
@@ -21,6 +22,9 @@ CommonScaffold {
             objectName: "historyButton"
             iconName: Icons.receiptLong
             Accessible.name: "历史订单"
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.text: "历史订单"
             enabled: page.ordersPage !== null
             onClicked: BaseNavigator.push(page, page.ordersPage, { shop: page.shop })
         },
@@ -28,6 +32,9 @@ CommonScaffold {
             objectName: "refreshButton"
             iconName: Icons.refresh
             Accessible.name: "刷新"
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.text: "刷新"
             onClicked: page.shop.refresh()
         }
     ]

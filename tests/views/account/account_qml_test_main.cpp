@@ -1,6 +1,8 @@
-// The account rows' Qt Quick test: a provider service with a signed-in session
-// and a settings file of its own, no panel calls (every row driven here works
-// from local state), and the toasts the rows raise visible to the test.
+// The account pages' Qt Quick test: a provider service talking to the fake panel
+// on 127.0.0.1, a signed-in session, a settings file of its own, an image picker
+// that hands over what the test chose, and the toasts, links and clipboard texts
+// the pages produce visible to the test.
+#include "fake_panel_process.h"
 #include "qml_plugins.h"
 #include "qml_test_setup.h"
 
@@ -16,6 +18,11 @@ class AccountQmlSetup : public quorvel::testing::QmlTestSetup
     Q_OBJECT
     Q_PROPERTY(QStringList toasts READ toasts NOTIFY toastsChanged)
     Q_PROPERTY(int chatOpens READ chatOpens NOTIFY toastsChanged)
+    Q_PROPERTY(QStringList openedLinks MEMBER m_links NOTIFY toastsChanged)
+    Q_PROPERTY(QStringList copied MEMBER m_copied NOTIFY toastsChanged)
+    /// What the image picker gives next: a path with bytes, "" for a cancelled pick.
+    Q_PROPERTY(QString pickPath MEMBER m_pickPath)
+    Q_PROPERTY(QByteArray pickBytes MEMBER m_pickBytes)
 public:
     [[nodiscard]] QStringList toasts() const { return m_toasts; }
     [[nodiscard]] int chatOpens() const { return m_chatOpens; }
@@ -24,7 +31,22 @@ public:
     Q_INVOKABLE void signIn()
     {
         m_service->sessionNotifier.setValue(
-            quorvel::panel::QuorvelSession{QStringLiteral("Demo@Example.com "), QStringLiteral("Bearer t")});
+            quorvel::panel::QuorvelSession{QStringLiteral("Demo@Example.com "), QStringLiteral("Bearer demo-auth-token")});
+    }
+    Q_INVOKABLE void signOut() { m_service->sessionNotifier.setValue(std::nullopt); }
+    /// Fault script of the fake panel ("" clears it), e.g. "a:/api/v1/user/ticket/fetch=fail".
+    Q_INVOKABLE void setFaults(const QString &script) { m_panel.setFaults(script); }
+    /// Requests the panel received on a path, counted.
+    Q_INVOKABLE int requestCount(const QString &path) { return int(m_panel.requests(path.toStdString()).size()); }
+    Q_INVOKABLE void clearLog() { m_panel.clearLog(); }
+    Q_INVOKABLE void setStoredText(const QString &key, const QString &value)
+    {
+        m_store->set(key.toStdString(), value.toStdString());
+    }
+    Q_INVOKABLE QString storedText(const QString &key) const
+    {
+        const auto value = m_store->get(key.toStdString());
+        return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QStringLiteral("<none>");
     }
 
 signals:
@@ -33,11 +55,19 @@ signals:
 protected:
     void prepare() override
     {
+        if (!m_panel.start())
+            qFatal("the fake panel did not start");
+        m_panel.setMirror(1, QStringLiteral("%1 | %2").arg(m_panel.node("a"), m_panel.node("b")).toUtf8());
         m_store = quorvel::common::SettingsStore::open(m_dir.filePath(QStringLiteral("settings.json")));
         // Today is already checked in for this account: the rows must not call the panel.
         m_store->set("quorvel_daily_checkin_last_date_demo@example.com", "2026-03-05");
         quorvel::panel::QuorvelServiceConfig config;
         config.store = &*m_store;
+        config.mirrorUrls = {m_panel.url(QStringLiteral("/mirror1/ovcache.txt")),
+                             m_panel.url(QStringLiteral("/mirror2/ovcache.txt"))};
+        config.listKey = "pelmoraste.net47";
+        config.imageHostBaseUrl = m_panel.node(QStringLiteral("img"));
+        config.imageHostKey = "test-image-key";
         m_service = std::make_unique<quorvel::panel::QuorvelAuthService>(config);
         signIn();
         quorvel::account::AccountDeps deps;
@@ -51,6 +81,20 @@ protected:
             ++m_chatOpens;
             Q_EMIT toastsChanged();
         };
+        deps.openUrl = [this](const QUrl &url) {
+            m_links << url.toString();
+            Q_EMIT toastsChanged();
+        };
+        deps.copyText = [this](const QString &text) {
+            m_copied << text;
+            Q_EMIT toastsChanged();
+        };
+        deps.pickImage = [this]() -> QCoro::Task<std::optional<quorvel::common::PickedFile>> {
+            if (m_pickPath.isEmpty())
+                co_return std::nullopt;
+            co_return quorvel::common::PickedFile{QString(), m_pickPath, m_pickBytes};
+        };
+        deps.website = QStringLiteral("https://site.example.test/");
         deps.today = [] { return QDate(2026, 3, 5); };
         installAccountDeps(deps);
         exposeToQml(QStringLiteral("accountTest"), this);
@@ -62,10 +106,13 @@ protected:
     }
 
 private:
+    FakePanelProcess m_panel;
     QTemporaryDir m_dir;
     std::optional<quorvel::common::SettingsStore> m_store;
     std::unique_ptr<quorvel::panel::QuorvelAuthService> m_service;
-    QStringList m_toasts;
+    QStringList m_toasts, m_links, m_copied;
+    QString m_pickPath;
+    QByteArray m_pickBytes;
     int m_chatOpens = 0;
 };
 

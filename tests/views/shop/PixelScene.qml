@@ -3,7 +3,8 @@ import Quorvel.Widgets
 import Quorvel.Views.Shop
 
 // A shop page for the pixel checks, over the canned load, in the theme and text scale
-// given: "shop" (the plans) or "order" (the order page of the first plan).
+// given: "shop" (the plans), "order" (the order page of the first plan) or "orders"
+// (the order history).
 Item {
     id: root
     property bool dark: false
@@ -13,11 +14,18 @@ Item {
     Binding { target: Theme; property: "textScale"; value: root.textScale }
     ShopViewState {
         id: shopState
-        Component.onCompleted: if (root.page === "order") start()
+        Component.onCompleted: if (root.page === "order" || root.page === "orders") start()
     }
     Loader {
         anchors.fill: parent
-        sourceComponent: root.page === "order" ? order : shop
+        sourceComponent: root.page === "order" ? order : root.page === "orders" ? orders : shop
+    }
+    Component {
+        id: orders
+        OrdersPage {
+            objectName: "ordersPage"
+            shop: shopState
+        }
     }
     Component {
         id: shop

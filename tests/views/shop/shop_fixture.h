@@ -18,6 +18,10 @@ public:
     QString mode = QStringLiteral("plans");
     QStringList toasts;
     int loads = 0;
+    /// The service the order history reads its orders from (the fake panel), and the
+    /// time its six-month window ends at; none: no history.
+    panel::QuorvelAuthService *service = nullptr;
+    std::optional<QDateTime> now;
 
     void showToast(const QString &text) override { toasts << text; }
     bool openUrl(const QUrl &) override { return true; }
@@ -27,7 +31,8 @@ public:
     {
         using namespace quorvel::panel;
         shop::ShopData data;
-        data.session = {QStringLiteral("demo@example.com"), QStringLiteral("Bearer canned")};
+        // The fake panel's demo account, so the order history can read its orders there.
+        data.session = {QStringLiteral("demo@example.com"), QStringLiteral("Bearer demo-auth-token")};
         QuorvelSubscription subscription;
         subscription.planId = 1;
         subscription.planName = QStringLiteral("Standard");
@@ -60,6 +65,9 @@ public:
     {
         shop::ShopDeps d;
         d.effects = self;
+        d.service = service;
+        if (now)
+            d.now = [at = *now] { return at; };
         d.load = [this]() -> QCoro::Task<shop::ShopData> {
             ++loads;
             if (mode == QLatin1String("error"))

@@ -7,6 +7,13 @@
 #include "pixel_scene.h"
 #include "shop_fixture.h"
 
+#ifdef QUORVEL_FAKE_PANEL
+#include "fake_panel_process.h"
+#include "panel/auth_service.h"
+
+#include <QTemporaryDir>
+#endif
+
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 
@@ -156,3 +163,78 @@ TEST(ShopPixels, OrderPageAtBothWidthsLightAndDark)
     }
     quorvel::shop::installShopDeps(std::nullopt);
 }
+
+#ifdef QUORVEL_FAKE_PANEL
+// The order history over the fake panel's orders, seen from early January 2024 so
+// that all three fall in the six-month window: an unpaid one with its two buttons
+// (the brand-blue "继续支付" and the outlined "取消订单"), a paid and a cancelled one.
+TEST(ShopPixels, OrderHistoryAtBothWidthsLightAndDark)
+{
+    FakePanelProcess panel;
+    ASSERT_TRUE(panel.start());
+    panel.setMirror(1, QStringLiteral("%1 | %2").arg(panel.node("a"), panel.node("b")).toUtf8());
+    QTemporaryDir dir;
+    auto store = quorvel::common::SettingsStore::open(dir.filePath(QStringLiteral("settings.json")));
+    ASSERT_TRUE(store);
+    quorvel::panel::QuorvelServiceConfig config;
+    config.store = &*store;
+    config.mirrorUrls = {panel.url(QStringLiteral("/mirror1/ovcache.txt")), panel.url(QStringLiteral("/mirror2/ovcache.txt"))};
+    config.listKey = "pelmoraste.net47";
+    quorvel::panel::QuorvelAuthService service(config);
+
+    auto fixture = std::make_shared<quorvel::testing::ShopFixture>();
+    fixture->service = &service;
+    fixture->now = QDateTime(QDate(2024, 1, 10), QTime(12, 0), Qt::UTC);
+    quorvel::shop::installShopDeps(fixture->deps(fixture));
+    const QSize sizes[] = {{1280, 800}, {400, 800}};
+    for (const QSize size : sizes) {
+        for (const bool dark : {false, true}) {
+            for (const double scale : {0.8, 1.4}) {
+                const QString name = QStringLiteral("orders-%1x%2-%3-%4")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(dark ? "dark" : "light")
+                                         .arg(scale);
+                const std::string what = name.toStdString();
+                SCOPED_TRACE(what);
+                PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+                ASSERT_TRUE(r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)),
+                                   Look{size.width(), size.height(), dark, scale}, {{"page", "orders"}}));
+                QQuickItem *unpaid = nullptr;
+                for (int i = 0; i < 100 && !(unpaid = findItem(r.root(), QStringLiteral("orderCard_T1000"))); ++i)
+                    r.grab(QString(), 50);
+                ASSERT_NE(unpaid, nullptr) << what;
+                r.grab(name, 400);
+                const auto *scheme = r.theme()->scheme();
+                const QColor page = dark ? scheme->surface() : kLightPage;
+                // In the list's left margin, the page background; inside a card, its surface.
+                expectNear(r.at(8, size.height() / 2), page, what + " page");
+                expectNear(r.at(unpaid, {unpaid->width() / 2, 3}), scheme->surface(), what + " card");
+                const QRectF box = unpaid->mapRectToScene(QRectF(0, 0, unpaid->width(), unpaid->height()));
+                EXPECT_NEAR(box.left(), 16, 0.5) << what;
+                EXPECT_NEAR(box.right(), size.width() - 16, 0.5) << what;
+                expectTextsInside(unpaid, unpaid, what);
+                auto *pay = findItem(unpaid, QStringLiteral("continuePayButton"));
+                auto *cancel = findItem(unpaid, QStringLiteral("cancelOrderButton"));
+                ASSERT_TRUE(pay && cancel);
+                expectNear(r.at(pay, {6, pay->height() / 2}), kBrand, what + " continue button");
+                EXPECT_GT(distance(r.at(cancel, {cancel->width() / 2, cancel->height() / 2}), kBrand), 60) << what;
+                // Side by side, the same width, inside the card.
+                EXPECT_NEAR(pay->width(), cancel->width(), 1) << what;
+                EXPECT_NEAR(pay->mapToItem(unpaid, QPointF(0, 0)).y(), cancel->mapToItem(unpaid, QPointF(0, 0)).y(), 0.5) << what;
+                // The status pill sits in the secondary container colour.
+                auto *pill = findItem(unpaid, QStringLiteral("statusPill"));
+                ASSERT_NE(pill, nullptr);
+                expectNear(r.at(pill, {pill->width() / 2, 2}), scheme->secondaryContainer(), what + " status pill");
+                // A completed order has no buttons.
+                if (auto *paid = findItem(r.root(), QStringLiteral("orderCard_T0999"))) {
+                    auto *paidPay = findItem(paid, QStringLiteral("continuePayButton"));
+                    EXPECT_TRUE(!paidPay || !paidPay->isVisible()) << what;
+                    expectTextsInside(paid, paid, what);
+                }
+            }
+        }
+    }
+    quorvel::shop::installShopDeps(std::nullopt);
+}
+#endif

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls
 import Quorvel.Widgets
 import Quorvel.Views.Shop
 
@@ -80,6 +81,24 @@ Item {
             compare(twoColumns, data.columns === 2)
             compare(first.width, ShopRules.cardWidth(page.width))
             compare(first.x, 0)
+        }
+
+        function test_app_bar_buttons_name_themselves_data() {
+            return [
+                { tag: "history", button: "historyButton", text: "历史订单" },
+                { tag: "refresh", button: "refreshButton", text: "刷新" },
+            ]
+        }
+        function test_app_bar_buttons_name_themselves(data) {
+            const page = open("plans")
+            const button = find(page, data.button)
+            compare(button.ToolTip.text, data.text)
+            compare(button.Accessible.name, data.text)
+            verify(!button.ToolTip.visible)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.ToolTip.visible, 2000, "hovering shows the tooltip")
+            mouseMove(page, 1, page.height - 1)
+            tryVerify(() => !button.ToolTip.visible, 2000, "leaving hides it")
         }
 
         function test_choosing_asks_before_a_plan_change() {
