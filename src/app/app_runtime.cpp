@@ -349,6 +349,11 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     accountDeps.updateProfile = [effects = shopDeps.effects](panel::QuorvelSubscription subscription) {
         return effects->updateSubscriptionProfile(std::move(subscription), false);
     };
+    accountDeps.openUrl = [effects = shopDeps.effects](const QUrl &url) {
+        if (tools::isOpenableUrl(url))
+            effects->openUrl(url);
+    };
+    accountDeps.pickImage = [ui = p.ui]() { return ui->pickFile(); };
     account::installAccountDeps(std::move(accountDeps));
     tools::installToolsDeps(tools::ToolsDeps{});
     shop::installShopDeps(std::move(shopDeps));

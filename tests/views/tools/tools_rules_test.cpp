@@ -149,8 +149,8 @@ TEST(ToolsHub, PageTableFallsBackToThePlaceholder)
         {"trafficDetails", "qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml"},
         {"accountRows", "qrc:/Quorvel/Views/Account/AccountRows.qml"},
         {"settingsHub", "qrc:/Quorvel/Views/Tools/SettingsHub.qml"},
-        {"invite", placeholderPageUrl()},
-        {"tickets", placeholderPageUrl()},
+        {"invite", QStringLiteral("qrc:/Quorvel/Views/Account/InvitePage.qml")},
+        {"tickets", QStringLiteral("qrc:/Quorvel/Views/Account/TicketsPage.qml")},
         {"no such page", placeholderPageUrl()},
         {"", placeholderPageUrl()},
     };
