@@ -12,17 +12,6 @@ bool quickFillShown(qint64 groupCount, qint64 ruleCount, bool configHasGroups, b
     return (groupCount == 0 && configHasGroups) || (ruleCount == 0 && configHasRules);
 }
 
-models::ItemPosition itemPosition(qsizetype index, qsizetype count)
-{
-    if (count <= 1)
-        return models::ItemPosition::startAndEnd;
-    if (index + 1 == count)
-        return models::ItemPosition::end;
-    if (index == 0)
-        return models::ItemPosition::start;
-    return models::ItemPosition::middle;
-}
-
 QString positionName(models::ItemPosition position)
 {
     return position == models::ItemPosition::startAndEnd ? QStringLiteral("single") : models::enumNameQ(position);
@@ -200,13 +189,6 @@ bool ruleIsInvalid(const models::Rule &rule, const models::StringSet &ruleTarget
     if (rule.ruleAction == RuleAction::SUB_RULE)
         return !rule.subRule || !subRules.contains(*rule.subRule);
     return !rule.ruleTarget || !ruleTargets.contains(*rule.ruleTarget);
-}
-
-QSet<qint64> toggled(QSet<qint64> selection, qint64 id)
-{
-    if (!selection.remove(id))
-        selection.insert(id);
-    return selection;
 }
 
 QSet<qint64> selectAllToggled(const QSet<qint64> &selection, const QList<models::Rule> &rules)

@@ -8,6 +8,7 @@
 #include "models/clash_config.h"
 #include "models/proxy_group.h"
 #include "models/rule.h"
+#include "views/overrides/override_rules.h"
 
 #include <QObject>
 #include <QSet>
@@ -31,8 +32,6 @@ using MessageKey = std::optional<QString>;
 // ---------------------------------------------------------------------------
 // Lists
 
-/// Corners of row `index` of `count`: "startAndEnd", "start", "middle" or "end".
-[[nodiscard]] models::ItemPosition itemPosition(qsizetype index, qsizetype count);
 /// The kit's name of a corner style: "start", "middle", "end" or "single".
 [[nodiscard]] QString positionName(models::ItemPosition position);
 
@@ -107,8 +106,6 @@ enum class TargetRow { subRule, target };
 /// target is unknown; exact names, an absent name is never known.
 [[nodiscard]] bool ruleIsInvalid(const models::Rule &rule, const models::StringSet &ruleTargets,
                                  const models::StringSet &subRules);
-/// The selection after a row's toggle.
-[[nodiscard]] QSet<qint64> toggled(QSet<qint64> selection, qint64 id);
 /// "Select all": everything, or nothing when everything is selected already.
 [[nodiscard]] QSet<qint64> selectAllToggled(const QSet<qint64> &selection, const QList<models::Rule> &rules);
 
