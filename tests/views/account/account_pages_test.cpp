@@ -12,6 +12,7 @@
 #include "views/account/tickets_state.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace quorvel::account;
 
@@ -227,6 +228,9 @@ TEST_F(AccountPagesTest, TicketDetailRepliesAndCloses)
     waitForTask(detail.closeTask());
     EXPECT_EQ(toasts.last().toStdString(), "工单已关闭");
     EXPECT_FALSE(detail.closing());
+    // A closed ticket is read again; that read must end before the page goes away.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detail.status() == QStringLiteral("ready"); }, 10000))
+        << detail.status().toStdString();
 
     // Only web links leave for the browser.
     detail.openLink(QStringLiteral("https://a.example/x"));

@@ -139,8 +139,8 @@ Item {
             tryVerify(() => card(41) !== null && card(42) !== null)
             compare(menuLabels(41), ["Edit", "Preview", "Sync", "More", "Delete"])
             compare(menuLabels(42), ["Edit", "Preview", "More", "Delete"])
-            compare(subLabels(41), ["Override (off)", "Copy link", "Export file"])
-            compare(subLabels(42), ["Override (off)", "Export file"])
+            compare(subLabels(41), ["Override", "Copy link", "Export file"])
+            compare(subLabels(42), ["Override", "Export file"])
         }
 
         function test_copy_link_puts_the_url_on_the_clipboard() {
