@@ -8,6 +8,8 @@
 #                            from its neighbours', which a shared header forbids)
 #   gtest programs           all reuse the one set of quorvel_test_pch, compiled
 #                            once with the flags every gtest program shares
+#   Qt Quick Test programs   likewise reuse quorvel_qml_test_pch: Qt Quick Test's
+#                            headers and the QML test set-up beside the client's
 #
 # CI turns them on with Clang, whose precompiled headers load lazily: its test
 # files compile in about a third less time with them. GCC loads its whole
@@ -39,6 +41,13 @@ set(QUORVEL_PCH_TEST_PROJECT_HEADERS
   providers/navigation_providers.h providers/state/container.h
   models/view_state.h models/runtime.h models/core_protocol.h models/config.h
   models/patch_clash_config.h core/bridge/runtime_records.h)
+# The Qt Quick Test mains parse Qt's whole Quick, QML and Test headers and the
+# state set-up of the QML tests: 10-15 of their 20-25 CPU seconds.
+set(QUORVEL_PCH_QML_TEST_HEADERS <QtQuickTest> <QQmlEngine> <QQmlContext>)
+set(QUORVEL_PCH_QML_TEST_PROJECT_HEADERS
+  providers/settings_providers.h providers/view_providers.h providers/database_lists.h
+  l10n/app_localizations.h)
+set(QUORVEL_PCH_QML_TEST_SUPPORT_HEADERS qml_test_setup.h state_qml_test_setup.h)
 # The Qt modules and libraries those headers include, for their include folders
 # alone (their definitions would have to be in every gtest program).
 set(QUORVEL_PCH_TEST_PROJECT_INCLUDES
@@ -133,6 +142,43 @@ function(_quorvel_pch_shared_test_flags target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
+# A holder of the header the test programs of one kind share. Its flags must be
+# a subset of each user's: the gtest programs are executables linking
+# quorvel_test_main, the Qt Quick Test programs executables linking Qt Quick Test.
+function(_quorvel_make_test_holder holder gtest core tests)
+  set(main "${CMAKE_BINARY_DIR}/${holder}_main.cpp")
+  file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n")
+  add_executable(${holder} EXCLUDE_FROM_ALL "${main}")
+  set(project_headers ${QUORVEL_PCH_TEST_PROJECT_HEADERS})
+  if(gtest)
+    target_link_libraries(${holder} PRIVATE quorvel_test_main)
+    set(extra ${tests})
+  else()
+    target_link_libraries(${holder} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::Qml)
+    list(TRANSFORM QUORVEL_PCH_QML_TEST_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE extra)
+    list(TRANSFORM extra APPEND ">")
+    list(APPEND project_headers ${QUORVEL_PCH_QML_TEST_PROJECT_HEADERS})
+    list(TRANSFORM QUORVEL_PCH_QML_TEST_SUPPORT_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/tests/support/"
+         OUTPUT_VARIABLE support)
+    list(TRANSFORM support APPEND ">")
+    list(APPEND extra ${support})
+    target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  endif()
+  list(TRANSFORM project_headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE project)
+  list(TRANSFORM project APPEND ">")
+  find_package(QCoro6 QUIET COMPONENTS Core Network)
+  target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
+  foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
+    if(NOT TARGET ${library})
+      message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
+    endif()
+    target_include_directories(${holder} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_precompile_headers(${holder} PRIVATE ${core} ${extra} ${project})
+  _quorvel_pch_flags(${holder})
+  _quorvel_pch_shared_test_flags(${holder})
+endfunction()
+
 function(quorvel_precompile_headers)
   if(NOT QUORVEL_PRECOMPILE_HEADERS)
     return()
@@ -143,7 +189,6 @@ function(quorvel_precompile_headers)
   list(TRANSFORM tests APPEND ">")
 
   _quorvel_targets_below(targets "${PROJECT_SOURCE_DIR}")
-  set(test_holder "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(opt_out ${target} QUORVEL_NO_PCH)
@@ -160,32 +205,17 @@ function(quorvel_precompile_headers)
     if(NOT has_qt)
       continue()
     endif()
-    if(gtest)
-      if(NOT test_holder)
-        # The gtest programs' flags are those of quorvel_test_main's users: an
-        # executable (-fPIE, not a library's -fPIC) linking it and nothing else.
-        set(test_holder quorvel_test_pch)
-        set(main "${CMAKE_BINARY_DIR}/quorvel_test_pch_main.cpp")
-        file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n")
-        add_executable(${test_holder} EXCLUDE_FROM_ALL "${main}")
-        target_link_libraries(${test_holder} PRIVATE quorvel_test_main)
-        list(TRANSFORM QUORVEL_PCH_TEST_PROJECT_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/"
-             OUTPUT_VARIABLE project)
-        list(TRANSFORM project APPEND ">")
-        find_package(QCoro6 QUIET COMPONENTS Core Network)
-        target_include_directories(${test_holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
-        foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
-          if(NOT TARGET ${library})
-            message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
-          endif()
-          target_include_directories(${test_holder} SYSTEM PRIVATE
-                                     $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
-        endforeach()
-        target_precompile_headers(${test_holder} PRIVATE ${core} ${tests} ${project})
-        _quorvel_pch_flags(${test_holder})
-        _quorvel_pch_shared_test_flags(${test_holder})
+    get_target_property(qml_test ${target} QUORVEL_QML_TEST)
+    if(gtest OR qml_test)
+      if(gtest)
+        set(holder quorvel_test_pch)
+      else()
+        set(holder quorvel_qml_test_pch)
       endif()
-      target_precompile_headers(${target} REUSE_FROM ${test_holder})
+      if(NOT TARGET ${holder})
+        _quorvel_make_test_holder(${holder} ${gtest} "${core}" "${tests}")
+      endif()
+      target_precompile_headers(${target} REUSE_FROM ${holder})
       _quorvel_pch_flags(${target})
       _quorvel_pch_shared_test_flags(${target})
     elseif(NOT type STREQUAL "EXECUTABLE")

@@ -74,6 +74,8 @@ function(quorvel_add_qml_test name)
     file(WRITE "${main}" "#include <QtQuickTest>\nQUICK_TEST_MAIN(${name})\n")
   endif()
   add_executable(${name} ${main})
+  # Shares the Qt Quick Test programs' precompiled header (QuorvelPrecompiledHeaders.cmake).
+  set_target_properties(${name} PROPERTIES QUORVEL_QML_TEST ON)
   target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIR}")
   target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::Qml ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name} -input "${ARG_DIR}" -import "qrc:/")
