@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace quorvel;
@@ -144,8 +145,25 @@ void BM_ScreenFrames(benchmark::State &state)
         pr::qml::resetFacade();
         return;
     }
+    // Where a frame's time goes: the GUI thread's own work (bindings, delegates, the
+    // model), the scene graph's synchronisation and its rendering (the render thread's
+    // signals, so the read-back of the grab is what is left).
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> syncStart{0}, syncNs{0}, renderStart{0}, renderNs{0};
+    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { syncStart = clock.nsecsElapsed(); },
+                     Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view,
+                     [&] { syncNs += clock.nsecsElapsed() - syncStart; }, Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::beforeRendering, &view, [&] { renderStart = clock.nsecsElapsed(); },
+                     Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::afterRendering, &view,
+                     [&] { renderNs += clock.nsecsElapsed() - renderStart; }, Qt::DirectConnection);
+    syncNs = 0;
+    renderNs = 0;
     double worst = 0;
     double total = 0;
+    double gui = 0;
     int frames = 0;
     qreal y = 0;
     for (auto _ : state) {
@@ -156,6 +174,7 @@ void BM_ScreenFrames(benchmark::State &state)
         if (frames % 10 == 9)
             model->drop(frames % 50, 4000);
         QCoreApplication::processEvents();
+        gui += double(timer.nsecsElapsed()) / 1e6;
         (void)view.grabWindow();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
@@ -163,8 +182,12 @@ void BM_ScreenFrames(benchmark::State &state)
         total += ms;
         ++frames;
     }
+    const double n = frames > 0 ? frames : 1;
     state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+    state.counters["mean_ms"] = total / n;
+    state.counters["gui_ms"] = gui / n;
+    state.counters["sync_ms"] = double(syncNs) / 1e6 / n;
+    state.counters["render_ms"] = double(renderNs) / 1e6 / n;
     root.reset();
     pr::qml::resetFacade();
 }

@@ -35,7 +35,6 @@ CommonCard {
     type: "filled"
     isSelected: selected
     isInvalid: invalid
-    tappable: !dragged
     flat: dragged
     topLeftRadius: roundTop ? 24 : 0
     topRightRadius: roundTop ? 24 : 0
