@@ -193,6 +193,44 @@ void BM_ScreenFrames(benchmark::State &state)
 }
 BENCHMARK(BM_ScreenFrames)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The floor under BM_ScreenFrames: the same window with a bare page, drawn and grabbed
+// the same way. What the list adds to a frame is the difference of the two.
+void BM_EmptyFrames(benchmark::State &state)
+{
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nimport Quorvel.Widgets\nRectangle { color: Theme.scheme.surface }", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    if (!item) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    item->setParentItem(view.contentItem());
+    item->setSize(QSizeF(1280, 800));
+    view.show();
+    QCoreApplication::processEvents();
+    (void)view.grabWindow();
+    double total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        item->setOpacity(frames % 2 == 0 ? 0.99 : 1.0);
+        QCoreApplication::processEvents();
+        (void)view.grabWindow();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+        ++frames;
+    }
+    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+}
+BENCHMARK(BM_EmptyFrames)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -181,6 +181,15 @@ TEST_P(OverridePixels, StandardModeRows)
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->isVisible());
     EXPECT_TRUE(anyNear(info, schemeColor("error"), 40));
+    // Only the rows with a rounded corner draw the shader box; a middle row is a plain
+    // rectangle of the same colour.
+    auto *square = findItem(middle, QStringLiteral("squareBackground"));
+    auto *rounded = findItem(top, QStringLiteral("roundedBackground"));
+    ASSERT_TRUE(square && rounded);
+    EXPECT_TRUE(square->isVisible());
+    EXPECT_FALSE(findItem(middle, QStringLiteral("roundedBackground"))->isVisible());
+    EXPECT_TRUE(rounded->isVisible());
+    expectNear(m_scene->at(middle, {middle->width() / 2, 3}), schemeColor("surfaceContainerHigh"), "middle row", 3);
     // A cut payload stays on its line.
     auto *payload = findItem(top, QStringLiteral("payloadText"));
     EXPECT_LE(payload->height(), top->height());
