@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace quorvel;
@@ -144,8 +145,25 @@ void BM_ScreenFrames(benchmark::State &state)
         pr::qml::resetFacade();
         return;
     }
+    // Where a frame's time goes: the GUI thread's own work (bindings, delegates, the
+    // model), the scene graph's synchronisation and its rendering (the render thread's
+    // signals, so the read-back of the grab is what is left).
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> syncStart{0}, syncNs{0}, renderStart{0}, renderNs{0};
+    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { syncStart = clock.nsecsElapsed(); },
+                     Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view,
+                     [&] { syncNs += clock.nsecsElapsed() - syncStart; }, Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::beforeRendering, &view, [&] { renderStart = clock.nsecsElapsed(); },
+                     Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::afterRendering, &view,
+                     [&] { renderNs += clock.nsecsElapsed() - renderStart; }, Qt::DirectConnection);
+    syncNs = 0;
+    renderNs = 0;
     double worst = 0;
     double total = 0;
+    double gui = 0;
     int frames = 0;
     qreal y = 0;
     for (auto _ : state) {
@@ -156,6 +174,7 @@ void BM_ScreenFrames(benchmark::State &state)
         if (frames % 10 == 9)
             model->drop(frames % 50, 4000);
         QCoreApplication::processEvents();
+        gui += double(timer.nsecsElapsed()) / 1e6;
         (void)view.grabWindow();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
@@ -163,12 +182,54 @@ void BM_ScreenFrames(benchmark::State &state)
         total += ms;
         ++frames;
     }
+    const double n = frames > 0 ? frames : 1;
     state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+    state.counters["mean_ms"] = total / n;
+    state.counters["gui_ms"] = gui / n;
+    state.counters["sync_ms"] = double(syncNs) / 1e6 / n;
+    state.counters["render_ms"] = double(renderNs) / 1e6 / n;
     root.reset();
     pr::qml::resetFacade();
 }
 BENCHMARK(BM_ScreenFrames)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor under BM_ScreenFrames: the same window with a bare page, drawn and grabbed
+// the same way. What the list adds to a frame is the difference of the two.
+void BM_EmptyFrames(benchmark::State &state)
+{
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nimport Quorvel.Widgets\nRectangle { color: Theme.scheme.surface }", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    if (!item) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    item->setParentItem(view.contentItem());
+    item->setSize(QSizeF(1280, 800));
+    view.show();
+    QCoreApplication::processEvents();
+    (void)view.grabWindow();
+    double total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        item->setOpacity(frames % 2 == 0 ? 0.99 : 1.0);
+        QCoreApplication::processEvents();
+        (void)view.grabWindow();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+        ++frames;
+    }
+    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+}
+BENCHMARK(BM_EmptyFrames)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -35,13 +35,61 @@ CommonCard {
     type: "filled"
     isSelected: selected
     isInvalid: invalid
-    tappable: !dragged
     flat: dragged
     topLeftRadius: roundTop ? 24 : 0
     topRightRadius: roundTop ? 24 : 0
     bottomLeftRadius: roundBottom ? 24 : 0
     bottomRightRadius: roundBottom ? 24 : 0
     Accessible.name: typeName + " " + payload + " " + target
+
+    // Rows in the middle of a list (and a carried row) have square corners: they are a
+    // plain rectangle, since the card's shader box costs every pixel of every row in
+    // sight a signed-distance sum, which a software-drawn window cannot afford for a long
+    // list. The first and last rows keep the rounded box.
+    background: Item {
+        id: back
+        readonly property bool square: row.flat || !(row.roundTop || row.roundBottom)
+        readonly property bool outlined: !row.flat && row.outlineColor.a > 0
+        Rectangle {
+            objectName: "squareBackground"
+            anchors.fill: parent
+            visible: back.square
+            color: row.backgroundColor
+            border.color: row.outlineColor
+            border.width: back.outlined ? 1 : 0
+        }
+        RoundedBox {
+            objectName: "roundedBackground"
+            anchors.fill: parent
+            visible: !back.square
+            color: row.backgroundColor
+            borderColor: row.outlineColor
+            borderWidth: back.outlined ? 1 : 0
+            topLeftRadius: row.topLeftRadius
+            topRightRadius: row.topRightRadius
+            bottomRightRadius: row.bottomRightRadius
+            bottomLeftRadius: row.bottomLeftRadius
+        }
+        StateLayer {
+            topLeftRadius: back.square ? 0 : row.topLeftRadius
+            topRightRadius: back.square ? 0 : row.topRightRadius
+            bottomRightRadius: back.square ? 0 : row.bottomRightRadius
+            bottomLeftRadius: back.square ? 0 : row.bottomLeftRadius
+            stateColor: row.foregroundColor
+            hovered: row.hovered
+            pressed: row.pressed
+            focused: row.visualFocus
+        }
+        FocusRing {
+            scheme: row.scheme
+            shapeRadius: back.square ? 0 : row.radius
+            topLeftRadius: !back.square && row.topLeftRadius > 0 ? row.topLeftRadius + outset : 0
+            topRightRadius: !back.square && row.topRightRadius > 0 ? row.topRightRadius + outset : 0
+            bottomRightRadius: !back.square && row.bottomRightRadius > 0 ? row.bottomRightRadius + outset : 0
+            bottomLeftRadius: !back.square && row.bottomLeftRadius > 0 ? row.bottomLeftRadius + outset : 0
+            shown: row.visualFocus
+        }
+    }
     onClicked: isSelecting ? selectToggled() : editRequested()
 
     RowLayout {

@@ -3,8 +3,9 @@ import Quorvel.Widgets
 import Quorvel.Views.Overrides
 
 // A reorderable list of added rules (global or one profile's) with its selection: rows of
-// a fixed height, each dragged by its handle (or moved with Ctrl+Up and Ctrl+Down), and
-// the add/edit dialog and the delete question, whose answers go to the model.
+// a fixed height, each dragged after a long press on it or on its handle (or moved with
+// Ctrl+Up and Ctrl+Down), and the add/edit dialog and the delete question, whose answers
+// go to the model. While a row is dragged the list does not flick, so it keeps the press.
 ListView {
     id: list
     required property AddedRulesModel rules
@@ -30,9 +31,29 @@ ListView {
                     list.rules.deleteSelected()
             })
     }
+    // The row under a point of the content; rows start at 0 there (a header sits above).
     function rowAt(contentY) {
-        const headerHeight = headerItem ? headerItem.height : 0
-        return Math.max(0, Math.min(count - 1, Math.floor((contentY - headerHeight) / rowHeight)))
+        const at = indexAt(width / 2, contentY)
+        return at >= 0 ? at : Math.max(0, Math.min(count - 1, Math.floor(contentY / rowHeight)))
+    }
+    function startDrag(row) {
+        dragFrom = row
+        dragTo = row
+    }
+    // `from` is the item the press is on, (x, y) the press in its coordinates.
+    function moveDrag(from, x, y) {
+        if (dragFrom < 0)
+            return
+        dragTo = rowAt(from.mapToItem(contentItem, x, y).y)
+        const inView = from.mapToItem(list, x, y).y
+        ghostArea.edge = inView < rowHeight ? -1 : (inView > height - rowHeight ? 1 : 0)
+    }
+    function endDrag(drop) {
+        if (drop && dragFrom >= 0 && dragTo >= 0)
+            rules.drop(dragFrom, dragTo)
+        dragFrom = -1
+        dragTo = -1
+        ghostArea.edge = 0
     }
 
     model: rules
@@ -42,6 +63,7 @@ ListView {
     cacheBuffer: rowHeight * 4
     keyNavigationEnabled: true
     activeFocusOnTab: true
+    interactive: dragFrom < 0
 
     // Near an edge while a row is dragged, the list scrolls by itself.
     Timer {
@@ -95,8 +117,15 @@ ListView {
             position: slot.position
             isSelecting: list.selecting
             leadingSpace: 40
+            dragged: list.dragFrom === slot.index
             onSelectToggled: list.rules.toggle(slot.ruleId)
             onEditRequested: list.addOrUpdate(slot.rule)
+            onPressAndHold: list.startDrag(slot.index)
+            onPressYChanged: if (dragged) list.moveDrag(item, pressX, pressY)
+            // A button released outside itself reports a cancel, and a dragged row is
+            // released over another row: either way the row lands where it was last.
+            onReleased: if (dragged) list.endDrag(true)
+            onCanceled: if (dragged) list.endDrag(true)
             Keys.onPressed: event => {
                 if (!(event.modifiers & Qt.ControlModifier))
                     return
@@ -123,28 +152,10 @@ ListView {
                 preventStealing: true
                 cursorShape: Qt.SizeVerCursor
                 pressAndHoldInterval: 300
-                onPressed: {
-                    list.dragFrom = slot.index
-                    list.dragTo = slot.index
-                }
-                onPositionChanged: mouse => {
-                    const p = mapToItem(list.contentItem, mouse.x, mouse.y)
-                    list.dragTo = list.rowAt(p.y)
-                    const inView = mapToItem(list, mouse.x, mouse.y).y
-                    ghostArea.edge = inView < list.rowHeight ? -1 : (inView > list.height - list.rowHeight ? 1 : 0)
-                }
-                onReleased: {
-                    if (list.dragFrom >= 0 && list.dragTo >= 0)
-                        list.rules.drop(list.dragFrom, list.dragTo)
-                    list.dragFrom = -1
-                    list.dragTo = -1
-                    ghostArea.edge = 0
-                }
-                onCanceled: {
-                    list.dragFrom = -1
-                    list.dragTo = -1
-                    ghostArea.edge = 0
-                }
+                onPressAndHold: list.startDrag(slot.index)
+                onPositionChanged: mouse => list.moveDrag(handle, mouse.x, mouse.y)
+                onReleased: list.endDrag(true)
+                onCanceled: list.endDrag(false)
             }
         }
     }

@@ -3,18 +3,14 @@
 // profile has it (standard when the profile is gone), the write of a new
 // mode, and the profile's parsed configuration kept loaded while the screen
 // is open, so the custom mode's pages find it at hand.
-#include "providers/state/container.h"
+#include "views/overrides/profile_scoped.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
-
-#include <optional>
-#include <vector>
 
 namespace quorvel::overrides {
 
-class OverrideState : public QObject, public QQmlParserStatus
+class OverrideState : public ProfileScoped<QObject>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,32 +25,23 @@ public:
     explicit OverrideState(QObject *parent = nullptr);
     ~OverrideState() override;
 
-    [[nodiscard]] QString profileId() const { return m_profileId ? QString::number(*m_profileId) : QString(); }
-    void setProfileId(const QString &id);
     [[nodiscard]] int overwriteType() const { return m_type; }
     [[nodiscard]] bool exists() const { return m_exists; }
 
     /// Writes the mode to the profile (also when it is the mode it has).
     Q_INVOKABLE void setOverwriteType(int type);
 
-    void classBegin() override {}
-    void componentComplete() override;
-    void attach(state::Container *container);
-
 signals:
     void profileIdChanged();
     void changed();
 
 private:
-    void subscribe();
+    void profileIdSet() override { emit profileIdChanged(); }
+    void subscribe() override;
     void refresh();
 
-    state::Container *m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
-    std::optional<qint64> m_profileId;
     int m_type = 0;
     bool m_exists = false;
-    bool m_complete = false;
 };
 
 } // namespace quorvel::overrides

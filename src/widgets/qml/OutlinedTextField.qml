@@ -115,6 +115,16 @@ FocusScope {
                 }
                 Keys.onReturnPressed: event => enter(event)
                 Keys.onEnterPressed: event => enter(event)
+                // A text area keeps Tab as text; in a form field it must lead on, or the
+                // keyboard is caught in the first field.
+                function leave(event, forward) {
+                    const next = input.nextItemInFocusChain(forward)
+                    if (next && next !== input)
+                        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    event.accepted = true
+                }
+                Keys.onTabPressed: event => leave(event, true)
+                Keys.onBacktabPressed: event => leave(event, false)
                 M3Text {
                     visible: input.text.length === 0 && field.floating && field.hint.length > 0
                     textStyle: "bodyLarge"

@@ -5,6 +5,7 @@
 #include "providers/qml/facade.h"
 #include "providers/view_providers.h"
 #include "qml_plugins.h"
+#include "views/overrides/models/rule_lists_model.h"
 #include "views/overrides/override_rules.h"
 
 #include "fake_ui_services.h"
@@ -180,9 +181,61 @@ TEST_P(OverridePixels, StandardModeRows)
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->isVisible());
     EXPECT_TRUE(anyNear(info, schemeColor("error"), 40));
+    // Only the rows with a rounded corner draw the shader box; a middle row is a plain
+    // rectangle of the same colour.
+    auto *square = findItem(middle, QStringLiteral("squareBackground"));
+    auto *rounded = findItem(top, QStringLiteral("roundedBackground"));
+    ASSERT_TRUE(square && rounded);
+    EXPECT_TRUE(square->isVisible());
+    EXPECT_FALSE(findItem(middle, QStringLiteral("roundedBackground"))->isVisible());
+    EXPECT_TRUE(rounded->isVisible());
+    expectNear(m_scene->at(middle, {middle->width() / 2, 3}), schemeColor("surfaceContainerHigh"), "middle row", 3);
     // A cut payload stays on its line.
     auto *payload = findItem(top, QStringLiteral("payloadText"));
     EXPECT_LE(payload->height(), top->height());
+}
+
+// A row picked up by a long press and carried two rows down, with another row selected:
+// the carried row is faded and square, the drop line under its landing row is the
+// primary colour, the selected row is in the secondary container with its box checked.
+TEST_P(OverridePixels, StandardModeDragAndSelection)
+{
+    const OverrideLook c = GetParam();
+    ASSERT_TRUE(load(c, QString()));
+    QQuickItem *root = m_scene->window()->contentItem();
+    auto *list = findItem(root, QStringLiteral("overrideList"));
+    ASSERT_TRUE(list);
+    auto *rules = list->property("rules").value<quorvel::overrides::AddedRulesModel *>();
+    ASSERT_TRUE(rules);
+    rules->toggle(QStringLiteral("12"));
+    list->setProperty("dragFrom", 0);
+    list->setProperty("dragTo", 2);
+    m_scene->grab(lookName("dragging", c), 400);
+
+    auto *carried = findItem(root, QStringLiteral("rule_13"));
+    auto *selected = findItem(root, QStringLiteral("rule_12"));
+    auto *landing = findItem(root, QStringLiteral("rule_11"));
+    ASSERT_TRUE(carried && selected && landing);
+    EXPECT_TRUE(carried->property("dragged").toBool());
+    // Faded to 40 % over the page: the card's colour at 0.4 over the surface.
+    const QColor surface = schemeColor("surface");
+    expectNear(m_scene->at(carried, {carried->width() / 2, 3}),
+               over(schemeColor("surfaceContainerHigh"), 0.4, surface), "carried row", 8);
+    // Selected: the secondary container at 80 % over the page, box checked.
+    expectNear(m_scene->at(selected, {carried->width() / 2, 3}),
+               over(schemeColor("secondaryContainer"), 0.8, surface), "selected row", 8);
+    EXPECT_TRUE(findItem(selected, QStringLiteral("selectBox"))->property("checked").toBool());
+    EXPECT_TRUE(anyNear(findItem(selected, QStringLiteral("selectBox")), schemeColor("primary"), 40));
+    // The drop line below the landing row.
+    QQuickItem *mark = nullptr;
+    for (QQuickItem *child : landing->parentItem()->childItems()) {
+        if (child->objectName() == QLatin1String("dropMark"))
+            mark = child;
+    }
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->isVisible());
+    expectNear(m_scene->at(mark, {mark->width() / 2, 1}), schemeColor("primary"), "drop line", 8);
+    EXPECT_NEAR(mark->mapToScene({0, 0}).y(), landing->mapToScene({0, landing->height()}).y() - 1, 1.5);
 }
 
 TEST_P(OverridePixels, ScriptMode)

@@ -10,6 +10,7 @@
 #include "common/ids/indexing.h"
 #include "providers/qml/variant_convert.h"
 #include "providers/derived_state.h"
+#include "providers/view_providers.h"
 
 #include "fake_timer_source.h"
 #include "provider_fakes.h"
@@ -190,6 +191,144 @@ TEST_F(ListsFixture, SelectAllAndDeleteSelected)
     EXPECT_EQ(h.store->rulesOf(1, models::RuleScene::added).size(), 2);
     EXPECT_EQ(model.index(0).data(AddedRulesModel::PositionRole).toInt(), int(models::ItemPosition::start));
     EXPECT_EQ(model.index(1).data(AddedRulesModel::PositionRole).toInt(), int(models::ItemPosition::end));
+}
+
+// Sequences of the list's commands as the screen makes them: after every step the
+// model and the store hold the same rules, their keys are present and strictly
+// ascending, and the selection names only rules still in the list.
+TEST_F(ListsFixture, CommandSequencesKeepKeysAndSelectionValid)
+{
+    enum class Op { Drop, Toggle, SelectAll, Clear, DeleteSelected, Add };
+    struct Step {
+        Op op;
+        int a = 0, b = 0; // drop from/to; the id to toggle
+        QStringList contents;
+        QList<qint64> selected;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const QStringList start{"r0.com", "r1.com", "r2.com", "r3.com"};
+    const Case cases[] = {
+        {"first to last, back again",
+         {{Op::Drop, 0, 3, {"r1.com", "r2.com", "r3.com", "r0.com"}, {}},
+          {Op::Drop, 3, 0, start, {}},
+          {Op::Drop, 0, 0, start, {}}}},
+        {"a selected rule moves with its mark",
+         {{Op::Toggle, 101, 0, start, {101}},
+          {Op::Drop, 1, 3, {"r0.com", "r2.com", "r3.com", "r1.com"}, {101}},
+          {Op::DeleteSelected, 0, 0, {"r0.com", "r2.com", "r3.com"}, {}},
+          {Op::Drop, 2, 0, {"r3.com", "r0.com", "r2.com"}, {}}}},
+        {"select all, unmark one, delete the rest",
+         {{Op::SelectAll, 0, 0, start, {100, 101, 102, 103}},
+          {Op::Toggle, 102, 0, start, {100, 101, 103}},
+          {Op::DeleteSelected, 0, 0, {"r2.com"}, {}},
+          {Op::SelectAll, 0, 0, {"r2.com"}, {102}},
+          {Op::SelectAll, 0, 0, {"r2.com"}, {}}}},
+        {"a new rule on top, then moved between two others",
+         {{Op::Add, 0, 0, {"new.com", "r0.com", "r1.com", "r2.com", "r3.com"}, {}},
+          {Op::Drop, 0, 3, {"r0.com", "r1.com", "r2.com", "new.com", "r3.com"}, {}},
+          {Op::Toggle, 103, 0, {"r0.com", "r1.com", "r2.com", "new.com", "r3.com"}, {103}},
+          {Op::Clear, 0, 0, {"r0.com", "r1.com", "r2.com", "new.com", "r3.com"}, {}}}},
+        {"out-of-range drops change nothing",
+         {{Op::Drop, -1, 2, start, {}}, {Op::Drop, 1, 9, start, {}}, {Op::Drop, 4, 0, start, {}}}},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        // A fresh container per case: no list state carries over.
+        c.reset();
+        h.store->rules.clear();
+        addRules(1, 4);
+        c = h.make({actions::profileServiceProvider.overrideWithValue(files)});
+        AddedRulesModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setProfileId(QStringLiteral("1"));
+        model.attach(c.get());
+        h.turn();
+        ASSERT_EQ(contents(model), start);
+        int n = 0;
+        for (const Step &step : tc.steps) {
+            SCOPED_TRACE(n++);
+            switch (step.op) {
+            case Op::Drop:
+                model.drop(step.a, step.b);
+                break;
+            case Op::Toggle:
+                model.toggle(QString::number(step.a));
+                break;
+            case Op::SelectAll:
+                model.selectAll();
+                break;
+            case Op::Clear:
+                model.clearSelection();
+                break;
+            case Op::DeleteSelected:
+                model.deleteSelected();
+                break;
+            case Op::Add: {
+                models::Rule fresh = rule(900, QStringLiteral("new.com"), QString());
+                fresh.order.reset();
+                model.put(providers::qml::toVariant(fresh).toMap());
+                break;
+            }
+            }
+            h.turn();
+            EXPECT_EQ(contents(model), step.contents);
+            const auto stored = h.store->rulesOf(1, models::RuleScene::added);
+            expectKeysAscending(stored);
+            QStringList storedContents;
+            for (const auto &r : stored)
+                storedContents << r.content.value_or(QString());
+            EXPECT_EQ(storedContents, step.contents);
+            EXPECT_EQ(model.selection(), QSet<qint64>(step.selected.cbegin(), step.selected.cend()));
+            for (int row = 0; row < model.rowCount(); ++row) {
+                EXPECT_EQ(model.index(row).data(AddedRulesModel::SelectedRole).toBool(),
+                          model.selection().contains(model.itemAt(row).rule.id))
+                    << row;
+            }
+        }
+    }
+}
+
+// The selection is the container's item set under a key of the model's own: the
+// screen and the container agree, and a second opening starts with none.
+TEST_F(ListsFixture, SelectionLivesInTheContainerPerOpening)
+{
+    addRules(1, 3);
+    AddedRulesModel first;
+    AddedRulesModel second;
+    QAbstractItemModelTester tester(&first, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (AddedRulesModel *m : {&first, &second}) {
+        m->setProfileId(QStringLiteral("1"));
+        m->attach(c.get());
+    }
+    h.turn();
+    ASSERT_FALSE(first.selectionKey().isEmpty());
+    EXPECT_NE(first.selectionKey(), second.selectionKey());
+
+    first.toggle(QStringLiteral("101"));
+    EXPECT_EQ(c->read(pr::itemsProvider(first.selectionKey())), QSet<QString>({"101"}));
+    EXPECT_EQ(second.selectedCount(), 0);
+    EXPECT_TRUE(c->read(pr::itemsProvider(second.selectionKey())).isEmpty());
+
+    // A write to the set reaches the rows.
+    c->notifier(pr::itemsProvider(first.selectionKey()))->setState(QSet<QString>{"100", "102"});
+    EXPECT_EQ(first.selection(), QSet<qint64>({100, 102}));
+    EXPECT_TRUE(first.index(0).data(AddedRulesModel::SelectedRole).toBool());
+    EXPECT_FALSE(first.index(1).data(AddedRulesModel::SelectedRole).toBool());
+
+    // A rule deleted elsewhere leaves the set too.
+    c->notifier(pr::profileAddedRulesProvider(1))->delAll(QSet<qint64>{100});
+    h.turn();
+    EXPECT_EQ(first.selection(), QSet<qint64>({102}));
+    EXPECT_EQ(c->read(pr::itemsProvider(first.selectionKey())), QSet<QString>({"102"}));
+
+    // Another profile's list starts with nothing selected.
+    first.setProfileId(QStringLiteral("2"));
+    h.turn();
+    EXPECT_EQ(first.selectedCount(), 0);
+    EXPECT_TRUE(c->read(pr::itemsProvider(first.selectionKey())).isEmpty());
 }
 
 TEST_F(ListsFixture, NewRuleOnTopEditedRuleStays)

@@ -96,6 +96,20 @@ Item {
             compare(e.result.value, undefined)
         }
 
+        function test_tab_leads_out_of_the_field() {
+            const d = open(inputDialog, { title: "Name", value: "a" })
+            d.field.input.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(!d.field.input.activeFocus, "Tab is not kept as text")
+            compare(d.field.text, "a")
+            verify(findChild(d, "cancelButton").activeFocus || findChild(d, "submitButton").activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(d.field.input.activeFocus)
+            compare(d.field.text, "a")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => d.result.settled)
+        }
+
         function test_barrier_tap_gives_none() {
             const d = open(inputDialog, { title: "Name", value: "a" })
             mouseClick(root, 5, 5)

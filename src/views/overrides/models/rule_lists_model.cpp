@@ -6,6 +6,8 @@
 #include "providers/derived_state.h"
 #include "providers/qml/provider_scope.h"
 #include "providers/qml/variant_convert.h"
+#include "providers/view_providers.h"
+#include "common/ids/transient_id.h"
 
 #include <QFile>
 
@@ -14,59 +16,60 @@ namespace quorvel::overrides {
 namespace pv = quorvel::providers;
 using models::Rule;
 
+// ---- added rules
+
 namespace {
 
-std::optional<qint64> idFromText(const QString &text)
+QSet<QString> selectionTexts(const QSet<qint64> &ids)
 {
-    bool ok = false;
-    const qint64 id = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
+    QSet<QString> texts;
+    texts.reserve(ids.size());
+    for (const qint64 id : ids)
+        texts.insert(QString::number(id));
+    return texts;
+}
+
+QSet<qint64> selectionIds(const QSet<QString> &texts)
+{
+    QSet<qint64> ids;
+    ids.reserve(texts.size());
+    for (const QString &text : texts) {
+        if (const auto id = idFromText(text))
+            ids.insert(*id);
+    }
+    return ids;
 }
 
 } // namespace
 
-// ---- added rules
-
-AddedRulesModel::AddedRulesModel(QObject *parent) : KeyedListModel(parent) {}
+AddedRulesModel::AddedRulesModel(QObject *parent) : ProfileScoped(parent), m_selectionKey(common::Utils::id()) {}
 AddedRulesModel::~AddedRulesModel() = default;
 
-void AddedRulesModel::setProfileId(const QString &id)
+void AddedRulesModel::profileIdSet()
 {
-    const auto next = id.isEmpty() ? std::nullopt : idFromText(id);
-    if (next == m_profileId && (next || id.isEmpty()))
-        return;
-    m_profileId = next;
+    // Another profile's list: nothing of it is selected yet.
+    if (m_container)
+        m_container->notifier(pv::itemsProvider(m_selectionKey))->setState({});
     m_selection.clear();
     emit profileIdChanged();
     emit selectionChanged();
-    if (m_complete)
-        subscribe();
-}
-
-void AddedRulesModel::componentComplete()
-{
-    attach(providers::qml::ProviderScope::containerFor(this, nullptr));
-}
-
-void AddedRulesModel::attach(state::Container *container)
-{
-    m_complete = true;
-    m_container = container;
-    subscribe();
 }
 
 void AddedRulesModel::subscribe()
 {
-    m_sub.reset();
+    m_subs.clear();
     if (!m_container)
         return;
+    m_subs.push_back(m_container->listen<QSet<QString>>(
+        pv::itemsProvider(m_selectionKey),
+        [this](const auto &, const QSet<QString> &next) { adoptSelection(selectionIds(next)); }, true));
     const auto onList = [this](const auto &, const pv::AsyncList<Rule> &next) {
         apply(next.value() ? *next.value() : QList<Rule>{});
     };
     if (m_profileId)
-        m_sub.emplace(m_container->listen<pv::AsyncList<Rule>>(pv::profileAddedRulesProvider(*m_profileId), onList, true));
+        m_subs.push_back(m_container->listen<pv::AsyncList<Rule>>(pv::profileAddedRulesProvider(*m_profileId), onList, true));
     else
-        m_sub.emplace(m_container->listen<pv::AsyncList<Rule>>(pv::globalRulesProvider, onList, true));
+        m_subs.push_back(m_container->listen<pv::AsyncList<Rule>>(pv::globalRulesProvider, onList, true));
 }
 
 std::shared_ptr<pv::RuleListNotifier> AddedRulesModel::notifier() const
@@ -88,8 +91,10 @@ void AddedRulesModel::apply(const QList<Rule> &rules)
             kept.insert(rule.id);
     }
     if (kept != m_selection) {
-        m_selection = kept;
-        emit selectionChanged();
+        setSelection(kept);
+        // The container may hand the set back only once this change is over.
+        adoptSelection(kept);
+        return;
     }
     republish();
 }
@@ -103,11 +108,22 @@ void AddedRulesModel::republish()
     setItems(rows);
 }
 
-void AddedRulesModel::setSelection(QSet<qint64> selection)
+void AddedRulesModel::setSelection(const QSet<qint64> &selection)
 {
     if (selection == m_selection)
         return;
-    m_selection = std::move(selection);
+    // The container's listener brings the set back here.
+    if (m_container && !m_subs.empty())
+        m_container->notifier(pv::itemsProvider(m_selectionKey))->setState(selectionTexts(selection));
+    else
+        adoptSelection(selection);
+}
+
+void AddedRulesModel::adoptSelection(const QSet<qint64> &selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
     republish();
     emit selectionChanged();
 }
@@ -216,43 +232,18 @@ QVariant AddedRulesModel::roleData(const RuleRow &row, int role) const
 
 // ---- switches of the global rules
 
-GlobalRuleSwitchesModel::GlobalRuleSwitchesModel(QObject *parent) : KeyedListModel(parent) {}
+GlobalRuleSwitchesModel::GlobalRuleSwitchesModel(QObject *parent) : ProfileScoped(parent) {}
 GlobalRuleSwitchesModel::~GlobalRuleSwitchesModel() = default;
-
-void GlobalRuleSwitchesModel::setProfileId(const QString &id)
-{
-    const auto next = idFromText(id);
-    if (next == m_profileId)
-        return;
-    m_profileId = next;
-    emit profileIdChanged();
-    if (m_complete)
-        subscribe();
-}
-
-void GlobalRuleSwitchesModel::componentComplete()
-{
-    attach(providers::qml::ProviderScope::containerFor(this, nullptr));
-}
-
-void GlobalRuleSwitchesModel::attach(state::Container *container)
-{
-    m_complete = true;
-    m_container = container;
-    subscribe();
-}
 
 void GlobalRuleSwitchesModel::subscribe()
 {
     m_subs.clear();
     if (!m_container)
         return;
-    const auto again = [this](const auto &, const auto &) { rebuild(); };
-    m_subs.push_back(m_container->listen<pv::AsyncList<Rule>>(pv::globalRulesProvider, again, false));
-    if (m_profileId) {
-        m_subs.push_back(
-            m_container->listen<pv::AsyncList<qint64>>(pv::profileDisabledRuleIdsProvider(*m_profileId), again, false));
-    }
+    const auto again = [this] { rebuild(); };
+    follow<pv::AsyncList<Rule>>(pv::globalRulesProvider, again);
+    if (m_profileId)
+        follow<pv::AsyncList<qint64>>(pv::profileDisabledRuleIdsProvider(*m_profileId), again);
     rebuild();
 }
 
@@ -313,43 +304,18 @@ QVariant GlobalRuleSwitchesModel::roleData(const RuleSwitchRow &row, int role) c
 
 // ---- scripts
 
-ScriptsModel::ScriptsModel(QObject *parent) : KeyedListModel(parent) {}
+ScriptsModel::ScriptsModel(QObject *parent) : ProfileScoped(parent) {}
 ScriptsModel::~ScriptsModel() = default;
-
-void ScriptsModel::setProfileId(const QString &id)
-{
-    const auto next = id.isEmpty() ? std::nullopt : idFromText(id);
-    if (next == m_profileId)
-        return;
-    m_profileId = next;
-    emit profileIdChanged();
-    if (m_complete)
-        subscribe();
-}
-
-void ScriptsModel::componentComplete()
-{
-    attach(providers::qml::ProviderScope::containerFor(this, nullptr));
-}
-
-void ScriptsModel::attach(state::Container *container)
-{
-    m_complete = true;
-    m_container = container;
-    subscribe();
-}
 
 void ScriptsModel::subscribe()
 {
     m_subs.clear();
     if (!m_container)
         return;
-    const auto again = [this](const auto &, const auto &) { rebuild(); };
-    m_subs.push_back(m_container->listen<pv::AsyncList<models::Script>>(pv::scriptsProvider, again, false));
-    if (m_profileId) {
-        m_subs.push_back(
-            m_container->listen<std::optional<models::Profile>>(pv::profileProvider(*m_profileId), again, false));
-    }
+    const auto again = [this] { rebuild(); };
+    follow<pv::AsyncList<models::Script>>(pv::scriptsProvider, again);
+    if (m_profileId)
+        follow<std::optional<models::Profile>>(pv::profileProvider(*m_profileId), again);
     rebuild();
 }
 

@@ -7,11 +7,11 @@
 #include "models/profile.h"
 #include "models/rule.h"
 #include "views/overrides/override_rules.h"
+#include "views/overrides/profile_scoped.h"
 
 #include "providers/database_lists.h"
 #include "providers/state/container.h"
 
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -28,8 +28,10 @@ struct RuleRow {
 };
 
 /// The global added rules (no profile id) or the rules added to one profile,
-/// in their stored order, with the list's selection and its commands.
-class AddedRulesModel : public models::KeyedListModel<RuleRow, qint64>, public QQmlParserStatus
+/// in their stored order, with the list's selection and its commands. The
+/// selection is kept in the state container's item set under a key made for
+/// this model, so every opening of a list starts with its own, empty one.
+class AddedRulesModel : public ProfileScoped<models::KeyedListModel<RuleRow, qint64>>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,10 +57,10 @@ public:
     explicit AddedRulesModel(QObject *parent = nullptr);
     ~AddedRulesModel() override;
 
-    [[nodiscard]] QString profileId() const { return m_profileId ? QString::number(*m_profileId) : QString(); }
-    void setProfileId(const QString &id);
     [[nodiscard]] int selectedCount() const { return int(m_selection.size()); }
     [[nodiscard]] const QSet<qint64> &selection() const { return m_selection; }
+    /// The key of this list's selection in the container's item sets.
+    [[nodiscard]] const QString &selectionKey() const { return m_selectionKey; }
 
     Q_INVOKABLE void toggle(const QString &ruleId);
     Q_INVOKABLE void selectAll();
@@ -72,10 +74,6 @@ public:
     Q_INVOKABLE QVariantMap ruleAt(int row) const;
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
-    void classBegin() override {}
-    void componentComplete() override;
-    /// Follows this container (the QML element finds its own).
-    void attach(state::Container *container);
 
 signals:
     void profileIdChanged();
@@ -88,18 +86,17 @@ protected:
     [[nodiscard]] QList<int> changedRoles(const RuleRow &before, const RuleRow &after) const override;
 
 private:
-    void subscribe();
+    void profileIdSet() override;
+    void subscribe() override;
     void apply(const QList<models::Rule> &rules);
     void republish();
-    void setSelection(QSet<qint64> selection);
+    void setSelection(const QSet<qint64> &selection);
+    void adoptSelection(const QSet<qint64> &selection);
     [[nodiscard]] std::shared_ptr<providers::RuleListNotifier> notifier() const;
 
-    state::Container *m_container = nullptr;
-    std::optional<state::Subscription> m_sub;
-    std::optional<qint64> m_profileId;
     QList<models::Rule> m_rules;
-    QSet<qint64> m_selection;
-    bool m_complete = false;
+    QString m_selectionKey;
+    QSet<qint64> m_selection; // the ids of the container's set, as numbers
 };
 
 struct RuleSwitchRow {
@@ -111,7 +108,7 @@ struct RuleSwitchRow {
 };
 
 /// The global added rules with their switch for one profile.
-class GlobalRuleSwitchesModel : public models::KeyedListModel<RuleSwitchRow, qint64>, public QQmlParserStatus
+class GlobalRuleSwitchesModel : public ProfileScoped<models::KeyedListModel<RuleSwitchRow, qint64>>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -130,15 +127,10 @@ public:
     explicit GlobalRuleSwitchesModel(QObject *parent = nullptr);
     ~GlobalRuleSwitchesModel() override;
 
-    [[nodiscard]] QString profileId() const { return m_profileId ? QString::number(*m_profileId) : QString(); }
-    void setProfileId(const QString &id);
     /// Switches the rule on or off for the profile.
     Q_INVOKABLE void setEnabled(const QString &ruleId, bool enabled);
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
-    void classBegin() override {}
-    void componentComplete() override;
-    void attach(state::Container *container);
 
 signals:
     void profileIdChanged();
@@ -148,13 +140,10 @@ protected:
     [[nodiscard]] QVariant roleData(const RuleSwitchRow &row, int role) const override;
 
 private:
-    void subscribe();
+    void profileIdSet() override { emit profileIdChanged(); }
+    void subscribe() override;
     void rebuild();
 
-    state::Container *m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
-    std::optional<qint64> m_profileId;
-    bool m_complete = false;
 };
 
 struct ScriptRow {
@@ -166,7 +155,7 @@ struct ScriptRow {
 
 /// The saved scripts with one mark: the profile's chosen script (with a
 /// profile id) or the scripts screen's selection (without one).
-class ScriptsModel : public models::KeyedListModel<ScriptRow, qint64>, public QQmlParserStatus
+class ScriptsModel : public ProfileScoped<models::KeyedListModel<ScriptRow, qint64>>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -188,8 +177,6 @@ public:
     explicit ScriptsModel(QObject *parent = nullptr);
     ~ScriptsModel() override;
 
-    [[nodiscard]] QString profileId() const { return m_profileId ? QString::number(*m_profileId) : QString(); }
-    void setProfileId(const QString &id);
     [[nodiscard]] QString chosenId() const { return m_chosen ? QString::number(*m_chosen) : QString(); }
     [[nodiscard]] QString chosenLabel() const;
 
@@ -214,9 +201,6 @@ public:
     Q_INVOKABLE void remove(const QString &scriptId);
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
-    void classBegin() override {}
-    void componentComplete() override;
-    void attach(state::Container *container);
 
 signals:
     void profileIdChanged();
@@ -229,17 +213,14 @@ protected:
     [[nodiscard]] QVariant roleData(const ScriptRow &row, int role) const override;
 
 private:
-    void subscribe();
+    void profileIdSet() override { emit profileIdChanged(); }
+    void subscribe() override;
     void rebuild();
     [[nodiscard]] std::optional<models::Script> scriptOf(qint64 id) const;
 
-    state::Container *m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
-    std::optional<qint64> m_profileId;
     std::optional<qint64> m_selected; // the scripts screen's selection
     std::optional<qint64> m_chosen;
     QList<models::Script> m_scripts;
-    bool m_complete = false;
 };
 
 } // namespace quorvel::overrides

@@ -174,6 +174,118 @@ Item {
             compare(probe.contents(1), ["z.com", "y.com"])
         }
 
+        function test_long_press_drags_a_row() {
+            probe.addRule(1, 41, "c.com", "DIRECT")
+            probe.addRule(1, 42, "b.com", "DIRECT")
+            probe.addRule(1, 43, "a.com", "DIRECT")
+            page = createTemporaryObject(overrideComponent, root)
+            tryVerify(() => byName("rule_41") !== null && byName("rule_43") !== null)
+            compare(probe.contents(1), ["a.com", "b.com", "c.com"])
+            const row = byName("rule_43")
+            const y = row.height / 2
+            const step = row.height
+
+            // Pressed and moved at once: no drag, the order stays.
+            mousePress(row, 120, y)
+            mouseMove(row, 120, y + step, -1, Qt.LeftButton)
+            mouseMove(row, 120, y + 2 * step, -1, Qt.LeftButton)
+            mouseRelease(row, 120, y + 2 * step)
+            wait(50)
+            compare(probe.contents(1), ["a.com", "b.com", "c.com"])
+            compare(row.dragged, false)
+
+            // A long press picks the row up; released over the last row, it goes last.
+            mousePress(row, 120, y)
+            tryVerify(() => row.dragged, 3000)
+            mouseMove(row, 120, y + step, -1, Qt.LeftButton)
+            mouseMove(row, 120, y + 2 * step, -1, Qt.LeftButton)
+            verify(findChild(byName("rule_41").parent, "dropMark").visible)
+            mouseRelease(row, 120, y + 2 * step)
+            tryVerify(() => probe.contents(1)[2] === "a.com")
+            compare(probe.contents(1), ["b.com", "c.com", "a.com"])
+            // The long press neither edits nor selects.
+            wait(50)
+            compare(inWindow("ruleDialog"), null)
+            compare(findChild(byName("rule_43"), "selectBox").checked, false)
+            compare(byName("rule_43").dragged, false)
+
+            // Held by its handle, a row moves up.
+            const handle = findChild(byName("rule_41").parent, "dragHandle")
+            mousePress(handle, handle.width / 2, handle.height / 2)
+            tryVerify(() => byName("rule_41").dragged, 3000)
+            mouseMove(handle, handle.width / 2, handle.height / 2 - step, -1, Qt.LeftButton)
+            mouseRelease(handle, handle.width / 2, handle.height / 2 - step)
+            tryVerify(() => probe.contents(1)[0] === "c.com")
+            compare(probe.contents(1), ["c.com", "b.com", "a.com"])
+        }
+
+        function test_rule_dialog_keyboard() {
+            page = createTemporaryObject(overrideComponent, root)
+            tryVerify(() => byName("addButton") && byName("addButton").visible)
+            let dialog = openDialog(byName("addButton"))
+            // Focus starts on the type, and Tab follows the reading order.
+            tryVerify(() => findChild(dialog, "typeButton").activeFocus)
+            const order = [["contentField", true], ["targetField", true], ["targetMenuButton", false],
+                           ["confirmButton", false]]
+            for (const [name, isField] of order) {
+                keyClick(Qt.Key_Tab)
+                const item = isField ? findChild(dialog, name).input : findChild(dialog, name)
+                tryVerify(() => item.activeFocus, 1000, name)
+            }
+            // Escape closes it with nothing stored.
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
+            compare(probe.contents(1).length, 0)
+
+            // Enter in the target field submits too.
+            dialog = openDialog(byName("addButton"))
+            fill(dialog, "enter.com", "REJECT")
+            findChild(dialog, "targetField").input.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(() => probe.contents(1).length === 1)
+            compare(probe.targets(1), ["REJECT"])
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
+
+            // A refused field keeps the dialog, and Escape still leaves it.
+            dialog = openDialog(byName("addButton"))
+            findChild(dialog, "contentField").input.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(findChild(dialog, "contentField").errorText, "Content cannot be empty")
+            verify(dialog.shown)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => inWindow("ruleDialog") === null, 3000)
+            compare(probe.contents(1).length, 1)
+        }
+
+        function test_screen_keyboard() {
+            probe.addRule(1, 51, "k.com", "DIRECT")
+            page = createTemporaryObject(overrideComponent, root)
+            tryVerify(() => byName("rule_51") !== null && byName("mode_standard") !== null)
+            // The mode cards take focus left to right; Space picks one.
+            byName("mode_standard").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => byName("mode_script").activeFocus)
+            verify(byName("mode_script").mapToItem(root, 0, 0).x > byName("mode_standard").mapToItem(root, 0, 0).x)
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => byName("mode_overwriteTypeCustom").activeFocus)
+            keyClick(Qt.Key_Backtab)
+            tryVerify(() => byName("mode_script").activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => probe.mode(1) === 1)
+            byName("mode_standard").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => probe.mode(1) === 0)
+
+            // With a rule selected, Escape clears the selection and the screen stays.
+            tryVerify(() => byName("rule_51") !== null)
+            mouseClick(findChild(byName("rule_51"), "selectBox"))
+            tryVerify(() => byName("deleteButton") && byName("deleteButton").visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => byName("addButton").visible)
+            compare(findChild(byName("rule_51"), "selectBox").checked, false)
+            verify(page.visible)
+        }
+
         function test_global_rules_view_empty_then_listed() {
             page = createTemporaryObject(globalComponent, root)
             tryVerify(() => byName("emptyRules").visible)
