@@ -208,7 +208,8 @@ TEST_F(SettingsPixels, PortDialogDigitsAreWhole)
             QMetaObject::invokeMethod(row, "tapped");
             m_harness.turn();
             m_scene->grab(QString(), 600);
-            QQuickItem *dialog = m_scene->find("portDialog");
+            // Dialogs sit in the window's overlay, beside the scene's root.
+            QQuickItem *dialog = findItem(m_scene->window()->contentItem(), QStringLiteral("portDialog"));
             ASSERT_NE(dialog, nullptr);
             dialog->setProperty("showMore", true);
             m_scene->grab(name, 600);
@@ -223,6 +224,19 @@ TEST_F(SettingsPixels, PortDialogDigitsAreWhole)
                 EXPECT_GE(text.top(), fieldBox.top()) << fieldName;
                 EXPECT_LE(text.bottom(), fieldBox.bottom()) << fieldName;
                 EXPECT_LE(text.bottom(), look.height) << fieldName;
+                // The text item is as tall as its text: text drawn past an item's height is
+                // cut in a clipping parent, which showed the digits' upper half only.
+                EXPECT_GE(input->height(), input->property("contentHeight").toReal() - 0.5) << fieldName;
+                // Ink in the lower half of the digits' line (the "0" or "7890" is drawn there).
+                const QColor ink = m_scene->theme()->scheme()->onSurface();
+                const qreal line = input->property("contentHeight").toReal();
+                int lowerInk = 0;
+                for (int y = int(line * 0.55); y < int(line * 0.85); ++y) {
+                    for (int x = 0; x < 40; ++x) {
+                        lowerInk += distance(m_scene->at(input, QPointF(x, y)), ink) <= 90 ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(lowerInk, 3) << fieldName;
                 // And the dialog does not clip it away: its last visible parent with clipping
                 // holds the whole line.
                 for (QQuickItem *p = input->parentItem(); p != nullptr; p = p->parentItem()) {
