@@ -13,7 +13,7 @@ namespace {
 using testing::qs;
 using testing::readFixture;
 
-constexpr int kKeyCount = 541;
+constexpr int kKeyCount = 542;
 
 // Entries that are the English text by design, per language; every other entry of a
 // translated table must differ from English.
@@ -68,7 +68,7 @@ TEST_F(L10nCatalogue, EnglishTableHasTheKeysInCharacterCodeOrder)
         }
     }
     EXPECT_EQ(fixed, 520);
-    EXPECT_EQ(formats, 16);
+    EXPECT_EQ(formats, 17);
     EXPECT_EQ(plurals, 5);
     // Upper case and "_" sort before lower case.
     EXPECT_LT(english.keys().indexOf(u"addSsid"), english.keys().indexOf(u"addedRules"));

@@ -17,7 +17,7 @@ QtObject {
         "qrc:/Quorvel/Views/Tools/ToolsView.qml",          // tools
         "qrc:/Quorvel/Views/Monitoring/LogsPage.qml",      // logs
         "qrc:/Quorvel/Views/Monitoring/RequestsPage.qml",  // requests
-        placeholder,                                       // resources
+        "qrc:/Quorvel/Views/Settings/ResourcesView.qml",   // resources
         "qrc:/Quorvel/Views/Monitoring/ConnectionsPage.qml" // connections
     ]
 

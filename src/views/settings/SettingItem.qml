@@ -15,23 +15,27 @@ ListItem {
     property var toShown: v => v
     property var toStored: v => v
 
+    // `nested` may name a path ("dns.fallbackFilter"); each level is copied on write.
+    readonly property var path: nested.length > 0 ? nested.split(".") : []
     readonly property var record: watch.value === undefined ? undefined
-                                  : (nested.length > 0 ? watch.value[nested] : watch.value)
+                                  : path.reduce((r, k) => r === undefined ? undefined : r[k], watch.value)
     readonly property var value: record === undefined ? undefined : toShown(record[field])
 
+    // A copy of `record` at `keys` with `changed` laid over its innermost level; the
+    // outermost level is the patch itself, which keeps every other field.
+    function wrap(record, keys, changed) {
+        if (keys.length === 0)
+            return changed
+        const out = {}
+        out[keys[0]] = Object.assign({}, record[keys[0]], wrap(record[keys[0]], keys.slice(1), changed))
+        return out
+    }
     function store(shown) {
         if (shown === undefined || shown === null)
             return
         const changed = {}
         changed[field] = toStored(shown)
-        if (nested.length > 0) {
-            const inner = Object.assign({}, watch.value[nested], changed)
-            const outer = {}
-            outer[nested] = inner
-            watch.patch(outer)
-        } else {
-            watch.patch(changed)
-        }
+        watch.patch(wrap(watch.value, path, changed))
     }
 
     objectName: nested.length > 0 ? nested + "." + field : field

@@ -3,6 +3,8 @@
 #include "common/extensions.h"
 #include "l10n/app_localizations.h"
 #include "models/config.h"
+#include "models/patch_clash_config.h"
+#include "providers/qml/variant_convert.h"
 
 #include <limits>
 
@@ -93,6 +95,20 @@ Verdict validateTestUrl(const QString &text)
     return std::nullopt;
 }
 
+Verdict validateRequired(const QString &text, const QString &title)
+{
+    const l10n::AppLocalizations l;
+    if (text.isEmpty()) {
+        return l.format(QStringLiteral("emptyTip"), title);
+    }
+    return std::nullopt;
+}
+
+bool isGeoUrl(const QString &text)
+{
+    return !hasControlCharacters(text) && common::StringExtension::isUrl(text);
+}
+
 QString portLabelKey(PortField field)
 {
     switch (field) {
@@ -166,6 +182,18 @@ QVariantList SettingsRules::ports(const QStringList &texts) const
         }
     }
     return out;
+}
+
+QVariantMap SettingsRules::defaultGeoUrls() const
+{
+    const models::GeoXUrl urls;
+    return {{QStringLiteral("geoip"), urls.geoip}, {QStringLiteral("geosite"), urls.geosite},
+            {QStringLiteral("mmdb"), urls.mmdb}, {QStringLiteral("asn"), urls.asn}};
+}
+
+QVariant SettingsRules::defaultDns() const
+{
+    return providers::qml::toVariant(models::Dns{});
 }
 
 QVariant SettingsRules::integer(const QString &text) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -25,6 +26,12 @@ using Verdict = std::optional<QString>;
 
 [[nodiscard]] Verdict validateKeepAliveInterval(const QString &text);
 [[nodiscard]] Verdict validateTestUrl(const QString &text);
+
+/// A text row that only must not be empty: the `emptyTip` message naming `title`. Blanks
+/// count as text (the one-line field itself keeps control characters out).
+[[nodiscard]] Verdict validateRequired(const QString &text, const QString &title);
+/// Whether an edited geo-data address may be stored: one line, http, https or ftp with a host.
+[[nodiscard]] bool isGeoUrl(const QString &text);
 
 /// The five listener ports in the dialog's order.
 enum class PortField { mixed = 0, port, socks, redir, tproxy };
@@ -66,6 +73,12 @@ public:
     /// The integer a text reads as, or undefined.
     Q_INVOKABLE QVariant integer(const QString &text) const;
     Q_INVOKABLE bool oneLine(const QString &text) const { return !hasControlCharacters(text); }
+    Q_INVOKABLE QString required(const QString &text, const QString &title) const { return validateRequired(text, title).value_or(QString()); }
+    Q_INVOKABLE bool geoUrl(const QString &text) const { return isGeoUrl(text); }
+    /// The default download address of each geo-data key ("geoip", "geosite", "mmdb", "asn").
+    Q_INVOKABLE QVariantMap defaultGeoUrls() const;
+    /// The default DNS section, in the form the settings rows read.
+    Q_INVOKABLE QVariant defaultDns() const;
 };
 
 } // namespace quorvel::settings

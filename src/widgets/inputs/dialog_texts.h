@@ -25,7 +25,9 @@ public:
     /// "{label} cannot be empty" for an empty text, else nothing; `labelKey` names the
     /// catalogue text of the field ("key", "value").
     Q_INVOKABLE [[nodiscard]] static QString emptyError(const QString &text, const QString &labelKey);
-    /// The field's own check first, then the empty check.
+    /// A C0/C1 control character, or a line or paragraph separator.
+    [[nodiscard]] static bool hasControlCharacters(const QString &text);
+    /// The field's own check first, then one line only, then the empty check.
     Q_INVOKABLE [[nodiscard]] static QString fieldError(const QString &ownError, const QString &text,
                                                         const QString &labelKey);
 

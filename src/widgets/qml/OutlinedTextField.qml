@@ -84,6 +84,9 @@ FocusScope {
                 id: input
                 objectName: "fieldInput"
                 width: flick.width
+                // Follows its text: left to itself the area kept the height of the first
+                // layout, and the glyphs of a larger text scale were cut at it.
+                height: Math.max(implicitHeight, contentHeight + topPadding + bottomPadding)
                 padding: 0
                 wrapMode: TextEdit.Wrap
                 color: field.scheme.onSurface

@@ -171,3 +171,42 @@ TEST(SettingsRules, QmlFacade)
     EXPECT_FALSE(rules.oneLine(QStringLiteral("a\nb")));
     EXPECT_EQ(rules.mixedDefault(), 7890);
 }
+
+TEST(SettingsRules, RequiredTextAndGeoUrl)
+{
+    struct Required { QString text; const char *verdict; };
+    const Required required[] = {
+        {QStringLiteral("0.0.0.0:1053"), "<valid>"},
+        {QStringLiteral("   "), "<valid>"}, // blanks count as text and are kept
+        {QStringLiteral("x"), "<valid>"},
+        {QString(), "Listen cannot be empty"},
+    };
+    for (const Required &c : required) {
+        EXPECT_EQ(verdictText(validateRequired(c.text, QStringLiteral("Listen"))), c.verdict) << c.text.toStdString();
+    }
+
+    struct Url { const char *text; bool stored; };
+    const Url urls[] = {
+        {"https://example.com/geosite.dat", true},
+        {"http://127.0.0.1:8080/geoip.dat", true},
+        {"ftp://files.example.com/asn.mmdb", true},
+        {"   ", false},
+        {"https://", false},
+        {"file:///etc/hostname", false},
+        {"example.com/geoip.dat", false},
+        {"https://example.com/a\nb", false},
+        {"https://example.com/\t", false},
+    };
+    for (const Url &c : urls) {
+        EXPECT_EQ(isGeoUrl(QString::fromUtf8(c.text)), c.stored) << c.text;
+    }
+    SettingsRules facade;
+    const QVariantMap defaults = facade.defaultGeoUrls();
+    EXPECT_EQ(defaults.keys(), (QStringList{"asn", "geoip", "geosite", "mmdb"}));
+    for (const QVariant &url : defaults) {
+        EXPECT_TRUE(isGeoUrl(url.toString())) << url.toString().toStdString();
+    }
+    const QVariantMap dns = facade.defaultDns().toMap();
+    EXPECT_EQ(dns.value(QStringLiteral("listen")).toString(), QStringLiteral("0.0.0.0:1053"));
+    EXPECT_TRUE(dns.value(QStringLiteral("fallbackFilter")).toMap().contains(QStringLiteral("geoipCode")));
+}

@@ -146,6 +146,8 @@ TEST(ToolsHub, PageTableFallsBackToThePlaceholder)
     };
     const Case cases[] = {
         {"config", "qrc:/Quorvel/Views/Settings/ConfigView.qml"},
+        {"application", "qrc:/Quorvel/Views/Settings/ApplicationSettingView.qml"},
+        {"advancedConfig", "qrc:/Quorvel/Views/Settings/AdvancedConfigView.qml"},
         {"trafficDetails", "qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml"},
         {"accountRows", "qrc:/Quorvel/Views/Account/AccountRows.qml"},
         {"settingsHub", "qrc:/Quorvel/Views/Tools/SettingsHub.qml"},

@@ -121,10 +121,14 @@ Item {
             return [
                 { tag: "value only", key: null, want: "Value cannot be empty", field: "valueInput" },
                 { tag: "key and value", key: { label: "Key", value: "" }, want: "Key cannot be empty", field: "keyInput" },
+                // Entries are one line each: a pasted tab or line break is refused, not stored.
+                { tag: "tab in value", key: null, value: "a\tb", want: "Value must be a single line", field: "valueInput" },
+                { tag: "line break in key", key: { label: "Key", value: "a\nb" }, want: "Key must be a single line", field: "keyInput" },
+                { tag: "line separator in value", key: { label: "Key", value: "k" }, value: "a\u2028b", want: "Value must be a single line", field: "valueInput" },
             ]
         }
         function test_add_dialog_empty_texts(data) {
-            const d = open(addDialog, { title: "Add", keyField: data.key, valueField: { label: "Value", value: data.key ? "v" : "" } })
+            const d = open(addDialog, { title: "Add", keyField: data.key, valueField: { label: "Value", value: data.value ?? (data.key ? "v" : "") } })
             mouseClick(findChild(d, "confirmButton"))
             verify(!d.result.settled)
             compare(d[data.field].errorText, data.want)

@@ -115,12 +115,12 @@ Item {
         // A missing page opens the placeholder, never nothing.
         function test_missingPageOpensPlaceholder() {
             const hub = openHub()
-            const row = findChild(hub, "advancedConfigRow")
+            const row = findChild(hub, "networkDiagnosticsRow")
             verify(row)
             verify(row.visible)
             mouseClick(row)
             tryVerify(() => topPage() !== null && topPage().objectName === "toolsPlaceholderPage")
-            compare(topPage().title, "Advanced configuration")
+            compare(topPage().title, "网络诊断")
             BackDispatcher.dispatch()
             tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
         }

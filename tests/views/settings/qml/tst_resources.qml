@@ -1,0 +1,119 @@
+import QtQuick
+import QtTest
+import Quorvel.Widgets
+import Quorvel.Views.Settings
+import Quorvel.State as QS
+
+Item {
+    id: root
+    width: 1000
+    height: 900
+
+    QS.ProviderWatch { id: clash; provider: "patchClashConfigProvider" }
+    Component { id: viewComponent; ResourcesView { anchors.fill: parent; homeDir: "/nonexistent-quorvel-home" } }
+
+    TestCase {
+        name: "ResourcesView"
+        when: windowShown
+        property var view: null
+        readonly property var defaults: SettingsRules.defaultGeoUrls()
+
+        function init() {
+            clash.patch({ geoXUrl: Object.assign({}, defaults) })
+            view = createTemporaryObject(viewComponent, root)
+            verify(view)
+            waitForRendering(view)
+        }
+        function cleanup() {
+            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+            tryVerify(() => findChild(root.parent, "inputField") === null, 1000)
+            tryVerify(() => findChild(root.parent, "messageText") === null, 1000)
+        }
+        function shown(name) {
+            let d = null
+            tryVerify(() => { d = findChild(root.parent, name); return d && d.visible })
+            let dialog = d
+            while (dialog && dialog.shown === undefined)
+                dialog = dialog.parent
+            tryVerify(() => dialog && dialog.shown)
+            return dialog
+        }
+
+        function test_rows_in_order() {
+            const keys = ["geoip", "geosite", "mmdb", "asn"]
+            const labels = ["GEOIP", "GEOSITE", "MMDB", "ASN"]
+            const files = ["GEOIP.dat", "GEOSITE.dat", "GEOIP.metadb", "ASN.mmdb"]
+            let lastY = -1
+            keys.forEach((k, i) => {
+                const row = findChild(view, "geo_" + k)
+                verify(row, k)
+                compare(findChild(row, "geoTitle").text, labels[i])
+                compare(row.geo.fileName, files[i])
+                compare(findChild(row, "geoUrl").text, defaults[k])
+                // No local copy: the file line stays blank but keeps its height.
+                compare(findChild(row, "geoFileInfo").text, "")
+                verify(findChild(row, "geoFileInfo").height > 0)
+                verify(findChild(row, "syncChip").visible)
+                verify(!findChild(row, "syncRing").visible)
+                const y = row.mapToItem(view, 0, 0).y
+                verify(y > lastY, k)
+                lastY = y
+            })
+        }
+
+        function test_url_edit_data() {
+            return [
+                { tag: "unchanged", text: null, stored: "default", message: null },
+                { tag: "blanks", text: "   ", stored: "default", message: "Invalid url" },
+                { tag: "no host", text: "https://", stored: "default", message: "Invalid url" },
+                { tag: "ftp with host", text: "ftp://files.example.com/geosite.dat", stored: "ftp://files.example.com/geosite.dat", message: null },
+                { tag: "https", text: "https://example.com/g.dat", stored: "https://example.com/g.dat", message: null },
+            ]
+        }
+        function test_url_edit(data) {
+            const row = findChild(view, "geo_geosite")
+            mouseClick(findChild(row, "editChip"))
+            const d = shown("inputField")
+            // The address equals the default, so the dialog offers no reset.
+            compare(findChild(d, "resetButton"), null)
+            if (data.text !== null)
+                findChild(d, "inputField").text = data.text
+            mouseClick(findChild(d, "submitButton"))
+            tryVerify(() => d.result.settled)
+            if (data.message) {
+                const m = shown("messageText")
+                compare(findChild(m, "messageText").text, data.message)
+                compare(m.title, "GEOSITE")
+            } else {
+                wait(50)
+                compare(findChild(root.parent, "messageText"), null)
+            }
+            compare(clash.value.geoXUrl.geosite, data.stored === "default" ? defaults.geosite : data.stored)
+            for (const k of ["geoip", "mmdb", "asn"])
+                compare(clash.value.geoXUrl[k], defaults[k])
+        }
+
+        function test_reset_stores_the_default() {
+            clash.patch({ geoXUrl: Object.assign({}, defaults, { mmdb: "https://example.com/old.metadb" }) })
+            const row = findChild(view, "geo_mmdb")
+            compare(findChild(row, "geoUrl").text, "https://example.com/old.metadb")
+            mouseClick(findChild(row, "editChip"))
+            const d = shown("inputField")
+            findChild(d, "inputField").text = "typed but not kept"
+            mouseClick(findChild(d, "resetButton"))
+            // The value is a new object after every write: poll the current one.
+            tryVerify(() => clash.value.geoXUrl.mmdb === defaults.mmdb)
+        }
+
+        function test_empty_field_is_not_submitted() {
+            const row = findChild(view, "geo_asn")
+            mouseClick(findChild(row, "editChip"))
+            const d = shown("inputField")
+            findChild(d, "inputField").text = ""
+            mouseClick(findChild(d, "submitButton"))
+            wait(50)
+            verify(!d.result.settled)
+            compare(findChild(d, "inputField").errorText, "ASN cannot be empty")
+        }
+    }
+}
