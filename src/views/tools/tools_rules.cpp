@@ -31,7 +31,7 @@ const QHash<QString, QString> &pageTable()
         {QStringLiteral("accountRows"), QStringLiteral("qrc:/Quorvel/Views/Account/AccountRows.qml")},
         {QStringLiteral("trafficDetails"), QStringLiteral("qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml")},
         {QStringLiteral("config"), QStringLiteral("qrc:/Quorvel/Views/Settings/ConfigView.qml")},
-        {QStringLiteral("networkDiagnostics"), QString()},
+        {QStringLiteral("networkDiagnostics"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/NetworkDiagnosticsView.qml")},
         {QStringLiteral("advancedConfig"), QString()},
         {QStringLiteral("application"), QString()},
         {QStringLiteral("override"), QStringLiteral("qrc:/Quorvel/Views/Overrides/OverrideView.qml")},

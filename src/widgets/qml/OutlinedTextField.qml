@@ -115,6 +115,15 @@ FocusScope {
                 }
                 Keys.onReturnPressed: event => enter(event)
                 Keys.onEnterPressed: event => enter(event)
+                // A one-line field passes Tab on, as a form's fields do, instead of typing it.
+                function pass(event, forward) {
+                    event.accepted = field.maxLines === 1
+                    if (event.accepted)
+                        input.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason
+                                                                                    : Qt.BacktabFocusReason)
+                }
+                Keys.onTabPressed: event => pass(event, true)
+                Keys.onBacktabPressed: event => pass(event, false)
                 M3Text {
                     visible: input.text.length === 0 && field.floating && field.hint.length > 0
                     textStyle: "bodyLarge"
