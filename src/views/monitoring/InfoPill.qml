@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         exponent: 2
-        color: Theme.opacity(root.tone, 12)
+        color: Theme.withAlpha(root.tone, 0.12)
     }
     Row {
         id: row

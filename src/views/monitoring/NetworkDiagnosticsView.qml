@@ -342,7 +342,7 @@ Item {
                                 width: chipText.implicitWidth + 24
                                 height: chipText.implicitHeight + 12
                                 radius: 10
-                                color: Theme.opacity(MonitoringRules.diagnosticsAccent, 10)
+                                color: Theme.withAlpha(MonitoringRules.diagnosticsAccent, 0.10)
                                 M3Text {
                                     id: chipText
                                     objectName: "metricText"
