@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kAttemptPause{450};
 
-QString u(const char *text)
+QString viewText(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -160,7 +160,7 @@ void NetworkDiagnosticsViewState::runTcping()
     }
     const auto target = parseTcpingTarget(m_targetText, m_portText);
     if (!target) {
-        showToast(u("请输入正确的地址和端口"));
+        showToast(viewText("请输入正确的地址和端口"));
         return;
     }
     auto task = tcpingTarget(*target);
@@ -352,7 +352,7 @@ void NetworkDiagnosticsViewState::copyReport()
     if (m_deps.copyText) {
         m_deps.copyText(tcpingReport(*m_target, m_attempts, *m_summary));
     }
-    showToast(u("诊断结果已复制"));
+    showToast(viewText("诊断结果已复制"));
 }
 
 // ---- what the panels show ----
@@ -362,8 +362,8 @@ QVariantList NetworkDiagnosticsViewState::attemptRows() const
     QVariantList rows;
     const std::optional<qint64> port = m_target ? std::optional(m_target->port) : std::nullopt;
     for (const TcpingAttempt &a : m_attempts) {
-        const QString title = a.success ? u("#%1 连接成功 %2ms").arg(a.sequence).arg(a.latencyMs)
-                                        : u("#%1 连接失败").arg(a.sequence);
+        const QString title = a.success ? viewText("#%1 连接成功 %2ms").arg(a.sequence).arg(a.latencyMs)
+                                        : viewText("#%1 连接失败").arg(a.sequence);
         rows.append(QVariantMap{
             {QStringLiteral("sequence"), a.sequence},
             {QStringLiteral("success"), a.success},
