@@ -24,6 +24,7 @@
 #include "views/tools/tools_effects.h"
 #include "views/tools/tools_rules.h"
 #include "views/monitoring/controller_connections_core.h"
+#include "views/monitoring/run_time_views_state.h"
 #include "app/desktop/desktop_integration.h"
 #include "app/desktop/helper_bridge.h"
 #include "app/desktop/platform_services.h"
@@ -362,6 +363,8 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
         shop::quorvelShopTargetPlanNotifier().setValue(shop::QuorvelShopTargetPlan{r.planId, r.planName, r.plan});
     });
     monitoring::installConnectionsCore(std::make_shared<monitoring::ControllerConnectionsCore>(*p.controller));
+    monitoring::installLogSaver(
+        [ui = p.ui](QString name, QByteArray bytes) { return ui->saveFile(std::move(name), std::move(bytes)); });
 
     // The profiles, then the language.
     pr::DatabaseStore store(p.database);

@@ -23,6 +23,14 @@ Item {
         scheme: root.scheme
         title: L10n.tr("logs")
         autoAddSearch: true
+        actions: [
+            CommonIconButton {
+                objectName: "exportLogs"
+                scheme: root.scheme
+                iconName: Icons.save
+                onClicked: root.viewState.exportLogs()
+            }
+        ]
         onSearch: text => root.viewState.query = text
         onKeywordsUpdated: keywords => root.viewState.keywords = keywords
         floatingActionButton: CommonFloatingActionButton {

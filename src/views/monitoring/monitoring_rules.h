@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -78,8 +79,13 @@ class MonitoringRules : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// The diagnostics screen's own accent and success colours.
+    Q_PROPERTY(QColor diagnosticsAccent READ diagnosticsAccent CONSTANT)
+    Q_PROPERTY(QColor diagnosticsSuccess READ diagnosticsSuccess CONSTANT)
 public:
     using QObject::QObject;
+    [[nodiscard]] static QColor diagnosticsAccent() { return QColor(0x2F, 0x8A, 0xF7); }
+    [[nodiscard]] static QColor diagnosticsSuccess() { return QColor(0x17, 0xBF, 0x8F); }
     Q_INVOKABLE int pollDelayMs(int failures) const { return int(pollDelay(failures).count()); }
     Q_INVOKABLE bool coreNotAnswering(int failures) const { return monitoring::coreNotAnswering(failures); }
     Q_INVOKABLE QString exportFileName() const;

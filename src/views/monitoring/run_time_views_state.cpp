@@ -1,5 +1,7 @@
 #include "views/monitoring/run_time_views_state.h"
 
+#include "actions/uiservices.h"
+#include "l10n/app_localizations.h"
 #include "providers/qml/provider_scope.h"
 #include "providers/runtime_providers.h"
 #include "views/monitoring/monitoring_rules.h"
@@ -78,7 +80,7 @@ void RunTimeListState::addKeyword(const QString &keyword)
 RequestsViewState::RequestsViewState(QObject *parent) : RequestsViewState(common::Throttler::instance(), parent) {}
 
 RequestsViewState::RequestsViewState(common::Throttler &throttler, QObject *parent)
-    : RunTimeListState(throttler, models::FunctionTag::requests, parent), m_model(this)
+    : RunTimeListStateOf(throttler, models::FunctionTag::requests, parent), m_model(this)
 {
 }
 
@@ -105,45 +107,78 @@ void RequestsViewState::applyFilter()
     m_model.setItems(newestFirst(models::TrackerInfosStateExt::list(m_state)));
 }
 
-void RequestsViewState::setKeywords(const QStringList &keywords)
-{
-    if (keywords == m_state.keywords) {
-        return;
-    }
-    m_state.keywords = keywords;
-    applyFilter();
-    emit filterChanged();
-}
-
-void RequestsViewState::setQuery(const QString &query)
-{
-    if (query == m_state.query) {
-        return;
-    }
-    m_state.query = query;
-    applyFilter();
-    emit filterChanged();
-}
-
-void RequestsViewState::setAutoScrollToEnd(bool on)
-{
-    if (on != m_state.autoScrollToEnd) {
-        m_state.autoScrollToEnd = on;
-        emit autoScrollToEndChanged();
-    }
-}
 
 // --- logs
 
 LogsViewState::LogsViewState(QObject *parent) : LogsViewState(common::Throttler::instance(), parent) {}
 
 LogsViewState::LogsViewState(common::Throttler &throttler, QObject *parent)
-    : RunTimeListState(throttler, models::FunctionTag::logs, parent), m_model(this)
+    : RunTimeListStateOf(throttler, models::FunctionTag::logs, parent), m_model(this)
 {
+}
+
+namespace {
+
+LogSaver &logSaverSlot()
+{
+    static LogSaver saver;
+    return saver;
+}
+
+} // namespace
+
+void installLogSaver(LogSaver saver)
+{
+    logSaverSlot() = std::move(saver);
+}
+
+const LogSaver &installedLogSaver()
+{
+    return logSaverSlot();
+}
+
+void LogsViewState::exportLogs()
+{
+    auto task = exportAll();
+    Q_UNUSED(task);
+}
+
+QCoro::Task<bool> LogsViewState::exportAll()
+{
+    if (m_container == nullptr) {
+        co_return false;
+    }
+    // Everything needed is taken before the first wait: the page may close
+    // while the dialog is open.
+    const std::shared_ptr<actions::UiServices> ui = m_container->read(actions::uiServicesProvider);
+    const QList<models::Log> logs = m_container->read(providers::logsProvider).list();
+    const l10n::AppLocalizations texts;
+    auto saved = std::make_shared<std::optional<QString>>();
+    auto running = ui->safeRun(
+        [saved, logs]() -> QCoro::Task<> {
+            const LogSaver &saver = installedLogSaver();
+            if (!saver) {
+                throw std::runtime_error("no save dialog on this system");
+            }
+            auto saving = saver(exportFileName(QDate::currentDate()), exportLogText(logs).toUtf8());
+            *saved = co_await saving;
+        },
+        actions::RunOptions{true, texts.exportLogs()});
+    const bool ran = co_await running;
+    if (!ran || !saved->has_value()) {
+        co_return false;
+    }
+    actions::MessageRequest done;
+    done.title = texts.tip();
+    done.text = texts.exportSuccess();
+    auto shown = ui->showMessage(std::move(done));
+    co_await shown;
+    co_return true;
 }
 
 state::Subscription LogsViewState::follow(state::Container &container)
 {
+    m_container = &container;
     m_latest = container.read(providers::logsProvider).list();
     return container.listen<common::FixedList<models::Log>>(
         providers::logsProvider, [this](const auto &, const common::FixedList<models::Log> &next) {
@@ -168,32 +203,5 @@ void LogsViewState::applyFilter()
     m_model.setItems(newestFirst(filterLogRows(m_rows, m_state.keywords, m_state.query)));
 }
 
-void LogsViewState::setKeywords(const QStringList &keywords)
-{
-    if (keywords == m_state.keywords) {
-        return;
-    }
-    m_state.keywords = keywords;
-    applyFilter();
-    emit filterChanged();
-}
-
-void LogsViewState::setQuery(const QString &query)
-{
-    if (query == m_state.query) {
-        return;
-    }
-    m_state.query = query;
-    applyFilter();
-    emit filterChanged();
-}
-
-void LogsViewState::setAutoScrollToEnd(bool on)
-{
-    if (on != m_state.autoScrollToEnd) {
-        m_state.autoScrollToEnd = on;
-        emit autoScrollToEndChanged();
-    }
-}
 
 } // namespace quorvel::monitoring

@@ -11,10 +11,14 @@
 #include "views/monitoring/models/connections_model.h"
 #include "views/monitoring/models/logs_model.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,8 +86,51 @@ private:
     int m_refreshes = 0;
 };
 
+/// The filter and follow switch kept in the page's state record (which has
+/// `keywords`, `query` and `autoScrollToEnd`); a change of the filter refilters.
+template <typename State>
+class RunTimeListStateOf : public RunTimeListState
+{
+public:
+    [[nodiscard]] const State &state() const { return m_state; }
+
+    [[nodiscard]] QStringList keywords() const override { return m_state.keywords; }
+    [[nodiscard]] QString query() const override { return m_state.query; }
+    [[nodiscard]] bool autoScrollToEnd() const override { return m_state.autoScrollToEnd; }
+    void setKeywords(const QStringList &keywords) override
+    {
+        if (keywords != m_state.keywords) {
+            m_state.keywords = keywords;
+            applyFilter();
+            Q_EMIT this->filterChanged();
+        }
+    }
+    void setQuery(const QString &query) override
+    {
+        if (query != m_state.query) {
+            m_state.query = query;
+            applyFilter();
+            Q_EMIT this->filterChanged();
+        }
+    }
+    void setAutoScrollToEnd(bool on) override
+    {
+        if (on != m_state.autoScrollToEnd) {
+            m_state.autoScrollToEnd = on;
+            Q_EMIT this->autoScrollToEndChanged();
+        }
+    }
+
+protected:
+    using RunTimeListState::RunTimeListState;
+    /// Feeds the model from m_state.
+    virtual void applyFilter() = 0;
+
+    State m_state;
+};
+
 /// The connection records the core reported as requests.
-class RequestsViewState : public RunTimeListState
+class RequestsViewState : public RunTimeListStateOf<models::TrackerInfosState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -94,30 +141,27 @@ public:
     RequestsViewState(common::Throttler &throttler, QObject *parent = nullptr);
 
     [[nodiscard]] ConnectionsModel *model() { return &m_model; }
-    [[nodiscard]] const models::TrackerInfosState &state() const { return m_state; }
-
-    [[nodiscard]] QStringList keywords() const override { return m_state.keywords; }
-    [[nodiscard]] QString query() const override { return m_state.query; }
-    [[nodiscard]] bool autoScrollToEnd() const override { return m_state.autoScrollToEnd; }
-    void setKeywords(const QStringList &keywords) override;
-    void setQuery(const QString &query) override;
-    void setAutoScrollToEnd(bool on) override;
 
 protected:
     [[nodiscard]] state::Subscription follow(state::Container &container) override;
     [[nodiscard]] bool latestDiffersFromShown() const override { return m_latest != m_state.trackerInfos; }
     void showLatest() override;
+    void applyFilter() override;
 
 private:
-    void applyFilter();
-
     ConnectionsModel m_model;
-    models::TrackerInfosState m_state;
     QList<models::TrackerInfo> m_latest;
 };
 
+/// Offers the bytes in a save dialog under the suggested name; the chosen
+/// path, or none when cancelled. Throws when writing fails.
+using LogSaver = std::function<QCoro::Task<std::optional<QString>>(QString, QByteArray)>;
+/// The save dialog the logs pages export through; set once by the application.
+void installLogSaver(LogSaver saver);
+[[nodiscard]] const LogSaver &installedLogSaver();
+
 /// The in-app log entries.
-class LogsViewState : public RunTimeListState
+class LogsViewState : public RunTimeListStateOf<models::LogsState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -128,25 +172,22 @@ public:
     LogsViewState(common::Throttler &throttler, QObject *parent = nullptr);
 
     [[nodiscard]] LogsModel *model() { return &m_model; }
-    [[nodiscard]] const models::LogsState &state() const { return m_state; }
 
-    [[nodiscard]] QStringList keywords() const override { return m_state.keywords; }
-    [[nodiscard]] QString query() const override { return m_state.query; }
-    [[nodiscard]] bool autoScrollToEnd() const override { return m_state.autoScrollToEnd; }
-    void setKeywords(const QStringList &keywords) override;
-    void setQuery(const QString &query) override;
-    void setAutoScrollToEnd(bool on) override;
+    /// Offers the whole log (not the filtered view), addresses cut, in the
+    /// save dialog; a failure is a toast, a saved file a message.
+    Q_INVOKABLE void exportLogs();
+    /// The same, awaitable: true when a place was chosen and written.
+    QCoro::Task<bool> exportAll();
 
 protected:
     [[nodiscard]] state::Subscription follow(state::Container &container) override;
     [[nodiscard]] bool latestDiffersFromShown() const override { return m_latest != m_state.logs; }
     void showLatest() override;
+    void applyFilter() override;
 
 private:
-    void applyFilter();
-
     LogsModel m_model;
-    models::LogsState m_state;
+    state::Container *m_container = nullptr;
     QList<models::Log> m_latest;
     LogNumbering m_numbering;
     // The numbered rows of m_state.logs, oldest first; filtering keeps numbers.

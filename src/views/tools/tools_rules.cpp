@@ -31,7 +31,7 @@ const QHash<QString, QString> &pageTable()
         {QStringLiteral("accountRows"), QStringLiteral("qrc:/Quorvel/Views/Account/AccountRows.qml")},
         {QStringLiteral("trafficDetails"), QStringLiteral("qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml")},
         {QStringLiteral("config"), QStringLiteral("qrc:/Quorvel/Views/Settings/ConfigView.qml")},
-        {QStringLiteral("networkDiagnostics"), QString()},
+        {QStringLiteral("networkDiagnostics"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/NetworkDiagnosticsView.qml")},
         {QStringLiteral("advancedConfig"), QStringLiteral("qrc:/Quorvel/Views/Settings/AdvancedConfigView.qml")},
         {QStringLiteral("application"), QStringLiteral("qrc:/Quorvel/Views/Settings/ApplicationSettingView.qml")},
         {QStringLiteral("override"), QStringLiteral("qrc:/Quorvel/Views/Overrides/OverrideView.qml")},
@@ -40,7 +40,7 @@ const QHash<QString, QString> &pageTable()
         {QStringLiteral("announcements"), QStringLiteral("qrc:/Quorvel/Views/Account/AnnouncementsPage.qml")},
         {QStringLiteral("requests"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/RequestsPage.qml")},
         {QStringLiteral("logs"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/LogsPage.qml")},
-        {QStringLiteral("resources"), QString()},
+        {QStringLiteral("resources"), QStringLiteral("qrc:/Quorvel/Views/Settings/ResourcesView.qml")},
         {QStringLiteral("connections"), QStringLiteral("qrc:/Quorvel/Views/Monitoring/ConnectionsPage.qml")},
     };
     return table;

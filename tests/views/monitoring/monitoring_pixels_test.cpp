@@ -5,6 +5,8 @@
 // log payload in its level's colour, the follow button), and every text of a row
 // stays inside the window.
 #include "views/monitoring/connections_view_state.h"
+#include "views/monitoring/diagnostics_view_state.h"
+#include "views/monitoring/monitoring_rules.h"
 
 #include "providers/qml/facade.h"
 #include "providers/runtime_providers.h"
@@ -12,12 +14,15 @@
 #include "widgets/theme.h"
 #include "qml_plugins.h"
 
+#include "fake_timer_source.h"
 #include "pixel_scene.h"
+#include "provider_fakes.h"
 
 #include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace quorvel::testing::pixels;
@@ -126,7 +131,7 @@ protected:
         m_container.reset();
     }
 
-    bool load(const Look &look, const QString &name, const QByteArray &page)
+    bool load(const Look &look, const QString &name, const QByteArray &page, const QVariantMap &properties = {})
     {
         m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
         const bool shown = m_scene->loadQml(R"(
@@ -138,12 +143,13 @@ Item {
     property bool dark: false
     property real textScale: 1
     property var detail: null
+    property var diag: null
     Binding { target: Theme.scheme; property: "dark"; value: root.dark }
     Binding { target: Theme; property: "textScale"; value: root.textScale }
     )" + page + R"(
 }
 )",
-                                            look);
+                                            look, properties);
         if (shown) {
             // The pointer rests off every row, so none shows its hover layer.
             QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(look.width - 2, 60)));
@@ -277,4 +283,111 @@ TEST_F(MonitoringPixels, ConnectionDetailSheet)
         expectNear(s.at(2, s.window()->height() - 2), role("surface"), "sheet surface");
         expectTextsInside("detailList");
     });
+}
+
+namespace {
+
+/// A diagnostics screen after a typed run of three attempts (two answered, one
+/// refused) and both checks, all on fakes.
+class FilledDiagnostics
+{
+public:
+    explicit FilledDiagnostics(st::Container &container)
+    {
+        mon::DiagnosticsDeps deps;
+        deps.timers = &m_timers;
+        deps.attempt = [](mon::TcpingTarget, int sequence) -> QCoro::Task<mon::TcpingAttempt> {
+            if (sequence == 3) {
+                co_return mon::TcpingAttempt::failed(sequence, QString::fromUtf8("端口连接失败：端口拒绝连接"),
+                                                     QStringLiteral("203.0.113.7, 2001:db8::1"));
+            }
+            co_return mon::TcpingAttempt::succeeded(sequence, QStringLiteral("203.0.113.7"), 30 + 11 * sequence);
+        };
+        deps.diagnoseProxy = [](int port) -> QCoro::Task<quorvel::platform::ProxyDiagnostics> {
+            co_return quorvel::platform::makeProxyDiagnostics(port, false, false);
+        };
+        deps.tunAdapters = std::make_shared<FixedTunLister>();
+        state.attach(&container, deps);
+        state.setTargetText(QStringLiteral("a-long-node-entry-host-name.example.test"));
+        state.setPortText(QStringLiteral("8443"));
+        state.setCountText(QStringLiteral("3"));
+        state.runTcping();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            m_timers.advance(std::chrono::milliseconds(450));
+            QCoreApplication::processEvents();
+        }
+        state.runTunDiagnostics();
+        state.runSystemProxyDiagnostics();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    mon::NetworkDiagnosticsViewState state;
+
+private:
+    class FixedTunLister final : public mon::TunAdapterLister
+    {
+    public:
+        QCoro::Task<QString> listAdapters() override
+        {
+            co_return QStringLiteral("Quorvel   Quorvel Tunnel Adapter with a long description   Up");
+        }
+    };
+    quorvel::testing::FakeTimerSource m_timers;
+};
+
+} // namespace
+
+TEST_F(MonitoringPixels, NetworkDiagnostics)
+{
+    // The screen reads the profile and the groups: a container with the
+    // database and core fakes behind them.
+    pr::testing::Harness harness;
+    const auto container = harness.make();
+    pr::qml::installContainer(container.get());
+    FilledDiagnostics filled(*container);
+    ASSERT_EQ(filled.state.attempts().size(), 3);
+    ASSERT_TRUE(filled.state.tunResult().has_value());
+    ASSERT_TRUE(filled.state.proxyResult().has_value());
+    const QByteArray page = "NetworkDiagnosticsView { objectName: \"page\"; anchors.fill: parent; viewState: root.diag; "
+                            "manualUnfolded: true }";
+    forEveryLook("diagnostics", [&](const Look &look, const QString &name) {
+        ASSERT_TRUE(load(look, name, page, {{QStringLiteral("diag"), QVariant::fromValue(&filled.state)}}));
+        PixelScene &s = *m_scene;
+        QQuickItem *node = s.find("currentNodePanel");
+        ASSERT_NE(node, nullptr);
+        const QRectF panel = node->mapRectToScene(QRectF(0, 0, node->width(), node->height()));
+        EXPECT_LE(panel.width(), 560.5) << "at most 560 wide";
+        EXPECT_NEAR(panel.center().x(), look.width / 2.0, 1) << "centred";
+        EXPECT_GE(panel.left(), 15.5);
+        QQuickItem *button = s.find("currentNodeButton");
+        ASSERT_NE(button, nullptr);
+        expectNear(s.at(button, {6, button->height() / 2}), mon::MonitoringRules::diagnosticsAccent(), "main button", 12);
+        // Scroll the results into view and look at the attempt icons.
+        QQuickItem *list = s.find("diagnosticsList");
+        ASSERT_NE(list, nullptr);
+        QQuickItem *results = s.find("resultPanel");
+        ASSERT_NE(results, nullptr);
+        EXPECT_TRUE(results->isVisible());
+        list->setProperty("contentY",
+                          std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+        s.grab(name + QStringLiteral("-end"), 300);
+        QList<QQuickItem *> icons;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("attemptIcon") && item->isVisible()) {
+                icons.append(item);
+            }
+            for (QQuickItem *child : item->childItems()) {
+                collect(child);
+            }
+        };
+        collect(results);
+        ASSERT_EQ(icons.size(), 3);
+        EXPECT_TRUE(anyPixelNear(s.image(), icons[0], mon::MonitoringRules::diagnosticsSuccess(), 40)) << "green check";
+        EXPECT_TRUE(anyPixelNear(s.image(), icons[2], role("error"), 40)) << "failure in the error colour";
+        expectTextsInside("diagnosticsList");
+    });
+    // The scene goes before the container its screen follows.
+    m_scene.reset();
+    pr::qml::resetFacade();
 }

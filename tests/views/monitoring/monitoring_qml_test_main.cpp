@@ -2,11 +2,14 @@
 // scripted core, requests and logs page states on a container of their own, and
 // a hand-driven clock, reachable as `connectionsState`, `requestsState`,
 // `logsState` and `clock` (advance(ms), setAnswering(bool), addLog(text, level),
-// addRequest(id, chain)).
+// addRequest(id, chain)); and a network diagnostics state as `diagState` whose
+// attempts answer at once and whose report goes to `clock.copied`.
 #include "qml_plugins.h"
 #include "qml_test_setup.h"
 
 #include "fake_timer_source.h"
+#include "provider_fakes.h"
+#include "views/monitoring/diagnostics_view_state.h"
 #include "providers/runtime_providers.h"
 #include "views/monitoring/connections_view_state.h"
 #include "views/monitoring/run_time_views_state.h"
@@ -77,6 +80,8 @@ public:
         : m_timers(timers), m_core(core), m_container(container)
     {
     }
+    Q_PROPERTY(QString copied MEMBER copied)
+    QString copied;
     Q_INVOKABLE void advance(int ms) { m_timers.advance(std::chrono::milliseconds(ms)); }
     Q_INVOKABLE void setAnswering(bool on) { m_core.answering = on; }
     Q_INVOKABLE void addLog(const QString &text, int level)
@@ -118,6 +123,17 @@ protected:
         exposeToQml(QStringLiteral("requestsState"), m_requests.get());
         exposeToQml(QStringLiteral("logsState"), m_logs.get());
         exposeToQml(QStringLiteral("clock"), m_clock.get());
+
+        m_diagContainer = m_harness.make();
+        m_diag = std::make_unique<mon::NetworkDiagnosticsViewState>();
+        mon::DiagnosticsDeps deps;
+        deps.timers = &m_timers;
+        deps.attempt = [](mon::TcpingTarget target, int sequence) -> QCoro::Task<mon::TcpingAttempt> {
+            co_return mon::TcpingAttempt::succeeded(sequence, target.host, 10 * sequence);
+        };
+        deps.copyText = [this](const QString &text) { m_clock->copied = text; };
+        m_diag->attach(m_diagContainer.get(), deps);
+        exposeToQml(QStringLiteral("diagState"), m_diag.get());
     }
     void tearDown() override
     {
@@ -126,6 +142,8 @@ protected:
         m_logs.reset();
         m_clock.reset();
         m_container.reset();
+        m_diag.reset();
+        m_diagContainer.reset();
     }
 
 private:
@@ -137,6 +155,9 @@ private:
     std::unique_ptr<mon::RequestsViewState> m_requests;
     std::unique_ptr<mon::LogsViewState> m_logs;
     std::unique_ptr<MonitoringClock> m_clock;
+    quorvel::providers::testing::Harness m_harness;
+    std::unique_ptr<quorvel::state::Container> m_diagContainer;
+    std::unique_ptr<mon::NetworkDiagnosticsViewState> m_diag;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(monitoring_qml_test, MonitoringQmlSetup)

@@ -2,8 +2,11 @@
 // the first read shown at once, bursts folded into one refresh per throttle
 // window, rows newest first in keyed models (checked under
 // QAbstractItemModelTester), the filters, the log numbering that keys the
-// log rows, and a page closed while a window is open.
+// log rows, a page closed while a window is open, and the log export through
+// the save dialog.
+#include "actions/uiservices.h"
 #include "fake_timer_source.h"
+#include "fake_ui_services.h"
 #include "model_signal_recorder.h"
 #include "providers/runtime_providers.h"
 #include "views/monitoring/run_time_views_state.h"
@@ -247,4 +250,59 @@ TEST_F(RunTimeViews, AutoFollowSwitchAndAPageClosedWithAnOpenWindow)
     addRequest(request("b", {}));
     timers.advance(300ms);
     SUCCEED();
+}
+
+TEST(LogsExport, SavesTheWholeLogRedactedOrNothingWhenCancelled)
+{
+    auto ui = std::make_shared<quorvel::actions::testing::FakeUiServices>();
+    ui->messageAnswers = {true};
+    st::Container container{{pr::logsProvider.overrideWithValue(FixedList<Log>(5)),
+                             pr::requestsProvider.overrideWithValue(FixedList<TrackerInfo>(5)),
+                             quorvel::actions::uiServicesProvider.overrideWithValue(
+                                 std::shared_ptr<quorvel::actions::UiServices>(ui))}};
+    FakeTimerSource timers;
+    Throttler throttler{timers};
+    LogsViewState page(throttler);
+    page.attach(&container);
+
+    struct Offer { QString name; QByteArray bytes; };
+    QList<Offer> offers;
+    std::optional<QString> answer;
+    bool fail = false;
+    quorvel::monitoring::installLogSaver([&](QString name, QByteArray bytes) -> QCoro::Task<std::optional<QString>> {
+        offers.append(Offer{name, bytes});
+        if (fail) {
+            throw std::runtime_error("disk full");
+        }
+        co_return answer;
+    });
+    struct Case { const char *what; std::optional<QString> answer; bool fail; bool saved; int messages; int toasts; };
+    const Case cases[] = {
+        {"empty log, cancelled", std::nullopt, false, false, 0, 0},
+        {"saved", QStringLiteral("/tmp/x.log"), false, true, 1, 0},
+        {"failed", std::nullopt, true, false, 1, 1},
+    };
+    for (const Case &c : cases) {
+        answer = c.answer;
+        fail = c.fail;
+        if (QString::fromUtf8(c.what) == QLatin1String("saved")) {
+            container.notifier(pr::logsProvider)->add(entry("dial 203.0.113.7:443 via https://example.test/path?q=1"));
+            container.notifier(pr::logsProvider)->add(entry("second", LogLevel::error));
+            page.setQuery(QStringLiteral("second")); // the filter does not narrow the export
+        }
+        EXPECT_EQ(QCoro::waitFor(page.exportAll()), c.saved) << c.what;
+        EXPECT_EQ(ui->messages.size(), c.messages) << c.what;
+        EXPECT_EQ(ui->notifiers.size(), c.toasts) << c.what;
+    }
+    ASSERT_EQ(offers.size(), 3);
+    EXPECT_TRUE(offers[0].bytes.isEmpty()) << "an empty log offers an empty file";
+    EXPECT_TRUE(offers[0].name.startsWith(QStringLiteral("Quorvel_")));
+    EXPECT_TRUE(offers[0].name.endsWith(QStringLiteral(".log")));
+    const QString text = QString::fromUtf8(offers[1].bytes);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << "both entries, one line each";
+    EXPECT_FALSE(text.contains(QStringLiteral("/path?q=1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("second")));
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Export Success"));
+    EXPECT_EQ(ui->notifiers[0], QStringLiteral("disk full"));
+    quorvel::monitoring::installLogSaver(nullptr);
 }

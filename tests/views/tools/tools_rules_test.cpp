@@ -148,6 +148,8 @@ TEST(ToolsHub, PageTableFallsBackToThePlaceholder)
         {"config", "qrc:/Quorvel/Views/Settings/ConfigView.qml"},
         {"application", "qrc:/Quorvel/Views/Settings/ApplicationSettingView.qml"},
         {"advancedConfig", "qrc:/Quorvel/Views/Settings/AdvancedConfigView.qml"},
+        {"networkDiagnostics", "qrc:/Quorvel/Views/Monitoring/NetworkDiagnosticsView.qml"},
+        {"resources", "qrc:/Quorvel/Views/Settings/ResourcesView.qml"},
         {"trafficDetails", "qrc:/Quorvel/Views/Dashboard/TrafficDetailsPage.qml"},
         {"accountRows", "qrc:/Quorvel/Views/Account/AccountRows.qml"},
         {"settingsHub", "qrc:/Quorvel/Views/Tools/SettingsHub.qml"},

@@ -5,7 +5,8 @@ import Quorvel.Views.Monitoring
 
 // The connections page on a scripted core: rows from the first poll, chain chips
 // turning into keyword chips, search, the detail sheet, closing a row, the note
-// while the core is silent, and close-all.
+// while the core is silent, close-all, and the keyboard: Tab in reading order,
+// Enter opening a row's details, Escape closing the sheet and leaving the search.
 Item {
     id: root
     width: 1000
@@ -104,6 +105,35 @@ Item {
             compare(labels[labels.length - 1], "Proxy chains")
             verify(labels.indexOf("Process") > 0, labels)
             compare(chips, ["HK", "Auto"])
+        }
+
+        function test_2c_keyboardWalksOpensAndGoesBack() {
+            tryCompare(page, "shownCount", 2)
+            const search = find("appBarSearch")
+            search.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(find("closeAllConnections").activeFocus, "search, then close-all")
+            const list = find("connectionsList")
+            list.forceLayout()
+            keyClick(Qt.Key_Tab)
+            const focused = root.Window.activeFocusItem
+            verify(focused === list.itemAtIndex(0) || focused === list.itemAtIndex(1), "then a row")
+            const row = focused
+            keyClick(Qt.Key_Tab)
+            verify(findChild(row, "chainChip").activeFocus || findChild(row, "closeConnection").activeFocus,
+                   "then the row's own controls")
+            row.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryFind("detailLine_rule")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findAllByName(topItem(), "detailLine_rule").length === 0, 5000, "Escape closes the sheet")
+            const scaffold = find("connectionsScaffold")
+            search.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => scaffold.searching, 2000, "Space on the search button opens the field")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !scaffold.searching, 2000, "Escape leaves the search")
+            compare(page.shownCount, 2)
         }
 
         function test_3_closeButtonRemovesTheRow() {

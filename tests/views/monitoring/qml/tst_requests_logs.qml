@@ -5,7 +5,8 @@ import Quorvel.Views.Monitoring
 
 // The requests and logs pages on their provider lists and a hand-driven clock: a
 // burst shown at the end of the throttle window, newest first, the empty texts,
-// level and chain chips turning into keyword chips, and the follow button.
+// level and chain chips turning into keyword chips, the follow button, and the
+// keyboard: Tab in reading order, Enter opening a request, Escape going back.
 Item {
     id: root
     width: 1000
@@ -93,6 +94,34 @@ Item {
             compare(button.iconName, Icons.arrowUpward)
             mouseClick(button)
             verify(logsState.autoScrollToEnd)
+        }
+
+        function test_6_keyboardOnBothPages() {
+            // Logs: search, then export.
+            const logSearch = find(logs, "appBarSearch")
+            logSearch.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(find(logs, "exportLogs").activeFocus, "search, then export")
+            const logScaffold = find(logs, "logsScaffold")
+            logSearch.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => logScaffold.searching, 2000, "Space on the search button opens the search")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !logScaffold.searching, 2000, "Escape leaves it")
+
+            // Requests: search, then the newest row; Enter opens it, Escape closes it.
+            const reqSearch = find(requests, "appBarSearch")
+            reqSearch.forceActiveFocus(Qt.TabFocusReason)
+            const list = find(requests, "requestsList")
+            list.forceLayout()
+            const row = list.itemAtIndex(0)
+            keyClick(Qt.Key_Tab)
+            verify(row.activeFocus, "search, then the newest request")
+            keyClick(Qt.Key_Return)
+            const top = root.Window.window.contentItem
+            tryVerify(() => findChild(top, "detailLine_rule") !== null, 5000, "Enter opens the details")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(top, "detailLine_rule") === null, 5000, "Escape closes them")
         }
     }
 }

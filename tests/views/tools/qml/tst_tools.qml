@@ -112,13 +112,11 @@ Item {
             compare(findChild(hub, "localeRow").subtitle, "Simplified Chinese")
         }
 
-        // A missing page opens the placeholder, never nothing.
+        // A missing page opens the placeholder, never nothing: every row of the hub
+        // has its page now, so the navigator is asked for one it does not know.
         function test_missingPageOpensPlaceholder() {
             const hub = openHub()
-            const row = findChild(hub, "networkDiagnosticsRow")
-            verify(row)
-            verify(row.visible)
-            mouseClick(row)
+            ToolsNavigation.open(hub, "noSuchPage", "网络诊断")
             tryVerify(() => topPage() !== null && topPage().objectName === "toolsPlaceholderPage")
             compare(topPage().title, "网络诊断")
             BackDispatcher.dispatch()
