@@ -92,6 +92,17 @@ struct PowerButtonOnTheCore : ::testing::Test {
         db::DashboardState::setSubscriptionSource({});
         db::ConnectionDurationController::resetShared();
         pv::qml::resetFacade();
+        // A public-IP check started just before the end (the stop asks for one)
+        // would otherwise wait on its answer for good, and its frame be reported
+        // as leaked: answer it and let it finish.
+        if (h) {
+            ipAnswers = true;
+            for (int i = 0; i < 10; ++i) {
+                answerChecks();
+                h->turn();
+                QCoreApplication::processEvents();
+            }
+        }
         if (standin)
             standin->close();
         h.reset();
