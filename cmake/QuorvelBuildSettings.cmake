@@ -24,6 +24,20 @@ set(QUORVEL_PROVIDER_LIST_KEY "pelmoraste.net47" CACHE STRING "Key material of t
 set(QUORVEL_IMAGE_HOST_BASE_URL "" CACHE STRING "Base address of the image host's upload API")
 set(QUORVEL_IMAGE_HOST_KEY "3c7e0b9a25d4f18e6a0c3b7d9e2f4a61" CACHE STRING "API key of the image host")
 set(QUORVEL_GIFT_CARD_CODE "" CACHE STRING "Gift-card code redeemed by the daily check-in")
+# The provider's website (ending with "/"): the about screen links to it and the
+# invitation links start with it; empty leaves the about screen without the link. The
+# support chat is the outside chat service's embed page on that https host, for the
+# provider's workspace there (a 36-character UUID).
+set(QUORVEL_PROVIDER_WEBSITE_URL "" CACHE STRING "The provider's website address, ending with '/'")
+set(QUORVEL_SUPPORT_CHAT_HOST "" CACHE STRING "Host of the outside support-chat service (reached over https)")
+set(QUORVEL_SUPPORT_CHAT_WORKSPACE_ID "" CACHE STRING "The provider's workspace id at the support-chat service")
+# A pre-release build offers the developer screen's core crash test; a release build never does.
+option(QUORVEL_PRE_RELEASE "Build a pre-release client" OFF)
+if(QUORVEL_PRE_RELEASE)
+  set(QUORVEL_PRE_RELEASE_VALUE true)
+else()
+  set(QUORVEL_PRE_RELEASE_VALUE false)
+endif()
 
 # The public services the client asks for its own address once the proxy runs
 # (through the core): ';'-separated entries "url|ip key|country key", asked side

@@ -63,6 +63,8 @@
 #include "widgets/icon_file_source.h"
 #include "widgets/inputs/selection_store.h"
 
+#include <quorvel/build_settings.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -355,8 +357,19 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
             effects->openUrl(url);
     };
     accountDeps.pickImage = [ui = p.ui]() { return ui->pickFile(); };
+    accountDeps.website = QString::fromUtf8(build::kProviderWebsiteUrl);
+    accountDeps.chatHost = QString::fromUtf8(build::kSupportChatHost);
+    accountDeps.chatWorkspaceId = QString::fromUtf8(build::kSupportChatWorkspaceId);
     account::installAccountDeps(std::move(accountDeps));
-    tools::installToolsDeps(tools::ToolsDeps{});
+    tools::ToolsDeps toolsDeps;
+    toolsDeps.websiteUrl = QString::fromUtf8(build::kProviderWebsiteUrl);
+    toolsDeps.preRelease = build::kPreRelease;
+    toolsDeps.crashCore = [controller = p.controller.get()] {
+        // The core ends itself; its crash event and exit take the usual crash path.
+        auto crashing = controller->crash();
+        Q_UNUSED(crashing);
+    };
+    tools::installToolsDeps(std::move(toolsDeps));
     shop::installShopDeps(std::move(shopDeps));
     // The dashboard's plan card asks the shop to renew the present plan.
     dashboard::DashboardState::setRenewalSink([](const dashboard::PlanRenewal &r) {

@@ -55,6 +55,15 @@ public:
     void setOrders(const QByteArray &mode) { send("POST", "/__orders", mode); }
     /// Pays a live order, as its payment page would.
     void payOrder(const QString &tradeNo) { send("POST", "/__orders/pay", tradeNo.toUtf8()); }
+    /// Notices served instead of the canned ones (a JSON array; empty: the canned ones).
+    void setNotices(const QByteArray &array) { send("POST", "/__notices", array); }
+    /// Commission kept for real: a transfer moves it to the balance (cents); a negative
+    /// amount goes back to the canned replies.
+    void setCommission(qint64 available, qint64 balance)
+    {
+        send("POST", "/__commission",
+             available < 0 ? QByteArray() : QByteArray::number(available) + ',' + QByteArray::number(balance));
+    }
     [[nodiscard]] quorvel::models::Json log() { return quorvel::models::Json::parse(send("GET", "/__log", {}).toStdString()); }
     /// The logged requests to `path`, optionally on one address only.
     [[nodiscard]] std::vector<quorvel::models::Json> requests(const std::string &path, const std::string &node = "*")
@@ -71,6 +80,8 @@ public:
         setMirror(1, {});
         setMirror(2, {});
         setOrders({});
+        setNotices({});
+        setCommission(-1, 0);
         clearLog();
     }
 

@@ -265,6 +265,18 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
         m_paidPlan.reset();
         return reply;
     }
+    if (path == QLatin1String("/__notices")) {
+        m_notices = request.body;
+        return reply;
+    }
+    if (path == QLatin1String("/__commission")) {
+        // "<available cents>,<balance cents>": commission kept and transferred for real.
+        const QList<QByteArray> parts = request.body.split(',');
+        m_commission.reset();
+        if (parts.size() == 2)
+            m_commission = LiveCommission{parts[0].trimmed().toLongLong(), parts[1].trimmed().toLongLong()};
+        return reply;
+    }
     if (m_liveOrders && routeLiveOrders(path, query, request, reply))
         return reply;
     if (path == QLatin1String("/__log")) {
@@ -342,6 +354,8 @@ FakePanel::Reply FakePanel::route(const QString &node, const QString &path, cons
             reply.status = 400;
             reply.body = R"({"success":false,"error":{"message":"Empty upload source."}})";
         }
+    } else if (authorised && m_commission && routeLiveCommission(path, request, reply)) {
+        // handled
     } else if (routeAccount(path.mid(api.size()), query, request, reply)) {
         // handled
     } else if (path == api + QLatin1String("/user/info")) {
@@ -560,7 +574,7 @@ bool FakePanel::routeAccount(const QString &path, const QString &query, const Re
             break;
         }
     } else if (path == QLatin1String("/user/notice/fetch")) {
-        reply.body = okRaw(kNoticeList);
+        reply.body = okRaw(m_notices.isEmpty() ? QByteArray(kNoticeList) : m_notices);
     } else if (path == QLatin1String("/user/ticket/fetch")) {
         const QString id = params.queryItemValue(QStringLiteral("id"));
         reply.body = okRaw(id.isEmpty() ? kTicketList : id == QLatin1String("7") ? kTicket7 : kTicket8);
@@ -583,4 +597,36 @@ bool FakePanel::routeAccount(const QString &path, const QString &query, const Re
         return false;
     }
     return true;
+}
+
+bool FakePanel::routeLiveCommission(const QString &path, const Request &request, Reply &reply)
+{
+    static const QString api = QStringLiteral("/api/v1");
+    LiveCommission &live = *m_commission;
+    if (path == api + QLatin1String("/user/info")) {
+        QJsonObject info = canned(kUserInfo).toObject();
+        info.insert(QStringLiteral("balance"), QString::number(live.balance));
+        info.insert(QStringLiteral("commission_balance"), double(live.available));
+        reply.body = json(ok(info));
+        return true;
+    }
+    if (path == api + QLatin1String("/user/invite/fetch")) {
+        // Registered users, commission earned, pending, rate in percent, available.
+        reply.body = okRaw(R"({"codes":[{"code":"ABC"},{"code":"XYZ"}],"stat":[3,4000,"150",20,)"
+                           + QByteArray::number(live.available) + "]}");
+        return true;
+    }
+    if (path == api + QLatin1String("/user/transfer")) {
+        const QJsonValue amount = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("transfer_amount"));
+        const qint64 cents = amount.isDouble() ? qint64(amount.toDouble()) : -1;
+        if (cents <= 0 || cents > live.available) {
+            reply.body = R"({"status":"fail","message":"可用佣金不足"})";
+            return true;
+        }
+        live.available -= cents;
+        live.balance += cents;
+        reply.body = okRaw("true");
+        return true;
+    }
+    return false;
 }

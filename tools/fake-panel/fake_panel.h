@@ -8,6 +8,8 @@
 // Orders are canned unless "/__orders" is posted "live": then orders are kept as they
 // are created, paid ("/__orders/pay" with a trade number, or a GET of the payment page
 // "/pay/<trade number>") and cancelled, and the subscription follows the last paid plan.
+// "/__notices" replaces the notices (a JSON array; empty: the canned ones) and
+// "/__commission" keeps commission that really moves to the balance on a transfer.
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -68,6 +70,18 @@ private:
         int status = 0;
         qint64 createdAt = 0;
     };
+    /// The commission kept for real ("/__commission" posted "<available>,<balance>" in
+    /// cents): the invite statistics and the user's balance follow its transfers.
+    bool routeLiveCommission(const QString &path, const Request &request, Reply &reply);
+    struct LiveCommission
+    {
+        qint64 available = 0;
+        qint64 balance = 0;
+    };
+    std::optional<LiveCommission> m_commission;
+    /// Notices posted to "/__notices" (a JSON array), served instead of the canned ones.
+    QByteArray m_notices;
+
     bool m_liveOrders = false;
     QList<LiveOrder> m_orders;
     int m_nextOrder = 2001;

@@ -9,6 +9,8 @@ import Quorvel.Views.Account
 Column {
     id: root
     property ColorScheme scheme: Theme.scheme
+    // The host page tints every row icon alike (the tools page draws its icons in blue).
+    property color iconColor: scheme.onSurfaceVariant
     readonly property AccountRowsState rows: rowsState
     signal openInvite()
     signal openTickets()
@@ -25,15 +27,16 @@ Column {
     Component { id: checkinDialog; CheckinResultDialog {} }
 
     component RowIcon: Icon {
+        objectName: "rowIcon"
         scheme: root.scheme
         size: 24
-        color: root.scheme.onSurfaceVariant
+        color: root.iconColor
     }
     component Chevron: Icon {
         scheme: root.scheme
         icon: Icons.chevronRight
         size: 24
-        color: root.scheme.onSurfaceVariant
+        color: root.iconColor
     }
     component Busy: Item {
         implicitWidth: 24
@@ -71,6 +74,7 @@ Column {
     }
     ListItem {
         objectName: "checkinRow"
+        focusPolicy: Qt.StrongFocus
         width: root.width
         scheme: root.scheme
         title: "每日签到"
@@ -96,6 +100,7 @@ Column {
     }
     ListItem {
         objectName: "inviteRow"
+        focusPolicy: Qt.StrongFocus
         width: root.width
         scheme: root.scheme
         title: "邀请好友"
@@ -105,6 +110,7 @@ Column {
     }
     ListItem {
         objectName: "ticketsRow"
+        focusPolicy: Qt.StrongFocus
         width: root.width
         scheme: root.scheme
         title: "我的工单"
@@ -114,6 +120,7 @@ Column {
     }
     ListItem {
         objectName: "supportRow"
+        focusPolicy: Qt.StrongFocus
         width: root.width
         scheme: root.scheme
         title: "在线客服"
@@ -132,6 +139,7 @@ Column {
     }
     ListItem {
         objectName: "logoutRow"
+        focusPolicy: Qt.StrongFocus
         width: root.width
         scheme: root.scheme
         title: "退出登录"

@@ -92,6 +92,7 @@ BaseScaffold {
                 separated: false
                 ListItem {
                     objectName: "websiteRow"
+                    focusPolicy: Qt.StrongFocus
                     width: parent ? parent.width : 0
                     visible: ToolsRules.isOpenableUrl(ToolsEffects.websiteUrl)
                     scheme: page.scheme
@@ -103,6 +104,7 @@ BaseScaffold {
                 }
                 ListItem {
                     objectName: "updateRow"
+                    focusPolicy: Qt.StrongFocus
                     width: parent ? parent.width : 0
                     scheme: page.scheme
                     title: page.tr("checkUpdate")

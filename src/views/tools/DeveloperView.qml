@@ -10,24 +10,6 @@ BaseScaffold {
     function tr(key) {
         return (DialogTexts.revision, DialogTexts.tr(key))
     }
-    function confirm(context, key) {
-        return BaseNavigator.showDialog(context, "qrc:/Quorvel/Widgets/MessageDialog.qml",
-                                        { props: { text: tr(key) } })
-    }
-    function run(context, id) {
-        if (id === "messageTest") {
-            ToolsEffects.toast(tr("messageTestTip"))
-        } else if (id === "logsTest") {
-            ToolsEffects.logsTest()
-        } else if (id === "crashTest") {
-            confirm(context, "confirmForceCrashCore").then(ok => { if (ok === true) ToolsEffects.crashCore() })
-        } else if (id === "clearData") {
-            confirm(context, "confirmClearAllData").then(ok => { if (ok === true) ToolsEffects.clearData() })
-        } else if (id === "pruneCache") {
-            ToolsEffects.pruneCache()
-        }
-    }
-
     title: tr("developerMode")
     color: Theme.pageBackground
     scrollTarget: list
@@ -61,6 +43,7 @@ BaseScaffold {
                 ListItem {
                     id: switchRow
                     objectName: "developerModeSwitch"
+                    focusPolicy: Qt.StrongFocus
                     width: parent.width
                     scheme: page.scheme
                     kind: "switch"
@@ -79,12 +62,31 @@ BaseScaffold {
                 Repeater {
                     visible: false
                     model: ToolsRules.developerRows(ToolsEffects.preRelease)
+                    // The row runs its own tool: ids of this file are null inside rows a
+                    // Repeater makes in a section's default property (compiled bindings).
                     ListItem {
+                        id: toolRow
                         required property string modelData
                         objectName: modelData + "Row"
+                        focusPolicy: Qt.StrongFocus
                         width: parent ? parent.width : 0
                         title: (DialogTexts.revision, DialogTexts.tr(modelData))
-                        onTapped: page.run(page, modelData)
+                        function confirm(key) {
+                            return BaseNavigator.showDialog(toolRow, "qrc:/Quorvel/Widgets/MessageDialog.qml",
+                                                            { props: { text: DialogTexts.tr(key) } })
+                        }
+                        onTapped: {
+                            if (modelData === "messageTest")
+                                ToolsEffects.toast(DialogTexts.tr("messageTestTip"))
+                            else if (modelData === "logsTest")
+                                ToolsEffects.logsTest()
+                            else if (modelData === "crashTest")
+                                confirm("confirmForceCrashCore").then(ok => { if (ok === true) ToolsEffects.crashCore() })
+                            else if (modelData === "clearData")
+                                confirm("confirmClearAllData").then(ok => { if (ok === true) ToolsEffects.clearData() })
+                            else if (modelData === "pruneCache")
+                                ToolsEffects.pruneCache()
+                        }
                     }
                 }
             }

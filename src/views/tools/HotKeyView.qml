@@ -16,30 +16,7 @@ BaseScaffold {
     color: Theme.pageBackground
     scrollTarget: list
 
-    QS.ProviderWatch { id: hotKeys; provider: "hotKeyActionsProvider" }
 
-    function tip(context, key) {
-        return BaseNavigator.showDialog(context, "qrc:/Quorvel/Widgets/MessageDialog.qml",
-                                        { props: { text: tr(key), cancelable: false } })
-    }
-    // What the recorder closed with: Remove clears the binding, Confirm stores or explains.
-    function apply(context, action, result) {
-        if (!result)
-            return
-        if (result.remove === true) {
-            hotKeys.assign(ToolsRules.updateOrAdd(hotKeys.value ?? [], ToolsRules.emptyEntry(action)))
-            return
-        }
-        const verdict = ToolsRules.confirmVerdict(result.confirm, hotKeys.value ?? [])
-        if (verdict === 1)
-            tip(context, "inputCorrectHotkey")
-        else if (verdict === 2)
-            tip(context, "hotkeyConflict")
-        else
-            hotKeys.assign(ToolsRules.updateOrAdd(hotKeys.value ?? [], result.confirm))
-    }
-
-    Component { id: recorderComponent; HotKeyRecorder {} }
 
     Flickable {
         id: list
@@ -60,15 +37,40 @@ BaseScaffold {
                     required property int modelData
                     readonly property string subtitleText: ToolsRules.hotKeySubtitle(watch.value)
                     objectName: "hotKey" + modelData + "Row"
+                    focusPolicy: Qt.StrongFocus
                     width: rows.width
                     title: (DialogTexts.revision, DialogTexts.tr(ToolsRules.actionTitleKey(modelData)))
                     subtitle: subtitleText.length > 0 ? subtitleText : (DialogTexts.revision, DialogTexts.tr("noHotKey"))
                     subtitleColor: scheme.primary
                     QS.ProviderWatch { id: watch; provider: "getHotKeyActionProvider"; arg: row.modelData }
+                    QS.ProviderWatch { id: allKeys; provider: "hotKeyActionsProvider" }
+                    // The row applies its own recorder's result: the page's ids are null in
+                    // what a Repeater's delegate runs later (the callback failed silently).
+                    function tip(key) {
+                        return BaseNavigator.showDialog(row, "qrc:/Quorvel/Widgets/MessageDialog.qml",
+                                                        { props: { text: DialogTexts.tr(key), cancelable: false } })
+                    }
+                    // What the recorder closed with: Remove clears the binding, Confirm stores or explains.
+                    function apply(result) {
+                        if (!result)
+                            return
+                        const stored = allKeys.value ?? []
+                        if (result.remove === true) {
+                            allKeys.assign(ToolsRules.updateOrAdd(stored, ToolsRules.emptyEntry(row.modelData)))
+                            return
+                        }
+                        const verdict = ToolsRules.confirmVerdict(result.confirm, stored)
+                        if (verdict === 1)
+                            tip("inputCorrectHotkey")
+                        else if (verdict === 2)
+                            tip("hotkeyConflict")
+                        else
+                            allKeys.assign(ToolsRules.updateOrAdd(stored, result.confirm))
+                    }
                     onTapped: {
                         const entry = watch.value ?? ToolsRules.emptyEntry(row.modelData)
-                        BaseNavigator.showDialog(row, recorderComponent, { props: { entry: entry } })
-                            .then(result => page.apply(row, row.modelData, result))
+                        BaseNavigator.showDialog(row, "qrc:/Quorvel/Views/Tools/HotKeyRecorder.qml", { props: { entry: entry } })
+                            .then(result => row.apply(result))
                     }
                 }
             }

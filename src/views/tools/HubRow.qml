@@ -17,6 +17,8 @@ ListItem {
     }
 
     objectName: entry.id + "Row"
+    // Every row is reached with Tab in the list's order.
+    focusPolicy: Qt.StrongFocus
     title: entry.titleKey.length > 0 ? tr(entry.titleKey) : entry.title
     subtitle: entry.id === "locale" ? lookup(ToolsRules.languageTextKey(settings?.value?.locale))
             : entry.subtitleKey.length > 0 ? tr(entry.subtitleKey) : entry.subtitle

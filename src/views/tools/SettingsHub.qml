@@ -79,7 +79,8 @@ BaseScaffold {
                         width: parent.width
                         height: 1
                         y: parent.height - 1
-                        color: page.scheme.outlineVariant
+                        // The row's own scheme: the page's id is not yet set when a Repeater makes it.
+                        color: moreRow.scheme.outlineVariant
                     }
                 }
             }

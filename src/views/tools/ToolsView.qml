@@ -55,11 +55,15 @@ CommonScaffold {
                     height: 0
                     visible: false
                     source: ToolsRules.pageUrl("accountRows")
-                    onLoaded: page.slotAccountRows()
+                    onLoaded: {
+                        item.iconColor = Qt.binding(() => page.iconColor)
+                        page.slotAccountRows()
+                    }
                 }
                 ListItem {
                     id: trafficRow
                     objectName: "trafficDetailsRow"
+                    focusPolicy: Qt.StrongFocus
                     width: parent ? parent.width : 0
                     scheme: page.scheme
                     title: "流量明细"
@@ -70,6 +74,7 @@ CommonScaffold {
                 ListItem {
                     id: settingsRow
                     objectName: "settingsEntryRow"
+                    focusPolicy: Qt.StrongFocus
                     width: parent ? parent.width : 0
                     scheme: page.scheme
                     title: page.tr("settings")

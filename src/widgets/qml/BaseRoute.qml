@@ -59,9 +59,12 @@ T.Popup {
         target: route; property: "t"; to: 0; duration: route.outDuration
         onFinished: { route.close(); route.destroy() }
     }
+    // A route that must be answered takes the back and keeps itself open, so the page
+    // under it does not take the back either.
+    property bool backCloses: true
     BackHandler {
         enabled: route.visible && !route.closing
-        onActivated: route.popRoute(undefined)
+        onActivated: if (route.backCloses) route.popRoute(undefined)
     }
 
     contentItem: Item {

@@ -3,8 +3,8 @@ import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
 // A modal dialog centred over a page dimmed by black at 38 % (blurred when `blur`): it fades
-// and grows in over 150 ms and fades out over 75 ms. A barrier tap (when `dismissible`) or a
-// back closes it without a result. Made by BaseNavigator.showDialog.
+// and grows in over 150 ms and fades out over 75 ms. A barrier tap or a back (both only when
+// `dismissible`) closes it without a result. Made by BaseNavigator.showDialog.
 BaseRoute {
     id: route
     // A Component, or the URL of one.
@@ -12,6 +12,7 @@ BaseRoute {
     property var contentProps: ({})
     property bool blur: false
     property bool dismissible: true
+    backCloses: dismissible
 
     rootName: "dialogRouteRoot"
     inDuration: 150

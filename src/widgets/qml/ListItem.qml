@@ -92,6 +92,9 @@ T.ItemDelegate {
     implicitWidth: leftPadding + rightPadding + row.implicitWidth
     implicitHeight: Math.max(minTileHeight, topPadding + bottomPadding + row.implicitHeight)
 
+    // Enter and Return act like a tap on a focused row, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     onClicked: {
         if (kind === "switch")
             switched(!checked)

@@ -39,6 +39,19 @@ public:
     /// Requests the panel received on a path, counted.
     Q_INVOKABLE int requestCount(const QString &path) { return int(m_panel.requests(path.toStdString()).size()); }
     Q_INVOKABLE void clearLog() { m_panel.clearLog(); }
+    /// Notices the panel serves instead of its canned ones (a JSON array; "" restores them).
+    Q_INVOKABLE void setNotices(const QString &array) { m_panel.setNotices(array.toUtf8()); }
+    /// Commission the panel keeps and really moves to the balance; -1 restores the canned replies.
+    Q_INVOKABLE void setCommission(int availableCents, int balanceCents)
+    {
+        m_panel.setCommission(availableCents, balanceCents);
+    }
+    /// The body of the last request the panel received on a path, as text.
+    Q_INVOKABLE QString lastRequestBody(const QString &path)
+    {
+        const auto found = m_panel.requests(path.toStdString());
+        return found.empty() ? QString() : QString::fromStdString(found.back().value("body", std::string()));
+    }
     Q_INVOKABLE void setStoredText(const QString &key, const QString &value)
     {
         m_store->set(key.toStdString(), value.toStdString());

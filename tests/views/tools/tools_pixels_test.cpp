@@ -2,6 +2,8 @@
 // 0.8 and 1.4, saved as PNG next to the test. Read at known places: the page background of
 // the theme, the brand-blue row icons, every title and subtitle inside its row, and the
 // theme screen's previews, whose swatches show the primary colour their seed generates.
+#include "l10n/app_localizations.h"
+#include "l10n/locale_names.h"
 #include "providers/qml/facade.h"
 #include "providers/settings_providers.h"
 #include "widgets/color_scheme.h"
@@ -15,6 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+#include <vector>
 #include <memory>
 
 using namespace quorvel::testing::pixels;
@@ -76,10 +81,14 @@ protected:
             next.locale = QStringLiteral("zh_CN");
             return next;
         });
+        // The stored language is loaded, as the application root does: every message text
+        // of the scenes is Chinese, like their fixed texts.
+        quorvel::l10n::AppLocalizations::load(quorvel::l10n::localeIdFromName(QStringLiteral("zh_CN")));
     }
     void TearDown() override
     {
         m_scene.reset();
+        quorvel::l10n::AppLocalizations::load(quorvel::l10n::localeIdFromName(QStringLiteral("en")));
         pr::qml::resetFacade();
         m_container.reset();
     }
@@ -209,6 +218,23 @@ TEST_F(ToolsPixels, HubIconsAreBrandBlue)
         ASSERT_NE(about, nullptr);
         EXPECT_LT(developer->mapToScene(QPointF()).y(), about->mapToScene(QPointF()).y());
     }
+    // The tools page too: its own rows and the account rows slotted between them. (After
+    // the hub: nothing on it watches the settings, which then fall back to their defaults.)
+    for (const bool dark : {false, true}) {
+        const Look look{1280, 900, dark, 1.0};
+        ASSERT_TRUE(load("ToolsView", look, QStringLiteral("tools-icons-%1").arg(look.scheme())));
+        QList<QQuickItem *> pageIcons;
+        named(m_scene->root(), QStringLiteral("rowIcon"), pageIcons);
+        EXPECT_GE(pageIcons.size(), 8);
+        for (QQuickItem *icon : pageIcons) {
+            if (icon->mapToScene(QPointF(0, icon->height())).y() <= look.height) {
+                // Thin glyphs (the plus sign) have few pixels of the full colour.
+                EXPECT_GE(countNear(*m_scene, icon, kBrand, 24), 3) << "tools page " << icon->objectName().toStdString();
+                EXPECT_EQ(countNear(*m_scene, icon, m_scene->theme()->scheme()->onSurfaceVariant(), 12), 0)
+                    << "tools page " << icon->objectName().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ToolsPixels, ThemePreviewsShowTheirSeeds)
@@ -249,5 +275,90 @@ TEST_F(ToolsPixels, ThemePreviewsShowTheirSeeds)
             EXPECT_DOUBLE_EQ(first->width(), first->height());
             EXPECT_NEAR(second->x() - first->x(), first->width() + 16, 0.01);
         }
+    }
+}
+
+// The hub as laid out: the settings rows in their card (inset 16), "More" with its rows
+// straight on the page across the whole width, hairline dividers between those rows only,
+// then "Other"; every text in the stored language.
+TEST_F(ToolsPixels, HubSectionsAndMoreRows)
+{
+    for (const bool dark : {false, true}) {
+        const Look look{1280, 1400, dark, 1.0};
+        const std::string name = "hub-layout-" + look.scheme().toStdString();
+        ASSERT_TRUE(load("SettingsHub", look, QString::fromStdString(name)));
+        QQuickItem *page = m_scene->find("page");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->property("title").toString(), QStringLiteral("设置"));
+
+        const char *settingsRows[] = {"localeRow", "themeRow", "hotKeysRow", "networkDiagnosticsRow",
+                                      "configRow", "advancedConfigRow", "applicationRow"};
+        const char *texts[][2] = {{"语言", nullptr}, {"主题", "设置深色模式，调整色彩"}, {"快捷键管理", nullptr},
+                                  {"网络诊断", "检测域名或IP的TCP端口连通性"}, {"基本配置", nullptr},
+                                  {"进阶配置", nullptr}, {"应用程序", "修改应用程序相关设置"}};
+        double lastY = -1;
+        for (std::size_t i = 0; i < std::size(settingsRows); ++i) {
+            QQuickItem *row = m_scene->find(settingsRows[i]);
+            ASSERT_NE(row, nullptr) << settingsRows[i];
+            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            EXPECT_NEAR(box.left(), 16, 0.5) << settingsRows[i];
+            EXPECT_NEAR(box.width(), 1280 - 32, 0.5) << settingsRows[i];
+            EXPECT_GT(box.top(), lastY) << settingsRows[i];
+            lastY = box.top();
+            EXPECT_EQ(row->property("title").toString(), QString::fromUtf8(texts[i][0])) << settingsRows[i];
+            if (texts[i][1]) {
+                EXPECT_EQ(row->property("subtitle").toString(), QString::fromUtf8(texts[i][1])) << settingsRows[i];
+            }
+        }
+
+        QQuickItem *moreHeader = m_scene->find("moreHeader");
+        ASSERT_NE(moreHeader, nullptr);
+        EXPECT_EQ(moreHeader->property("title").toString(), QStringLiteral("更多"));
+        EXPECT_GT(moreHeader->mapToScene(QPointF()).y(), lastY);
+        // The logs row is there while the in-app logs are on (the default).
+        const bool logs = m_container->read(pr::appSettingProvider).openLogs;
+        std::vector<std::array<const char *, 3>> moreRows = {{"more_requestsRow", "请求", "查看最近请求记录"},
+                                                             {"more_connectionsRow", "连接", "查看当前连接数据"},
+                                                             {"more_resourcesRow", "资源", "外部资源相关信息"}};
+        if (logs) {
+            moreRows.push_back({"more_logsRow", "日志", "日志捕获记录"});
+        }
+        EXPECT_EQ(findItem(m_scene->root(), QStringLiteral("more_logsRow")) != nullptr, logs);
+        const QColor divider = m_scene->theme()->scheme()->outlineVariant();
+        const QColor background = m_scene->theme()->pageBackground();
+        lastY = moreHeader->mapToScene(QPointF()).y();
+        for (std::size_t i = 0; i < moreRows.size(); ++i) {
+            QQuickItem *row = m_scene->find(moreRows[i][0]);
+            ASSERT_NE(row, nullptr) << moreRows[i][0];
+            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            // Outside any card: the whole width, on the page itself.
+            EXPECT_NEAR(box.left(), 0, 0.5) << moreRows[i][0];
+            EXPECT_NEAR(box.width(), 1280, 0.5) << moreRows[i][0];
+            EXPECT_GT(box.top(), lastY) << moreRows[i][0];
+            lastY = box.top();
+            EXPECT_EQ(row->property("title").toString(), QString::fromUtf8(moreRows[i][1]));
+            EXPECT_EQ(row->property("subtitle").toString(), QString::fromUtf8(moreRows[i][2]));
+            expectNear(m_scene->at(4, int(box.top() + box.height() / 2)), background, name + " beside " + moreRows[i][0]);
+            // A hairline along the bottom between neighbours, nothing after the last.
+            const QColor bottom = m_scene->at(640, int(box.bottom()) - 1);
+            if (i + 1 < moreRows.size()) {
+                expectNear(bottom, divider, name + " divider under " + moreRows[i][0], 6);
+                if (QQuickItem *next = m_scene->find(moreRows[i + 1][0])) {
+                    EXPECT_NEAR(next->mapToScene(QPointF()).y(), box.bottom(), 0.5) << "a divider takes no room";
+                }
+            } else {
+                expectNear(bottom, background, name + " under the last more row");
+            }
+        }
+
+        QQuickItem *developer = m_scene->find("developerRow");
+        QQuickItem *about = m_scene->find("aboutRow");
+        ASSERT_NE(developer, nullptr);
+        ASSERT_NE(about, nullptr);
+        EXPECT_GT(developer->mapToScene(QPointF()).y(), lastY);
+        EXPECT_LT(developer->mapToScene(QPointF()).y(), about->mapToScene(QPointF()).y());
+        EXPECT_NEAR(about->mapToScene(QPointF()).x(), 16, 0.5);
+        EXPECT_EQ(developer->property("title").toString(), QStringLiteral("开发者模式"));
+        EXPECT_EQ(about->property("title").toString(), QStringLiteral("关于"));
     }
 }

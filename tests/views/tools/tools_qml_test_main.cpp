@@ -35,9 +35,16 @@ class ToolsProbe : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QStringList toasts READ toasts NOTIFY changed)
+    Q_PROPERTY(int crashCalls MEMBER m_crashCalls NOTIFY changed)
 public:
     using QObject::QObject;
     [[nodiscard]] QStringList toasts() const { return sharedUi()->notifiers; }
+    /// The core crash call, as the developer screen reaches it.
+    void crashCore()
+    {
+        ++m_crashCalls;
+        Q_EMIT changed();
+    }
     Q_INVOKABLE void clearToasts() { sharedUi()->notifiers.clear(); }
     /// Loads a locale as the application root does when the language setting changes.
     Q_INVOKABLE void loadLocale(const QString &name)
@@ -47,6 +54,9 @@ public:
     Q_INVOKABLE QString locale() const { return quorvel::l10n::AppLocalizations::currentLocaleName(); }
 signals:
     void changed();
+
+private:
+    int m_crashCalls = 0;
 };
 
 class Setup : public quorvel::testing::StateQmlTestSetup
@@ -59,7 +69,9 @@ protected:
     {
         // The client loads its language before the first page; so do the tests.
         quorvel::l10n::AppLocalizations::load(quorvel::l10n::localeIdFromName(QStringLiteral("en")));
-        quorvel::tools::installToolsDeps(quorvel::tools::ToolsDeps{QStringLiteral("https://www.example.com/"), false, {}});
+        // A pre-release build: the developer screen offers the crash test.
+        quorvel::tools::installToolsDeps(quorvel::tools::ToolsDeps{QStringLiteral("https://www.example.com/"), true,
+                                                                   [this] { m_probe.crashCore(); }});
         exposeToQml(QStringLiteral("toolsTest"), &m_probe);
     }
     void tearDownState() override { quorvel::tools::installToolsDeps(std::nullopt); }

@@ -47,6 +47,8 @@ Item {
             accountTest.signIn()
             accountTest.setFaults("")
             accountTest.pickPath = ""
+            accountTest.setNotices("")
+            accountTest.setCommission(-1, 0)
         }
         function find(item, name) {
             let found = null
@@ -259,6 +261,166 @@ Item {
             nav.popRoute(undefined)
             tryCompare(bell.bell, "hasUnread", false, 5000)
             verify(!find(bell, "unreadDot").visible)
+        }
+
+        // Each check of a newly made bell: the due dialog (or none) and the stored signatures.
+        function bellCheck() {
+            const fetched = accountTest.requestCount("/api/v1/user/notice/fetch")
+            const nav = createTemporaryObject(bellNav, root)
+            tryVerify(() => accountTest.requestCount("/api/v1/user/notice/fetch") > fetched, 5000, "the bell checks")
+            return nav
+        }
+        function openDialog(name) {
+            const top = root.Window.window.contentItem
+            let found = null
+            tryVerify(() => (found = findChild(top, name)) !== null && found.shown === true, 5000, name)
+            return found
+        }
+        function closedDialog(name) {
+            const top = root.Window.window.contentItem
+            tryVerify(() => findChild(top, name) === null, 3000, name + " closes")
+        }
+        readonly property string forceKey: "quorvel_announcement_force_read_signature"
+        readonly property string popupKey: "quorvel_announcement_popup_signature"
+        function tagNotices() {
+            accountTest.setNotices(JSON.stringify([
+                { id: 1, title: "必读通知", content: "<p>请阅读</p>", created_at: 1700000000, tags: ["强制"] },
+                { id: 2, title: "新活动", content: "活动内容", created_at: 1700000100, tags: ["弹窗"] },
+            ]))
+            accountTest.setStoredText(forceKey, "")
+            accountTest.setStoredText(popupKey, "")
+        }
+
+        function test_mustread_dialog_then_popup_dialog() {
+            tagNotices()
+            // Both are unseen: only the must-read dialog, which neither a barrier tap nor a
+            // back closes; the pop-up waits for the next check.
+            bellCheck()
+            let dialog = openDialog("announcementDialog")
+            verify(dialog.mustRead)
+            compare(findChild(dialog, "noticeTitle").text, "必读通知")
+            compare(findChild(dialog, "readButton").text, "已读")
+            compare(accountTest.storedText(popupKey), "")
+            const barrier = findChild(root.Window.window.contentItem, "dialogBarrierArea")
+            mouseClick(barrier, 4, 4)
+            keyClick(Qt.Key_Escape)
+            waitForRendering(dialog)
+            verify(findChild(root.Window.window.contentItem, "announcementDialog") === dialog)
+            compare(accountTest.storedText(forceKey), "")
+            mouseClick(findChild(dialog, "readButton"))
+            closedDialog("announcementDialog")
+            verify(accountTest.storedText(forceKey).length > 0)
+
+            // The next check shows the pop-up, its signature written before it opens.
+            bellCheck()
+            dialog = openDialog("announcementDialog")
+            verify(!dialog.mustRead)
+            compare(findChild(dialog, "noticeTitle").text, "新活动")
+            compare(findChild(dialog, "readButton").text, "知道了")
+            verify(accountTest.storedText(popupKey).length > 0)
+            // A pop-up may be dismissed.
+            mouseClick(findChild(root.Window.window.contentItem, "dialogBarrierArea"), 4, 4)
+            closedDialog("announcementDialog")
+
+            // Both seen: a further check opens nothing.
+            const last = bellCheck()
+            tryCompare(find(last, "announcementButton").bell, "checking", false, 5000)
+            verify(findChild(root.Window.window.contentItem, "announcementDialog") === null)
+        }
+
+        function test_mustread_detail_confirms_and_opens_the_notice() {
+            tagNotices()
+            const nav = bellCheck()
+            const dialog = openDialog("announcementDialog")
+            verify(dialog.mustRead)
+            mouseClick(findChild(dialog, "detailButton"))
+            closedDialog("announcementDialog")
+            verify(accountTest.storedText(forceKey).length > 0)
+            tryVerify(() => nav.currentItem && nav.currentItem.objectName === "announcementDetailPage", 3000)
+            tryCompare(nav, "busy", false, 3000)
+            compare(find(nav.currentItem, "detailContent").text, "请阅读")
+        }
+
+        function test_commission_transfer_moves_it_to_the_balance() {
+            accountTest.setCommission(500, 1250)
+            const page = openInvite()
+            const available = findChild(find(page, "statCard_3"), "statValue")
+            const balance = findChild(find(page, "statCard_4"), "statValue")
+            compare(available.text, "¥ 5.00")
+            compare(balance.text, "¥ 12.50")
+            const button = find(page, "transferButton")
+            verify(button.enabled)
+            accountTest.clearLog()
+            // Cancelled: nothing is sent.
+            mouseClick(button)
+            let dialog = openDialog("transferDialog")
+            compare(findChild(dialog, "messageText").text, "将 ¥ 5.00 划转到余额，用于购买套餐或抵扣订单。")
+            mouseClick(findChild(dialog, "cancelButton"))
+            closedDialog("transferDialog")
+            compare(accountTest.requestCount("/api/v1/user/transfer"), 0)
+            // Confirmed: the whole amount moves and the page reloads.
+            mouseClick(button)
+            dialog = openDialog("transferDialog")
+            expectToast(() => mouseClick(findChild(dialog, "confirmButton")), "佣金已划转到余额")
+            compare(accountTest.requestCount("/api/v1/user/transfer"), 1)
+            compare(JSON.parse(accountTest.lastRequestBody("/api/v1/user/transfer")).transfer_amount, 500)
+            tryCompare(available, "text", "¥ 0.00", 5000)
+            tryCompare(balance, "text", "¥ 17.50", 5000)
+            tryVerify(() => !button.enabled, 3000)
+        }
+
+        function test_commission_transfer_refused() {
+            accountTest.setCommission(500, 1250)
+            accountTest.setFaults("a:/api/v1/user/transfer=fail")
+            const page = openInvite()
+            const button = find(page, "transferButton")
+            mouseClick(button)
+            const dialog = openDialog("transferDialog")
+            expectToast(() => mouseClick(findChild(dialog, "confirmButton")), "余额不足")
+            // Nothing moved; the button is free again.
+            tryVerify(() => !page.invite.transferring, 3000)
+            verify(button.enabled)
+            compare(findChild(find(page, "statCard_3"), "statValue").text, "¥ 5.00")
+        }
+
+        // The name of the focused control (or of its nearest named parent).
+        function focusedName() {
+            for (let it = root.Window.window.activeFocusItem; it; it = it.parent) {
+                if (it.objectName.length > 0)
+                    return it.objectName
+            }
+            return ""
+        }
+        function tabUntil(name, limit) {
+            const seen = []
+            for (let i = 0; i < limit && focusedName() !== name; ++i) {
+                keyClick(Qt.Key_Tab)
+                if (seen.indexOf(focusedName()) < 0)
+                    seen.push(focusedName())
+            }
+            compare(focusedName(), name, JSON.stringify(seen))
+            return seen
+        }
+        // Tab walks the page in reading order, Enter presses, Escape closes the dialog only.
+        function test_invite_keyboard() {
+            accountTest.setCommission(500, 1250)
+            const page = openInvite()
+            page.forceActiveFocus()
+            const seen = tabUntil("transferButton", 12)
+            // The tabs come before the overview's button, in their own order.
+            const tabs = seen.filter(n => n.startsWith("inviteTab_"))
+            compare(tabs, ["inviteTab_0", "inviteTab_1", "inviteTab_2"])
+            verify(find(page, "transferButton").visualFocus)
+            accountTest.clearLog()
+            keyClick(Qt.Key_Return)
+            openDialog("transferDialog")
+            keyClick(Qt.Key_Escape)
+            closedDialog("transferDialog")
+            compare(accountTest.requestCount("/api/v1/user/transfer"), 0)
+            // Enter on a tab switches to it.
+            tabUntil("inviteTab_1", 12)
+            keyClick(Qt.Key_Enter)
+            compare(page.invite.tab, 1)
         }
 
         function test_checkin_result_dialog() {

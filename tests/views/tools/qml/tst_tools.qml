@@ -177,5 +177,282 @@ Item {
                        Math.round(themeSettings.value.textScale.scale * 100) + "%")
         }
 
+        // ---------------------------------------------------------------- dialogs
+        // Dialogs are popups on the window's overlay, not children of the page.
+        function overlay() {
+            return root.Window.window.contentItem
+        }
+        // `name` inside a dialog that has finished opening (it takes input only then).
+        function openDialog(name) {
+            let found = null
+            tryVerify(() => (found = findChild(overlay(), name)) !== null, 5000, name)
+            let dialog = found
+            while (dialog && dialog.shown === undefined)
+                dialog = dialog.parent
+            verify(dialog, "the dialog around " + name)
+            tryVerify(() => dialog.shown === true, 5000, name + " shown")
+            return found
+        }
+        function dialogGone(name) {
+            tryVerify(() => findChild(overlay(), name) === null, 3000, name + " closes")
+        }
+        function dismissDialog(how) {
+            if (how === "barrier")
+                mouseClick(findChild(overlay(), "dialogBarrierArea"), 4, 4)
+            else
+                keyClick(Qt.Key_Escape)
+        }
+        // Scrolls `flickable` so that `item` is on screen, as a user would before a click.
+        function reveal(flickable, item) {
+            const y = item.mapToItem(flickable.contentItem, 0, 0).y
+            if (y + item.height > flickable.contentY + flickable.height || y < flickable.contentY)
+                flickable.contentY = Math.max(0, Math.min(y - 16, flickable.contentHeight - flickable.height))
+            waitForRendering(flickable)
+        }
+        function openFromHub(rowName, pageName) {
+            const hub = openHub()
+            const row = findChild(hub, rowName)
+            verify(row, rowName)
+            reveal(findChild(hub, "hubList"), row)
+            mouseClick(row)
+            tryVerify(() => topPage() !== null && topPage().objectName === pageName, 5000, pageName)
+            waitForRendering(topPage())
+            return topPage()
+        }
+
+        function test_languageDialog_data() {
+            return [
+                { tag: "none, choose Simplified Chinese", stored: null, marked: 0, act: "option4", expect: "zh_CN" },
+                { tag: "zh_CN, choose Default", stored: "zh_CN", marked: 4, act: "option0", expect: null },
+                { tag: "en, choose Japanese", stored: "en", marked: 1, act: "option2", expect: "ja" },
+                // A dismissal keeps the language; only "Default" resets it.
+                { tag: "ru, barrier", stored: "ru", marked: 3, act: "barrier", expect: "ru" },
+                { tag: "ru, Escape", stored: "ru", marked: 3, act: "escape", expect: "ru" },
+                { tag: "ja, its own radio", stored: "ja", marked: 2, act: "radio2", expect: "ja" },
+            ]
+        }
+        function test_languageDialog(data) {
+            appSettings.patch({ locale: data.stored })
+            const hub = openHub()
+            const row = findChild(hub, "localeRow")
+            mouseClick(row)
+            const list = openDialog("optionsList")
+            compare(list.count, 5)
+            const texts = []
+            for (let i = 0; i < 5; ++i) {
+                const option = findChild(list, "option" + i)
+                texts.push(option.title)
+                compare(option.checked, i === data.marked, "option " + i)
+            }
+            compare(texts, ["Default", "English", "Japanese", "Russian", "Simplified Chinese"])
+            if (data.act === "barrier" || data.act === "escape")
+                dismissDialog(data.act)
+            else
+                mouseClick(findChild(list, data.act))
+            dialogGone("optionsList")
+            compare(appSettings.value.locale ?? null, data.expect)
+        }
+
+        // Records a combination on `row` and confirms it.
+        function record(row, key, mods) {
+            mouseClick(row)
+            const recorder = openDialog("hotKeyRecorder")
+            // It starts at the stored binding; without one it asks for a key.
+            compare(findChild(recorder, "pressKeyboard").visible, row.subtitle === DialogTexts.tr("noHotKey"))
+            keyPress(key, mods)
+            keyRelease(key, mods)
+            // Escape is recorded like any key, never a way out.
+            keyClick(Qt.Key_Escape)
+            verify(findChild(overlay(), "hotKeyRecorder") === recorder)
+            compare(recorder.recorder.keyLabel, "ESCAPE")
+            keyPress(key, mods)
+            keyRelease(key, mods)
+            mouseClick(findChild(recorder, "confirmButton"))
+            dialogGone("hotKeyRecorder")
+        }
+        // The tip a refused combination gets once the recorder has closed.
+        function expectTip(key) {
+            const message = openDialog("messageText")
+            compare(message.text, DialogTexts.tr(key))
+            mouseClick(findChild(overlay(), "confirmButton"))
+            dialogGone("messageText")
+        }
+        function test_hotKeyRecorder_data() {
+            return [
+                { tag: "no modifier", key: Qt.Key_A, mods: Qt.NoModifier, tip: "inputCorrectHotkey" },
+                { tag: "modifier alone", key: Qt.Key_Shift, mods: Qt.ShiftModifier, tip: "inputCorrectHotkey" },
+                { tag: "ctrl+A", key: Qt.Key_A, mods: Qt.ControlModifier, tip: "", shown: "CTRL+A" },
+                { tag: "alt+shift+F5", key: Qt.Key_F5, mods: Qt.AltModifier | Qt.ShiftModifier, tip: "",
+                  shown: "ALT SHIFT+F5" },
+            ]
+        }
+        function test_hotKeyRecorder(data) {
+            const view = openFromHub("hotKeysRow", "hotKeyView")
+            const action = ToolsRules.hotActions[0]
+            const row = findChild(view, "hotKey" + action + "Row")
+            compare(row.subtitle, DialogTexts.tr("noHotKey"))
+            record(row, data.key, data.mods)
+            if (data.tip.length > 0) {
+                expectTip(data.tip)
+                compare(row.subtitle, DialogTexts.tr("noHotKey"))
+                return
+            }
+            tryCompare(row, "subtitle", data.shown)
+            // The same combination again, here or on another action, is a conflict.
+            record(row, data.key, data.mods)
+            expectTip("hotkeyConflict")
+            const other = findChild(view, "hotKey" + ToolsRules.hotActions[1] + "Row")
+            record(other, data.key, data.mods)
+            expectTip("hotkeyConflict")
+            compare(other.subtitle, DialogTexts.tr("noHotKey"))
+            compare(row.subtitle, data.shown)
+            // Remove clears it.
+            mouseClick(row)
+            mouseClick(findChild(openDialog("hotKeyRecorder"), "removeButton"))
+            dialogGone("hotKeyRecorder")
+            tryCompare(row, "subtitle", DialogTexts.tr("noHotKey"))
+        }
+
+        function test_variantDialog() {
+            themeSettings.patch({ schemeVariant: Enums.DynamicSchemeVariant.content })
+            const view = openFromHub("themeRow", "themeView")
+            mouseClick(findChild(view, "variantButton"))
+            const list = openDialog("optionsList")
+            const current = ToolsRules.schemeVariants.indexOf(Enums.DynamicSchemeVariant.content)
+            verify(current >= 0)
+            verify(findChild(list, "option" + current).checked)
+            // Another variant is written; a dismissal writes nothing.
+            const next = (current + 1) % ToolsRules.schemeVariants.length
+            mouseClick(findChild(list, "option" + next))
+            dialogGone("optionsList")
+            tryVerify(() => themeSettings.value.schemeVariant === ToolsRules.schemeVariants[next])
+            mouseClick(findChild(view, "variantButton"))
+            openDialog("optionsList")
+            dismissDialog("escape")
+            dialogGone("optionsList")
+            compare(themeSettings.value.schemeVariant, ToolsRules.schemeVariants[next])
+        }
+
+        function test_paletteDialog() {
+            themeSettings.patch({ primaryColor: 0x802F8AF7, primaryColors: [0xFF2F8AF7] })
+            const view = openFromHub("themeRow", "themeView")
+            // Every cell has a hidden add button; the add cell's is the shown one (cells are
+            // made anew when the colours change).
+            const addButton = () => {
+                const button = findChild(findChild(view, "addCell"), "addButton")
+                reveal(findChild(view, "themeList"), button)
+                return button
+            }
+            mouseClick(addButton())
+            let dialog = openDialog("paletteDialog")
+            // It starts at the current primary colour, fully opaque.
+            compare(ToolsRules.argb(dialog.picked), 0xFF2F8AF7)
+            // The same colour again is refused with a toast.
+            toolsTest.clearToasts()
+            mouseClick(findChild(dialog, "confirmButton"))
+            dialogGone("paletteDialog")
+            tryVerify(() => toolsTest.toasts.length === 1)
+            compare(themeSettings.value.primaryColors.length, 1)
+            // A new colour is stored opaque.
+            mouseClick(addButton())
+            dialog = openDialog("paletteDialog")
+            dialog.picked = Qt.rgba(1, 0, 0, 0.5)
+            mouseClick(findChild(dialog, "confirmButton"))
+            dialogGone("paletteDialog")
+            tryVerify(() => themeSettings.value.primaryColors.length === 2)
+            compare(themeSettings.value.primaryColors[1], 0xFFFF0000)
+            // Cancel adds nothing.
+            mouseClick(addButton())
+            dialog = openDialog("paletteDialog")
+            mouseClick(findChild(dialog, "cancelButton"))
+            dialogGone("paletteDialog")
+            compare(themeSettings.value.primaryColors.length, 2)
+        }
+
+        // The developer screen's confirmations: declined changes nothing.
+        function test_developerConfirmations_data() {
+            return [
+                { tag: "crash declined", row: "crashTestRow", text: "confirmForceCrashCore", answer: "cancelButton", crashes: 0 },
+                { tag: "crash confirmed", row: "crashTestRow", text: "confirmForceCrashCore", answer: "confirmButton", crashes: 1 },
+                { tag: "clear declined", row: "clearDataRow", text: "confirmClearAllData", answer: "cancelButton", crashes: 0 },
+            ]
+        }
+        function test_developerConfirmations(data) {
+            appSettings.patch({ developerMode: true })
+            const view = openFromHub("developerRow", "developerView")
+            const before = toolsTest.crashCalls
+            const row = findChild(view, data.row)
+            verify(row && row.visible, data.row)
+            mouseClick(row)
+            openDialog("messageText")
+            compare(findChild(overlay(), "messageText").text, DialogTexts.tr(data.text))
+            mouseClick(findChild(overlay(), data.answer))
+            dialogGone("messageText")
+            compare(toolsTest.crashCalls - before, data.crashes)
+            compare(topPage(), view)
+        }
+
+        function test_aboutFiveTaps() {
+            const view = openFromHub("aboutRow", "aboutView")
+            const header = findChild(view, "aboutHeader")
+            // The website row shows the configured host.
+            compare(findChild(view, "websiteRow").title, "www.example.com")
+            for (let i = 0; i < 5; ++i)
+                mouseClick(header, 20, 20)
+            tryVerify(() => appSettings.value.developerMode === true)
+            compare(toolsTest.toasts[toolsTest.toasts.length - 1], DialogTexts.tr("developerModeEnableTip"))
+        }
+
+        // ---------------------------------------------------------------- keyboard
+        // Tab walks the rows in reading order; Enter opens the focused row; Escape goes back.
+        function focusedRow(item) {
+            for (let it = root.Window.window.activeFocusItem; it; it = it.parent) {
+                if (it.objectName.endsWith("Row"))
+                    return it.objectName
+            }
+            return ""
+        }
+        function test_hubKeyboard() {
+            const hub = openHub()
+            hub.forceActiveFocus()
+            const order = []
+            for (let i = 0; i < 14; ++i) {
+                keyClick(Qt.Key_Tab)
+                const name = focusedRow(hub)
+                if (name.length > 0 && order.indexOf(name) < 0)
+                    order.push(name)
+            }
+            const expected = hub.rows.map(r => r.id + "Row")
+            compare(order.slice(0, expected.length), expected)
+            // Back to the theme row, and Enter opens it.
+            while (focusedRow(hub) !== "themeRow")
+                keyClick(Qt.Key_Tab)
+            verify(findChild(hub, "themeRow").visualFocus)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => topPage() !== null && topPage().objectName === "toolsView")
+        }
+        function test_toolsPageKeyboard() {
+            tryVerify(() => findChild(nav, "accountRow") !== null)
+            const page = topPage()
+            page.forceActiveFocus()
+            const seen = []
+            for (let i = 0; i < 16; ++i) {
+                keyClick(Qt.Key_Tab)
+                const name = focusedRow(page)
+                if (name.length > 0 && seen.indexOf(name) < 0)
+                    seen.push(name)
+            }
+            // Traffic before settings, as on screen.
+            verify(seen.indexOf("trafficDetailsRow") >= 0, JSON.stringify(seen))
+            verify(seen.indexOf("settingsEntryRow") > seen.indexOf("trafficDetailsRow"), JSON.stringify(seen))
+            while (focusedRow(page) !== "settingsEntryRow")
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Enter)
+            tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
+        }
     }
 }
