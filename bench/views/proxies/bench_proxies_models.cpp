@@ -11,6 +11,7 @@
 #include "actions/delay_test.h"
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
+#include "providers/database_lists.h"
 #include "providers/derived_state.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -127,6 +129,9 @@ void BM_BuildListModel(benchmark::State &state)
         state.PauseTiming();
         auto page = std::make_unique<Page>();
         page->c->notifier(viewSizeProvider)->setState(models::ViewSize{1280, 800});
+        // The current profile, with every group unfolded, is there before the groups.
+        page->c->notifier(profilesProvider)->put(page->harness.store->profiles.first());
+        page->c->notifier(currentProfileIdProvider)->setState(1);
         page->turn();
         auto model = std::make_unique<proxies::ProxiesListModel>();
         model->setItemHeight(130); // an expanded card at text scale 1
@@ -136,15 +141,25 @@ void BM_BuildListModel(benchmark::State &state)
         page->c->notifier(groupsProvider)->setState(list);
         model->attach(page->c.get());
         int cards = 0;
+        QSet<QString> made;
+        // As the view does: a row of cards asks for its group's cards, a header does not.
         for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->data(model->index(row), proxies::ProxiesListModel::KindRole).toInt() != int(proxies::ListItemKind::row))
+                continue;
             const QString group = model->data(model->index(row), proxies::ProxiesListModel::GroupNameRole).toString();
-            if (auto *cardsModel = qobject_cast<QAbstractItemModel *>(model->groupModel(group)))
+            if (auto *cardsModel = qobject_cast<QAbstractItemModel *>(model->groupModel(group))) {
                 cards = cardsModel->rowCount();
+                made.insert(group);
+            }
         }
         benchmark::DoNotOptimize(cards);
         state.PauseTiming();
-        if (model->groupCount() != kGroups || cards != kProxiesPerGroup)
+        state.counters["items_in_view"] = model->rowCount();
+        state.counters["groups_made"] = double(made.size());
+        if (model->groupCount() != kGroups || cards != kProxiesPerGroup) {
             state.SkipWithError("the list did not place every group");
+            break;
+        }
         model.reset();
         page.reset();
         state.ResumeTiming();
