@@ -201,6 +201,19 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
     ASSERT_TRUE(tab);
     EXPECT_TRUE(anyNear(image, tab, schemeColor("primary"), 20)) << "current tab";
 
+    // The grid is one Tab stop: with the keyboard's focus its current card carries the ring.
+    auto *grid = findItem(root, QStringLiteral("proxyGrid"));
+    ASSERT_TRUE(grid);
+    grid->forceActiveFocus(Qt::TabFocusReason);
+    m_scene->grab(name + QStringLiteral("_focus"), 200);
+    QQuickItem *ring = nullptr;
+    for (auto *child : card->property("background").value<QQuickItem *>()->childItems()) {
+        if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
+            ring = child;
+    }
+    ASSERT_TRUE(ring) << "the current card's ring";
+    EXPECT_TRUE(anyNear(m_scene->image(), ring, schemeColor("secondary"), 24)) << "drawn in the secondary colour";
+
     // A click on another tab shows that group's cards.
     auto *second = findItem(root, QStringLiteral("tab_Streaming group 1"));
     ASSERT_TRUE(second);
