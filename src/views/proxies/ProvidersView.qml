@@ -90,6 +90,8 @@ AdaptiveSheetScaffold {
                         avatar: Icons.upload
                         label: L10n.tr("upload")
                         onClicked: sheet.providers.sideLoad(row.name)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                     CommonChip {
                         objectName: "providerSync"
@@ -98,6 +100,8 @@ AdaptiveSheetScaffold {
                         avatar: Icons.sync
                         label: L10n.tr("sync")
                         onClicked: sheet.providers.updateOne(row.name)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                     Item {
                         objectName: "providerUpdating"

@@ -27,6 +27,8 @@ CommonCard {
     type: "filled"
     radius: Theme.ap(18)
     onClicked: header.fold(header.groupName)
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     Item {
         id: body
@@ -112,6 +114,8 @@ CommonCard {
                 iconColor: ProxiesRules.accent
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: header.locate(header.groupName)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             CommonIconButton {
                 objectName: "headerDelayTest"
@@ -122,6 +126,8 @@ CommonCard {
                 iconColor: ProxiesRules.accent
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: if (!header.testing) header.testDelay(header.groupName)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Item { width: 4; height: 1 }
             T.AbstractButton {
@@ -132,6 +138,8 @@ CommonCard {
                 implicitHeight: 28
                 hoverEnabled: true
                 onClicked: header.fold(header.groupName)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 background: Rectangle {
                     radius: 14
                     color: Theme.withAlpha(ProxiesRules.accent, 0.12)

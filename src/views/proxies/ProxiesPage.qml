@@ -106,6 +106,8 @@ Item {
                     visible: !ProxiesFlows.refreshing
                     iconName: Icons.sync
                     onClicked: ProxiesFlows.refreshNodes()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     Accessible.name: "更新节点"
                 }
                 CommonCircleLoading {
@@ -121,6 +123,8 @@ Item {
                 visible: page.isTab
                 iconName: Icons.radioButtonChecked
                 onClicked: tabView.scrollToGroupSelected()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             },
             CommonPopupBox {
                 id: moreBox
@@ -146,6 +150,8 @@ Item {
                     objectName: "moreButton"
                     iconName: Icons.moreVert
                     onClicked: moreBox.open(BaseNavigator.mobileView ? Qt.point(0, 0) : Qt.point(0, 20))
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         ]
@@ -163,6 +169,8 @@ Item {
             label: L10n.tr("delayTest")
             backgroundColor: ProxiesRules.accent
             foregroundColor: "white"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: {
                 const view = tabView.currentView
                 if (!testing)

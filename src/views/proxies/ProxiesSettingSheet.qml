@@ -81,6 +81,8 @@ Flickable {
                                 isSelected: card.chosen
                                 tileInfo: ({ label: L10n.tr(card.modelData.label), icon: card.modelData.icon })
                                 onClicked: sheet.choose(section.modelData.field, card.index)
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
                             }
                         }
                         Component {
@@ -89,6 +91,8 @@ Flickable {
                                 isSelected: card.chosen
                                 label: L10n.tr(card.modelData.label)
                                 onClicked: sheet.choose(section.modelData.field, card.index)
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
                             }
                         }
                     }

@@ -118,9 +118,12 @@ Item {
             GradientStop { position: 0.1; color: tabs.scheme.surface }
         }
         CommonIconButton {
+            objectName: "tabsMoreButton"
             anchors.centerIn: parent
             iconName: Icons.chevronRight
             onClicked: tabs.moreRequested()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
     }
 

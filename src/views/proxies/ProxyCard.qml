@@ -21,6 +21,8 @@ CommonCard {
     required property int groupType
     required property int cardType // ProxyCardType: 0 expand, 1 shrink, 2 min
 
+    // The current card of a grid that has the keyboard focus (the grid keeps it).
+    property bool keyboardCurrent: false
     readonly property var measure: Theme.measure
     readonly property bool computedGroup: groupType === 1 || groupType === 2
 
@@ -109,6 +111,14 @@ CommonCard {
                 maximumLineCount: 1
             }
         }
+    }
+
+    // On the background, so the ring never counts in the size of the card's content.
+    FocusRing {
+        parent: card.background
+        scheme: card.scheme
+        shapeRadius: card.radius
+        shown: card.keyboardCurrent && !card.visualFocus
     }
 
     Rectangle {

@@ -57,6 +57,14 @@ Item {
         reuseItems: true
         activeFocusOnTab: true
         keyNavigationEnabled: true
+        // The grid keeps the focus; Enter chooses its current card.
+        Keys.onReturnPressed: chooseCurrent()
+        Keys.onEnterPressed: chooseCurrent()
+        function chooseCurrent() {
+            const card = currentItem ? currentItem.card : null
+            if (card)
+                view.choose(card.name, card.pinned, false)
+        }
         Component.onCompleted: {
             const y = view.scrollStore[view.storageKey]
             if (y !== undefined)
@@ -65,6 +73,10 @@ Item {
         onContentYChanged: view.scrollStore[view.storageKey] = contentY
         T.ScrollBar.vertical: CommonScrollBar {}
         delegate: Item {
+            id: cell
+            objectName: "proxyCell_" + name
+            required property int index
+            readonly property alias card: cardItem
             width: grid.cellWidth
             height: grid.cellHeight
             required property string name
@@ -76,6 +88,10 @@ Item {
             required property string rate
             required property var chips
             ProxyCard {
+                id: cardItem
+                // One Tab stop for the whole grid: the arrows move between the cards.
+                focusPolicy: Qt.NoFocus
+                keyboardCurrent: grid.activeFocus && cell.index === grid.currentIndex
                 width: parent.width - 8
                 height: view.itemHeight
                 name: parent.name

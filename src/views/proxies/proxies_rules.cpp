@@ -334,6 +334,48 @@ std::optional<double> scrollToMakeVisible(double viewport, double end, double pi
 
 // ---- facade ----
 
+CentredWrap centredWrap(const QList<QSizeF> &sizes, double available, double spacing)
+{
+    CentredWrap out;
+    out.positions.resize(sizes.size());
+    double y = 0;
+    qsizetype start = 0;
+    while (start < sizes.size()) {
+        // The run: as many cards as fit, at least one.
+        double width = sizes[start].width();
+        double height = sizes[start].height();
+        qsizetype end = start + 1;
+        while (end < sizes.size() && width + spacing + sizes[end].width() <= available) {
+            width += spacing + sizes[end].width();
+            height = std::max(height, sizes[end].height());
+            ++end;
+        }
+        double x = std::max(0.0, (available - width) / 2);
+        for (qsizetype i = start; i < end; ++i) {
+            out.positions[i] = QPointF(x, y);
+            x += sizes[i].width() + spacing;
+        }
+        out.height = y + height;
+        y += height + spacing;
+        start = end;
+    }
+    return out;
+}
+
+QVariantMap ProxiesRules::centredWrap(const QVariantList &sizes, double available, double spacing) const
+{
+    QList<QSizeF> list;
+    list.reserve(sizes.size());
+    for (const auto &size : sizes)
+        list.append(size.toSizeF());
+    const auto wrap = proxies::centredWrap(list, available, spacing);
+    QVariantList positions;
+    positions.reserve(wrap.positions.size());
+    for (const auto &p : wrap.positions)
+        positions.append(p);
+    return {{QStringLiteral("positions"), positions}, {QStringLiteral("height"), wrap.height}};
+}
+
 int ProxiesRules::itemHeight(int cardType, int bodyMedium, int bodySmall, int labelSmall) const
 {
     return proxies::itemHeight(models::ProxyCardType(cardType), {bodyMedium, bodySmall, labelSmall, 0});

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -118,6 +120,18 @@ struct HeaderSelectorState {
 /// none when it is shown already. The caller clamps to the scroll extents.
 [[nodiscard]] std::optional<double> scrollToMakeVisible(double viewport, double end, double pixels, double start);
 
+// ---- groups sheet ----
+
+/// Cards placed in runs that wrap at the available width, each run centred: a
+/// card's top-left corner, and the height of all the runs.
+struct CentredWrap {
+    QList<QPointF> positions;
+    double height = 0;
+};
+/// `sizes` in order; `spacing` between the cards of a run and between runs. A
+/// card wider than the available width gets a run of its own at x 0.
+[[nodiscard]] CentredWrap centredWrap(const QList<QSizeF> &sizes, double available, double spacing);
+
 /// The rules for QML.
 class ProxiesRules : public QObject
 {
@@ -148,6 +162,8 @@ public:
     Q_INVOKABLE QString delayText(const QVariant &value, const QString &timeoutText) const;
     Q_INVOKABLE QColor delayColor(int level) const { return proxies::delayColor(DelayLevel(level)); }
     Q_INVOKABLE QColor chipColor(int type) const { return proxies::chipColor(ChipType(type)); }
+    /// sizes: [Qt.size(w, h), ...]; gives { positions: [Qt.point(x, y), ...], height }.
+    Q_INVOKABLE QVariantMap centredWrap(const QVariantList &sizes, double available, double spacing) const;
 };
 
 } // namespace quorvel::proxies

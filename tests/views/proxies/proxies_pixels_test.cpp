@@ -18,6 +18,8 @@
 #include <QQuickWindow>
 #include <QtTest/QTest>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "pixel_scene.h"
@@ -100,6 +102,12 @@ Rectangle {
     {
         return m_scene->theme()->scheme()->property(role).value<QColor>();
     }
+    // Whether a card is filled as the selected one (sampled just above its bottom edge).
+    [[nodiscard]] bool selectedFill(QQuickItem *card) const
+    {
+        return near(m_scene->at(card, QPointF(card->width() / 2, card->height() - 3)),
+                    schemeColor("secondaryContainer"), 6);
+    }
 
     pr::testing::Harness m_harness;
     std::unique_ptr<st::Container> m_container;
@@ -118,13 +126,45 @@ bool anyNear(const QImage &image, const QQuickItem *item, const QColor &colour, 
     return false;
 }
 
+// The screenshot's name: <prefix>_<width>_<light|dark>_<scale>.
+QString shotName(const char *prefix, const Look4 &c)
+{
+    return QStringLiteral("%1_%2_%3_%4")
+        .arg(QString::fromLatin1(prefix))
+        .arg(c.width)
+        .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+        .arg(c.scale);
+}
+
+QPointF topLeft(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(0, 0));
+}
+
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Each named part of `whole` lies inside it (half a pixel of slack for rounding).
+void expectPartsInside(QQuickItem *whole, std::initializer_list<const char *> parts)
+{
+    const QRectF box = sceneBox(whole).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const char *part : parts) {
+        auto *item = findItem(whole, QString::fromLatin1(part));
+        ASSERT_TRUE(item) << part;
+        EXPECT_TRUE(box.contains(sceneBox(item))) << part;
+    }
+}
+
+// The looks every scene but the tab layout's is drawn in.
+const auto kFourLooks = ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
+                                          Look4{400, true, 0.8});
+
 TEST_P(ProxiesPixels, TabsCardsAndDelays)
 {
     const Look4 c = GetParam();
-    const QString name = QStringLiteral("proxies_%1_%2_%3")
-                             .arg(c.width)
-                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                             .arg(c.scale);
+    const QString name = shotName("proxies", c);
     ASSERT_TRUE(load(c, name));
     QQuickItem *root = m_scene->window()->contentItem();
     const QImage &image = m_scene->image();
@@ -137,16 +177,12 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
     const int columns = c.width > 600 ? 6 : 2;
     const double slot = (c.width - 24 - 8) / double(columns);
     EXPECT_NEAR(card->width(), slot - 8, 1.0);
-    EXPECT_NEAR(other->mapToScene(QPointF(0, 0)).x() - card->mapToScene(QPointF(0, 0)).x(),
+    EXPECT_NEAR(topLeft(other).x() - topLeft(card).x(),
                 c.width > 600 ? 2 * slot : 0, 1.0);
 
     // The selected card is drawn in the secondary container; another card is not.
-    EXPECT_TRUE(near(m_scene->at(card, QPointF(card->width() / 2, card->height() - 3)),
-                     schemeColor("secondaryContainer"), 6))
-        << "selected card";
-    EXPECT_FALSE(near(m_scene->at(other, QPointF(other->width() / 2, other->height() - 3)),
-                      schemeColor("secondaryContainer"), 6))
-        << "other card";
+    EXPECT_TRUE(selectedFill(card)) << "selected card";
+    EXPECT_FALSE(selectedFill(other)) << "other card";
 
     // Delay classes: green under 600, amber at 600 and above, red for a failure.
     auto *fast = findItem(card, QStringLiteral("delayValue"));
@@ -158,18 +194,25 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
     EXPECT_TRUE(anyNear(image, findItem(other, QStringLiteral("delayValue")), QColor(0xFFF44336))) << "red";
 
     // Every text of a card stays inside the card.
-    const QRectF cardBox = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-    for (const char *part : {"cardName", "cardChips", "cardDesc", "delayText"}) {
-        auto *item = findItem(card, QString::fromLatin1(part));
-        ASSERT_TRUE(item) << part;
-        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        EXPECT_TRUE(cardBox.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) << part;
-    }
+    expectPartsInside(card, {"cardName", "cardChips", "cardDesc", "delayText"});
 
     // The shown tab's caption is in the primary colour, and so is its underline.
     auto *tab = findItem(root, QStringLiteral("tab_节点选择"));
     ASSERT_TRUE(tab);
     EXPECT_TRUE(anyNear(image, tab, schemeColor("primary"), 20)) << "current tab";
+
+    // The grid is one Tab stop: with the keyboard's focus its current card carries the ring.
+    auto *grid = findItem(root, QStringLiteral("proxyGrid"));
+    ASSERT_TRUE(grid);
+    grid->forceActiveFocus(Qt::TabFocusReason);
+    m_scene->grab(name + QStringLiteral("_focus"), 200);
+    QQuickItem *ring = nullptr;
+    for (auto *child : card->property("background").value<QQuickItem *>()->childItems()) {
+        if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
+            ring = child;
+    }
+    ASSERT_TRUE(ring) << "the current card's ring";
+    EXPECT_TRUE(anyNear(m_scene->image(), ring, schemeColor("secondary"), 24)) << "drawn in the secondary colour";
 
     // A click on another tab shows that group's cards.
     auto *second = findItem(root, QStringLiteral("tab_Streaming group 1"));
@@ -204,10 +247,7 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
         s.type = models::ProxiesType::list;
         return s;
     });
-    const QString name = QStringLiteral("proxies_list_%1_%2_%3")
-                             .arg(c.width)
-                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                             .arg(c.scale);
+    const QString name = shotName("proxies_list", c);
     ASSERT_TRUE(load(c, name));
     QQuickItem *root = m_scene->window()->contentItem();
     const QImage &image = m_scene->image();
@@ -230,23 +270,14 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
     auto *first = findItem(list, QStringLiteral("proxyCard_🇭🇰 HK 01 2x Netflix"));
     auto *second = findItem(list, QStringLiteral("proxyCard_Japan Tokyo 03 OpenAI youtube"));
     ASSERT_TRUE(first && second);
-    const double top = first->mapToScene(QPointF(0, 0)).y();
-    EXPECT_GT(top, open->mapToScene(QPointF(0, open->height())).y());
+    EXPECT_GT(topLeft(first).y(), sceneBox(open).bottom());
     const int columns = c.width > 600 ? 6 : 2;
     const double slot = (c.width - 32 - 8.0 * (columns - 1)) / columns;
     EXPECT_NEAR(first->width(), slot, 1.0);
-    EXPECT_NEAR(second->mapToScene(QPointF(0, 0)).x() - first->mapToScene(QPointF(0, 0)).x(), slot + 8, 1.0);
-    EXPECT_TRUE(near(m_scene->at(first, QPointF(first->width() / 2, first->height() - 3)),
-                     schemeColor("secondaryContainer"), 6))
-        << "the selected card";
+    EXPECT_NEAR(topLeft(second).x() - topLeft(first).x(), slot + 8, 1.0);
+    EXPECT_TRUE(selectedFill(first)) << "the selected card";
     // Every text of a header stays inside it.
-    const QRectF box = open->mapRectToScene(QRectF(0, 0, open->width(), open->height()));
-    for (const char *part : {"headerName", "headerType", "headerExpand"}) {
-        auto *item = findItem(open, QString::fromLatin1(part));
-        ASSERT_TRUE(item) << part;
-        EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
-            << part;
-    }
+    expectPartsInside(open, {"headerName", "headerType", "headerExpand"});
 
     // Scrolled into the group: its header stays pinned at the top, on the surface colour.
     const double extent = list->property("contentHeight").toDouble() - list->height();
@@ -256,15 +287,13 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
     auto *pinned = findItem(root, QStringLiteral("pinnedListHeader"));
     ASSERT_TRUE(pinned);
     if (list->property("contentY").toDouble() > 0) {
-        EXPECT_NEAR(list->mapFromScene(pinned->mapToScene(QPointF(0, 0))).y(), 16, 1.0) << "pinned at the top";
+        EXPECT_NEAR(list->mapFromScene(topLeft(pinned)).y(), 16, 1.0) << "pinned at the top";
         EXPECT_EQ(pinned->property("groupName").toString(), QStringLiteral("节点选择"));
         EXPECT_TRUE(near(m_scene->at(pinned->parentItem(), QPointF(4, 4)), schemeColor("surface"), 3)) << "on the surface";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ProxiesListPixels,
-                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
-                                           Look4{400, true, 0.8}));
+INSTANTIATE_TEST_SUITE_P(Looks, ProxiesListPixels, kFourLooks);
 
 // The providers sheet: two sections, descriptions, usage and the chips.
 class ProvidersPixels : public ProxiesPixels
@@ -290,10 +319,7 @@ TEST_P(ProvidersPixels, SectionsRowsAndChips)
         ->setState({sub, provider(QStringLiteral("local"), QStringLiteral("Proxy"), QStringLiteral("File"), 0),
                     provider(QStringLiteral("ads"), QStringLiteral("Rule"), QStringLiteral("HTTP"), 5000)});
     m_container->notifier(pr::isUpdatingProvider(QStringLiteral("provider_ads")))->setState(true);
-    const QString name = QStringLiteral("providers_%1_%2_%3")
-                             .arg(c.width)
-                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                             .arg(c.scale);
+    const QString name = shotName("providers", c);
     ASSERT_TRUE(load(c, name, "ProvidersView { anchors.fill: parent }"));
     QQuickItem *root = m_scene->window()->contentItem();
     const QImage &image = m_scene->image();
@@ -305,9 +331,9 @@ TEST_P(ProvidersPixels, SectionsRowsAndChips)
     auto *localRow = findItem(root, QStringLiteral("provider_local"));
     auto *adsRow = findItem(root, QStringLiteral("provider_ads"));
     ASSERT_TRUE(subRow && localRow && adsRow);
-    EXPECT_LT(proxySection->mapToScene(QPointF(0, 0)).y(), subRow->mapToScene(QPointF(0, 0)).y());
-    EXPECT_LT(localRow->mapToScene(QPointF(0, 0)).y(), ruleSection->mapToScene(QPointF(0, 0)).y());
-    EXPECT_LT(ruleSection->mapToScene(QPointF(0, 0)).y(), adsRow->mapToScene(QPointF(0, 0)).y());
+    EXPECT_LT(topLeft(proxySection).y(), topLeft(subRow).y());
+    EXPECT_LT(topLeft(localRow).y(), topLeft(ruleSection).y());
+    EXPECT_LT(topLeft(ruleSection).y(), topLeft(adsRow).y());
 
     // The file provider has only Upload; the updating one a spinner instead of Sync.
     EXPECT_TRUE(findItem(subRow, QStringLiteral("providerSync"))->isVisible());
@@ -320,19 +346,12 @@ TEST_P(ProvidersPixels, SectionsRowsAndChips)
     auto *bar = findItem(subRow, QStringLiteral("usageBar"));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(anyNear(image, bar, schemeColor("primary"), 12)) << "usage bar";
-    const QRectF rowBox = subRow->mapRectToScene(QRectF(0, 0, subRow->width(), subRow->height()));
-    for (const char *part : {"providerName", "providerDesc", "providerUpload", "providerSync"}) {
-        auto *item = findItem(subRow, QString::fromLatin1(part));
-        ASSERT_TRUE(item) << part;
-        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        EXPECT_TRUE(rowBox.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) << part;
-        EXPECT_LE(box.right(), c.width - 15.5) << part;
-    }
+    expectPartsInside(subRow, {"providerName", "providerDesc", "providerUpload", "providerSync"});
+    for (const char *part : {"providerName", "providerDesc", "providerUpload", "providerSync"})
+        EXPECT_LE(sceneBox(findItem(subRow, QString::fromLatin1(part))).right(), c.width - 15.5) << part;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ProvidersPixels,
-                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
-                                           Look4{400, true, 0.8}));
+INSTANTIATE_TEST_SUITE_P(Looks, ProvidersPixels, kFourLooks);
 
 // The groups sheet: one card per shown group, the current one selected.
 class GroupsSheetPixels : public ProxiesPixels
@@ -342,10 +361,7 @@ class GroupsSheetPixels : public ProxiesPixels
 TEST_P(GroupsSheetPixels, CardsAndTheCurrentGroup)
 {
     const Look4 c = GetParam();
-    const QString name = QStringLiteral("groups_sheet_%1_%2_%3")
-                             .arg(c.width)
-                             .arg(c.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                             .arg(c.scale);
+    const QString name = shotName("groups_sheet", c);
     ASSERT_TRUE(load(c, name,
                      "ProxyGroupsModel { id: shownGroups }\n"
                      "ProxyGroupsSheet { anchors.fill: parent; groups: shownGroups; "
@@ -354,22 +370,28 @@ TEST_P(GroupsSheetPixels, CardsAndTheCurrentGroup)
     auto *current = findItem(root, QStringLiteral("groupCard_Streaming group 1"));
     auto *other = findItem(root, QStringLiteral("groupCard_节点选择"));
     ASSERT_TRUE(current && other);
-    EXPECT_TRUE(near(m_scene->at(current, QPointF(current->width() / 2, current->height() - 3)),
-                     schemeColor("secondaryContainer"), 6))
-        << "the current group";
-    EXPECT_FALSE(near(m_scene->at(other, QPointF(other->width() / 2, other->height() - 3)),
-                      schemeColor("secondaryContainer"), 6));
-    for (int g = 1; g < 8; ++g) {
-        auto *card = findItem(root, QStringLiteral("groupCard_Streaming group %1").arg(g));
+    EXPECT_TRUE(selectedFill(current)) << "the current group";
+    EXPECT_FALSE(selectedFill(other));
+    // Inside the 16-px padding, and each run of cards centred: as much room left of
+    // its first card as right of its last.
+    std::map<int, std::pair<double, double>> runs; // top -> (left, right)
+    for (int g = 0; g < 8; ++g) {
+        auto *card = findItem(root, g == 0 ? QStringLiteral("groupCard_节点选择")
+                                           : QStringLiteral("groupCard_Streaming group %1").arg(g));
         ASSERT_TRUE(card) << g;
-        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const QRectF box = sceneBox(card);
         EXPECT_GE(box.left(), 15.5) << g;
         EXPECT_LE(box.right(), c.width - 15.5) << g;
+        auto &run = runs.try_emplace(qRound(box.top()), box.left(), box.right()).first->second;
+        run = {std::min(run.first, box.left()), std::max(run.second, box.right())};
     }
+    if (c.width < 600) {
+        EXPECT_GE(runs.size(), 2u) << "the cards wrap at the sheet's width";
+    }
+    for (const auto &[top, run] : runs)
+        EXPECT_NEAR(run.first - 16, (c.width - 16) - run.second, 1.0) << "the run at " << top;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, GroupsSheetPixels,
-                         ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
-                                           Look4{400, true, 0.8}));
+INSTANTIATE_TEST_SUITE_P(Looks, GroupsSheetPixels, kFourLooks);
 
 } // namespace

@@ -44,6 +44,8 @@ public:
     {
         m_c.notifier(pr::delayDataSourceProvider)->setDelay(models::Delay{name, QStringLiteral("http://t"), value});
     }
+    /// No results, as after a start: a test's delays do not reach the next test.
+    Q_INVOKABLE void clearDelays() { m_c.notifier(pr::delayDataSourceProvider)->setState(models::DelayMap{}); }
     Q_INVOKABLE void setViewSize(double width, double height)
     {
         m_c.notifier(pr::viewSizeProvider)->setState(models::ViewSize{width, height});

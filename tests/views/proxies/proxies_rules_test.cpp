@@ -226,6 +226,33 @@ TEST(ProxiesRules, MakingAHeaderVisible)
     }
 }
 
+TEST(ProxiesRules, GroupCardsWrapInCentredRuns)
+{
+    struct Case {
+        const char *what;
+        QList<QSizeF> sizes;
+        double available;
+        QList<QPointF> positions;
+        double height;
+    };
+    const QSizeF card(100, 40);
+    const Case cases[] = {
+        {"nothing", {}, 300, {}, 0},
+        {"one card in the middle", {card}, 300, {{100, 0}}, 40},
+        {"a full run from the left edge", {card, card}, 208, {{0, 0}, {108, 0}}, 40},
+        {"the second run centred on its own", {card, card, card}, 250, {{21, 0}, {129, 0}, {75, 48}}, 88},
+        {"a run as tall as its tallest card", {QSizeF(60, 30), QSizeF(60, 50), card}, 140,
+         {{6, 0}, {74, 0}, {20, 58}}, 98},
+        {"a card wider than the sheet starts at 0", {QSizeF(400, 40), card}, 300, {{0, 0}, {100, 48}}, 88},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const auto wrap = centredWrap(tc.sizes, tc.available, 8);
+        EXPECT_EQ(wrap.positions, tc.positions);
+        EXPECT_EQ(wrap.height, tc.height);
+    }
+}
+
 TEST(ProxiesRules, ColumnCountsByWidthAndLayout)
 {
     using models::ProxiesLayout;

@@ -28,6 +28,7 @@ Item {
 
         function init() {
             probe.prepare()
+            probe.clearDelays()
             probe.setViewSize(1000, 700)
             probe.setGroups(0, 0)
             probe.setStyleType(0)

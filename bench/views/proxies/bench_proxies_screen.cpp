@@ -1,0 +1,313 @@
+// The proxies page on screen with a 10,000-proxy profile (100 groups of 100, every
+// group unfolded for the list layout), in the card (tab) and list layouts at
+// 1280 x 800: the page built to its first frame; 1,000 delay results arriving
+// within one second, spread over 60 frames (the results' cost per frame is the
+// frame less an unchanged frame: goal at most 4 ms); a tab switch to its next
+// frame (goal at most 30 ms); and a group of 2,000 cards scrolled by 40 px a
+// frame (goal at most 16 ms per frame). Every frame is grabbed so it is really
+// drawn. Run it under Xvfb, pinned (taskset), for a real scene graph.
+#include "provider_fakes.h"
+
+#include "providers/derived_state.h"
+#include "providers/qml/facade.h"
+#include "providers/runtime_providers.h"
+#include "providers/settings_providers.h"
+#include "providers/view_providers.h"
+#include "qml_plugins.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::providers;
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kProxiesPerGroup = 100;
+constexpr int kBigGroup = 2000;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+enum class Layout { cards, list };
+
+QString proxyName(int group, int proxy)
+{
+    return QStringLiteral("HK %1-%2 Netflix").arg(group).arg(proxy);
+}
+
+// 100 groups of 100; with `big`, the first group holds 2,000 instead.
+QList<models::Group> groupList(bool big)
+{
+    QList<models::Group> groups;
+    for (int g = 0; g < kGroups; ++g) {
+        models::Group group;
+        group.name = QStringLiteral("Group %1").arg(g);
+        group.hidden = false;
+        group.now = proxyName(g, 0);
+        const int size = big && g == 0 ? kBigGroup : kProxiesPerGroup;
+        for (int p = 0; p < size; ++p)
+            group.all.append(models::Proxy{proxyName(g, p), QStringLiteral("Shadowsocks"), std::nullopt});
+        groups.append(group);
+    }
+    return groups;
+}
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One page on screen over its own container.
+struct Screen {
+    providers::testing::Harness harness;
+    std::unique_ptr<st::Container> c;
+    QQuickView view;
+    std::unique_ptr<QObject> root;
+    QQuickItem *page = nullptr;
+    QString error;
+
+    Screen(Layout layout, bool big)
+    {
+        models::Profile profile;
+        profile.id = 1;
+        profile.label = QStringLiteral("p");
+        for (int g = 0; g < kGroups; ++g)
+            profile.unfoldSet.insert(QStringLiteral("Group %1").arg(g));
+        harness.store->profiles = {profile};
+        models::Config config;
+        config.currentProfileId = 1;
+        config.appSettingProps.testUrl = QStringLiteral("http://t");
+        config.proxiesStyleProps.type = layout == Layout::list ? models::ProxiesType::list : models::ProxiesType::tab;
+        c = harness.make(buildConfigOverrides(config));
+        // Deliveries run on the event loop, as in the application.
+        c->setPostHook([](std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); });
+        c->notifier(viewSizeProvider)->setState(models::ViewSize{double(kWidth), double(kHeight)});
+        c->notifier(groupsProvider)->setState(groupList(big));
+        qml::installContainer(c.get());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(kWidth, kHeight);
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    }
+    ~Screen()
+    {
+        root.reset();
+        qml::resetFacade();
+    }
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    // Makes the page and draws its first frame.
+    bool build()
+    {
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Quorvel.Widgets\nimport Quorvel.Views.Proxies\n"
+                          "Rectangle { color: Theme.scheme.surface\n"
+                          "  ProxiesPage { objectName: \"page\"; anchors.fill: parent; followAccount: false } }",
+                          QUrl());
+        root.reset(component.create());
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        if (!item) {
+            error = component.errorString();
+            return false;
+        }
+        item->setParentItem(view.contentItem());
+        item->setSize(QSizeF(kWidth, kHeight));
+        page = findNamed(item, QStringLiteral("page"));
+        view.show();
+        frame();
+        return page != nullptr;
+    }
+    void frame()
+    {
+        QCoreApplication::processEvents();
+        (void)view.grabWindow();
+    }
+    // The scrolling list of the layout: the shown group's grid, or the list.
+    QQuickItem *scroller(Layout layout) const
+    {
+        return findNamed(page, layout == Layout::list ? QStringLiteral("proxiesList") : QStringLiteral("proxyGrid"));
+    }
+    QObject *tabView() const { return page ? page->property("tabView").value<QObject *>() : nullptr; }
+};
+
+const char *layoutName(Layout layout)
+{
+    return layout == Layout::list ? "list" : "cards";
+}
+
+// The page made and its first frame drawn.
+void BM_ScreenBuild(benchmark::State &state)
+{
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutName(layout));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = std::make_unique<Screen>(layout, false);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const bool built = screen->build();
+        state.PauseTiming();
+        if (!built || !screen->scroller(layout)) {
+            state.SkipWithError(qPrintable(QStringLiteral("the page did not load: ") + screen->error));
+            return;
+        }
+        screen.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScreenBuild)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// 1,000 results within a second: 60 frames, each taking its share of the results
+// (for the proxies of the first ten groups, the shown ones among them) and drawn.
+// Each iteration is one second; counters give the frames' cost beyond an unchanged
+// frame (mean and worst), and the unchanged frame itself.
+void BM_ScreenDelayResults(benchmark::State &state)
+{
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutName(layout));
+    Screen screen(layout, false);
+    if (!screen.build()) {
+        state.SkipWithError(qPrintable(QStringLiteral("the page did not load: ") + screen.error));
+        return;
+    }
+    constexpr int kFrames = 60;
+    constexpr int kResults = 1000;
+    auto delays = screen.c->notifier(delayDataSourceProvider);
+    qint64 value = 1;
+    double idleTotal = 0;
+    double extraTotal = 0;
+    double extraWorst = 0;
+    double applyWorst = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        delays->setState(models::DelayMap{});
+        screen.frame();
+        int sent = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            // An unchanged frame, then a frame with this frame's results.
+            QElapsedTimer idle;
+            idle.start();
+            screen.frame();
+            const double idleMs = msSince(idle);
+            QElapsedTimer timer;
+            timer.start();
+            const int upTo = kResults * (f + 1) / kFrames;
+            for (; sent < upTo; ++sent) {
+                const int g = sent % 10;
+                const int p = (sent / 10) % kProxiesPerGroup;
+                delays->setDelay(models::Delay{proxyName(g, p), QStringLiteral("http://t"), 1 + (value++ % 900)});
+            }
+            QCoreApplication::processEvents();
+            const double applyMs = msSince(timer);
+            (void)screen.view.grabWindow();
+            const double frameMs = msSince(timer);
+            idleTotal += idleMs;
+            extraTotal += std::max(0.0, frameMs - idleMs);
+            extraWorst = std::max(extraWorst, frameMs - idleMs);
+            applyWorst = std::max(applyWorst, applyMs);
+            ++frames;
+        }
+    }
+    state.counters["results_mean_ms"] = frames > 0 ? extraTotal / frames : 0;
+    state.counters["results_worst_ms"] = extraWorst;
+    state.counters["apply_worst_ms"] = applyWorst;
+    state.counters["unchanged_frame_ms"] = frames > 0 ? idleTotal / frames : 0;
+}
+BENCHMARK(BM_ScreenDelayResults)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A tab switch to its next frame: the next group's cards made and drawn.
+void BM_ScreenTabSwitch(benchmark::State &state)
+{
+    Screen screen(Layout::cards, false);
+    QObject *tabs = screen.build() ? screen.tabView() : nullptr;
+    if (!tabs) {
+        state.SkipWithError(qPrintable(QStringLiteral("the page did not load: ") + screen.error));
+        return;
+    }
+    int i = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(tabs, "selectGroup", Q_ARG(QVariant, QStringLiteral("Group %1").arg(++i % kGroups)));
+        screen.frame();
+        const double ms = msSince(timer);
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+    }
+    if (!screen.scroller(Layout::cards))
+        state.SkipWithError("no grid after the switch");
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_ScreenTabSwitch)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A 2,000-card group scrolled by 40 px a frame.
+void BM_ScreenScroll(benchmark::State &state)
+{
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutName(layout));
+    Screen screen(layout, true);
+    QQuickItem *scroller = screen.build() ? screen.scroller(layout) : nullptr;
+    if (!scroller) {
+        state.SkipWithError(qPrintable(QStringLiteral("the page did not load: ") + screen.error));
+        return;
+    }
+    double worst = 0;
+    double total = 0;
+    int frames = 0;
+    qreal y = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        y += 40;
+        scroller->setProperty("contentY", y);
+        screen.frame();
+        const double ms = msSince(timer);
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+        total += ms;
+        ++frames;
+    }
+    if (scroller->property("contentY").toReal() < y - 1)
+        state.SkipWithError("the group ended before the frames did");
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+}
+// 400 frames of 40 px stay within the 2,000 cards (334 rows of six at 1280 px).
+BENCHMARK(BM_ScreenScroll)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
