@@ -22,12 +22,12 @@
 option(QUORVEL_UNITY_BUILD "Compile the files of each target in batches (faster clean builds)" OFF)
 set(QUORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Hand-written C++ files per unity batch")
 set(QUORVEL_UNITY_QML_BATCH_SIZE 24 CACHE STRING "QML files compiled to C++ per unity batch")
-# Relative to the top of the tree. Files there are compiled one by one: the
-# folders being reworked now. The tests' files go in smaller batches: they take
-# the most memory to compile, and a test file whose small helpers share names
-# with its neighbours' opts out with SKIP_UNITY_BUILD_INCLUSION.
-set(QUORVEL_UNITY_SEPARATE_DIRS
-  src/actions src/widgets/editor src/views/gate src/app src/models src/database)
+# Relative to the top of the tree. Files there are compiled one by one (none
+# now: a folder being reworked can be listed while its helpers' names clash).
+# The tests' files go in smaller batches: they take the most memory to compile,
+# and a test file whose small helpers share names with its neighbours' opts out
+# with SKIP_UNITY_BUILD_INCLUSION.
+set(QUORVEL_UNITY_SEPARATE_DIRS "")
 set(QUORVEL_UNITY_TEST_BATCH_SIZE 3 CACHE STRING "Hand-written C++ files per unity batch in the tests")
 
 # Assigns UNITY_GROUP <prefix><n> to <files>, <size> at a time. A group of one
