@@ -84,6 +84,10 @@ FocusScope {
                 id: input
                 objectName: "fieldInput"
                 width: flick.width
+                // The templates leave a text area's height to the style; without this it kept
+                // one small default line, and the text below it was not drawn (the lower half
+                // of every line at text scale 1.4).
+                implicitHeight: contentHeight + topPadding + bottomPadding
                 padding: 0
                 wrapMode: TextEdit.Wrap
                 color: field.scheme.onSurface

@@ -282,6 +282,13 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
     auto *fileDesc = item(QStringLiteral("fileDesc"));
     ASSERT_TRUE(view && fileDesc);
     EXPECT_TRUE(fileDesc->property("text").toString().startsWith(QStringLiteral("1.5KB  \u00b7  ")));
+    // Each field's text area is as tall as its text, which is drawn only inside it.
+    for (const char *field : {"nameField", "urlField", "intervalField"}) {
+        auto *input = findItem(item(QString::fromLatin1(field)), QStringLiteral("fieldInput"));
+        ASSERT_TRUE(input) << field;
+        EXPECT_GE(input->height() + 0.5, input->property("contentHeight").toDouble()) << field;
+        EXPECT_GT(input->property("contentHeight").toDouble(), 0) << field;
+    }
     for (const char *field : {"nameField", "urlField", "autoUpdateRow", "intervalField", "fileRow"}) {
         auto *f = item(QString::fromLatin1(field));
         ASSERT_TRUE(f) << field;
