@@ -153,6 +153,7 @@ void BM_PreviewThroughEditorPage(benchmark::State &state)
                       " canEditTitle: false; canImport: false }",
                       QUrl());
     double worstHandover = 0;
+    double worstStall = 0;
     for (auto _ : state) {
         std::unique_ptr<QObject> page(component.create());
         auto *item = qobject_cast<QQuickItem *>(page.get());
@@ -191,12 +192,14 @@ void BM_PreviewThroughEditorPage(benchmark::State &state)
         }
         QObject::disconnect(counting);
         const double longest = probe.stop();
+        worstStall = std::max(worstStall, longest);
         state.SetIterationTime(longest / 1000.0);
         benchmark::DoNotOptimize(view->lineCount());
         page.reset();
         spin(100);
     }
     state.counters["handover_ms"] = worstHandover;
+    state.counters["worst_stall_ms"] = worstStall;
     state.SetLabel("2 MB profile through the editor page, longest UI-thread stall (goal 50 ms)");
 }
 
