@@ -312,9 +312,9 @@ private:
     {
         m_probe.reset();
         // The last test file's window is gone by now, but what its items handed to
-        // deleteLater (a Canvas's painted image and painter among them) waits for an
-        // event loop that never turns again: the application's end would drop those
-        // events and leave the objects unreachable.
+        // deleteLater waits for an event loop that never turns again: the application's
+        // end would drop those events and leave the objects unreachable, which the leak
+        // check reports.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
