@@ -9,6 +9,7 @@
 // downloads run in real time.
 #include "action_harness.h"
 #include "fake_timer_source.h"
+#include "loopback_profile_sources.h"
 #include "standin_core.h"
 
 #include "actions/core_action.h"
@@ -118,46 +119,6 @@ private:
     core::CoreController &m_controller;
 };
 
-/// The profile sources without a provider account: subscriptions come from
-/// any address over the real download path and go through the real profile files.
-class LoopbackSources final : public ProfileSources
-{
-public:
-    LoopbackSources(common::Request &request, common::ProfileService &files, const common::AppPath &paths)
-        : m_request(request), m_files(files), m_paths(paths)
-    {
-    }
-    QCoro::Task<panel::QuorvelDownloadedProfile> downloadProfile(QString url) override
-    {
-        auto fetching = m_request.getFileResponseForUrl(url);
-        const auto response = co_await fetching;
-        co_return panel::QuorvelDownloadedProfile{response.body, response.header("subscription-userinfo")};
-    }
-    [[nodiscard]] bool hasSession() const override { return false; }
-    QCoro::Task<bool> restoreSession() override { co_return false; }
-    QCoro::Task<> ensureApiConfig() override { co_return; }
-    QCoro::Task<models::Profile> saveFile(models::Profile profile, QByteArray bytes) override
-    {
-        auto saving = m_files.saveFile(std::move(profile), std::move(bytes));
-        co_return co_await saving;
-    }
-    QCoro::Task<models::Profile> update(models::Profile profile) override
-    {
-        auto updating = m_files.update(std::move(profile));
-        co_return co_await updating;
-    }
-    [[nodiscard]] QString profilePath(qint64 id) const override { return m_paths.getProfilePath(QString::number(id)); }
-    [[nodiscard]] QString providersDirPath(qint64 id) const override
-    {
-        return m_paths.getProvidersDirPath(QString::number(id));
-    }
-
-private:
-    common::Request &m_request;
-    common::ProfileService &m_files;
-    const common::AppPath &m_paths;
-};
-
 QByteArray profileYaml(quint16 live, quint16 dead, const QByteArray &extraProxy = {})
 {
     QByteArray text = "mixed-port: 7890\n"
@@ -222,7 +183,7 @@ struct ActionsOnTheCore : ::testing::Test {
         standin->addOverrides(overrides);
         overrides.push_back(profileServiceProvider.overrideWithValue(files));
         overrides.push_back(profileSourcesProvider.overrideWithValue(
-            std::shared_ptr<ProfileSources>(std::make_shared<LoopbackSources>(request, *files, *h->paths))));
+            std::shared_ptr<ProfileSources>(std::make_shared<LoopbackProfileSources>(request, *files, *h->paths))));
         h->makeActions(std::move(overrides));
         standin->attach();
         h->turn();

@@ -39,10 +39,18 @@ AdaptiveSheetScaffold {
     }
 
     ListModel { id: rows }
-    Component.onCompleted: {
+    // The sheet routes hand `profiles` over after the sheet is made (after its
+    // onCompleted), so the copy is taken when the list arrives; only the first counts.
+    property bool copied: false
+    function takeCopy() {
+        if (copied || !sheet.profiles || sheet.profiles.length === 0)
+            return
+        copied = true
         for (const p of sheet.profiles)
             rows.append({ profileId: String(p.id), label: String(p.label) })
     }
+    onProfilesChanged: takeCopy()
+    Component.onCompleted: takeCopy()
 
     ListView {
         id: list

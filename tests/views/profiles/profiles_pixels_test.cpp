@@ -1,5 +1,5 @@
 // The profiles page, its add sheet and its edit view on a real X server, at
-// 1280 x 800 and 400 x 800, light and dark, text scale 0.8 and 1.4.
+// 1280 x 800, 840 x 800 and 400 x 800, light and dark, text scale 0.8 and 1.4.
 // Screenshots go next to the test binary (profiles_<part>_<width>_<light|dark>_<scale>.png).
 #include "actions/app_services.h"
 #include "actions/profiles_action.h"
@@ -101,7 +101,9 @@ protected:
         auto local = profile(2, QStringLiteral("Local file"), QString());
         auto longName = profile(3, QStringLiteral("A profile with a rather long name that must be cut at the end"),
                                 QStringLiteral("https://127.0.0.1/long"));
-        for (const auto &p : {sub, local, longName})
+        auto spare = profile(4, QStringLiteral("Spare"), QString());
+        auto travel = profile(5, QStringLiteral("Travel"), QString());
+        for (const auto &p : {sub, local, longName, spare, travel})
             m_container->notifier(pr::profilesProvider)->put(p);
         m_container->notifier(pr::currentProfileIdProvider)->setState(1);
         QDir().mkpath(m_home.path() + QStringLiteral("/profiles"));
@@ -199,17 +201,26 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
     auto *longName = item(QStringLiteral("profileCard_3"));
     ASSERT_TRUE(current && local && longName);
 
-    // Columns: floor(width / 280), 14 apart, 16 from the left edge.
+    // Columns: floor(content width / 280), 14 apart, 16 from the left and top edges;
+    // the cards fill the rows in list order and a row is as tall as its tallest card.
     const int columns = std::max(1, c.width / 280);
     const double cell = (c.width - 32 - (columns - 1) * 14.0) / columns;
-    EXPECT_NEAR(current->width(), cell, 0.5);
-    EXPECT_NEAR(box(current).left(), 16, 0.5);
-    if (columns > 1) {
-        EXPECT_NEAR(box(local).left() - box(current).left(), cell + 14, 0.5);
-        EXPECT_NEAR(box(local).top(), box(current).top(), 0.5);
-    } else {
-        EXPECT_NEAR(box(local).top() - box(current).bottom(), 14, 0.5);
+    const QRectF grid = box(item(QStringLiteral("profilesScroller")));
+    double rowTop = grid.top() + 16;
+    double rowHeight = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto *card = item(QStringLiteral("profileCard_%1").arg(i + 1));
+        ASSERT_TRUE(card) << i;
+        if (i > 0 && i % columns == 0) {
+            rowTop += rowHeight + 14;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, card->height());
+        EXPECT_NEAR(card->width(), cell, 0.5) << i;
+        EXPECT_NEAR(box(card).left(), 16 + (i % columns) * (cell + 14), 0.5) << i;
+        EXPECT_NEAR(box(card).top(), rowTop, 0.5) << i;
     }
+    EXPECT_EQ(columns, c.width == 840 ? 3 : c.width == 400 ? 1 : 4);
 
     // The current card in the secondary container; the others are not.
     expectNear(m_scene->at(current, QPointF(6, current->height() / 2)), schemeColor("secondaryContainer"),
@@ -271,6 +282,13 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
     auto *fileDesc = item(QStringLiteral("fileDesc"));
     ASSERT_TRUE(view && fileDesc);
     EXPECT_TRUE(fileDesc->property("text").toString().startsWith(QStringLiteral("1.5KB  \u00b7  ")));
+    // Each field's text area is as tall as its text, which is drawn only inside it.
+    for (const char *field : {"nameField", "urlField", "intervalField"}) {
+        auto *input = findItem(item(QString::fromLatin1(field)), QStringLiteral("fieldInput"));
+        ASSERT_TRUE(input) << field;
+        EXPECT_GE(input->height() + 0.5, input->property("contentHeight").toDouble()) << field;
+        EXPECT_GT(input->property("contentHeight").toDouble(), 0) << field;
+    }
     for (const char *field : {"nameField", "urlField", "autoUpdateRow", "intervalField", "fileRow"}) {
         auto *f = item(QString::fromLatin1(field));
         ASSERT_TRUE(f) << field;
@@ -286,6 +304,7 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
 
 INSTANTIATE_TEST_SUITE_P(Looks, ProfilesPixels,
                          ::testing::Values(ProfilesLook{1280, false, 0.8}, ProfilesLook{1280, true, 1.4},
-                                           ProfilesLook{400, false, 1.4}, ProfilesLook{400, true, 0.8}));
+                                           ProfilesLook{840, false, 1.4}, ProfilesLook{400, false, 1.4},
+                                           ProfilesLook{400, true, 0.8}));
 
 } // namespace

@@ -5,6 +5,7 @@
 // and a probe stores and deletes profiles and reads what happened.
 #include "actions/app_services.h"
 #include "actions/profiles_action.h"
+#include "common/picker.h"
 #include "common/profile_service.h"
 #include "common/request.h"
 #include "l10n/app_localizations.h"
@@ -18,15 +19,21 @@
 #include "fake_timer_source.h"
 #include "fake_ui_services.h"
 #include "loopback_http_server.h"
+#include "loopback_profile_sources.h"
 #include "state_qml_test_setup.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 
 #include <memory>
 
@@ -53,44 +60,50 @@ public:
     }
 };
 
-/// The profile sources on a loopback server and the real file operations.
-class LoopbackSources final : public ac::ProfileSources
+/// The image dialog hands over a picture the test drew; the picker reads it
+/// with the client's own QR decoder.
+class DrawnImageDialogs final : public common::FileDialogs
 {
 public:
-    LoopbackSources(common::Request &request, common::ProfileService &files, common::AppPath &paths)
-        : m_request(request), m_files(files), m_paths(paths)
+    QCoro::Task<std::optional<QString>> openFile(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> pickImage() override
     {
+        auto copy = image;
+        co_return copy;
     }
-    QCoro::Task<quorvel::panel::QuorvelDownloadedProfile> downloadProfile(QString url) override
+    std::optional<QString> image;
+};
+
+/// The recording screens, except that a QR code is read from a real image.
+class ImageQrUiServices final : public ac::testing::FakeUiServices
+{
+public:
+    explicit ImageQrUiServices(common::Picker &picker) : m_picker(picker) {}
+    QCoro::Task<std::optional<QString>> pickConfigQrCode() override
     {
-        auto getting = m_request.getFileResponseForUrl(url);
-        const auto response = co_await getting;
-        co_return quorvel::panel::QuorvelDownloadedProfile{response.body, response.header("subscription-userinfo")};
-    }
-    [[nodiscard]] bool hasSession() const override { return false; }
-    QCoro::Task<bool> restoreSession() override { co_return false; }
-    QCoro::Task<> ensureApiConfig() override { co_return; }
-    QCoro::Task<models::Profile> saveFile(models::Profile profile, QByteArray bytes) override
-    {
-        auto saving = m_files.saveFile(std::move(profile), std::move(bytes));
-        co_return co_await saving;
-    }
-    QCoro::Task<models::Profile> update(models::Profile profile) override
-    {
-        auto updating = m_files.update(std::move(profile));
-        co_return co_await updating;
-    }
-    [[nodiscard]] QString profilePath(qint64 id) const override { return m_paths.getProfilePath(QString::number(id)); }
-    [[nodiscard]] QString providersDirPath(qint64 id) const override
-    {
-        return m_paths.getProvidersDirPath(QString::number(id));
+        auto picking = m_picker.pickerConfigQRCode();
+        co_return co_await picking;
     }
 
 private:
-    common::Request &m_request;
-    common::ProfileService &m_files;
-    common::AppPath &m_paths;
+    common::Picker &m_picker;
 };
+
+/// A QR code of `text` as black modules on white, the way a screenshot holds one.
+QImage drawQrCode(const QString &text)
+{
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+    writer.setMargin(8);
+    const ZXing::BitMatrix matrix = writer.encode(text.toStdString(), 160, 160);
+    QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < matrix.height(); ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < matrix.width(); ++x)
+            line[x] = matrix.get(x, y) ? 0 : 255;
+    }
+    return image;
+}
 
 struct LoopbackWorld {
     QTemporaryDir home;
@@ -101,8 +114,11 @@ struct LoopbackWorld {
     common::Request request{timers, common::Request::Options{}};
     ProxiesListValidator validator;
     std::shared_ptr<common::ProfileService> files = std::make_shared<common::ProfileService>(*paths, request, validator);
-    std::shared_ptr<LoopbackSources> sources = std::make_shared<LoopbackSources>(request, *files, *paths);
-    std::shared_ptr<ac::testing::FakeUiServices> ui = std::make_shared<ac::testing::FakeUiServices>();
+    std::shared_ptr<ac::testing::LoopbackProfileSources> sources =
+        std::make_shared<ac::testing::LoopbackProfileSources>(request, *files, *paths);
+    DrawnImageDialogs dialogs;
+    common::Picker picker{dialogs, *paths};
+    std::shared_ptr<ImageQrUiServices> ui = std::make_shared<ImageQrUiServices>(picker);
     std::shared_ptr<ac::testing::FakeCoreApi> core = std::make_shared<ac::testing::FakeCoreApi>();
     LoopbackHttpServer server;
 
@@ -125,31 +141,40 @@ class ProfilesProbe : public QObject
 public:
     ProfilesProbe(st::Container &container, LoopbackWorld &services) : m_container(container), m_s(services) {}
 
-    Q_INVOKABLE void putProfile(int id, const QString &label, const QString &url)
+    Q_INVOKABLE void putProfile(const QString &id, const QString &label, const QString &url)
     {
         models::Profile profile;
-        profile.id = id;
+        profile.id = id.toLongLong();
         profile.label = label;
         profile.url = url;
-        profile.order = id;
+        profile.order = profile.id;
         m_container.notifier(pr::profilesProvider)->put(profile);
     }
-    Q_INVOKABLE void deleteProfile(int id) { m_container.notifier(pr::profilesProvider)->del(id); }
+    Q_INVOKABLE void deleteProfile(const QString &id)
+    {
+        m_container.notifier(pr::profilesProvider)->del(id.toLongLong());
+    }
     Q_INVOKABLE void clear()
     {
         for (const auto &p : m_container.read(pr::profilesProvider))
             m_container.notifier(pr::profilesProvider)->del(p.id);
         m_container.notifier(pr::currentProfileIdProvider)->setState(std::nullopt);
-        *m_s.ui = ac::testing::FakeUiServices{};
+        static_cast<ac::testing::FakeUiServices &>(*m_s.ui) = ac::testing::FakeUiServices{};
+        m_s.dialogs.image.reset();
         m_s.ui->poppable = true;
         m_s.core->validateReply.clear();
         m_s.core->calls.clear();
         m_s.server.received.clear();
     }
-    /// -1 for none.
-    Q_INVOKABLE int currentId() const
+    Q_INVOKABLE void setCurrent(const QString &id)
     {
-        return int(m_container.read(pr::currentProfileIdProvider).value_or(-1));
+        m_container.notifier(pr::currentProfileIdProvider)->setState(id.toLongLong());
+    }
+    /// Ids cross as text (new profiles get 64-bit ids); "" for none.
+    Q_INVOKABLE QString currentId() const
+    {
+        const auto id = m_container.read(pr::currentProfileIdProvider);
+        return id ? QString::number(*id) : QString();
     }
     Q_INVOKABLE void setViewSize(double width, double height)
     {
@@ -162,34 +187,34 @@ public:
             out << QString::number(p.id);
         return out;
     }
-    Q_INVOKABLE QString label(int id) const
+    Q_INVOKABLE QString label(const QString &id) const
     {
-        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id);
+        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id.toLongLong());
         return p ? p->label : QStringLiteral("<none>");
     }
-    Q_INVOKABLE QString url(int id) const
+    Q_INVOKABLE QString url(const QString &id) const
     {
-        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id);
+        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id.toLongLong());
         return p ? p->url : QStringLiteral("<none>");
     }
-    Q_INVOKABLE bool autoUpdate(int id) const
+    Q_INVOKABLE bool autoUpdate(const QString &id) const
     {
-        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id);
+        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id.toLongLong());
         return p && p->autoUpdate;
     }
-    Q_INVOKABLE double intervalMinutes(int id) const
+    Q_INVOKABLE double intervalMinutes(const QString &id) const
     {
-        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id);
+        const auto p = models::ProfilesExt::getProfile(m_container.read(pr::profilesProvider), id.toLongLong());
         return p ? double(std::chrono::duration_cast<std::chrono::minutes>(p->autoUpdateDuration).count()) : -1;
     }
-    Q_INVOKABLE QString fileText(int id) const
+    Q_INVOKABLE QString fileText(const QString &id) const
     {
-        QFile file(m_s.sources->profilePath(id));
+        QFile file(m_s.sources->profilePath(id.toLongLong()));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
     }
-    Q_INVOKABLE void writeFile(int id, const QString &text)
+    Q_INVOKABLE void writeFile(const QString &id, const QString &text)
     {
-        const QString path = m_s.sources->profilePath(id);
+        const QString path = m_s.sources->profilePath(id.toLongLong());
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
@@ -228,7 +253,13 @@ public:
     {
         m_s.ui->pickedFile = common::PickedFile{name, QStringLiteral("/fixtures/") + name, content.toUtf8()};
     }
-    Q_INVOKABLE void pickQrCode(const QString &text) { m_s.ui->pickedQrCode = text; }
+    /// The next image pick gives a picture of a QR code holding `text`.
+    Q_INVOKABLE void pickQrImage(const QString &text)
+    {
+        const QString path = m_s.home.filePath(QStringLiteral("qr.png"));
+        drawQrCode(text).save(path, "PNG");
+        m_s.dialogs.image = path;
+    }
     Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE int validations() const { return int(m_s.core->calls.count(QStringLiteral("validateConfigWithData"))); }
     Q_INVOKABLE void rejectEditedText(const QString &message) { m_s.core->validateReply = message; }
@@ -238,8 +269,17 @@ private:
     LoopbackWorld &m_s;
 };
 
+/// The world is made on first use, once the application exists: its server's
+/// socket notifier and the HTTP client need the application's event dispatcher
+/// (a server made before it accepted nothing, and every download waited forever).
 struct ServicesHolder {
-    std::unique_ptr<LoopbackWorld> services = std::make_unique<LoopbackWorld>();
+    std::unique_ptr<LoopbackWorld> services;
+    LoopbackWorld &world()
+    {
+        if (!services)
+            services = std::make_unique<LoopbackWorld>();
+        return *services;
+    }
 };
 
 class Setup : private ServicesHolder, public quorvel::testing::StateQmlTestSetup
@@ -248,11 +288,14 @@ public:
     Setup()
         : StateQmlTestSetup(
               {
-                  ac::uiServicesProvider.overrideWithValue(std::shared_ptr<ac::UiServices>(services->ui)),
-                  ac::coreControllerProvider.overrideWithValue(std::shared_ptr<ac::CoreApi>(services->core)),
-                  ac::profileSourcesProvider.overrideWithValue(std::shared_ptr<ac::ProfileSources>(services->sources)),
-                  ac::appPathProvider.overrideWithValue(services->paths),
-                  ac::profileServiceProvider.overrideWithValue(services->files),
+                  ac::uiServicesProvider.overrideWith(
+                      [this](st::Ref &) { return std::shared_ptr<ac::UiServices>(world().ui); }),
+                  ac::coreControllerProvider.overrideWith(
+                      [this](st::Ref &) { return std::shared_ptr<ac::CoreApi>(world().core); }),
+                  ac::profileSourcesProvider.overrideWith(
+                      [this](st::Ref &) { return std::shared_ptr<ac::ProfileSources>(world().sources); }),
+                  ac::appPathProvider.overrideWith([this](st::Ref &) { return world().paths; }),
+                  ac::profileServiceProvider.overrideWith([this](st::Ref &) { return world().files; }),
               },
               Services::fakes)
     {
@@ -262,10 +305,18 @@ private:
     void prepareState(st::Container &container) override
     {
         quorvel::l10n::AppLocalizations::load(quorvel::l10n::LocaleId{"en", std::nullopt, std::nullopt});
-        m_probe = std::make_unique<ProfilesProbe>(container, *services);
+        m_probe = std::make_unique<ProfilesProbe>(container, world());
         exposeToQml(QStringLiteral("probe"), m_probe.get());
     }
-    void tearDownState() override { m_probe.reset(); }
+    void tearDownState() override
+    {
+        m_probe.reset();
+        // The last test file's window is gone by now, but what its items handed to
+        // deleteLater waits for an event loop that never turns again: the application's
+        // end would drop those events and leave the objects unreachable, which the leak
+        // check reports.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::unique_ptr<ProfilesProbe> m_probe;
 };

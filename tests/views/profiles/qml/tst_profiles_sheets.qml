@@ -60,8 +60,14 @@ Item {
             tryVerify(() => findByName(nav, "page_3") !== null)
             page = findByName(nav, "page_3")
         }
+        // A guarded route (the edit view with new file bytes) answers Back with a question
+        // and closes later, so each Back gets time to finish; a loop that never let the
+        // event loop turn would press Back forever.
         function cleanup() {
-            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+            for (let i = 0; i < 20 && BackDispatcher.count > 0; ++i) {
+                BackDispatcher.dispatch()
+                wait(50)
+            }
             wait(300)
         }
 
@@ -106,6 +112,125 @@ Item {
             tryCompare(field, "errorText", data.error)
             verify(inOverlay("importUrlDialog") !== null)
             compare(probe.requests(), 0)
+        }
+
+        // Each way in ends the same: the sheet's routes closed, the proxies page shown,
+        // the new profile stored, and made current only when none was.
+        function addedProfile(before) {
+            let fresh = ""
+            tryVerify(() => {
+                fresh = probe.ids().find(id => before.indexOf(id) < 0) || ""
+                return fresh !== ""
+            }, 5000)
+            verify(probe.pops() > 0)
+            verify(probe.onProxiesPage())
+            return fresh
+        }
+        function startWith(current) {
+            if (current) {
+                probe.putProfile(5, "Old", "")
+                probe.writeFile(5, "proxies: [] # old\n")
+                probe.setCurrent(5)
+            }
+            return probe.ids()
+        }
+
+        function test_add_from_url_data() {
+            return [
+                { tag: "first profile", current: false },
+                { tag: "beside a current one", current: true },
+            ]
+        }
+        function test_add_from_url(data) {
+            const before = startWith(data.current)
+            const dialog = openUrlDialog()
+            findByName(dialog, "inputField").input.forceActiveFocus()
+            typeText(probe.serverUrl("/good"))
+            keyClick(Qt.Key_Return)
+            const id = addedProfile(before)
+            compare(probe.url(id), probe.serverUrl("/good"))
+            compare(probe.fileText(id), "proxies:\n  - {name: hk, type: ss}\nproxy-groups: []\n")
+            compare(probe.currentId(), data.current ? "5" : id)
+            tryVerify(() => card(id) !== null)
+            // 1 GiB up, 1 GiB down of 10 GiB, no expiry, from the download's header.
+            tryCompare(findByName(card(id), "usageText"), "text", "2GB / 10GB · Long term effective")
+            compare(findByName(card(id), "usageBar").visible, true)
+            compare(probe.errorDialogs(), [])
+        }
+
+        // Nothing is stored and the profile that was there stays current with its file.
+        function test_a_failed_add_from_url_keeps_the_old_profile_data() {
+            return [
+                { tag: "server error", path: "/broken", error: "" },
+                { tag: "not a profile", path: "/invalid", error: "not a profile" },
+            ]
+        }
+        function test_a_failed_add_from_url_keeps_the_old_profile(data) {
+            const before = startWith(true)
+            const dialog = openUrlDialog()
+            findByName(dialog, "inputField").input.forceActiveFocus()
+            typeText(probe.serverUrl(data.path))
+            keyClick(Qt.Key_Return)
+            tryVerify(() => probe.errorDialogs().length === 1, 5000)
+            const shown = probe.errorDialogs()[0]
+            verify(shown.startsWith("Add Profile: "), shown)
+            verify(shown.length > "Add Profile: ".length, shown)
+            if (data.error !== "")
+                verify(shown.indexOf(data.error) >= 0, shown)
+            compare(probe.requests(), 1)
+            compare(probe.ids(), before)
+            compare(probe.currentId(), "5")
+            compare(probe.fileText(5), "proxies: [] # old\n")
+        }
+
+        // The file's name labels the profile; what the core check refuses is not stored.
+        function test_add_from_file_data() {
+            return [
+                { tag: "a profile", name: "office.yaml", content: "proxies: []\n", error: "" },
+                { tag: "not a profile", name: "notes.txt", content: "just text", error: "not a profile" },
+            ]
+        }
+        function test_add_from_file(data) {
+            const before = startWith(false)
+            probe.pickFixture(data.name, data.content)
+            mouseClick(findByName(openAdd(), "addFromFile"))
+            if (data.error !== "") {
+                tryVerify(() => probe.errorDialogs().length === 1, 5000)
+                verify(probe.errorDialogs()[0].indexOf(data.error) >= 0, probe.errorDialogs()[0])
+                compare(probe.ids(), [])
+                compare(probe.currentId(), "")
+                return
+            }
+            const id = addedProfile(before)
+            compare(probe.label(id), data.name)
+            compare(probe.url(id), "")
+            compare(probe.fileText(id), data.content)
+            compare(probe.currentId(), id)
+            compare(probe.requests(), 0)
+        }
+
+        // The picture goes through the client's QR decoder; only an address is downloaded.
+        function test_add_from_qr_code_data() {
+            return [
+                { tag: "an address", text: "/other", stored: true },
+                { tag: "plain text", text: "not an address", stored: false },
+            ]
+        }
+        function test_add_from_qr_code(data) {
+            const before = startWith(false)
+            probe.pickQrImage(data.stored ? probe.serverUrl(data.text) : data.text)
+            mouseClick(findByName(openAdd(), "addFromQrCode"))
+            if (!data.stored) {
+                tryVerify(() => probe.notifiers().indexOf("Please upload a valid QR code") >= 0, 5000)
+                wait(100)
+                compare(probe.requests(), 0)
+                compare(probe.ids(), [])
+                return
+            }
+            const id = addedProfile(before)
+            compare(probe.url(id), probe.serverUrl("/other"))
+            verify(probe.fileText(id).endsWith("# other\n"))
+            compare(probe.requests(), 1)
         }
 
         // ---- edit
@@ -170,5 +295,50 @@ Item {
             compare(probe.intervalMinutes(93), 1440) // the old interval is kept
         }
 
+
+        // An uploaded file replaces the profile's file on Save; for a URL profile that
+        // updates itself the view asks whether to stop that first.
+        function test_upload_replaces_the_file_on_save_data() {
+            return [
+                { tag: "auto update off", answer: true, autoUpdate: false },
+                { tag: "auto update kept", answer: false, autoUpdate: true },
+            ]
+        }
+        function test_upload_replaces_the_file_on_save(data) {
+            probe.putProfile(95, "Sub", "https://127.0.0.1/sub")
+            probe.writeFile(95, "proxies: [] # old\n")
+            tryVerify(() => card(95) !== null)
+            const view = openEdit(95)
+            tryCompare(findByName(view, "fileRow"), "visible", true)
+            probe.pickFixture("new.yaml", "proxies: [] # new\n")
+            mouseClick(findByName(view, "uploadFileChip"))
+            tryVerify(() => findByName(view, "fileDesc").text.startsWith("18B  ·  "))
+            compare(probe.fileText(95), "proxies: [] # old\n") // not before Save
+            probe.answerNext(data.answer)
+            mouseClick(findByName(view, "saveProfileButton"))
+            tryVerify(() => probe.fileText(95) === "proxies: [] # new\n", 5000)
+            compare(probe.messages(), ["The profile has been modified. Do you want to disable auto update?"])
+            tryVerify(() => probe.autoUpdate(95) === data.autoUpdate)
+            tryVerify(() => inOverlay("editProfileView") === null)
+            compare(probe.requests(), 0)
+        }
+
+        function test_rejected_upload_stores_nothing_and_keeps_the_view() {
+            probe.putProfile(96, "Local", "")
+            probe.writeFile(96, "proxies: [] # old\n")
+            tryVerify(() => card(96) !== null)
+            const view = openEdit(96)
+            tryCompare(findByName(view, "fileRow"), "visible", true)
+            probe.pickFixture("bad.txt", "just text")
+            mouseClick(findByName(view, "uploadFileChip"))
+            tryVerify(() => findByName(view, "fileDesc").text.startsWith("9B  ·  "))
+            findByName(view, "nameField").text = "Renamed"
+            mouseClick(findByName(view, "saveProfileButton"))
+            tryVerify(() => probe.errorDialogs().length + probe.notifiers().length > 0, 5000)
+            wait(300)
+            compare(probe.fileText(96), "proxies: [] # old\n")
+            compare(probe.label(96), "Local")
+            verify(inOverlay("editProfileView") !== null)
+        }
     }
 }

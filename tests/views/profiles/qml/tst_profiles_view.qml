@@ -109,7 +109,7 @@ Item {
             tryVerify(() => card(21) !== null && card(22) !== null)
             tryVerify(() => card(22).x > 0 || card(22).y > 0) // laid out after the first
             mouseClick(card(22))
-            tryVerify(() => probe.currentId() === 22)
+            tryVerify(() => probe.currentId() === "22")
             tryCompare(card(22), "isSelected", true)
             compare(card(21).isSelected, false)
         }
@@ -155,5 +155,97 @@ Item {
             tryVerify(() => probe.notifiers().indexOf("Copy success") >= 0)
         }
 
+
+        // ---- the card menu's actions and the reorder sheet
+
+        function test_sync_from_the_card_menu_data() {
+            return [
+                { tag: "downloaded", path: "/other", ok: true },
+                { tag: "server error", path: "/broken", ok: false },
+            ]
+        }
+        function test_sync_from_the_card_menu(data) {
+            probe.putProfile(71, "Sub", probe.serverUrl(data.path))
+            probe.writeFile(71, "proxies: [] # old\n")
+            tryVerify(() => card(71) !== null)
+            chooseMenu(71, "Sync")
+            tryVerify(() => probe.requests() === 1, 5000)
+            if (data.ok) {
+                tryVerify(() => probe.fileText(71).endsWith("# other\n"), 5000)
+                compare(probe.errorDialogs(), [])
+            } else {
+                tryVerify(() => probe.errorDialogs().length === 1, 5000)
+                verify(probe.errorDialogs()[0].startsWith("tip: "), probe.errorDialogs()[0])
+                compare(probe.fileText(71), "proxies: [] # old\n") // the old file is kept
+            }
+            compare(probe.label(71), "Sub")
+            tryCompare(findByName(card(71), "cardMenuButton"), "visible", true) // the spinner has ended
+        }
+
+        // A no or a dismissed question keeps the profile and its file.
+        function test_delete_asks_first_data() {
+            return [
+                { tag: "dismissed", answer: undefined, kept: true },
+                { tag: "no", answer: false, kept: true },
+            ]
+        }
+        function test_delete_asks_first(data) {
+            probe.putProfile(81, "Doomed", "")
+            probe.writeFile(81, "proxies: []\n")
+            probe.putProfile(82, "Other", "")
+            tryVerify(() => card(81) !== null)
+            if (data.answer !== undefined)
+                probe.answerNext(data.answer)
+            chooseMenu(81, "Delete")
+            tryVerify(() => probe.messages().length === 1)
+            compare(probe.messages()[0], "Are you sure you want to delete the current Profile?")
+            if (data.kept) {
+                wait(100)
+                compare(probe.ids().sort(), ["81", "82"])
+                verify(card(81) !== null)
+                compare(probe.fileText(81), "proxies: []\n")
+            } else {
+                tryVerify(() => card(81) === null)
+                compare(probe.ids(), ["82"])
+                compare(probe.fileText(81), "<none>")
+            }
+        }
+
+        // The sheet works on its own copy: Ctrl+Down moves the focused row, the
+        // check (or Enter) stores the order, Escape drops it.
+        function test_reorder_sheet_data() {
+            return [
+                { tag: "saved", save: true },
+                { tag: "dropped", save: false },
+            ]
+        }
+        function test_reorder_sheet(data) {
+            probe.putProfile(61, "First", "")
+            probe.putProfile(62, "Second", "")
+            probe.putProfile(63, "  ", "")
+            tryVerify(() => card(63) !== null)
+            wait(300) // the store's list has settled
+            const before = probe.ids()
+            mouseClick(findByName(page, "sortButton"))
+            let sheet = null
+            tryVerify(() => { sheet = inOverlay("reorderSheet"); return sheet !== null && sheet.visible })
+            wait(300)
+            compare(sheet.ids(), before)
+            compare(findByName(sheet, "reorderRow_63").title, "63") // a blank label shows the id
+            const list = findByName(sheet, "reorderList")
+            list.currentIndex = 0
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            const moved = [before[1], before[2], before[0]]
+            compare(sheet.ids(), moved)
+            compare(probe.ids(), before) // nothing stored yet
+            keyClick(data.save ? Qt.Key_Return : Qt.Key_Escape)
+            tryVerify(() => inOverlay("reorderSheet") === null)
+            data.order = data.save ? moved : before
+            tryVerify(() => JSON.stringify(probe.ids()) === JSON.stringify(data.order))
+            wait(100)
+            compare(probe.ids(), data.order)
+        }
     }
 }
