@@ -133,6 +133,25 @@ QCoro::Task<QString> ControllerCoreApi::sideLoadExternalProvider(QString provide
     auto call = m_c.sideLoadExternalProvider(std::move(providerName), std::move(data));
     co_return co_await call;
 }
+QCoro::Task<qint64> ControllerCoreApi::getMemory()
+{
+    auto call = m_c.getMemory();
+    co_return co_await call;
+}
+QCoro::Task<> ControllerCoreApi::requestGc()
+{
+    auto call = m_c.requestGc();
+    co_await call;
+}
+
+QCoro::Task<qint64> CoreApi::getMemory()
+{
+    co_return 0;
+}
+QCoro::Task<> CoreApi::requestGc()
+{
+    co_return;
+}
 
 const st::Computed<std::shared_ptr<CoreApi>> coreControllerProvider{
     "coreControllerProvider", st::Lifetime::KeepAlive,

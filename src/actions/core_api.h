@@ -66,6 +66,13 @@ public:
     virtual QCoro::Task<models::Delay> getDelay(QString testUrl, QString proxyName) = 0;
     /// Hands a provider new content: an empty text when the core took it, else its error.
     virtual QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data) = 0;
+
+    // Memory. Not pure: a fake that has no use for them answers like a core that keeps
+    // its figure to itself.
+    /// The core process's own memory in use, in bytes; 0 when it does not tell.
+    virtual QCoro::Task<qint64> getMemory();
+    /// Asks the core to collect its garbage now.
+    virtual QCoro::Task<> requestGc();
 };
 
 /// The real controller behind the interface.
@@ -104,6 +111,8 @@ public:
     QCoro::Task<QString> updateExternalProvider(QString name) override;
     QCoro::Task<models::Delay> getDelay(QString testUrl, QString proxyName) override;
     QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data) override;
+    QCoro::Task<qint64> getMemory() override;
+    QCoro::Task<> requestGc() override;
 
 private:
     core::CoreController &m_c;

@@ -12,7 +12,8 @@ CommonCard {
     property list<Item> trailing
     default property alias cardBody: bodyHolder.data
     type: "plain"
-    implicitHeight: Theme.getWidgetHeight(rows)
+    // A call, not a property: naming the text scale makes the height follow it.
+    implicitHeight: (Theme.textScale, Theme.getWidgetHeight(rows))
 
     // Named, not left to the default property, which this type turns to the body.
     content: Item {

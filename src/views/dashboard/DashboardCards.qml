@@ -4,16 +4,26 @@ import Quorvel.Enums
 import Quorvel.L10n
 import Quorvel.Views.Dashboard
 
-// The chosen status cards in two columns, each as many grid rows high as it states.
+// The chosen status cards, each as many grid rows high as it states, in as many columns
+// as the width holds at the least card width (which grows with the text).
 StaggeredGrid {
     id: grid
     property ColorScheme scheme: Theme.scheme
     objectName: "dashboardCards"
-    crossAxisCount: 2
-    mainAxisSpacing: Theme.mAp(14)
-    crossAxisSpacing: Theme.mAp(14)
+    // Theme.mAp() is a call, not a property: naming the text scale makes the gap follow
+    // it. The count reads `gap`, not the grid's spacing, whose change signal it shares.
+    readonly property real gap: (Theme.textScale, Theme.mAp(14))
+    crossAxisCount: DashboardRules.cardColumns(width, Theme.textScale, gap)
+    mainAxisSpacing: gap
+    crossAxisSpacing: gap
 
     DashboardCardsState { id: cardsState }
+
+    // A switch card's press: its settings in a sheet.
+    function openSheet(which) {
+        return BaseNavigator.showSheet(grid, switchSheet, { props: { which: which } })
+    }
+    Component { id: switchSheet; SwitchCardSheet {} }
 
     Repeater {
         // Not a cell of the grid itself; its cards are.
@@ -30,6 +40,7 @@ StaggeredGrid {
                 case Enums.DashboardWidget.outboundModeV2: return modeBarCard
                 case Enums.DashboardWidget.networkDetection: return detectionCard
                 case Enums.DashboardWidget.intranetIp: return intranetCard
+                case Enums.DashboardWidget.memoryInfo: return memoryCard
                 case Enums.DashboardWidget.tunButton: return tunCard
                 case Enums.DashboardWidget.systemProxyButton: return systemProxyCard
                 case Enums.DashboardWidget.vpnButton: return vpnCard
@@ -45,6 +56,7 @@ StaggeredGrid {
     Component { id: modeBarCard; OutboundModeBarCard { cards: cardsState; scheme: grid.scheme } }
     Component { id: detectionCard; DetectionCard { cards: cardsState; scheme: grid.scheme } }
     Component { id: intranetCard; IntranetCard { cards: cardsState; scheme: grid.scheme } }
+    Component { id: memoryCard; MemoryCard { scheme: grid.scheme } }
     Component {
         id: tunCard
         SwitchCard {
@@ -54,6 +66,7 @@ StaggeredGrid {
             iconName: Icons.viewList
             switchedOn: cardsState.tun
             onToggledTo: on => cardsState.setTun(on)
+            onClicked: grid.openSheet("tun")
         }
     }
     Component {
@@ -65,6 +78,7 @@ StaggeredGrid {
             iconName: Icons.swapVert
             switchedOn: cardsState.systemProxy
             onToggledTo: on => cardsState.setSystemProxy(on)
+            onClicked: grid.openSheet("systemProxy")
         }
     }
     Component {
@@ -76,6 +90,7 @@ StaggeredGrid {
             iconName: Icons.viewList
             switchedOn: cardsState.vpn
             onToggledTo: on => cardsState.setVpn(on)
+            onClicked: grid.openSheet("vpn")
         }
     }
 }

@@ -4,8 +4,9 @@ import Quorvel.Widgets
 import Quorvel.Enums
 import Quorvel.Views.Dashboard
 
-// The connect page: mode switch, power button, location, connection time, speed, node,
-// plan and the chosen status cards in one centred column of at most 430 px.
+// The connect page: mode switch, power button, location, connection time, speed, node
+// and plan in one centred column of at most 430 px; the chosen status cards below it in
+// a grid of their own, wider than the column, so they are not squeezed into it.
 CommonScaffold {
     id: page
     property int pageLabel: Enums.PageLabel.dashboard
@@ -28,7 +29,7 @@ CommonScaffold {
         objectName: "dashboardScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: body.implicitHeight + 48
+        contentHeight: cards.y + cards.height + 24
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
@@ -109,11 +110,13 @@ CommonScaffold {
                 planStatus: dash.planStatus
                 onClicked: dash.openPlan()
             }
-            DashboardCards {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                scheme: page.scheme
-            }
+        }
+        DashboardCards {
+            id: cards
+            x: Math.round((flick.width - width) / 2)
+            y: body.y + body.height + 24
+            width: Math.min(flick.width - 32, DashboardRules.maxCardsWidth)
+            scheme: page.scheme
         }
     }
 }

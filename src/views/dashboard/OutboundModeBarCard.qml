@@ -14,8 +14,19 @@ CardFrame {
     readonly property var keys: ["rule", "global", "direct"]
     readonly property color modeColour: card.cards.mode === Enums.Mode.global ? Theme.darken3PrimaryContainer
         : card.cards.mode === Enums.Mode.direct ? card.scheme.tertiaryContainer : card.scheme.secondaryContainer
-    readonly property color onModeColour: card.cards.mode === Enums.Mode.global ? card.scheme.onPrimaryContainer
+    readonly property color onContainerColour: card.cards.mode === Enums.Mode.global ? card.scheme.onPrimaryContainer
         : card.cards.mode === Enums.Mode.direct ? card.scheme.onTertiaryContainer : card.scheme.onSecondaryContainer
+    // The matching on-container colour, unless it reads below 4.5:1 on the thumb: then
+    // the surface's text or the surface itself, whichever reads. Set on every change of
+    // its inputs: as a binding, its first value (black) was never taken again.
+    property color onModeColour
+    function refreshLabel() {
+        onModeColour = DashboardRules.textColourOn(onContainerColour, card.scheme.onSurface, card.scheme.surface,
+                                                   modeColour)
+    }
+    onModeColourChanged: refreshLabel()
+    onOnContainerColourChanged: refreshLabel()
+    Component.onCompleted: refreshLabel()
 
     CommonTabBar {
         objectName: "modeBar"

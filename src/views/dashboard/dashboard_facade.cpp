@@ -2,6 +2,8 @@
 
 #include "dashboard_rules.h"
 
+#include <QJSValue>
+
 namespace quorvel::dashboard {
 
 QColor DashboardRules::withAlpha(const QColor &colour, double alpha)
@@ -11,17 +13,37 @@ QColor DashboardRules::withAlpha(const QColor &colour, double alpha)
     return c;
 }
 
+namespace {
+
+QList<QColor> colourList(const QVariantList &list)
+{
+    QList<QColor> out;
+    out.reserve(list.size());
+    for (QVariant v : list) {
+        // A colour inside a JavaScript array may arrive wrapped in a script value.
+        if (v.metaType() == QMetaType::fromType<QJSValue>()) {
+            v = v.value<QJSValue>().toVariant();
+        }
+        QColor colour = v.value<QColor>();
+        if (!colour.isValid()) {
+            colour = QColor(v.toString());
+        }
+        out.append(colour);
+    }
+    return out;
+}
+
+} // namespace
+
 QColor DashboardRules::focusRingColour(const QVariantList &candidates, const QVariantList &backdrops)
 {
-    auto colours = [](const QVariantList &list) {
-        QList<QColor> out;
-        out.reserve(list.size());
-        for (const QVariant &v : list) {
-            out.append(v.value<QColor>());
-        }
-        return out;
-    };
-    return dashboard::focusRingColour(colours(candidates), colours(backdrops));
+    return dashboard::focusRingColour(colourList(candidates), colourList(backdrops));
+}
+
+QColor DashboardRules::textColourOn(const QColor &preferred, const QColor &onSurface, const QColor &surface,
+                                    const QColor &backdrop)
+{
+    return dashboard::textColourOn({preferred, onSurface, surface}, backdrop);
 }
 
 bool DashboardRules::legendShown(double besideWidth, double uploadWidth, double downloadWidth)
@@ -42,6 +64,21 @@ QString DashboardRules::formatBytesValue(double bytes)
 QString DashboardRules::formatRate(double rate)
 {
     return dashboard::formatRate(rate);
+}
+
+int DashboardRules::maxCardsWidth()
+{
+    return kMaxCardsWidth;
+}
+
+int DashboardRules::minCardWidth()
+{
+    return kMinCardWidth;
+}
+
+int DashboardRules::cardColumns(double width, double textScale, double spacing)
+{
+    return dashboard::cardColumns(width, textScale, spacing);
 }
 
 QString DashboardRules::countryName(const QString &code)

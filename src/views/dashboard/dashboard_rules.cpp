@@ -273,7 +273,7 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &backdrops)
+QColor firstContrasting(const QList<QColor> &candidates, const QList<QColor> &backdrops, double minRatio)
 {
     QColor best;
     double bestWeakest = -1;
@@ -282,7 +282,7 @@ QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &bac
         for (const QColor &backdrop : backdrops) {
             weakest = std::min(weakest, contrastRatio(candidate, backdrop));
         }
-        if (weakest >= 3.0) {
+        if (weakest >= minRatio) {
             return candidate;
         }
         if (weakest > bestWeakest) {
@@ -291,6 +291,16 @@ QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &bac
         }
     }
     return best;
+}
+
+QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &backdrops)
+{
+    return firstContrasting(candidates, backdrops, 3.0);
+}
+
+QColor textColourOn(const QList<QColor> &candidates, const QColor &backdrop)
+{
+    return firstContrasting(candidates, {backdrop}, 4.5);
 }
 
 QString speedPillText(double bytesPerSecond)
@@ -417,6 +427,16 @@ QString rangeText(int page, int rows)
 
 // ---- the dashboard cards ----
 
+int cardColumns(double width, double textScale, double spacing)
+{
+    const double minCardWidth = kMinCardWidth * std::max(1.0, textScale);
+    if (!(width > 0) || !(minCardWidth > 0)) {
+        return 1;
+    }
+    const double fits = std::floor((width + std::max(0.0, spacing)) / (minCardWidth + std::max(0.0, spacing)));
+    return int(std::clamp(fits, 1.0, double(kMaxCardColumns)));
+}
+
 int cardRows(models::DashboardWidget widget)
 {
     switch (widget) {
@@ -465,11 +485,9 @@ CardHeader cardHeader(models::DashboardWidget widget)
 
 QList<models::DashboardWidget> shownCards(const QList<models::DashboardWidget> &chosen)
 {
-    // The memory card reads the core's own memory figure, which the client's core
-    // link does not offer yet; it is left out rather than shown half.
     QList<models::DashboardWidget> shown;
     for (const models::DashboardWidget widget : chosen) {
-        if (widget != models::DashboardWidget::memoryInfo && !shown.contains(widget)) {
+        if (!shown.contains(widget)) {
             shown.append(widget);
         }
     }

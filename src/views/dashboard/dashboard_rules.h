@@ -63,7 +63,13 @@ enum class DelayTone { muted, good, slow };
 /// A focus ring that must stand out from every colour it may be drawn over: the first
 /// candidate reaching 3:1 against all of `backdrops`, else the one whose weakest
 /// contrast is the strongest.
+/// The first of `candidates` that reaches `minRatio` against every one of `backdrops`,
+/// else the one whose weakest contrast is the strongest.
+[[nodiscard]] QColor firstContrasting(const QList<QColor> &candidates, const QList<QColor> &backdrops, double minRatio);
 [[nodiscard]] QColor focusRingColour(const QList<QColor> &candidates, const QList<QColor> &backdrops);
+/// A label on `backdrop`: the first candidate with 4.5:1 (normal text), else the most
+/// readable one.
+[[nodiscard]] QColor textColourOn(const QList<QColor> &candidates, const QColor &backdrop);
 
 /// "1.5KB/s": a speed pill's text of one sample's bytes per second.
 [[nodiscard]] QString speedPillText(double bytesPerSecond);
@@ -107,6 +113,16 @@ inline constexpr int kTablePageSize = 10;
 [[nodiscard]] QString rangeText(int page, int rows);
 
 // ---- the dashboard cards ----
+
+/// The card grid below the page's column: at most this wide, and cards at least
+/// `kMinCardWidth` wide at text scale 1 so that a header's title and its trailing text
+/// fit on one line; larger text widens them as much, smaller text never narrows them.
+inline constexpr int kMaxCardsWidth = 1100;
+inline constexpr int kMinCardWidth = 220;
+inline constexpr int kMaxCardColumns = 4;
+/// As many columns of the least card width at `textScale` as `width` holds with
+/// `spacing` between them: 1 to `kMaxCardColumns`.
+[[nodiscard]] int cardColumns(double width, double textScale, double spacing);
 
 /// A card's height in rows of the card grid.
 [[nodiscard]] int cardRows(models::DashboardWidget widget);

@@ -3,6 +3,7 @@
 // hand-driven clock. A press starts proxying (the mixed port opens), the status goes
 // from "连接中" to "已连接" once the public-IP check answers, the connection timer and
 // the speed pills move while traffic goes through the port, and a second press stops it.
+// On the way, the core link reads the core's memory and asks it to collect garbage.
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_state.h"
 
@@ -159,6 +160,10 @@ TEST_F(PowerButtonOnTheCore, PressStartsThenStopsAndTheTimerAndSpeedMove)
 {
     h->drive(h->action(coreActionProvider)->connectCore(), Clock::moves, 600'000);
     ASSERT_EQ(h->c->read(pv::coreStatusProvider), models::CoreStatus::connected);
+    // The memory card's core figure and its press, over the real link.
+    const std::shared_ptr<CoreApi> link = h->c->read(coreControllerProvider);
+    EXPECT_GT(h->drive(link->getMemory(), Clock::moves, 600'000), 0) << "the core tells its own memory";
+    h->drive(link->requestGc(), Clock::moves, 600'000);
     h->drive(h->action(coreActionProvider)->initCore(), Clock::moves, 600'000);
     h->c->notifier(pv::initProvider)->setState(true);
     const QString url = QStringLiteral("http://profiles.invalid/main");

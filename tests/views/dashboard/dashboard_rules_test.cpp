@@ -328,6 +328,39 @@ TEST(DashboardRules, FocusRingStandsOutFromEveryBackdrop)
     }
 }
 
+// A label on a selected segment: the first candidate with 4.5:1 wins, else the most
+// readable; a dark on-container colour on a mid blue gives way to white.
+TEST(DashboardRules, TextColourReadsOnItsBackdrop)
+{
+    const QColor navy(0xFF001B3E);
+    const QColor white(0xFFFFFFFF);
+    const QColor black(0xFF000000);
+    struct Case { const char *what; QList<QColor> candidates; QColor backdrop; QColor want; };
+    const Case cases[] = {
+        {"the on-container colour reads", {navy, white}, QColor(0xFFD6E3FF), navy},
+        {"mid blue: white", {navy, white, black}, QColor(0xFF3D6FC4), white},
+        {"none reads: the strongest", {navy, white}, QColor(0xFF5B7FC0), navy},
+        {"the scrim's black as the last resort", {navy, white, black}, QColor(0xFF5B7FC0), black},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(textColourOn(c.candidates, c.backdrop), c.want) << c.what;
+    }
+}
+
+// Cards are at least 220 px wide at text scale 1 or less and as much wider as the text
+// is larger (spacing between them), one to four columns.
+TEST(DashboardCardRules, ColumnsForTheWidth)
+{
+    struct Case { double width, scale, spacing; int want; };
+    const Case cases[] = {
+        {368, 1, 14, 1},    {453, 1, 14, 1},    {454, 1, 14, 2}, {1100, 1, 14, 4}, {1100, 1.4, 14, 3},
+        {368, 0.8, 11.2, 1}, {1100, 0.8, 11.2, 4}, {5000, 1, 14, 4}, {0, 1, 14, 1},  {440, 1, 0, 2},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(cardColumns(c.width, c.scale, c.spacing), c.want) << c.width << " at " << c.scale;
+    }
+}
+
 TEST(DashboardCardRules, RowsAndHeaders)
 {
     using W = quorvel::models::DashboardWidget;
@@ -343,9 +376,9 @@ TEST(DashboardCardRules, RowsAndHeaders)
         EXPECT_EQ(cardRows(c.widget), c.rows) << int(c.widget);
         EXPECT_EQ(cardHeader(c.widget), (CardHeader{QString::fromLatin1(c.key), c.fixed})) << int(c.widget);
     }
-    // The chosen order stays; the memory card and repeats are left out.
+    // The chosen order stays; repeats are left out.
     EXPECT_EQ(shownCards({W::tunButton, W::memoryInfo, W::networkSpeed, W::tunButton}),
-              (QList<W>{W::tunButton, W::networkSpeed}));
+              (QList<W>{W::tunButton, W::memoryInfo, W::networkSpeed}));
     EXPECT_TRUE(shownCards({}).isEmpty());
 }
 

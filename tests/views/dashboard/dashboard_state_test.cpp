@@ -4,6 +4,7 @@
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_cards_state.h"
 #include "views/dashboard/dashboard_state.h"
+#include "views/dashboard/memory_reading.h"
 
 #include "action_harness.h"
 
@@ -217,11 +218,12 @@ TEST_F(DashboardCommands, CardsFollowTheirState)
     h.c->notifier(pv::totalTrafficProvider)->setState(models::Traffic{qint64(1536), qint64(0)});
     h.turn();
     const QVariantList shown = cards.cards();
-    ASSERT_EQ(shown.size(), 2);
+    ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].toMap().value(QStringLiteral("kind")).toInt(), int(W::vpnButton));
     EXPECT_EQ(shown[0].toMap().value(QStringLiteral("headerKey")).toString(), QStringLiteral("VPN"));
     EXPECT_TRUE(shown[0].toMap().value(QStringLiteral("fixedHeader")).toBool());
-    EXPECT_EQ(shown[1].toMap().value(QStringLiteral("rows")).toInt(), 2);
+    EXPECT_EQ(shown[1].toMap().value(QStringLiteral("kind")).toInt(), int(W::memoryInfo));
+    EXPECT_EQ(shown[2].toMap().value(QStringLiteral("rows")).toInt(), 2);
     EXPECT_EQ(cards.intranetLineIndex(), int(db::IntranetLine::noNetwork));
     EXPECT_EQ(cards.detectionLineIndex(), int(db::DetectionLine::timeout));
     EXPECT_EQ(cards.uploadTotal().value(QStringLiteral("value")).toString(), QStringLiteral("1.5"));
@@ -243,6 +245,124 @@ TEST_F(DashboardCommands, CardsFollowTheirState)
     EXPECT_EQ(h.ui->messages.first().title, l10n::AppLocalizations::lookup(QStringLiteral("tip")));
     EXPECT_EQ(h.ui->messages.first().text, l10n::AppLocalizations::lookup(QStringLiteral("detectionTip")));
     EXPECT_FALSE(h.ui->messages.first().cancelable) << "only the confirm button";
+}
+
+/// A core link that tells its memory, or fails to.
+class MemoryCoreApi final : public FakeCoreApi
+{
+public:
+    QCoro::Task<qint64> getMemory() override
+    {
+        calls.append(QStringLiteral("getMemory"));
+        if (fails) {
+            throw std::runtime_error("no reply");
+        }
+        co_return coreBytes;
+    }
+    QCoro::Task<> requestGc() override
+    {
+        calls.append(QStringLiteral("requestGc"));
+        co_return;
+    }
+    qint64 coreBytes = 0;
+    bool fails = false;
+};
+
+struct MemoryCards : ::testing::Test {
+    ActionHarness h;
+    std::shared_ptr<MemoryCoreApi> core = std::make_shared<MemoryCoreApi>();
+    static constexpr qint64 kClient = 100LL << 20;
+    void SetUp() override
+    {
+        h.coreApi = core;
+        h.makeActions(pv::buildConfigOverrides(models::Config{}));
+        pv::qml::installContainer(h.c.get());
+        db::MemoryReading::resetShared({[] { return kClient; }, h.timers.get()});
+    }
+    void TearDown() override
+    {
+        db::MemoryReading::resetShared();
+        pv::qml::resetFacade();
+    }
+};
+
+// The reading is the client's memory, plus the core's own figure only while the pipe
+// is up; a core that fails to answer leaves the client's figure standing.
+TEST_F(MemoryCards, ReadingAddsTheCoreWhileConnected)
+{
+    struct Case
+    {
+        const char *what;
+        bool connected;
+        bool fails;
+        qint64 want;
+        bool asksCore;
+    };
+    const Case cases[] = {
+        {"no pipe", false, false, kClient, false},
+        {"connected", true, false, kClient + (30LL << 20), true},
+        {"core fails", true, true, kClient, true},
+    };
+    for (const Case &c : cases) {
+        core->calls.clear();
+        core->connected = c.connected;
+        core->fails = c.fails;
+        core->coreBytes = 30LL << 20;
+        h.drive(db::MemoryReading::shared().readOnce());
+        EXPECT_EQ(db::MemoryReading::shared().bytes(), c.want) << c.what;
+        EXPECT_EQ(core->calls.contains(QStringLiteral("getMemory")), c.asksCore) << c.what;
+    }
+}
+
+// The first card starts the polling on the next turn, every card shows the one reading,
+// the next one comes 2 s after the last, and none comes once the last card is gone.
+// A press on a card asks the core to collect its garbage.
+TEST_F(MemoryCards, CardsShareOnePolling)
+{
+    core->connected = true;
+    core->coreBytes = 1LL << 20;
+    auto first = std::make_unique<db::MemoryCardState>();
+    EXPECT_EQ(first->value(), QStringLiteral("0"));
+    h.advance(0);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 1);
+    const db::MemoryCardState second;
+    EXPECT_EQ(second.value(), first->value()) << "one reading for every card";
+    EXPECT_EQ(first->value() + first->unit(), QStringLiteral("101MB"));
+    EXPECT_EQ(db::MemoryReading::shared().viewers(), 2);
+
+    core->coreBytes = 2LL << 20;
+    h.advance(1999);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 1) << "not before 2 s";
+    h.advance(1);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 2);
+    EXPECT_EQ(second.value() + second.unit(), QStringLiteral("102MB"));
+
+    first->collectGarbage();
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("requestGc")), 1);
+
+    first.reset();
+    EXPECT_EQ(db::MemoryReading::shared().viewers(), 1);
+    h.advance(2000);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 3) << "a card still looks";
+}
+
+TEST_F(MemoryCards, NoPollingWithoutACard)
+{
+    core->connected = true;
+    {
+        const db::MemoryCardState card;
+        h.advance(0);
+        h.turn();
+    }
+    EXPECT_EQ(db::MemoryReading::shared().viewers(), 0);
+    h.advance(10'000);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 1);
 }
 
 } // namespace

@@ -210,13 +210,41 @@ Item {
             verify(button.visualFocus)
             keyClick(Qt.Key_Return)
             compare(probe.startCalls, 1, "Enter presses the focused button")
-            // Tab walks the column in reading order.
-            const order = ["modeItem_0", "modeItem_1", "powerButton", "locationSummary", "nodeSummary", "planSummary"]
+            // Tab walks the column in reading order and goes on into the cards below it;
+            // Shift+Tab walks back the same way.
+            const order = ["modeItem_0", "modeItem_1", "powerButton", "locationSummary", "nodeSummary", "planSummary",
+                           "card_networkSpeed"]
             item(order[0]).forceActiveFocus(Qt.TabFocusReason)
             for (let i = 1; i < order.length; ++i) {
                 keyClick(Qt.Key_Tab)
                 verify(item(order[i]).activeFocus, order[i])
+                verify(item(order[i]).visualFocus, order[i] + " shows its focus")
             }
+            for (let i = order.length - 2; i >= 0; --i) {
+                keyClick(Qt.Key_Backtab)
+                verify(item(order[i]).activeFocus, "back to " + order[i])
+            }
+        }
+
+        // Enter and Space press the focused summary; Escape, with nothing to go back to on
+        // this page, leaves the page and its state as they were.
+        function test_enter_and_escape() {
+            const cases = [["nodeSummary", Qt.Key_Return, Enums.PageLabel.proxies],
+                           ["planSummary", Qt.Key_Enter, Enums.PageLabel.shop],
+                           ["nodeSummary", Qt.Key_Space, Enums.PageLabel.proxies]]
+            for (const c of cases) {
+                probe.reset()
+                item(c[0]).forceActiveFocus(Qt.TabFocusReason)
+                keyClick(c[1])
+                compare(probe.pageLabel(), c[2], c[0])
+            }
+            probe.reset()
+            const power = item("powerButton")
+            power.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Escape)
+            compare(probe.pageLabel(), Enums.PageLabel.dashboard)
+            compare(probe.startCalls, 0, "Escape presses nothing")
+            verify(power.activeFocus, "and keeps the focus where it was")
         }
     }
 }

@@ -14,6 +14,14 @@ Item {
         id: cardsComponent
         DashboardCards { width: 430 }
     }
+    // The cards on a navigator, which their sheets need.
+    Component {
+        id: navComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: Item { DashboardCards { width: 430 } }
+        }
+    }
 
     TestCase {
         name: "DashboardCards"
@@ -50,17 +58,24 @@ Item {
             verify(grid)
             waitForRendering(grid)
         }
-        function cleanup() { grid = null }
+        function cleanup() {
+            grid = null
+            // A sheet a failed case left open.
+            while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
+        }
 
-        // The default choice in its order, each card as many rows high as it states, in two columns.
+        // The default choice in its order, each card as many rows high as it states, in as
+        // many columns as the width holds.
         function test_default_cards_and_heights() {
             const cases = [["card_networkSpeed", 2], ["card_systemProxyButton", 1], ["card_tunButton", 1],
                            ["card_outboundMode", 2], ["card_networkDetection", 1], ["card_trafficUsage", 2],
                            ["card_intranetIp", 1]]
+            const columns = DashboardRules.cardColumns(430, Theme.textScale, Theme.mAp(14))
+            compare(grid.crossAxisCount, columns)
             for (const c of cases) {
                 const card = item(c[0])
                 compare(card.height, Theme.getWidgetHeight(c[1]), c[0])
-                fuzzyCompare(card.width, (430 - Theme.mAp(14)) / 2, 1, c[0])
+                fuzzyCompare(card.width, (430 - (columns - 1) * Theme.mAp(14)) / columns, 1, c[0])
             }
             verify(findByName(grid, "card_vpnButton") === null, "not chosen")
         }
@@ -71,6 +86,10 @@ Item {
             tryVerify(() => findByName(grid, "card_vpnButton") !== null)
             verify(findByName(grid, "card_outboundModeV2") !== null)
             verify(findByName(grid, "card_networkSpeed") === null)
+            // The memory card reads the client's memory on the turn after it appears.
+            verify(findByName(grid, "card_memoryInfo") !== null)
+            tryVerify(() => item("memoryValue").text !== "0", 3000, "a first reading")
+            verify(["B", "KB", "MB", "GB"].includes(item("memoryUnit").text), item("memoryUnit").text)
         }
 
         function test_mode_rows_and_bar_change_the_mode() {
@@ -132,6 +151,56 @@ Item {
             const donut = item("usageDonut")
             tryVerify(() => donut.chartData[0].value === 1537)
             compare(donut.chartData[1].value, 1, "a zero total still draws")
+        }
+    
+        // A press on a switch card (beside its switch) opens its settings in a sheet with
+        // the rows the card stands for; a row there sets the flag as the card's switch
+        // does, and Escape closes the sheet.
+        function test_switch_cards_open_their_sheets() {
+            probe.setCards([Enums.DashboardWidget.tunButton, Enums.DashboardWidget.systemProxyButton,
+                            Enums.DashboardWidget.vpnButton])
+            const nav = createTemporaryObject(navComponent, root)
+            verify(nav)
+            const all = ["tun.enable", "tun.stack", "systemProxy", "bypassDomain", "vpnEnable", "vpnSystemProxy"]
+            const cases = [
+                { card: "card_tunButton", which: "tun", rows: ["tun.enable", "tun.stack"], title: L10n.tr("tun") },
+                { card: "card_systemProxyButton", which: "systemProxy", rows: ["systemProxy", "bypassDomain"],
+                  title: L10n.tr("systemProxy") },
+                { card: "card_vpnButton", which: "vpn", rows: ["vpnEnable", "vpnSystemProxy", "tun.stack"], title: "VPN" },
+            ]
+            const overlay = root.Window.window.contentItem
+            for (const c of cases) {
+                let card = null
+                tryVerify(() => (card = findByName(nav, c.card)) !== null, 2000, c.card)
+                waitForRendering(card)
+                mouseClick(card, 24, card.height / 2)
+                let sheet = null
+                tryVerify(() => (sheet = findByName(overlay, "switchCardSheet_" + c.which)) !== null
+                          && sheet.visible, 3000, c.which)
+                wait(300) // the sheet's entry
+                compare(sheet.title, c.title, c.which)
+                for (const name of all) {
+                    const row = findByName(sheet, name)
+                    verify(row, c.which + ": " + name)
+                    compare(row.visible, c.rows.includes(name), c.which + ": " + name)
+                }
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => { const s = findByName(overlay, "switchCardSheet_" + c.which); return !s || !s.visible },
+                          3000, c.which + " closes on Escape")
+                wait(300)
+            }
+            // The sheet's rows write the same flags.
+            mouseClick(findByName(nav, "card_vpnButton"), 24, 20)
+            let sheet = null
+            tryVerify(() => (sheet = findByName(overlay, "switchCardSheet_vpn")) !== null && sheet.visible, 3000)
+            wait(300)
+            verify(!probe.vpnOn())
+            mouseClick(findByName(sheet, "vpnEnable"))
+            tryVerify(() => probe.vpnOn(), 1000, "the sheet's VPN row sets the flag")
+            tryVerify(() => findByName(findByName(nav, "card_vpnButton"), "cardSwitch").checked, 1000,
+                      "and the card's switch follows")
+            keyClick(Qt.Key_Escape)
+            wait(300)
         }
     }
 }
