@@ -1,4 +1,5 @@
 #include "actions/core_action.h"
+#include "actions/action_log.h"
 
 #include "actions/proxies_action.h"
 #include "actions/setup_action.h"
@@ -15,13 +16,6 @@ namespace quorvel::actions {
 namespace pv = quorvel::providers;
 using models::CoreStatus;
 using models::LogLevel;
-
-namespace {
-void log(const QString &text, LogLevel level = LogLevel::info)
-{
-    common::CommonPrint::instance().log(text, level);
-}
-} // namespace
 
 QCoro::Task<> CoreAction::connectCore()
 {

@@ -1,4 +1,5 @@
 #include "actions/profiles_action.h"
+#include "actions/action_log.h"
 
 #include "actions/setup_action.h"
 
@@ -25,11 +26,6 @@ namespace quorvel::actions {
 namespace {
 
 using Json = models::Json;
-
-void log(const QString &text, models::LogLevel level = models::LogLevel::info)
-{
-    common::CommonPrint::instance().log(text, level);
-}
 
 // The text of a failure for the log. A server's error page may echo the
 // request, tokens included, and such a page becomes the error's text.

@@ -1,4 +1,5 @@
 #include "actions/proxies_action.h"
+#include "actions/action_log.h"
 
 #include "common/common_print.h"
 #include "providers/database_lists.h"
@@ -8,13 +9,6 @@
 #include "providers/settings_providers.h"
 
 namespace quorvel::actions {
-
-namespace {
-void log(const QString &text, models::LogLevel level = models::LogLevel::info)
-{
-    common::CommonPrint::instance().log(text, level);
-}
-} // namespace
 
 QCoro::Task<> ProxiesAction::updateGroups()
 {

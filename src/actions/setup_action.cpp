@@ -1,4 +1,5 @@
 #include "actions/setup_action.h"
+#include "actions/action_log.h"
 
 #include "actions/app_services.h"
 #include "actions/common_action.h"
@@ -30,11 +31,6 @@ namespace pv = quorvel::providers;
 using models::LogLevel;
 
 namespace {
-
-void log(const QString &text, LogLevel level = LogLevel::info)
-{
-    common::CommonPrint::instance().log(text, level);
-}
 
 
 constexpr auto kTick = std::chrono::seconds(1);

@@ -1,4 +1,5 @@
 #include "actions/store_action.h"
+#include "actions/action_log.h"
 
 #include "actions/system_action.h"
 
@@ -18,13 +19,6 @@
 #include <qcoro/qcorofuture.h>
 
 namespace quorvel::actions {
-
-namespace {
-void log(const QString &text, models::LogLevel level = models::LogLevel::info)
-{
-    common::CommonPrint::instance().log(text, level);
-}
-} // namespace
 
 QCoro::Task<bool> AppStoreServices::saveConfig(models::Config config)
 {

@@ -1,4 +1,5 @@
 #include "actions/system_action.h"
+#include "actions/action_log.h"
 
 #include "actions/store_action.h"
 
@@ -11,13 +12,6 @@
 #include "providers/view_providers.h"
 
 namespace quorvel::actions {
-
-namespace {
-void log(const QString &text, models::LogLevel level = models::LogLevel::info)
-{
-    common::CommonPrint::instance().log(text, level);
-}
-} // namespace
 
 QCoro::Task<> SystemAction::updateTray()
 {

@@ -291,7 +291,7 @@ TEST(DiagnosticsTunListers, PowerShellBySystemPathAndSysfs)
     EXPECT_EQ(listing, QStringLiteral("Quorvel TUN Up\nmeta-tun TUN Disconnected\nwintun-x Adapter Up"));
     EXPECT_EQ(extractTunInterfaces(listing), (QStringList{"Quorvel TUN Up", "wintun-x Adapter Up"}));
     SysfsTunAdapterLister missing(net.filePath(QStringLiteral("absent")));
-    EXPECT_THROW(missing.listing(), std::runtime_error);
+    EXPECT_THROW(static_cast<void>(missing.listing()), std::runtime_error);
 }
 
 namespace {
