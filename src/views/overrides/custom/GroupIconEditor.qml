@@ -37,7 +37,7 @@ AdaptiveSheetScaffold {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.typeScale.bodyLarge.lineHeight + 28
+            Layout.preferredHeight: Theme.typeScale.bodyLarge.line + 28
             spacing: 12
             CommonCard {
                 objectName: "iconPreview"

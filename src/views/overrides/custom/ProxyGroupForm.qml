@@ -91,7 +91,8 @@ AdaptiveSheetScaffold {
             id: labelBox
             Item {
                 // The row's inner width less both gaps of its layout and the trailing part.
-                implicitWidth: Math.max(40, row.width - 64 - (row.trailingBoxItem ? row.trailingBoxItem.implicitWidth : 0))
+                implicitWidth: Math.max(40, row.width - 64 - (row.trailingWidth >= 0 ? row.trailingWidth
+                                                     : row.trailingBoxItem ? row.trailingBoxItem.implicitWidth : 0))
                 implicitHeight: labelText.implicitHeight
                 M3Text {
                     id: labelText
@@ -110,13 +111,15 @@ AdaptiveSheetScaffold {
             id: trailingBox
             Item {
                 Component.onCompleted: row.trailingBoxItem = this
-                implicitHeight: Theme.typeScale.bodyLarge.lineHeight + 24
+                implicitHeight: Theme.typeScale.bodyLarge.line + 24
                 implicitWidth: row.trailingWidth >= 0 ? row.trailingWidth : box.implicitWidth
                 Loader {
                     id: box
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.trailingWidth >= 0 ? parent.width : implicitWidth
+                    // Both sides set: a Loader given only a width squeezed its field to no height.
+                    width: row.trailingWidth >= 0 ? row.trailingWidth : implicitWidth
+                    height: row.trailingWidth >= 0 ? Theme.typeScale.bodyLarge.line + 24 : implicitHeight
                     sourceComponent: row.trailing
                 }
             }
@@ -136,7 +139,7 @@ AdaptiveSheetScaffold {
                 id: fieldInput
                 objectName: "field_" + textRow.field
                 width: textRow.trailingWidth
-                height: Theme.typeScale.bodyLarge.lineHeight + 24
+                height: Theme.typeScale.bodyLarge.line + 24
                 horizontalAlignment: TextInput.AlignRight
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
@@ -249,7 +252,7 @@ AdaptiveSheetScaffold {
                 radius: 14
                 scheme: form.scheme
                 implicitWidth: Math.max(32, countText.implicitWidth + 8)
-                implicitHeight: Theme.typeScale.bodySmall.lineHeight + 6
+                implicitHeight: Theme.typeScale.bodySmall.line + 6
                 M3Text {
                     id: countText
                     anchors.centerIn: parent

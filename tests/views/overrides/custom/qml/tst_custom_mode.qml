@@ -148,8 +148,9 @@ Item {
             const nameField = findByName(form, "field_name")
             compare(nameField.text, "Shown")
             verify(nameField.width > 40, "the field has room beside its label: " + nameField.width)
-            const inForm = nameField.mapToItem(form, 0, 0)
-            verify(inForm.x + nameField.width <= form.width + 0.5, "the field stays inside the form: " + inForm.x)
+            verify(nameField.height > 20, "the field has its height: " + nameField.height)
+            tryVerify(() => nameField.mapToItem(form, 0, 0).x + nameField.width <= form.width + 0.5,
+                      5000, "the field stays inside the form")
             compare(findByName(form, "field_url").text, "", "an absent field stays empty")
         }
 
