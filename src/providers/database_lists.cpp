@@ -331,12 +331,29 @@ void ProxyGroups::order(int oldIndex, int newIndex)
 {
     const auto snapshot = value();
     auto next = moved(snapshot, oldIndex, newIndex);
-    setValue(next);
     const int at = oldIndex < newIndex ? newIndex - 1 : newIndex;
-    const std::optional<QString> before = at > 0 ? next[at - 1].order : std::nullopt;
+    // New groups are stored without a key and sort after every keyed one. A
+    // group moved in among them, or past them, would get a key that sorts it
+    // before them all, and the stored order would no longer be the one shown;
+    // so the unkeyed groups up to the new place take keys first, in the order shown.
+    QList<int> rekeyed;
+    std::optional<QString> previous;
+    for (int i = 0; i < at; ++i) {
+        if (!next[i].order) {
+            next[i].order = common::Indexing::generateKeyBetween(previous, std::nullopt);
+            rekeyed << i;
+        }
+        previous = next[i].order;
+    }
     const std::optional<QString> after = at + 1 < next.size() ? next[at + 1].order : std::nullopt;
-    const QString key = common::Indexing::generateKeyBetween(before, after);
-    commit(snapshot, store()->orderProxyGroup(m_profileId, key, next[at]), QStringLiteral("order proxy group"));
+    // The list shown until the query answers carries the new keys too: a second
+    // move before then takes its neighbours' keys from this list.
+    next[at].order = common::Indexing::generateKeyBetween(previous, after); // a failure reaches the caller
+    rekeyed << at;
+    setValue(next);
+    auto db = store();
+    for (const int i : rekeyed)
+        commit(snapshot, db->orderProxyGroup(m_profileId, *next[i].order, next[i]), QStringLiteral("order proxy group"));
 }
 
 const st::NotifierProvider<Profiles> profilesProvider{"profilesProvider", Lifetime::KeepAlive,

@@ -183,9 +183,29 @@ QFuture<void> DatabaseStore::renameProxies(qint64 profileId, const QString &newN
     return discardResult(m_db.proxyGroupsDao().renameProxies(profileId, newName, oldName));
 }
 
+QFuture<void> DatabaseStore::setProfileCustomData(qint64 profileId, const QList<models::ProxyGroup> &groups,
+                                                  const QList<models::Rule> &rules)
+{
+    return m_db.setProfileCustomData(profileId, groups, rules);
+}
+
 QFuture<void> DatabaseStore::recordIcon(const QString &url)
 {
     return m_db.iconRecordsDao().put(url);
+}
+
+QFuture<QStringList> DatabaseStore::queryIconRecords(const QString &text)
+{
+    return m_db.iconRecordsDao()
+        .query(text)
+        .map([](const std::vector<database::IconRecord> &records) {
+            QStringList urls;
+            urls.reserve(qsizetype(records.size()));
+            for (const auto &r : records)
+                urls << r.url;
+            return urls;
+        })
+        .get();
 }
 
 } // namespace quorvel::providers

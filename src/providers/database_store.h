@@ -48,7 +48,11 @@ public:
     QFuture<void> deleteProxyGroups(qint64 profileId, const QString &name) override;
     QFuture<void> renameProxies(qint64 profileId, const QString &newName, const QString &oldName) override;
 
+    QFuture<void> setProfileCustomData(qint64 profileId, const QList<models::ProxyGroup> &groups,
+                                       const QList<models::Rule> &rules) override;
+
     QFuture<void> recordIcon(const QString &url) override;
+    QFuture<QStringList> queryIconRecords(const QString &text) override;
 
 private:
     database::Database &m_db;

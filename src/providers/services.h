@@ -95,8 +95,15 @@ public:
                                           const models::ProxyGroup &group) = 0;
     virtual QFuture<void> deleteProxyGroups(qint64 profileId, const QString &name) = 0;
     virtual QFuture<void> renameProxies(qint64 profileId, const QString &newName, const QString &oldName) = 0;
+    /// The profile's custom groups and custom rules both replaced in one batch
+    /// (groups keyed afresh in the given order; rules left unlinked are deleted).
+    virtual QFuture<void> setProfileCustomData(qint64 profileId, const QList<models::ProxyGroup> &groups,
+                                               const QList<models::Rule> &rules) = 0;
 
     virtual QFuture<void> recordIcon(const QString &url) = 0;
+    /// The recorded icon texts containing `text` as SQL LIKE matches it (ASCII
+    /// letters in either case; all for an empty text), most recently used first.
+    virtual QFuture<QStringList> queryIconRecords(const QString &text) = 0;
 };
 
 /// The core calls the providers make themselves.

@@ -1,10 +1,16 @@
 #include "providers/database_lists.h"
+#include "providers/database_store.h"
+
+#include "database/database.h"
+#include "database/icon_records_dao.h"
 
 #include "provider_fakes.h"
 
 #include "common/common_print.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace quorvel;
 using namespace quorvel::providers;
@@ -369,4 +375,131 @@ TEST_F(ListsTest, ProxyGroupsNamesRenamesAndRollback)
     EXPECT_EQ(groups->value().size(), before.size() - 1);
     spin();
     EXPECT_EQ(groups->value(), before) << "restored after the failed write";
+}
+
+TEST_F(ListsTest, ProxyGroupsKeepTheShownOrderThroughAnySequenceOfMoves)
+{
+    struct Move {
+        int from;
+        int to;
+    };
+    struct Case {
+        const char *what;
+        QList<std::optional<QString>> keys; // of the stored groups A, B, C, D in that order
+        std::vector<Move> moves;
+        bool settleBetween;                 // the query answers between the moves
+        QString order;                      // the names afterwards
+    };
+    const std::optional<QString> none;
+    const std::vector<Case> cases{
+        {"keyed, two quick moves", {"a1", "a2", "a3", "a4"}, {{0, 2}, {1, 4}}, false, "BCDA"},
+        {"keyed, a move back and forth", {"a1", "a2", "a3", "a4"}, {{3, 0}, {0, 4}, {3, 0}}, false, "DABC"},
+        {"keyed, settled between", {"a1", "a2", "a3", "a4"}, {{0, 2}, {1, 4}}, true, "BCDA"},
+        {"new groups unkeyed, moved among themselves", {"a1", none, none, none}, {{3, 2}}, false, "ABDC"},
+        {"an unkeyed group to the top", {none, none, none, none}, {{2, 0}}, true, "CABD"},
+        {"a keyed group past unkeyed ones", {"a1", "a2", none, none}, {{0, 4}}, false, "BCDA"},
+        {"a keyed group in among unkeyed ones", {"a1", "a2", none, none}, {{1, 3}, {0, 3}}, false, "CBAD"},
+        {"many quick moves", {"a1", "a2", none, none}, {{3, 0}, {1, 3}, {0, 4}, {2, 1}, {3, 1}}, false, "BDCA"},
+    };
+    for (const auto &tc : cases) {
+        Harness fresh;
+        const QString names = QStringLiteral("ABCD");
+        for (int i = 0; i < 4; ++i) {
+            auto g = group(i + 1, names.mid(i, 1), tc.keys[i]);
+            g.profileId = 7;
+            fresh.store->groups << g;
+        }
+        auto cc = fresh.make();
+        auto s = cc->listen<AsyncList<models::ProxyGroup>>(proxyGroupsProvider(7), [](auto &, auto &) {});
+        fresh.turn();
+        auto groups = cc->notifier(proxyGroupsProvider(7));
+        for (const auto &m : tc.moves) {
+            groups->order(m.from, m.to);
+            if (tc.settleBetween)
+                fresh.turn();
+        }
+        const auto namesOf = [](const QList<models::ProxyGroup> &list) {
+            QString out;
+            for (const auto &g : list)
+                out += g.name;
+            return out;
+        };
+        EXPECT_EQ(namesOf(groups->value()), tc.order) << tc.what << ": shown at once";
+        fresh.turn();
+        EXPECT_EQ(namesOf(fresh.store->groupsOf(7)), tc.order) << tc.what << ": stored";
+        EXPECT_EQ(namesOf(groups->value()), tc.order) << tc.what << ": shown after the query answered";
+        // Keyed groups first, keys strictly ascending: a later move keys between real neighbours.
+        std::optional<QString> previous;
+        bool unkeyedSeen = false;
+        for (const auto &g : fresh.store->groupsOf(7)) {
+            if (!g.order) {
+                unkeyedSeen = true;
+                continue;
+            }
+            EXPECT_FALSE(unkeyedSeen) << tc.what << ": " << g.name.toStdString() << " keyed after an unkeyed group";
+            if (previous) {
+                EXPECT_LT(*previous, *g.order) << tc.what;
+            }
+            previous = g.order;
+        }
+    }
+}
+
+TEST(DatabaseStoreTest, CustomDataReplacedInOneStepAndIconRecordsSearched)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    database::Database db(QtFuture::makeReadyFuture(dir.filePath(QStringLiteral("store.sqlite"))));
+    DatabaseStore store(db);
+    const auto wait = [](auto future) {
+        future.waitForFinished();
+        return future;
+    };
+    auto p = profile(7, "P", 0);
+    p.url = QStringLiteral("https://example.org/7");
+    wait(store.putProfile(p));
+    auto old = group(1, "Old", "a0");
+    wait(store.putProxyGroup(7, old));
+    wait(store.putRule(rule(50, "a0", "Old"), 7, models::RuleScene::custom));
+
+    // Both kinds are replaced, in the given order, whichever side held data before.
+    auto proxy = group(2, "Proxy");
+    proxy.proxies = QStringList{R"(quo"te)", R"(back\slash)"};
+    wait(store.setProfileCustomData(7, {proxy, group(3, "Auto")}, {rule(60, std::nullopt), rule(61, std::nullopt, "Proxy")}));
+    const auto groups = wait(store.queryProxyGroups(7)).result();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].name, "Proxy");
+    EXPECT_EQ(groups[0].proxies, proxy.proxies);
+    EXPECT_EQ(groups[1].name, "Auto");
+    ASSERT_TRUE(groups[0].order && groups[1].order);
+    EXPECT_LT(*groups[0].order, *groups[1].order);
+    const auto rules = wait(store.queryCustomRules(7)).result();
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_EQ(rules[0].id, 60);
+    EXPECT_EQ(rules[1].ruleTarget, "Proxy");
+
+    // Empty lists clear the custom data.
+    wait(store.setProfileCustomData(7, {}, {}));
+    EXPECT_TRUE(wait(store.queryProxyGroups(7)).result().isEmpty());
+    EXPECT_TRUE(wait(store.queryCustomRules(7)).result().isEmpty());
+
+    qint64 now = 1000;
+    db.iconRecordsDao().setClock([&now] { return now++; });
+    for (const char *url : {"https://a.test/one.SVG", "https://b.test/two.png", "https://c.test/three.svg"})
+        wait(store.recordIcon(QString::fromLatin1(url)));
+    wait(store.recordIcon(QStringLiteral("https://b.test/two.png")));
+    struct Case {
+        QString text;
+        QStringList urls;
+    };
+    const std::vector<Case> cases{
+        {"", {"https://b.test/two.png", "https://c.test/three.svg", "https://a.test/one.SVG"}},
+        {"svg", {"https://c.test/three.svg", "https://a.test/one.SVG"}},
+        {"' OR 1=1 --", {}},
+        {"nothing", {}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(wait(store.queryIconRecords(c.text)).result(), c.urls) << c.text.toStdString();
+    }
+    wait(db.close());
 }

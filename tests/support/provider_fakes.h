@@ -5,6 +5,7 @@
 #include "providers/services.h"
 
 #include "common/debouncer.h"
+#include "common/ids/indexing.h"
 #include "common/request.h"
 #include "common/timer_source.h"
 #include "fake_timer_source.h"
@@ -71,6 +72,7 @@ public:
     };
     QList<RuleLink> rules;
     QList<models::ProxyGroup> groups; // profileId set
+    QStringList iconRecords;          // most recently used first
 
     // ---- watches
     template <typename T>
@@ -362,10 +364,44 @@ public:
                             p = newName;
         });
     }
+    QFuture<void> setProfileCustomData(qint64 profileId, const QList<models::ProxyGroup> &newGroups,
+                                       const QList<models::Rule> &newRules) override
+    {
+        return write(QStringLiteral("setProfileCustomData %1 %2/%3").arg(profileId).arg(newGroups.size()).arg(newRules.size()),
+                     [=, this] {
+                         groups.removeIf([&](const models::ProxyGroup &g) { return g.profileId == profileId; });
+                         const auto groupKeys = common::Indexing::generateNKeysBetween(int(newGroups.size()));
+                         for (qsizetype i = 0; i < newGroups.size(); ++i) {
+                             auto g = newGroups[i];
+                             g.profileId = profileId;
+                             g.order = groupKeys[i];
+                             groups << g;
+                         }
+                         rules.removeIf([&](const RuleLink &l) {
+                             return l.profileId == profileId && l.scene == models::RuleScene::custom;
+                         });
+                         const auto ruleKeys = common::Indexing::generateNKeysBetween(int(newRules.size()));
+                         for (qsizetype i = 0; i < newRules.size(); ++i) {
+                             auto r = newRules[i];
+                             r.order = ruleKeys[i];
+                             rules << RuleLink{r, profileId, models::RuleScene::custom};
+                         }
+                     });
+    }
     QFuture<void> recordIcon(const QString &url) override
     {
         writes << QStringLiteral("recordIcon %1").arg(url);
+        iconRecords.removeAll(url);
+        iconRecords.prepend(url);
         return done();
+    }
+    QFuture<QStringList> queryIconRecords(const QString &text) override
+    {
+        QStringList out;
+        for (const auto &url : iconRecords)
+            if (url.contains(text, Qt::CaseInsensitive))
+                out << url;
+        return ready(out);
     }
 };
 

@@ -15,7 +15,6 @@ Item {
 
     signal openProxyGroups()
     signal openRules()
-    signal quickFillRequested()
 
     QS.ProviderWatch { id: groupCount; provider: "proxyGroupsCountProvider"; arg: modeContent.profileId }
     QS.ProviderWatch { id: ruleCount; provider: "customRulesCountProvider"; arg: modeContent.profileId }
@@ -82,9 +81,24 @@ Item {
                 objectName: "quickFillButton"
                 scheme: modeContent.scheme
                 text: (DialogTexts.revision, DialogTexts.tr("quickFill"))
-                onClicked: modeContent.quickFillRequested()
+                enabled: !quickFill.running
+                onClicked: modeContent.handleUseDefault()
             }
         }
+    }
+
+    QuickFill { id: quickFill; profileId: modeContent.profileId }
+    Component { id: overwriteDialog; MessageDialog {} }
+
+    // Overwrites both kinds of custom data once confirmed; the counts and the
+    // banner follow the store.
+    function handleUseDefault() {
+        return BaseNavigator.showDialog(modeContent, overwriteDialog, { props: {
+            title: (DialogTexts.revision, DialogTexts.tr("tip")),
+            text: (DialogTexts.revision, DialogTexts.tr("confirmOverwriteTip")) } }).then(answer => {
+            if (answer === true)
+                quickFill.run()
+        })
     }
 
     // The count in a small filled card; a dash until it has loaded.

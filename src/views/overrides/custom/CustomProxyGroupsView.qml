@@ -56,6 +56,9 @@ Item {
             visible: groups.count > 0
             model: groups
             clip: true
+            // The row being dragged and the row it would land on, -1 when none.
+            property int dragFrom: -1
+            property int dropAt: -1
             header: Item { height: 12; width: 1 }
             footer: Item { height: 24; width: 1 }
             delegate: DecorationListItem {
@@ -76,9 +79,30 @@ Item {
                 subtitle: typeName
                 isInvalid: !valid
                 minVerticalPadding: 8
+                opacity: list.dragFrom === index ? 0.5 : 1
                 onClicked: view.openSheet(groupId)
                 activeFocusOnTab: true
                 Keys.onReturnPressed: view.openSheet(groupId)
+                // Ctrl+Up and Ctrl+Down move the focused row, as a drag by one row would.
+                Keys.onPressed: event => {
+                    if (!(event.modifiers & Qt.ControlModifier))
+                        return
+                    const to = event.key === Qt.Key_Up ? index - 1 : event.key === Qt.Key_Down ? index + 1 : -1
+                    const move = OverrideRules.dropMove(index, to, groups.count)
+                    if (move.length === 2) {
+                        groups.reorder(move[0], move[1])
+                        event.accepted = true
+                    }
+                }
+                Rectangle {
+                    objectName: "dropMark"
+                    visible: list.dragFrom >= 0 && list.dropAt === row.index && list.dragFrom !== row.index
+                    width: parent.width
+                    height: 2
+                    y: list.dropAt > list.dragFrom ? parent.height - 2 : 0
+                    color: view.scheme.primary
+                    z: 2
+                }
                 leading: Component {
                     CommonTargetIcon {
                         width: 32
@@ -99,14 +123,22 @@ Item {
                                 title: (DialogTexts.revision, DialogTexts.tr("tip")),
                                 text: (DialogTexts.revision, DialogTexts.tr("proxyGroupDetectedAbnormal")) } })
                         }
-                        // Moves the group up by one (the first goes last): the store keys it between its neighbours.
-                        CommonIconButton {
-                            objectName: "moveGroup"
-                            compact: true
+                        // The store keys a moved group between its new neighbours.
+                        ReorderHandle {
+                            objectName: "groupHandle_" + row.name
+                            index: row.index
+                            count: groups.count
                             scheme: view.scheme
-                            iconName: Icons.dragHandle
-                            onClicked: row.index > 0 ? groups.reorder(row.index, row.index - 1)
-                                                     : groups.reorder(0, groups.count)
+                            rowAt: p => {
+                                const q = list.mapFromItem(null, p.x, p.y)
+                                return list.indexAt(q.x + list.contentX, q.y + list.contentY)
+                            }
+                            onDraggingChanged: {
+                                list.dragFrom = dragging ? row.index : -1
+                                list.dropAt = dragging ? row.index : -1
+                            }
+                            onDropAtChanged: if (dragging) list.dropAt = dropAt
+                            onMoved: (from, to) => groups.reorder(from, to)
                         }
                     }
                 }

@@ -154,7 +154,7 @@ AdaptiveSheetScaffold {
                 trailingItem: Component {
                     Item {
                         implicitWidth: Math.max(80, contentRow.width * 0.5)
-                        implicitHeight: Theme.typeScale.bodyLarge.lineHeight + 24
+                        implicitHeight: Theme.typeScale.bodyLarge.line + 24
                         TextInput {
                             id: contentInput
                             objectName: "ruleContentField"

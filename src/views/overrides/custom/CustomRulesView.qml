@@ -97,26 +97,56 @@ Item {
             clip: true
             header: Item { height: 12; width: 1 }
             footer: Item { height: 24; width: 1 }
-            delegate: DecorationListItem {
-                id: row
+            // The override screen's rule row, every row one fixed height.
+            readonly property real rowHeight: Theme.measure.bodyLargeHeight + Theme.measure.bodyMediumHeight + 12
+            delegate: Item {
+                id: slot
+                required property int index
                 required property string ruleId
-                required property string line
+                required property var rule
                 required property string typeName
+                required property string payload
+                required property string target
                 required property bool invalid
-                required property string corners
+                required property int tone
+                required property int position
                 readonly property bool selected: view.selection.indexOf(ruleId) >= 0
-                x: 16
-                width: list.width - 32
-                objectName: "ruleRow_" + ruleId
-                scheme: view.scheme
-                position: corners
-                title: line
-                isInvalid: invalid
-                isSelected: selected
-                activeFocusOnTab: true
-                onClicked: view.selection.length > 0 ? view.toggle(ruleId) : view.openSheet(ruleId)
-                onPressAndHold: view.toggle(ruleId)
-                Keys.onReturnPressed: view.openSheet(ruleId)
+                width: ListView.view.width
+                height: list.rowHeight
+                RuleItem {
+                    x: 16
+                    width: parent.width - 32
+                    height: parent.height
+                    objectName: "ruleRow_" + slot.ruleId
+                    scheme: view.scheme
+                    ruleId: slot.ruleId
+                    rule: slot.rule
+                    typeName: slot.typeName
+                    payload: slot.payload
+                    target: slot.target
+                    invalid: slot.invalid
+                    tone: slot.tone
+                    selected: slot.selected
+                    position: slot.position
+                    isSelecting: view.selection.length > 0
+                    activeFocusOnTab: true
+                    onSelectToggled: view.toggle(slot.ruleId)
+                    onEditRequested: view.openSheet(slot.ruleId)
+                    onPressAndHold: view.toggle(slot.ruleId)
+                    Keys.onReturnPressed: view.openSheet(slot.ruleId)
+                    // Ctrl+Up and Ctrl+Down move the focused rule by one row.
+                    Keys.onPressed: event => {
+                        if (!(event.modifiers & Qt.ControlModifier))
+                            return
+                        const to = event.key === Qt.Key_Up ? slot.index - 1
+                                                           : event.key === Qt.Key_Down ? slot.index + 1 : -1
+                        const move = OverrideRules.dropMove(slot.index, to, rules.count)
+                        if (move.length === 2) {
+                            rules.reorder(move[0], move[1])
+                            event.accepted = true
+                        }
+                    }
+                }
             }
         }
     }

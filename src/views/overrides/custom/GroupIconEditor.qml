@@ -16,12 +16,19 @@ AdaptiveSheetScaffold {
     impliesAppBarDismissal: true
     onBack: () => BaseNavigator.pop(page, field.text)
 
-    // The preview follows the last edit by 600 ms, so typing fetches nothing.
+    // The search and the preview follow the last edit by 600 ms, so typing
+    // neither queries nor fetches; both run at once for the starting text.
+    function refresh() {
+        records.search(field.text)
+        preview.src = field.text
+    }
+    Component.onCompleted: refresh()
     Timer {
         id: settle
         interval: 600
-        onTriggered: preview.src = field.text
+        onTriggered: page.refresh()
     }
+    IconRecordList { id: records }
 
     ColumnLayout {
         anchors.fill: parent
@@ -30,7 +37,7 @@ AdaptiveSheetScaffold {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.typeScale.bodyLarge.lineHeight + 28
+            Layout.preferredHeight: Theme.typeScale.bodyLarge.line + 28
             spacing: 12
             CommonCard {
                 objectName: "iconPreview"
@@ -46,7 +53,6 @@ AdaptiveSheetScaffold {
                     width: parent.width - 12
                     height: parent.height - 12
                     scheme: page.scheme
-                    src: page.src
                 }
             }
             CommonCard {
@@ -81,6 +87,59 @@ AdaptiveSheetScaffold {
                 }
             }
         }
-        Item { Layout.fillWidth: true; Layout.fillHeight: true }
+        M3Text {
+            objectName: "iconRecordsHeader"
+            visible: records.urls.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            scheme: page.scheme
+            textStyle: "titleMedium"
+            color: page.scheme.onSurface
+            elide: Text.ElideRight
+            text: (DialogTexts.revision, DialogTexts.tr("iconRecords"))
+        }
+        ListView {
+            id: recordList
+            objectName: "iconRecordList"
+            visible: records.urls.length > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: records.urls
+            delegate: DecorationListItem {
+                id: recordRow
+                required property string modelData
+                required property int index
+                objectName: "iconRecord_" + index
+                width: recordList.width
+                scheme: page.scheme
+                position: CustomModeRules.itemPosition(index, recordList.count)
+                title: modelData
+                activeFocusOnTab: true
+                // The record's text goes into the field and back to the form.
+                function pick() {
+                    field.text = recordRow.modelData
+                    BaseNavigator.pop(page, recordRow.modelData)
+                }
+                onClicked: pick()
+                Keys.onReturnPressed: pick()
+                leading: Component {
+                    CommonTargetIcon {
+                        width: 28
+                        height: 28
+                        scheme: page.scheme
+                        src: recordRow.modelData
+                    }
+                }
+            }
+        }
+        NullStatus {
+            objectName: "iconRecordsEmpty"
+            visible: records.urls.length === 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            scheme: page.scheme
+            label: (DialogTexts.revision, DialogTexts.tr("noRecords"))
+        }
     }
 }

@@ -27,6 +27,39 @@ AdaptiveSheetScaffold {
     readonly property var known: page.providers ? (date.value ? date.value.proxyProviders : [])
                                                 : (date.value ? date.value.ruleTargets : [])
 
+    // Names marked for removal: their rows slide out first, and the marks are
+    // applied to the copy together 450 ms after the last tap or the last row's
+    // end of animation. Marks not applied when the page goes are dropped.
+    property var removing: []
+    function handleRemove(name) {
+        if (removing.indexOf(name) >= 0)
+            return
+        removing = removing.concat([name])
+        applyRemoval.restart()
+    }
+    Timer {
+        id: applyRemoval
+        interval: 450
+        onTriggered: {
+            if (page.removing.length === 0)
+                return
+            page.session.removeMembers(page.field, page.removing)
+            page.removing = []
+        }
+    }
+    // The row under a point in the window's coordinates, or -1.
+    function memberAt(p) {
+        const q = column.mapFromItem(null, p.x, p.y)
+        for (let i = 0; i < memberRows.count; ++i) {
+            const row = memberRows.itemAt(i)
+            if (row && q.y >= row.y && q.y < row.y + row.height)
+                return i
+        }
+        return -1
+    }
+    property int dragFrom: -1
+    property int dropAt: -1
+
     Component { id: tipDialog; MessageDialog {} }
     Component { id: addPage; GroupMembersAddPage { session: page.session; field: page.field } }
 
@@ -95,52 +128,90 @@ AdaptiveSheetScaffold {
                 label: (DialogTexts.revision, DialogTexts.tr(page.providers ? "proxyProvidersEmpty" : "proxiesEmpty"))
             }
             Repeater {
+                id: memberRows
                 model: page.members
-                DecorationListItem {
-                    id: memberRow
+                ExternalDismissible {
+                    id: memberSlot
                     required property string modelData
                     required property int index
-                    readonly property bool valid: page.known.indexOf(modelData) >= 0
-                    objectName: "member_" + modelData
+                    objectName: "memberSlot_" + modelData
                     Layout.fillWidth: true
-                    scheme: page.scheme
-                    position: CustomModeRules.itemPosition(index, page.members.length)
-                    isInvalid: !valid
-                    title: modelData
-                    subtitle: page.providers ? "" : page.session.memberSubtitle(modelData)
-                    leading: Component {
-                        FilledTonalButton {
-                            objectName: "removeMember"
-                            compact: true
-                            scheme: page.scheme
-                            contentItem: Icon { icon: Icons.remove; size: 20 }
-                            onClicked: page.session.removeMembers(page.field, [memberRow.modelData])
+                    dismiss: page.removing.indexOf(modelData) >= 0
+                    onDismissed: applyRemoval.restart()
+                    opacity: page.dragFrom === index ? 0.5 : 1
+
+                    DecorationListItem {
+                        id: memberRow
+                        readonly property string name: memberSlot.modelData
+                        readonly property bool valid: page.known.indexOf(name) >= 0
+                        objectName: "member_" + name
+                        width: memberSlot.width
+                        scheme: page.scheme
+                        position: CustomModeRules.visualPosition(page.members, memberSlot.index, page.removing)
+                        isInvalid: !valid
+                        title: name
+                        subtitle: page.providers ? "" : page.session.memberSubtitle(name)
+                        activeFocusOnTab: true
+                        // Ctrl+Up and Ctrl+Down move the focused row, as a drag by one row would.
+                        Keys.onPressed: event => {
+                            if (!(event.modifiers & Qt.ControlModifier))
+                                return
+                            const i = memberSlot.index
+                            const to = event.key === Qt.Key_Up ? i - 1 : event.key === Qt.Key_Down ? i + 1 : -1
+                            const move = OverrideRules.dropMove(i, to, page.members.length)
+                            if (move.length === 2) {
+                                page.session.moveMember(page.field, move[0], move[1])
+                                event.accepted = true
+                            }
+                        }
+                        leading: Component {
+                            FilledTonalButton {
+                                objectName: "removeMember"
+                                compact: true
+                                scheme: page.scheme
+                                contentItem: Icon { icon: Icons.remove; size: 20 }
+                                onClicked: page.handleRemove(memberRow.name)
+                            }
+                        }
+                        trailingItem: Component {
+                            Row {
+                                CommonIconButton {
+                                    visible: !memberRow.valid
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    compact: true
+                                    scheme: page.scheme
+                                    iconName: Icons.info
+                                    iconColor: page.scheme.error
+                                    onClicked: BaseNavigator.showDialog(page, tipDialog, { props: {
+                                        title: (DialogTexts.revision, DialogTexts.tr("tip")),
+                                        text: (DialogTexts.revision, DialogTexts.format(page.providers
+                                            ? "invalidProxyProvider" : "invalidProxy", memberRow.name)) } })
+                                }
+                                ReorderHandle {
+                                    objectName: "memberHandle_" + memberRow.name
+                                    index: memberSlot.index
+                                    count: page.members.length
+                                    scheme: page.scheme
+                                    rowAt: p => page.memberAt(p)
+                                    onDraggingChanged: {
+                                        page.dragFrom = dragging ? memberSlot.index : -1
+                                        page.dropAt = dragging ? memberSlot.index : -1
+                                    }
+                                    onDropAtChanged: if (dragging) page.dropAt = dropAt
+                                    onMoved: (from, to) => page.session.moveMember(page.field, from, to)
+                                }
+                            }
                         }
                     }
-                    trailingItem: Component {
-                        Row {
-                            CommonIconButton {
-                                visible: !memberRow.valid
-                                compact: true
-                                scheme: page.scheme
-                                iconName: Icons.info
-                                iconColor: page.scheme.error
-                                onClicked: BaseNavigator.showDialog(page, tipDialog, { props: {
-                                    title: (DialogTexts.revision, DialogTexts.tr("tip")),
-                                    text: (DialogTexts.revision, DialogTexts.format(page.providers
-                                        ? "invalidProxyProvider" : "invalidProxy", memberRow.modelData)) } })
-                            }
-                            // Moves the row up by one; the first row moves to the end.
-                            CommonIconButton {
-                                objectName: "moveMember"
-                                compact: true
-                                scheme: page.scheme
-                                iconName: Icons.dragHandle
-                                onClicked: memberRow.index > 0
-                                    ? page.session.moveMember(page.field, memberRow.index, memberRow.index - 1)
-                                    : page.session.moveMember(page.field, 0, page.members.length)
-                            }
-                        }
+                    Rectangle {
+                        objectName: "dropMark"
+                        visible: page.dragFrom >= 0 && page.dropAt === memberSlot.index
+                                 && page.dragFrom !== memberSlot.index
+                        width: parent.width
+                        height: 2
+                        y: page.dropAt > page.dragFrom ? parent.height - 2 : 0
+                        color: page.scheme.primary
+                        z: 2
                     }
                 }
             }

@@ -75,25 +75,51 @@ AdaptiveSheetScaffold {
 
     // One row: the label, then the trailing part at the right in a box one
     // body-large line plus 24 high.
+    // The label wraps in the width the trailing part leaves (cut, a label
+    // like "Exclude proxy filter" lost its end at large text).
     component FormRow: DecorationListItem {
         id: row
         property string label
         property Component trailing: null
         property real trailingWidth: -1
+        property Item trailingBoxItem: null
         Layout.fillWidth: true
         scheme: form.scheme
-        title: label
+        leading: labelBox
         trailingItem: trailing ? trailingBox : null
+        Component {
+            id: labelBox
+            Item {
+                // The row's inner width less both gaps of its layout and the trailing part.
+                implicitWidth: Math.max(40, row.width - 64 - (row.trailingWidth >= 0 ? row.trailingWidth
+                                                     : row.trailingBoxItem ? row.trailingBoxItem.implicitWidth : 0))
+                implicitHeight: labelText.implicitHeight
+                M3Text {
+                    id: labelText
+                    objectName: "formLabel"
+                    width: parent.width
+                    scheme: form.scheme
+                    textStyle: "bodyLarge"
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideNone
+                    text: row.label
+                    color: row.isInvalid ? form.scheme.error : form.scheme.onSurface
+                }
+            }
+        }
         Component {
             id: trailingBox
             Item {
-                implicitHeight: Theme.typeScale.bodyLarge.lineHeight + 24
+                Component.onCompleted: row.trailingBoxItem = this
+                implicitHeight: Theme.typeScale.bodyLarge.line + 24
                 implicitWidth: row.trailingWidth >= 0 ? row.trailingWidth : box.implicitWidth
                 Loader {
                     id: box
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.trailingWidth >= 0 ? parent.width : implicitWidth
+                    // Both sides set: a Loader given only a width squeezed its field to no height.
+                    width: row.trailingWidth >= 0 ? row.trailingWidth : implicitWidth
+                    height: row.trailingWidth >= 0 ? Theme.typeScale.bodyLarge.line + 24 : implicitHeight
                     sourceComponent: row.trailing
                 }
             }
@@ -112,7 +138,8 @@ AdaptiveSheetScaffold {
             TextInput {
                 id: fieldInput
                 objectName: "field_" + textRow.field
-                height: Theme.typeScale.bodyLarge.lineHeight + 24
+                width: textRow.trailingWidth
+                height: Theme.typeScale.bodyLarge.line + 24
                 horizontalAlignment: TextInput.AlignRight
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
@@ -123,10 +150,20 @@ AdaptiveSheetScaffold {
                 activeFocusOnTab: true
                 validator: textRow.digits ? digitsOnly : null
                 // The start value only: the copy follows the typing, never the other way.
-                Component.onCompleted: {
-                    const v = form.group[textRow.field]
+                // The sheet may open its copy after the form is made, so the
+                // opening loads the field again.
+                // The session's own map: `form.group` follows a signal that comes later.
+                function load() {
+                    const v = form.session.group[textRow.field]
                     text = v === undefined ? "" : String(v)
+                }
+                Component.onCompleted: {
+                    load()
                     textRow.input = fieldInput
+                }
+                Connections {
+                    target: form.session
+                    function onOpenedChanged() { fieldInput.load() }
                 }
                 onTextEdited: textRow.digits ? form.session.setNumber(textRow.field, text)
                                              : form.session.setText(textRow.field, text)
@@ -215,7 +252,7 @@ AdaptiveSheetScaffold {
                 radius: 14
                 scheme: form.scheme
                 implicitWidth: Math.max(32, countText.implicitWidth + 8)
-                implicitHeight: Theme.typeScale.bodySmall.lineHeight + 6
+                implicitHeight: Theme.typeScale.bodySmall.line + 6
                 M3Text {
                     id: countText
                     anchors.centerIn: parent

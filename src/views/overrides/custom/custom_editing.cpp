@@ -1,6 +1,9 @@
 #include "views/overrides/custom/custom_editing.h"
 
 #include "common/ids/snowflake.h"
+#include "common/common_print.h"
+
+#include <qcoro/qcorofuture.h>
 
 namespace quorvel::overrides {
 
@@ -32,6 +35,29 @@ MessageKey RuleEditing::save()
         rule.id = common::snowflake().id();
     scope().notifier(providers::profileCustomRulesProvider(profileId()))->put(rule);
     return std::nullopt;
+}
+
+QCoro::Task<bool> quickFill(st::Container &container, qint64 profileId)
+{
+    models::ClashConfig config;
+    try {
+        config = co_await container.future(providers::clashConfigProvider(profileId));
+    } catch (...) {
+        // The configuration's own error is the override screen's to show.
+        co_return false;
+    }
+    auto store = container.read(providers::dataStoreProvider);
+    try {
+        co_await store->setProfileCustomData(profileId, config.proxyGroups, config.rules);
+    } catch (const std::exception &e) {
+        common::CommonPrint::instance().log(QStringLiteral("quick fill failed: %1").arg(QString::fromUtf8(e.what())),
+                                            models::LogLevel::warning);
+        co_return false;
+    } catch (...) {
+        common::CommonPrint::instance().log(QStringLiteral("quick fill failed"), models::LogLevel::warning);
+        co_return false;
+    }
+    co_return true;
 }
 
 } // namespace quorvel::overrides

@@ -8,6 +8,8 @@
 
 #include "providers/derived_state.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 
@@ -84,5 +86,12 @@ public:
     /// goes to the profile's custom rules (at the top). Not awaited.
     MessageKey save();
 };
+
+/// The custom content's quick fill, after the user has confirmed it: once the
+/// profile's configuration has been read, its proxy groups and its rules
+/// replace both kinds of the profile's custom data in one batch, whichever
+/// side was empty. Yields whether the batch was stored; nothing is written
+/// when the configuration cannot be read, and a failed batch changes nothing.
+QCoro::Task<bool> quickFill(st::Container &container, qint64 profileId);
 
 } // namespace quorvel::overrides

@@ -91,6 +91,20 @@ QStringList withPicks(const QStringList &names, const QStringList &picks)
     return names + picks;
 }
 
+models::ItemPosition visualPosition(const QStringList &names, qsizetype index, const QSet<QString> &removing)
+{
+    qsizetype shownBefore = 0;
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (removing.contains(names[i]))
+            continue;
+        if (i < index)
+            ++shownBefore;
+        ++shown;
+    }
+    return itemPosition(shownBefore, std::max<qsizetype>(shown, 1));
+}
+
 QStringList reorderedNames(QStringList names, qsizetype oldIndex, qsizetype newIndex)
 {
     if (oldIndex < 0 || oldIndex >= names.size() || newIndex < 0 || newIndex > names.size())

@@ -60,6 +60,11 @@ enum class MemberBadge { abnormal, check, count };
 
 /// The list without every name of the removal set.
 [[nodiscard]] QStringList withoutNames(const QStringList &names, const QSet<QString> &removed);
+/// A member row's corners among the rows that are not on their way out: the
+/// rows marked for removal still show while they slide away, but the rows
+/// that stay round their ends as if the marked ones were gone already.
+[[nodiscard]] models::ItemPosition visualPosition(const QStringList &names, qsizetype index,
+                                                  const QSet<QString> &removing);
 /// The list followed by the picks, in the order they were picked.
 [[nodiscard]] QStringList withPicks(const QStringList &names, const QStringList &picks);
 /// A reorder as reorderable lists report it (the new index counts the moved row
@@ -127,6 +132,10 @@ public:
     Q_INVOKABLE QString itemPosition(int index, int count) const
     {
         return positionName(overrides::itemPosition(index, count));
+    }
+    Q_INVOKABLE QString visualPosition(const QStringList &names, int index, const QStringList &removing) const
+    {
+        return positionName(overrides::visualPosition(names, index, QSet<QString>(removing.begin(), removing.end())));
     }
     Q_INVOKABLE QStringList groupTypeNames() const { return overrides::groupTypeNames(); }
     /// The field's integer as text, or empty for absent.

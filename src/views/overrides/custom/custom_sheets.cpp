@@ -3,6 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/qml/provider_scope.h"
 
+#include <QPointer>
+
 namespace quorvel::overrides {
 
 namespace {
@@ -399,6 +401,75 @@ void RuleSheet::close()
     m_editing.reset();
     emit openedChanged();
     emit editedChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+void QuickFill::componentComplete()
+{
+    if (!m_container)
+        m_container = providers::qml::ProviderScope::containerFor(this, nullptr);
+}
+
+void QuickFill::run()
+{
+    bool ok = false;
+    const qint64 id = m_profileId.toLongLong(&ok);
+    if (!m_container || !ok || m_running)
+        return;
+    m_running = true;
+    emit runningChanged();
+    fill(id);
+}
+
+QCoro::Task<> QuickFill::fill(qint64 profileId)
+{
+    QPointer<QuickFill> self(this);
+    const bool written = co_await quickFill(*m_container, profileId);
+    // The content may have gone while the configuration or the batch was on its way.
+    if (!self)
+        co_return;
+    m_running = false;
+    emit runningChanged();
+    emit finished(written);
+}
+
+// ---------------------------------------------------------------------------
+
+void IconRecordList::componentComplete()
+{
+    if (!m_container)
+        m_container = providers::qml::ProviderScope::containerFor(this, nullptr);
+}
+
+void IconRecordList::show(QStringList urls)
+{
+    if (urls == m_urls)
+        return;
+    m_urls = std::move(urls);
+    emit urlsChanged();
+}
+
+void IconRecordList::search(const QString &text)
+{
+    const auto generation = ++m_generation;
+    show({});
+    if (!m_container)
+        return;
+    // The text reaches the store as it was typed; the store binds it as a parameter.
+    m_container->read(providers::dataStoreProvider)
+        ->queryIconRecords(text)
+        .then(this,
+              [this, generation](QFuture<QStringList> done) {
+                  QStringList urls;
+                  try {
+                      urls = done.result();
+                  } catch (const std::exception &) {
+                      // A failed read shows no records, as an empty answer does.
+                  }
+                  if (generation == m_generation)
+                      show(std::move(urls));
+              });
 }
 
 } // namespace quorvel::overrides

@@ -139,4 +139,68 @@ private:
     std::unique_ptr<RuleEditing> m_editing;
 };
 
+/// The custom content's quick fill, run once the user has confirmed it.
+class QuickFill : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString profileId MEMBER m_profileId NOTIFY profileIdChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+
+public:
+    using QObject::QObject;
+    [[nodiscard]] bool running() const { return m_running; }
+    void classBegin() override {}
+    void componentComplete() override;
+    /// For tests: the container the fill reads and writes through.
+    void attach(state::Container *container) { m_container = container; }
+
+    /// Starts the fill unless one is running; `finished` tells how it ended.
+    Q_INVOKABLE void run();
+
+signals:
+    void profileIdChanged();
+    void runningChanged();
+    void finished(bool written);
+
+private:
+    QCoro::Task<> fill(qint64 profileId);
+
+    QString m_profileId;
+    state::Container *m_container = nullptr;
+    bool m_running = false;
+};
+
+/// The icon editor's records: the icon texts used before whose URL contains
+/// the searched text, most recently used first. Each search empties the list
+/// first; only the newest search's answer is shown.
+class IconRecordList : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QStringList urls READ urls NOTIFY urlsChanged)
+
+public:
+    using QObject::QObject;
+    [[nodiscard]] QStringList urls() const { return m_urls; }
+    void classBegin() override {}
+    void componentComplete() override;
+    /// For tests: the container whose store is asked.
+    void attach(state::Container *container) { m_container = container; }
+
+    Q_INVOKABLE void search(const QString &text);
+
+signals:
+    void urlsChanged();
+
+private:
+    void show(QStringList urls);
+
+    state::Container *m_container = nullptr;
+    QStringList m_urls;
+    quint64 m_generation = 0;
+};
+
 } // namespace quorvel::overrides

@@ -14,6 +14,7 @@ set(OVERRIDES_CUSTOM_QML
   custom/GroupMembersEditor.qml
   custom/GroupMembersAddPage.qml
   custom/GroupIconEditor.qml
+  custom/ReorderHandle.qml
   custom/CustomRulesView.qml
   custom/CustomRuleSheet.qml
   custom/CustomRuleForm.qml

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 using namespace quorvel;
 using namespace quorvel::overrides;
 using namespace quorvel::providers;
@@ -236,4 +238,64 @@ TEST_F(CustomEditingTest, RuleSheetSavesOnceAndCancelWritesNothing)
     EXPECT_EQ(list.first().ruleAction, models::RuleAction::MATCH) << "a new rule goes to the top";
     EXPECT_NE(list.first().id, -1);
     EXPECT_EQ(models::RuleExt::rawValue(list.first()), "MATCH,REJECT");
+}
+
+TEST_F(CustomEditingTest, QuickFillReplacesBothKindsOfCustomData)
+{
+    // The configuration holds two groups and two rules.
+    const auto configJson = models::Json::parse(R"({
+        "proxies": [{"name": "HK", "type": "ss"}],
+        "proxy-groups": [{"name": "Proxy", "type": "select", "proxies": ["HK", "Auto"]},
+                         {"name": "Auto", "type": "url-test", "proxies": ["HK"]}],
+        "rules": ["DOMAIN-SUFFIX,example.test,Proxy", "MATCH,DIRECT"]})");
+    struct Case {
+        const char *what;
+        QList<models::ProxyGroup> groups;
+        QList<FakeDataStore::RuleLink> rules;
+        bool configReadable;
+        bool failWrites;
+        bool written;
+        QStringList groupsAfter;
+        int rulesAfter;
+    };
+    const QList<FakeDataStore::RuleLink> oneRule{
+        {models::Rule::init(), kEditedProfile, models::RuleScene::custom}};
+    const std::vector<Case> cases{
+        {"no custom data", {}, {}, true, false, true, {"Proxy", "Auto"}, 2},
+        {"custom groups, no custom rules: the groups go too",
+         {storedGroup(1, "Mine"), storedGroup(2, "Other")}, {}, true, false, true, {"Proxy", "Auto"}, 2},
+        {"custom rules, no custom groups: the rules go too", {}, oneRule, true, false, true, {"Proxy", "Auto"}, 2},
+        {"the configuration cannot be read", {storedGroup(1, "Mine")}, {}, false, false, false, {"Mine"}, 0},
+        {"the batch fails", {storedGroup(1, "Mine")}, oneRule, true, true, false, {"Mine"}, 1},
+    };
+    for (const auto &tc : cases) {
+        keep.clear();
+        c.reset();
+        h.core->configs.clear();
+        if (tc.configReadable)
+            h.core->configs[kEditedProfile] = configJson;
+        h.store->failWrites = false;
+        h.store->writes.clear();
+        open(tc.groups, tc.rules);
+        h.store->failWrites = tc.failWrites;
+        auto task = quickFill(*c, kEditedProfile);
+        EXPECT_EQ(QCoro::waitFor(task), tc.written) << tc.what;
+        h.turn();
+        QStringList names;
+        for (const auto &g : h.store->groupsOf(kEditedProfile))
+            names << g.name;
+        EXPECT_EQ(names, tc.groupsAfter) << tc.what;
+        EXPECT_EQ(h.store->rulesOf(kEditedProfile, models::RuleScene::custom).size(), tc.rulesAfter) << tc.what;
+        EXPECT_EQ(h.store->writes.size(), tc.configReadable ? 1 : 0) << tc.what << ": one batch, or nothing";
+        if (tc.written) {
+            // The lists the editors show follow the store.
+            const auto shown = c->notifier(proxyGroupsProvider(kEditedProfile))->value();
+            ASSERT_EQ(shown.size(), 2) << tc.what;
+            EXPECT_EQ(shown[0].proxies, (QStringList{"HK", "Auto"})) << tc.what;
+            const auto rules = c->notifier(profileCustomRulesProvider(kEditedProfile))->value();
+            ASSERT_EQ(rules.size(), 2) << tc.what;
+            EXPECT_EQ(models::RuleExt::rawValue(rules[0]), "DOMAIN-SUFFIX,example.test,Proxy") << tc.what;
+            EXPECT_EQ(rules[1].ruleAction, models::RuleAction::MATCH) << tc.what;
+        }
+    }
 }

@@ -116,6 +116,14 @@ TEST_F(CustomListsTest, RulesRowsShowLinesAndValidity)
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(column(model, CustomRulesModel::LineRole), (QStringList{"DOMAIN,r10.example,A", "DOMAIN,r11.example,Gone"}));
     EXPECT_EQ(column(model, CustomRulesModel::InvalidRole), (QStringList{"false", "true"}));
+    // What the override screen's rule row takes.
+    EXPECT_EQ(column(model, CustomRulesModel::PayloadRole), (QStringList{"r10.example", "r11.example"}));
+    EXPECT_EQ(column(model, CustomRulesModel::ToneRole),
+              (QStringList{QString::number(int(TargetTone::Tertiary)), QString::number(int(TargetTone::Error))}));
+    EXPECT_EQ(column(model, CustomRulesModel::ItemPositionRole),
+              (QStringList{QString::number(int(models::ItemPosition::start)),
+                           QString::number(int(models::ItemPosition::end))}));
+    EXPECT_EQ(model.data(model.index(1, 0), CustomRulesModel::RuleRole).toMap().value("ruleTarget").toString(), "Gone");
 
     // Deleting group A makes its rule invalid at once.
     c->notifier(proxyGroupsProvider(kListsProfile))->del("A");

@@ -316,3 +316,28 @@ TEST(CustomRuleList, ValidityAndSelection)
     EXPECT_EQ(selectAllToggled({1, 2, 3}, rules), QSet<qint64>{});
     EXPECT_EQ(selectAllToggled({}, {}), QSet<qint64>{}) << "nothing loaded: nothing to select";
 }
+
+TEST(CustomModeMembers, CornersOfTheRowsThatStay)
+{
+    using P = models::ItemPosition;
+    const QStringList four{"a", "b", "c", "d"};
+    struct Case {
+        QSet<QString> removing;
+        QList<P> corners; // of a, b, c, d
+    };
+    const Case cases[] = {
+        {{}, {P::start, P::middle, P::middle, P::end}},
+        {{"a"}, {P::start, P::start, P::middle, P::end}},          // b now opens the list
+        {{"d"}, {P::start, P::middle, P::end, P::end}},            // c now closes it
+        {{"b", "c"}, {P::start, P::end, P::end, P::end}},          // a and d stay: a opens, d closes
+        {{"a", "b", "c"}, {P::startAndEnd, P::startAndEnd, P::startAndEnd, P::startAndEnd}},
+        {{"a", "b", "c", "d"}, {P::startAndEnd, P::startAndEnd, P::startAndEnd, P::startAndEnd}},
+        {{"zz"}, {P::start, P::middle, P::middle, P::end}},        // a name no longer listed
+    };
+    for (const auto &c : cases) {
+        QList<P> got;
+        for (qsizetype i = 0; i < four.size(); ++i)
+            got << visualPosition(four, i, c.removing);
+        EXPECT_EQ(got, c.corners) << QStringList(c.removing.begin(), c.removing.end()).join(',').toStdString();
+    }
+}

@@ -1,4 +1,4 @@
-// The custom-mode sheets on a real X server: the rule form and the groups list, at 1280 and 400 px, light and dark,
+// The custom-mode sheets on a real X server: the rule form, the group form and the groups list, at 1280 and 400 px, light and dark,
 // text scale 0.8 and 1.4. Screenshots go next to the test binary
 // (custom_<scene>_<width>_<light|dark>_<scale>.png).
 #include "providers/database_lists.h"
@@ -52,6 +52,10 @@ protected:
         second.name = QStringLiteral("Auto");
         second.proxies = QStringList{QStringLiteral("DIRECT")};
         second.order = QStringLiteral("a1");
+        second.type = models::GroupType::URLTest;
+        second.url = QStringLiteral("https://probe.example/generate_204");
+        second.interval = 300;
+        second.excludeFilter = QStringLiteral("(?i)expired");
         m_harness.store->groups = {stored, second};
         m_container = m_harness.make();
         m_keep = m_container->listen<pr::AsyncList<models::ProxyGroup>>(pr::proxyGroupsProvider(kPixelProfile),
@@ -160,6 +164,52 @@ TEST_P(CustomSheetPixels, GroupsList)
     expectNear(m_scene->at(second, QPointF(6, second->height() / 2)),
                second->property("backgroundColor").value<QColor>(), "valid row card", 6);
     EXPECT_NEAR(first->width(), c.width - 32, 1.0);
+}
+
+// The form of a stored group: the fields hold the stored values, and every
+// label wraps inside its row, clear of the field beside it.
+TEST_P(CustomSheetPixels, GroupFormOfAStoredGroup)
+{
+    const SheetLook c = GetParam();
+    const QByteArray body = "ProxyGroupSheet { objectName: \"sheet\"; width: " + QByteArray::number(panelWidth(c.width))
+        + "; height: parent.height; profileId: \"3\"; groupId: \"78\" }";
+    ASSERT_TRUE(load(c, body, shotName("group_form", c)));
+    auto *form = m_scene->find("proxyGroupForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->property("title").toString(), QStringLiteral("Edit proxy group"));
+    auto *panel = m_scene->find("sheetPanel");
+    ASSERT_TRUE(panel);
+    auto *name = m_scene->find("field_name");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Auto")) << "the stored name, not an empty field";
+    auto *url = m_scene->find("field_url");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->property("text").toString(), QStringLiteral("https://probe.example/generate_204"));
+    auto *interval = m_scene->find("field_interval");
+    ASSERT_TRUE(interval);
+    EXPECT_EQ(interval->property("text").toString(), QStringLiteral("300"));
+
+    for (const char *field : {"field_name", "field_filter", "field_excludeFilter", "field_excludeType",
+                              "field_expectedStatus", "field_url", "field_maxFailedTimes", "field_interval"}) {
+        auto *input = m_scene->find(field);
+        ASSERT_TRUE(input) << field;
+        // The row around the field, and its label.
+        QQuickItem *row = input;
+        while (row && !row->property("trailingBoxItem").isValid())
+            row = row->parentItem();
+        ASSERT_TRUE(row) << field;
+        auto *label = findItem(row, QStringLiteral("formLabel"));
+        ASSERT_TRUE(label) << field;
+        if (!inside(row, panel))
+            continue; // scrolled out of the panel
+        EXPECT_LE(label->property("contentWidth").toReal(), label->width() + 0.5) << field << ": label cut";
+        EXPECT_TRUE(inside(label, row)) << field << ": label outside its row";
+        const QRectF labelBox = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        const QRectF inputBox = input->mapRectToScene(QRectF(0, 0, input->width(), input->height()));
+        EXPECT_LE(labelBox.right(), inputBox.left() + 0.5) << field << ": label runs under the field";
+        expectNear(m_scene->at(row, QPointF(6, row->height() / 2)), row->property("backgroundColor").value<QColor>(),
+                   field, 6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CustomSheetPixels,

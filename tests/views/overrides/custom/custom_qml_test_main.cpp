@@ -38,6 +38,10 @@ public:
             g.proxies = members;
         m_container.notifier(pr::proxyGroupsProvider(kProfile))->put(g);
     }
+    Q_INVOKABLE void recordIcon(const QString &url)
+    {
+        m_container.read(pr::dataStoreProvider)->recordIcon(url);
+    }
     Q_INVOKABLE QStringList groupNames() const
     {
         QStringList out;

@@ -4,6 +4,7 @@
 
 #include "providers/derived_state.h"
 #include "providers/qml/provider_scope.h"
+#include "providers/qml/variant_convert.h"
 
 namespace quorvel::overrides {
 
@@ -37,9 +38,11 @@ QList<CustomRuleRow> customRuleRows(const QList<models::Rule> &rules, const mode
     for (qsizetype i = 0; i < count; ++i) {
         const auto &r = rules[i];
         const auto target = r.ruleAction == models::RuleAction::SUB_RULE ? r.subRule : r.ruleTarget;
+        const bool invalid = ruleIsInvalid(r, date.ruleTargets, date.subRules);
+        const auto corners = itemPosition(i, count);
         rows.append({QString::number(r.id), models::enumNameQ(r.ruleAction), models::RuleExt::rawValue(r),
-                     target.value_or(QString()), ruleIsInvalid(r, date.ruleTargets, date.subRules),
-                     positionName(itemPosition(i, count))});
+                     target.value_or(QString()), invalid, positionName(corners), r, rowPayload(r),
+                     checkInvalid(r, false, invalid).tone, corners});
     }
     return rows;
 }
@@ -146,7 +149,8 @@ void CustomRulesModel::setProfileId(const QString &id)
 QHash<int, QByteArray> CustomRulesModel::roleNames() const
 {
     return {{IdRole, "ruleId"}, {TypeNameRole, "typeName"}, {LineRole, "line"},
-            {TargetRole, "target"}, {InvalidRole, "invalid"}, {PositionRole, "corners"}};
+            {TargetRole, "target"}, {InvalidRole, "invalid"}, {PositionRole, "corners"},
+            {RuleRole, "rule"}, {PayloadRole, "payload"}, {ToneRole, "tone"}, {ItemPositionRole, "position"}};
 }
 
 QVariant CustomRulesModel::roleData(const CustomRuleRow &row, int role) const
@@ -164,6 +168,14 @@ QVariant CustomRulesModel::roleData(const CustomRuleRow &row, int role) const
         return row.invalid;
     case PositionRole:
         return row.position;
+    case RuleRole:
+        return providers::qml::toVariant(row.rule);
+    case PayloadRole:
+        return row.payload;
+    case ToneRole:
+        return int(row.tone);
+    case ItemPositionRole:
+        return int(row.corners);
     default:
         return {};
     }

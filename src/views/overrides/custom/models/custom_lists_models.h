@@ -8,6 +8,7 @@
 #include "models/rule.h"
 
 #include "providers/state/container.h"
+#include "views/overrides/override_rules.h"
 
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -34,6 +35,11 @@ struct CustomRuleRow {
     QString target;   // the sub-rule for SUB_RULE
     bool invalid = false;
     QString position;
+    // What the override screen's rule row shows besides.
+    models::Rule rule;
+    QString payload;
+    TargetTone tone = TargetTone::Tertiary;
+    models::ItemPosition corners = models::ItemPosition::startAndEnd;
     bool operator==(const CustomRuleRow &) const = default;
 };
 
@@ -78,6 +84,10 @@ public:
         IconRole,                  ///< the icon text, empty for the default icon
         ValidRole,                 ///< every member and provider known to the profile
         PositionRole,              ///< the row's corners: start, middle, end or single
+        RuleRole,                  ///< the whole rule as a map of its fields
+        PayloadRole,               ///< content, or the rule-set name
+        ToneRole,                  ///< TargetTone as int
+        ItemPositionRole,          ///< ItemPosition as int, as the override screen's rule row takes it
     };
     Q_ENUM(Roles)
 
@@ -122,6 +132,10 @@ public:
         TargetRole,                ///< its target, or its sub-rule for SUB_RULE
         InvalidRole,               ///< the target (or sub-rule) is unknown to the profile
         PositionRole,              ///< the row's corners: start, middle, end or single
+        RuleRole,                  ///< the whole rule as a map of its fields
+        PayloadRole,               ///< content, or the rule-set name
+        ToneRole,                  ///< TargetTone as int
+        ItemPositionRole,          ///< ItemPosition as int, as the override screen's rule row takes it
     };
     Q_ENUM(Roles)
 

@@ -131,5 +131,99 @@ Item {
             form.handleSave()
             tryVerify(() => JSON.stringify(probe.ruleLines()) === JSON.stringify(["MATCH,DIRECT"]))
         }
+
+        function openStoredSheet(id) {
+            const sheet = createTemporaryObject(groupSheetComponent, root, { groupId: id })
+            verify(sheet)
+            tryVerify(() => findByName(sheet, "proxyGroupForm") !== null)
+            return sheet
+        }
+
+        function test_stored_group_form_shows_the_stored_values() {
+            probe.putGroup(6, "Shown", ["DIRECT"])
+            tryVerify(() => probe.groupNames().indexOf("Shown") >= 0)
+            const sheet = openStoredSheet("6")
+            const form = findByName(sheet, "proxyGroupForm")
+            tryVerify(() => findByName(form, "field_name") !== null)
+            const nameField = findByName(form, "field_name")
+            compare(nameField.text, "Shown")
+            verify(nameField.width > 40, "the field has room beside its label: " + nameField.width)
+            verify(nameField.height > 20, "the field has its height: " + nameField.height)
+            tryVerify(() => nameField.mapToItem(form, 0, 0).x + nameField.width <= form.width + 0.5,
+                      5000, "the field stays inside the form")
+            compare(findByName(form, "field_url").text, "", "an absent field stays empty")
+        }
+
+        function test_icon_editor_lists_the_icon_records() {
+            probe.recordIcon("http://127.0.0.1:1/icons/one.svg")
+            probe.recordIcon("http://127.0.0.1:1/icons/two.png")
+            const sheet = createTemporaryObject(groupSheetComponent, root)
+            tryVerify(() => findByName(sheet, "proxyGroupForm") !== null)
+            findByName(sheet, "proxyGroupForm").showIconEdit()
+            tryVerify(() => findByName(sheet, "groupIconEditor") !== null)
+            const editor = findByName(sheet, "groupIconEditor")
+            const list = findByName(editor, "iconRecordList")
+            tryCompare(list, "count", 2)
+            compare(findByName(editor, "iconRecordsEmpty").visible, false)
+            tryVerify(() => findByName(list, "iconRecord_0") !== null)
+            compare(findByName(list, "iconRecord_0").title, "http://127.0.0.1:1/icons/two.png", "the most recent first")
+            compare(findByName(list, "iconRecord_0").position, "start")
+
+            // A search by part of the address, in any letter case.
+            findByName(editor, "iconField").text = "SVG"
+            editor.refresh()
+            tryCompare(list, "count", 1)
+            findByName(editor, "iconField").text = "nothing like it"
+            editor.refresh()
+            tryCompare(findByName(editor, "iconRecordsEmpty"), "visible", true)
+
+            // Picking a record returns its address to the form.
+            findByName(editor, "iconField").text = ""
+            editor.refresh()
+            tryCompare(list, "count", 2)
+            tryVerify(() => findByName(list, "iconRecord_0") !== null)
+            findByName(list, "iconRecord_0").pick()
+            tryVerify(() => sheet.session.group.icon === "http://127.0.0.1:1/icons/two.png")
+        }
+
+        function test_removed_members_slide_out_and_go_in_one_edit() {
+            probe.putGroup(7, "G", ["DIRECT", "REJECT", "Third"])
+            tryVerify(() => probe.groupNames().indexOf("G") >= 0)
+            const sheet = openStoredSheet("7")
+            mouseClick(findByName(sheet, "proxiesRow"))
+            tryVerify(() => findByName(sheet, "groupMembersEditor") !== null)
+            const editor = findByName(sheet, "groupMembersEditor")
+            tryVerify(() => findByName(editor, "member_REJECT") !== null)
+            editor.handleRemove("DIRECT")
+            editor.handleRemove("Third")
+            compare(findByName(editor, "member_REJECT").position, "single", "the row that stays rounds both ends")
+            compare(sheet.session.group.proxies.length, 3, "the rows slide out before the copy changes")
+            tryVerify(() => findByName(editor, "memberSlot_DIRECT").dismissing)
+            tryVerify(() => JSON.stringify(sheet.session.group.proxies) === JSON.stringify(["REJECT"]), 3000)
+            compare(editor.removing.length, 0)
+            compare(probe.groupNames().indexOf("G") >= 0, true)
+        }
+
+        function test_groups_move_by_drag_and_by_keyboard() {
+            probe.putGroup(1, "A", [])
+            probe.putGroup(2, "B", [])
+            const view = createTemporaryObject(groupsComponent, root)
+            tryVerify(() => findByName(view, "groupRow_B") !== null)
+            const handle = findByName(view, "groupHandle_A")
+            verify(handle)
+            mousePress(handle, handle.width / 2, handle.height / 2)
+            tryVerify(() => handle.dragging)
+            const b = findByName(view, "groupRow_B")
+            const p = b.mapToItem(handle, b.width / 2, b.height * 0.75)
+            mouseMove(handle, p.x, p.y)
+            compare(handle.dropAt, 1)
+            mouseRelease(handle, p.x, p.y)
+            tryVerify(() => JSON.stringify(probe.groupNames()) === JSON.stringify(["B", "A"]))
+
+            const rowA = findByName(view, "groupRow_A")
+            rowA.forceActiveFocus()
+            keyClick(Qt.Key_Up, Qt.ControlModifier)
+            tryVerify(() => JSON.stringify(probe.groupNames()) === JSON.stringify(["A", "B"]))
+        }
     }
 }
