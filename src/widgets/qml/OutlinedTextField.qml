@@ -118,15 +118,13 @@ FocusScope {
                 }
                 Keys.onReturnPressed: event => enter(event)
                 Keys.onEnterPressed: event => enter(event)
-                // A text area keeps Tab as text; a one-line form field must lead on, or
-                // the keyboard is caught in the first field. A multi-line field keeps it.
+                // A text area keeps Tab as text; in a form field, however many lines it
+                // wraps to, it must lead on, or the keyboard is caught in the first field.
                 function leave(event, forward) {
-                    event.accepted = field.maxLines === 1
-                    if (!event.accepted)
-                        return
                     const next = input.nextItemInFocusChain(forward)
                     if (next && next !== input)
                         next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    event.accepted = true
                 }
                 Keys.onTabPressed: event => leave(event, true)
                 Keys.onBacktabPressed: event => leave(event, false)
