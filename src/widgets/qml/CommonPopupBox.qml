@@ -36,8 +36,22 @@ Item {
             result: result,
         })
         result.then(function() { box.isOpen = false; box.route = null })
+        const made = route
+        box.made.push(made)
+        made.closed.connect(() => { box.made = box.made.filter(r => r !== made) })
         route.open()
         return result
+    }
+    // A route made here lives in this box's context. When the box goes while its route is
+    // still on screen (an entry deleted the card the box sits on), the route's animation and
+    // handlers lose that context: it would never finish closing and would block the page
+    // for good. So it goes with the box.
+    property var made: []
+    Component.onDestruction: {
+        for (const r of made) {
+            r.close()
+            r.destroy()
+        }
     }
     Component { id: resultHolder; PendingResult {} }
     // While open the anchor's place is measured again after every frame that was drawn.

@@ -182,11 +182,12 @@ Item {
             tryCompare(findByName(card(71), "cardMenuButton"), "visible", true) // the spinner has ended
         }
 
-        // A no or a dismissed question keeps the profile and its file.
+        // A no or a dismissed question keeps the profile and its file; a yes removes both.
         function test_delete_asks_first_data() {
             return [
                 { tag: "dismissed", answer: undefined, kept: true },
                 { tag: "no", answer: false, kept: true },
+                { tag: "yes", answer: true, kept: false },
             ]
         }
         function test_delete_asks_first(data) {
@@ -206,6 +207,8 @@ Item {
                 compare(probe.fileText(81), "proxies: []\n")
             } else {
                 tryVerify(() => card(81) === null)
+                // The menu the card opened closes with the card: it no longer covers the page.
+                tryVerify(() => inOverlay("popupBarrier") === null)
                 compare(probe.ids(), ["82"])
                 compare(probe.fileText(81), "<none>")
             }
