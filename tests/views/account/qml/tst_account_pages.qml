@@ -43,6 +43,14 @@ Item {
         name: "AccountPages"
         when: windowShown
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             accountTest.signIn()
             accountTest.setFaults("")
@@ -66,7 +74,7 @@ Item {
         function openInvite() {
             const page = createTemporaryObject(invitePage, root)
             tryCompare(page.invite, "status", "ready", 5000)
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 
@@ -125,7 +133,7 @@ Item {
             accountTest.setFaults("")
             const retry = find(page, "retryButton")
             tryVerify(() => retry.visible && retry.width > 0)
-            waitForRendering(page)
+            waitForFrame(page)
             mouseClick(retry)
             tryCompare(page.invite, "status", "ready", 5000)
         }
@@ -134,7 +142,7 @@ Item {
             const nav = createTemporaryObject(ticketsNav, root)
             const page = nav.currentItem
             tryCompare(page.tickets, "status", "ready", 5000)
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 
@@ -169,7 +177,7 @@ Item {
             const editor = nav.currentItem
             // The stack takes no input while a page is still coming in.
             tryCompare(nav, "busy", false, 3000)
-            waitForRendering(editor)
+            waitForFrame(editor)
             compare(editor.title, "新建工单")
             verify(find(editor, "levelSegment_1").isCurrent)
             expectToast(() => mouseClick(find(editor, "submitTicket")), "请输入工单标题")
@@ -200,7 +208,7 @@ Item {
             const detail = nav.currentItem
             tryCompare(nav, "busy", false, 3000)
             tryCompare(detail.detail, "status", "ready", 5000)
-            waitForRendering(detail)
+            waitForFrame(detail)
             compare(find(detail, "detailSubject").text, "Slow nodes")
             compare(findChild(find(detail, "message_0"), "author").text, "客服")
             compare(findChild(find(detail, "message_1"), "author").text, "我")
@@ -226,7 +234,7 @@ Item {
             const nav = createTemporaryObject(noticesNav, root)
             const page = nav.currentItem
             tryCompare(page.announcements, "status", "ready", 5000)
-            waitForRendering(page)
+            waitForFrame(page)
             compare(page.title, "系统公告")
             verify(accountTest.storedText("quorvel_announcement_read_signature").length > 0)
             const card = find(page, "noticeCard_0")
@@ -304,7 +312,7 @@ Item {
             const barrier = findChild(root.Window.window.contentItem, "dialogBarrierArea")
             mouseClick(barrier, 4, 4)
             keyClick(Qt.Key_Escape)
-            waitForRendering(dialog)
+            waitForFrame(dialog)
             verify(findChild(root.Window.window.contentItem, "announcementDialog") === dialog)
             compare(accountTest.storedText(forceKey), "")
             mouseClick(findChild(dialog, "readButton"))

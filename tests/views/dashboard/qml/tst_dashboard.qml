@@ -21,6 +21,14 @@ Item {
 
         property var page: null
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function findByName(item, name) {
             if (!item)
                 return null
@@ -54,7 +62,7 @@ Item {
             probe.reset()
             page = createTemporaryObject(pageComponent, root)
             verify(page)
-            waitForRendering(page)
+            waitForFrame(page)
         }
         function cleanup() {
             page = null

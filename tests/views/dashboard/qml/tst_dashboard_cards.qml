@@ -29,6 +29,14 @@ Item {
 
         property var grid: null
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function findByName(item, name) {
             if (!item)
                 return null
@@ -56,7 +64,7 @@ Item {
             probe.reset()
             grid = createTemporaryObject(cardsComponent, root)
             verify(grid)
-            waitForRendering(grid)
+            waitForFrame(grid)
         }
         function cleanup() {
             grid = null
@@ -172,7 +180,7 @@ Item {
             for (const c of cases) {
                 let card = null
                 tryVerify(() => (card = findByName(nav, c.card)) !== null, 2000, c.card)
-                waitForRendering(card)
+                waitForFrame(card)
                 mouseClick(card, 24, card.height / 2)
                 let sheet = null
                 tryVerify(() => (sheet = findByName(overlay, "switchCardSheet_" + c.which)) !== null

@@ -30,6 +30,14 @@ Item {
 
         property var home: null
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function findByName(item, name) {
             if (!item)
                 return null
@@ -66,7 +74,7 @@ Item {
             probe.setViewSize(width, 700)
             home = createTemporaryObject(homeComponent, root)
             verify(home)
-            waitForRendering(home)
+            waitForFrame(home)
             return home
         }
         function cleanup() {

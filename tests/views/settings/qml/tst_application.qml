@@ -19,13 +19,21 @@ Item {
         readonly property var fields: ["minimizeOnExit", "autoLaunch", "silentLaunch", "autoRun", "isAnimateToPage",
                                        "openLogs", "closeConnections", "onlyStatisticsProxy", "autoCheckUpdate"]
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             app.patch({ minimizeOnExit: true, autoLaunch: false, silentLaunch: false, autoRun: false,
                         isAnimateToPage: true, openLogs: true, closeConnections: true,
                         onlyStatisticsProxy: false, autoCheckUpdate: true })
             page = createTemporaryObject(pageComponent, root)
             verify(page)
-            waitForRendering(page)
+            waitForFrame(page)
         }
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}

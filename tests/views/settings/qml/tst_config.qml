@@ -18,12 +18,20 @@ Item {
         when: windowShown
         property var page: null
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             clash.patch({ mixedPort: 7890, port: 0, socksPort: 0, redirPort: 0, tproxyPort: 0,
                           keepAliveInterval: 30, findProcessMode: Enums.FindProcessMode.always })
             page = createTemporaryObject(configComponent, root)
             verify(page)
-            waitForRendering(page)
+            waitForFrame(page)
         }
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}

@@ -24,12 +24,20 @@ Item {
                                              "nameserverPolicy", "nameserver", "fallback", "proxyServerNameserver"]
         readonly property var filterFields: ["geoip", "geoipCode", "geosite", "ipcidr", "domain"]
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             clash.patch({ mixedPort: 7891, dns: SettingsRules.defaultDns() })
             overrideDns.assign(true)
             page = createTemporaryObject(pageComponent, root)
             verify(page)
-            waitForRendering(page)
+            waitForFrame(page)
         }
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
@@ -132,7 +140,7 @@ Item {
 
         function test_advanced_rows() {
             const adv = createTemporaryObject(advancedComponent, root)
-            waitForRendering(adv)
+            waitForFrame(adv)
             const titles = [["networkRow", "Network"], ["dnsRow", "DNS"], ["addedRulesRow", "Added rules"], ["scriptsRow", "Script"]]
             let lastY = -1
             for (const [name, title] of titles) {

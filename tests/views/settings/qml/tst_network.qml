@@ -19,12 +19,20 @@ Item {
         when: windowShown
         property var view: null
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             clash.patch({ mixedPort: 7890, tun: Object.assign({}, clash.value.tun,
                                                               { enable: false, stack: Enums.TunStack.mixed }) })
             network.patch({ systemProxy: false, bypassDomain: ["localhost", "*.lan"] })
             view = createTemporaryObject(listComponent, root)
-            waitForRendering(view)
+            waitForFrame(view)
         }
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}

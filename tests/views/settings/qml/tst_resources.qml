@@ -18,11 +18,19 @@ Item {
         property var view: null
         readonly property var defaults: SettingsRules.defaultGeoUrls()
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             clash.patch({ geoXUrl: Object.assign({}, defaults) })
             view = createTemporaryObject(viewComponent, root)
             verify(view)
-            waitForRendering(view)
+            waitForFrame(view)
         }
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}

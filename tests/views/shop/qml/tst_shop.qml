@@ -36,6 +36,14 @@ Item {
         name: "ShopView"
         when: windowShown
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function find(item, name) {
             const found = findChild(item, name)
             verify(found !== null, name)
@@ -46,7 +54,7 @@ Item {
             root.width = width || 1280
             const page = createTemporaryObject(pageComponent, root)
             tryCompare(page.shop, "status", mode === "error" ? "error" : "ready")
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 
@@ -168,7 +176,7 @@ Item {
             root.width = 1280
             const shop = loadedShop()
             const page = createTemporaryObject(orderPageComponent, root, { shop: shop, planId: "1" })
-            waitForRendering(page)
+            waitForFrame(page)
             compare(page.title, "下单")
             compare(find(page, "chosenPlan").text, "已选择 Standard")
             const month = find(page, "period_month_price")
@@ -199,7 +207,7 @@ Item {
             root.width = 400
             const shop = loadedShop()
             const page = createTemporaryObject(orderPageComponent, root, { shop: shop, planId: "1" })
-            waitForRendering(page)
+            waitForFrame(page)
             // (400 − 40 − 28) / 3 is below 128: a third of the grid.
             compare(find(page, "period_month_price").width, (400 - 40 - 28) / 3)
         }

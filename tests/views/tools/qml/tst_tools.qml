@@ -31,13 +31,21 @@ Item {
         when: windowShown
         property var nav: null
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function init() {
             appSettings.patch({ developerMode: false, openLogs: false, locale: null })
             hotKeys.assign([])
             toolsTest.clearToasts()
             nav = createTemporaryObject(navComponent, root)
             verify(nav)
-            waitForRendering(nav)
+            waitForFrame(nav)
         }
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
@@ -52,7 +60,7 @@ Item {
             verify(row)
             mouseClick(row)
             tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
-            waitForRendering(topPage())
+            waitForFrame(topPage())
             return topPage()
         }
         function rowIds(hub) {
@@ -131,7 +139,7 @@ Item {
             mouseClick(findChild(hub, "themeRow"))
             tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
             const view = topPage()
-            waitForRendering(view)
+            waitForFrame(view)
             // Not the default palette: the reset button shows.
             verify(findChild(view, "resetButton").visible)
             compare(findChild(view, "scalePercent").text, "100%")
@@ -163,7 +171,7 @@ Item {
             mouseClick(findChild(hub, "themeRow"))
             tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
             const view = topPage()
-            waitForRendering(view)
+            waitForFrame(view)
             const slider = findChild(view, "scaleSlider")
             // Off: dragging changes nothing.
             mouseClick(slider, slider.width - 2, slider.height / 2)
@@ -207,7 +215,7 @@ Item {
             const y = item.mapToItem(flickable.contentItem, 0, 0).y
             if (y + item.height > flickable.contentY + flickable.height || y < flickable.contentY)
                 flickable.contentY = Math.max(0, Math.min(y - 16, flickable.contentHeight - flickable.height))
-            waitForRendering(flickable)
+            waitForFrame(flickable)
         }
         function openFromHub(rowName, pageName) {
             const hub = openHub()
@@ -216,7 +224,7 @@ Item {
             reveal(findChild(hub, "hubList"), row)
             mouseClick(row)
             tryVerify(() => topPage() !== null && topPage().objectName === pageName, 5000, pageName)
-            waitForRendering(topPage())
+            waitForFrame(topPage())
             return topPage()
         }
 

@@ -24,10 +24,18 @@ Item {
 
         property var saved: []
 
+        // Offscreen, a frame is drawn only when something changed, and waitForRendering
+        // would run to its time-out; asking for a frame first ends the wait on the next
+        // one, with every item polished and laid out.
+        function waitForFrame(item) {
+            item.Window.window.update()
+            waitForRendering(item)
+        }
+
         function makePage(props) {
             const page = createTemporaryObject(pageComponent, host, props)
             verify(page)
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
         function editable(extra) {
