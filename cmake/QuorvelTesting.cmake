@@ -20,8 +20,22 @@ function(_quorvel_test_properties name label pixels)
   else()
     set(platform "QT_QPA_PLATFORM=offscreen")
   endif()
+  # A clean build has no timings of earlier runs, and ctest would start tests in
+  # the order they were added; the long ones (pixel scenes, then Qt Quick pages)
+  # go first, so that the short ones fill the gaps at the end instead of one long
+  # test running alone on a machine of two cores.
+  if(pixels)
+    set(cost 100)
+  elseif(label STREQUAL "ui")
+    set(cost 30)
+  elseif(label STREQUAL "integration")
+    set(cost 10)
+  else()
+    set(cost 1)
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS "${label}"
+    COST ${cost}
     ENVIRONMENT "${platform};QT_QUICK_CONTROLS_STYLE=Material;${sanitizer_env}")
 endfunction()
 
