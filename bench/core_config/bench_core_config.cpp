@@ -208,6 +208,8 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
     state.counters["writer_ms"] = medianOf(writer);
     state.counters["steps_ms"] = medianOf(steps);
     state.counters["ratio"] = medianOf(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_ConfigStepsVsWriter)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(9);
 #endif
