@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <vector>
 #include <string>
@@ -168,6 +169,13 @@ quorvel::core::MakeRealProfileState buildInput(int scale)
 
 using quorvel::bench::medianOf;
 
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The configuration steps (the build on a record it takes over, as the worker
 // does, writer and change key included) against the writer alone on the same
 // configuration, interleaved in every iteration so that the ratio holds on a
@@ -181,15 +189,19 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
     std::vector<double> steps;
     std::vector<double> writer;
     std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     for (auto _ : state) {
         state.PauseTiming();
         quorvel::core::MakeRealProfileState copy = input;
         state.ResumeTiming();
         const auto t0 = Clock::now();
+        const double c0 = threadCpuMs();
         std::string text = quorvel::yaml::Yaml::encode(input.rawConfig);
         const auto t1 = Clock::now();
+        const double c1 = threadCpuMs();
         quorvel::core::RealProfile out = quorvel::core::makeRealProfile(std::move(copy));
         const auto t2 = Clock::now();
+        const double c2 = threadCpuMs();
         benchmark::DoNotOptimize(text);
         benchmark::DoNotOptimize(out);
         state.PauseTiming();
@@ -204,12 +216,17 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
         writer.push_back(w);
         steps.push_back(m);
         ratios.push_back(m / w);
+        cpuRatios.push_back((c2 - c1) / (c1 - c0));
     }
     state.counters["writer_ms"] = medianOf(writer);
     state.counters["steps_ms"] = medianOf(steps);
     state.counters["ratio"] = medianOf(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    // The same on the thread's CPU time, which other loads on the CPU move least.
+    state.counters["cpu_ratio"] = medianOf(cpuRatios);
+    state.counters["cpu_ratio_min"] = *std::min_element(cpuRatios.begin(), cpuRatios.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(cpuRatios.begin(), cpuRatios.end());
 }
 BENCHMARK(BM_ConfigStepsVsWriter)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(9);
 #endif
