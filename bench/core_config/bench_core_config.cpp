@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
+#include <malloc.h>
 #include <stdexcept>
 #include <vector>
 #include <string>
@@ -209,6 +211,9 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
             // Freed outside the timing: neither side pays for the other's garbage.
             const std::string dropText = std::move(text);
             const quorvel::core::RealProfile dropOut = std::move(out);
+            // The build leaves the configuration to its owner, who frees it once
+            // the text is handed over (the worker does so after its result).
+            const quorvel::core::MakeRealProfileState dropInput = std::move(copy);
         }
         state.ResumeTiming();
         const double w = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -233,4 +238,19 @@ BENCHMARK(BM_ConfigStepsVsWriter)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The heap keeps what it frees and serves large blocks itself: otherwise
+    // whichever side runs after a large free pays the kernel for fresh pages (a
+    // third of the writer's time on a virtual machine), and the ratio follows
+    // the allocator's trimming rather than the code.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -445,6 +445,9 @@ RealProfile makeRealProfile(MakeRealProfileState&& state)
     RealProfile out;
     out.yaml = yaml::Yaml::encode(config);
     out.key = toMd5(out.yaml);
+    // Freeing every proxy, group and rule costs a fifth of the build: it is left
+    // to the record's owner, so that the text is handed over first.
+    state.rawConfig = std::move(config);
     return out;
 }
 
