@@ -204,6 +204,19 @@ private:
 
 using quorvel::bench::medianOf;
 
+// `count` requests one after another from one task, as a screen's task sends
+// them; true when every one was answered. The bursts are awaited as a whole,
+// so that no event loop of the benchmark's own is started per request.
+QCoro::Task<bool> requestBurst(CoreController &controller, int64_t count)
+{
+    bool answered = true;
+    for (int64_t i = 0; i < count; ++i) {
+        auto reply = controller.isInit();
+        answered = co_await reply && answered;
+    }
+    co_return answered;
+}
+
 // Round trips through the bridge in bursts of state.range(0) requests, one after
 // another as a busy screen sends them, each burst followed by a burst of the same
 // length through the plain echo, so that the ratio holds on a loaded machine. Run
@@ -223,11 +236,12 @@ void BM_RequestRoundTrip(benchmark::State &state)
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (int64_t i = 0; i < burst; ++i) {
-            const bool init = Bench::run(b.controller->isInit());
-            benchmark::DoNotOptimize(init);
-        }
+        const bool answered = Bench::run(requestBurst(*b.controller, burst));
         const auto t1 = Clock::now();
+        if (!answered) {
+            state.SkipWithError("a request went unanswered");
+            return;
+        }
         for (int64_t i = 0; i < burst; ++i) {
             if (!echo.roundTrip()) {
                 state.SkipWithError("plain echo failed");
@@ -244,6 +258,9 @@ void BM_RequestRoundTrip(benchmark::State &state)
     state.counters["bridge_us"] = medianOf(bridgeUs);
     state.counters["plain_echo_us"] = medianOf(echoUs);
     state.counters["ratio"] = medianOf(ratios);
+    // The spread of the rounds, so that a figure is read with its noise.
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_RequestRoundTrip)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 

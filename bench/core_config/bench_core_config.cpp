@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <limits>
+#include <malloc.h>
 #include <stdexcept>
 #include <vector>
 #include <string>
@@ -168,6 +171,13 @@ quorvel::core::MakeRealProfileState buildInput(int scale)
 
 using quorvel::bench::medianOf;
 
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The configuration steps (the build on a record it takes over, as the worker
 // does, writer and change key included) against the writer alone on the same
 // configuration, interleaved in every iteration so that the ratio holds on a
@@ -181,15 +191,19 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
     std::vector<double> steps;
     std::vector<double> writer;
     std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     for (auto _ : state) {
         state.PauseTiming();
         quorvel::core::MakeRealProfileState copy = input;
         state.ResumeTiming();
         const auto t0 = Clock::now();
+        const double c0 = threadCpuMs();
         std::string text = quorvel::yaml::Yaml::encode(input.rawConfig);
         const auto t1 = Clock::now();
+        const double c1 = threadCpuMs();
         quorvel::core::RealProfile out = quorvel::core::makeRealProfile(std::move(copy));
         const auto t2 = Clock::now();
+        const double c2 = threadCpuMs();
         benchmark::DoNotOptimize(text);
         benchmark::DoNotOptimize(out);
         state.PauseTiming();
@@ -197,6 +211,9 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
             // Freed outside the timing: neither side pays for the other's garbage.
             const std::string dropText = std::move(text);
             const quorvel::core::RealProfile dropOut = std::move(out);
+            // The build leaves the configuration to its owner, who frees it once
+            // the text is handed over (the worker does so after its result).
+            const quorvel::core::MakeRealProfileState dropInput = std::move(copy);
         }
         state.ResumeTiming();
         const double w = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -204,14 +221,36 @@ void BM_ConfigStepsVsWriter(benchmark::State& state)
         writer.push_back(w);
         steps.push_back(m);
         ratios.push_back(m / w);
+        cpuRatios.push_back((c2 - c1) / (c1 - c0));
     }
     state.counters["writer_ms"] = medianOf(writer);
     state.counters["steps_ms"] = medianOf(steps);
     state.counters["ratio"] = medianOf(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    // The same on the thread's CPU time, which other loads on the CPU move least.
+    state.counters["cpu_ratio"] = medianOf(cpuRatios);
+    state.counters["cpu_ratio_min"] = *std::min_element(cpuRatios.begin(), cpuRatios.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(cpuRatios.begin(), cpuRatios.end());
 }
 BENCHMARK(BM_ConfigStepsVsWriter)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(9);
 #endif
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The heap keeps what it frees and serves large blocks itself: otherwise
+    // whichever side runs after a large free pays the kernel for fresh pages (a
+    // third of the writer's time on a virtual machine), and the ratio follows
+    // the allocator's trimming rather than the code.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include "destination_log.h"
 
+#include "core/bridge/frame_socket.h"
 #include "core/yaml/yaml_reader.h"
 
 #include <QCoreApplication>
@@ -118,9 +119,8 @@ void StandinCore::onReadyRead()
 
 void StandinCore::writeMessage(const QByteArray &bytes)
 {
-    m_socket.write(core::encodeFrame(bytes));
     // Out now, not on the next turn of the event loop: a reply costs no extra hop.
-    m_socket.flush();
+    core::writeFrame(m_socket, bytes);
 }
 
 void StandinCore::sendEvent(const char *type, const json &data)

@@ -1,5 +1,7 @@
 #include "core/bridge/local_pipe_server.h"
 
+#include "core/bridge/frame_socket.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
@@ -306,9 +308,7 @@ void LocalPipeServer::sendIpcMessage(const QByteArray &message)
         deliver(FrameKind::error, QByteArrayLiteral("Message exceeds the size limit; not sent"));
         return;
     }
-    m_peer->write(encodeFrame(message));
-    // Written now rather than on the next turn of the event loop.
-    m_peer->flush();
+    writeFrame(*m_peer, message);
 }
 
 } // namespace quorvel::core

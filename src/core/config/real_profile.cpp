@@ -399,13 +399,21 @@ RealProfile makeRealProfile(MakeRealProfileState&& state)
     if (!state.rawConfig.is_object()) {
         typeError("the profile's configuration is not a map");
     }
-    // The raw configuration is taken, not copied: it holds every proxy, group and rule.
-    Json config = std::move(state.rawConfig);
-    // An object's entries are pairs with a const key, which a growing vector
-    // copies instead of moving, each with its whole subtree: room for the
-    // top-level keys the build adds is made once, so none of them moves the rest.
-    auto& top = config.get_ref<Json::object_t&>();
-    top.reserve(top.size() + kAddedTopLevelKeys);
+    // The raw configuration is taken, not copied: it holds every proxy, group and
+    // rule. An object's entries are pairs with a const key, which a vector that
+    // grows (or is reserved) copies instead of moving, each with its whole
+    // subtree. So the new top level is built once, with room for the keys the
+    // build adds, and each value is moved into it: only the keys are copied.
+    Json config = Json::object();
+    {
+        auto& from = static_cast<Json::object_t::Container&>(state.rawConfig.get_ref<Json::object_t&>());
+        auto& top = static_cast<Json::object_t::Container&>(config.get_ref<Json::object_t&>());
+        top.reserve(from.size() + kAddedTopLevelKeys);
+        for (auto& entry : from) {
+            top.emplace_back(entry.first, std::move(entry.second));
+        }
+        state.rawConfig = Json::object();
+    }
     const models::PatchClashConfig& p = state.realPatchConfig;
 
     applyTopLevel(config, state);
@@ -437,6 +445,9 @@ RealProfile makeRealProfile(MakeRealProfileState&& state)
     RealProfile out;
     out.yaml = yaml::Yaml::encode(config);
     out.key = toMd5(out.yaml);
+    // Freeing every proxy, group and rule costs a fifth of the build: it is left
+    // to the record's owner, so that the text is handed over first.
+    state.rawConfig = std::move(config);
     return out;
 }
 

@@ -52,12 +52,14 @@ public:
 
 /// The build itself, on the calling thread. Throws ConfigBuildError. The
 /// overload that takes the record by value consumes its raw configuration
-/// instead of copying it.
+/// instead of copying it, and leaves in its place the configuration the text
+/// was written from, for the caller to free once the text is on its way.
 [[nodiscard]] RealProfile makeRealProfile(const MakeRealProfileState& state);
 [[nodiscard]] RealProfile makeRealProfile(MakeRealProfileState&& state);
 
 /// Runs makeRealProfile on a short-lived worker that takes `state` over;
-/// the future fails with the build's own error.
+/// the future fails with the build's own error. The configuration is freed on
+/// the worker after the future has its result.
 [[nodiscard]] QFuture<RealProfile> makeRealProfileTask(MakeRealProfileState state);
 
 }  // namespace quorvel::core

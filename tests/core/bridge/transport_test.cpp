@@ -330,6 +330,36 @@ TEST(LocalPipeServer, CarriesMessagesBothWaysAndDropsOversizedFrames)
     EXPECT_FALSE(f.server.hasPeer());
 }
 
+TEST(LocalPipeServer, MessagesLargerThanTheSocketTakesArriveWholeAndInOrder)
+{
+    ServerFixture f("order");
+    f.server.expectPeerProcess(QCoreApplication::applicationPid());
+    QLocalSocket client;
+    client.connectToServer(f.name);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(spinUntil([&] { return f.server.hasPeer(); }));
+
+    // Far more than the kernel takes at once: the rest of the first message waits in
+    // the socket, and the small ones sent meanwhile must queue behind it.
+    QByteArray large(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + i % 26);
+    const std::vector<QByteArray> sent{large, "after", large.left(70'000), "last"};
+    for (const auto &message : sent)
+        f.server.sendIpcMessage(message);
+
+    FrameDecoder decoder;
+    std::vector<QByteArray> received;
+    ASSERT_TRUE(spinUntil([&] {
+        decoder.feed(client.readAll());
+        while (auto message = decoder.next())
+            received.push_back(std::move(*message));
+        return received.size() >= sent.size();
+    }));
+    EXPECT_EQ(received, sent);
+    EXPECT_FALSE(f.sawKind(FrameKind::error));
+}
+
 TEST(LocalPipeServer, LeftoverSocketFileIsReplacedButALiveServerIsLeftAlone)
 {
     for (const bool live : {false, true}) {

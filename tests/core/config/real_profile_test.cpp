@@ -1,6 +1,7 @@
 #include "core/config/md5.h"
 #include "core/config/real_profile.h"
 #include "core/yaml/yaml_reader.h"
+#include "core/yaml/yaml_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -83,10 +84,13 @@ class BuildGolden : public ::testing::TestWithParam<const char*> {};
 TEST_P(BuildGolden, MatchesTheExpectedText)
 {
     const std::string name = GetParam();
-    const core::RealProfile built = core::makeRealProfile(stateFor(name));
+    MakeRealProfileState state = stateFor(name);
+    const core::RealProfile built = core::makeRealProfile(std::move(state));
     const std::string expectedPath = kBuildFixtures + name + "/expected.yaml";
     expectGolden(built.yaml, expectedPath);
     EXPECT_EQ(built.key, core::toMd5(built.yaml));
+    // The record taken over is left holding what the text was written from.
+    EXPECT_EQ(yaml::Yaml::encode(state.rawConfig), built.yaml);
     // What the core reads back is a map with the rules as texts.
     const json back = yaml::load(built.yaml);
     ASSERT_TRUE(back.is_object());
