@@ -1,5 +1,6 @@
 #include "qml_test_setup.h"
 
+#include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -37,6 +38,12 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 
 void QmlTestSetup::cleanupTestCase()
 {
+    // A Canvas hands its drawing texture (an image and its painter) to deleteLater
+    // when it goes. The runner destroys the last test file's window and never turns
+    // the event loop again, so those deletions would be dropped at exit and the leak
+    // check would report the textures: run them here, while the state still exists,
+    // as the application's loop would.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     tearDown();
 }
 

@@ -48,6 +48,7 @@ Flickable {
     }
 
     component RowIcon: Icon {
+        objectName: "rowIcon"
         size: 24
         color: view.scheme.onSurfaceVariant
     }

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -264,8 +265,14 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
     } else {
         EXPECT_NEAR(box(urlRow).left(), 0, 1.0) << "bottom sheet across the width";
     }
-    for (auto *row : {qrRow, urlRow})
+    for (auto *row : {qrRow, urlRow}) {
         expectTextsInside(row, box(row), row->objectName().toStdString());
+        // The leading icon keeps its 24 px whatever the text scale.
+        auto *icon = findItem(row, QStringLiteral("rowIcon"));
+        ASSERT_TRUE(icon) << row->objectName().toStdString();
+        EXPECT_NEAR(icon->width(), 24, 0.5) << row->objectName().toStdString();
+        EXPECT_NEAR(icon->property("font").value<QFont>().pixelSize(), 24, 0.5) << row->objectName().toStdString();
+    }
     const QRectF urlBox = box(urlRow);
     EXPECT_TRUE(near(m_scene->at(int(urlBox.left() + 4), int(urlBox.center().y())), schemeColor("surface"), 6) ||
                 near(m_scene->at(int(urlBox.left() + 4), int(urlBox.center().y())),
@@ -305,6 +312,6 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
 INSTANTIATE_TEST_SUITE_P(Looks, ProfilesPixels,
                          ::testing::Values(ProfilesLook{1280, false, 0.8}, ProfilesLook{1280, true, 1.4},
                                            ProfilesLook{840, false, 1.4}, ProfilesLook{400, false, 1.4},
-                                           ProfilesLook{400, true, 0.8}));
+                                           ProfilesLook{400, true, 1.4}, ProfilesLook{400, true, 0.8}));
 
 } // namespace

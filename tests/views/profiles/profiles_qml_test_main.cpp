@@ -23,7 +23,6 @@
 #include "state_qml_test_setup.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -308,15 +307,7 @@ private:
         m_probe = std::make_unique<ProfilesProbe>(container, world());
         exposeToQml(QStringLiteral("probe"), m_probe.get());
     }
-    void tearDownState() override
-    {
-        m_probe.reset();
-        // The last test file's window is gone by now, but what its items handed to
-        // deleteLater waits for an event loop that never turns again: the application's
-        // end would drop those events and leave the objects unreachable, which the leak
-        // check reports.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void tearDownState() override { m_probe.reset(); }
 
     std::unique_ptr<ProfilesProbe> m_probe;
 };
