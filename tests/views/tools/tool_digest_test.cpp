@@ -21,6 +21,20 @@ namespace {
 constexpr const char *kAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 constexpr const char *kEmpty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 
+std::string upper(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'f') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// Outside the anonymous namespace: the tests derive from it (GCC warns when a batch of
+// files is compiled as one).
 class ToolDigestFiles : public ::testing::Test
 {
 protected:
@@ -63,18 +77,6 @@ protected:
 private:
     fs::path m_dir;
 };
-
-std::string upper(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'f') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-} // namespace
 
 TEST(ToolDigest, ConfiguredDigestForms)
 {
