@@ -14,6 +14,9 @@ set(QUORVEL_CORE_SHA256 "0000000000000000000000000000000000000000000000000000000
     CACHE STRING "SHA-256 of the core executable the helper service may start")
 set(QUORVEL_HELPER_HOST "127.0.0.1" CACHE STRING "Address the helper service listens on")
 set(QUORVEL_HELPER_PORT "47890" CACHE STRING "TCP port the helper service listens on")
+# The bundled loopback-exemption tool (Windows) is started elevated only when its
+# file's SHA-256 equals this (64 hexadecimal characters); empty: it is never started.
+set(QUORVEL_LOOPBACK_TOOL_SHA256 "" CACHE STRING "SHA-256 of the loopback-exemption tool the client may start elevated")
 
 # Provider account service. Mirror URLs are a ';'-separated list tried in order;
 # the list key (16 characters) is the AES key and IV of the encrypted address list.

@@ -24,7 +24,8 @@ set(QUORVEL_WINDOWS_SYNTAX_SOURCES
   src/common/file_ext.cpp
   src/common/request.cpp
   src/panel/update_check.cpp
-  src/enum/enums.cpp)
+  src/enum/enums.cpp
+  src/views/tools/tool_digest.cpp)
 # Relative to the top of the tree.
 set(QUORVEL_WINDOWS_SYNTAX_ALONE "")
 

@@ -37,13 +37,15 @@ BaseScaffold {
                 height: switchRow.height
                 type: "filled"
                 radius: 18
-                tappable: false
+                // Only a surface for the row: a card that is not tappable is disabled, and
+                // so would be the switch inside it (greyed out, deaf to clicks and keys).
                 focusPolicy: Qt.NoFocus
+                hoverEnabled: false
                 scheme: page.scheme
                 ListItem {
                     id: switchRow
                     objectName: "developerModeSwitch"
-                    focusPolicy: Qt.StrongFocus
+                    // Its switch takes the focus, as on the theme screen.
                     width: parent.width
                     scheme: page.scheme
                     kind: "switch"

@@ -2,8 +2,8 @@ import QtQuick
 import Quorvel.Widgets
 import Quorvel.Views.Tools
 
-// One row of the settings hub, from a map of ToolsRules.hubRows: it opens its page, or,
-// for the language row, the language dialog.
+// One row of the settings hub, from a map of ToolsRules.hubRows: it opens its page, starts
+// the loopback tool (its own row), or, for the language row, opens the language dialog.
 ListItem {
     id: row
     required property var entry
@@ -45,7 +45,9 @@ ListItem {
             settings.patch({ locale: result.locale })
     }
     onTapped: {
-        if (entry.page.length > 0)
+        if (entry.id === "loopback")
+            ToolsEffects.startLoopbackTool()
+        else if (entry.page.length > 0)
             ToolsNavigation.open(row, entry.page, title)
     }
 }

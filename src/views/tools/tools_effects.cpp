@@ -1,5 +1,6 @@
 #include "tools_effects.h"
 
+#include "tool_digest.h"
 #include "tools_rules.h"
 
 #include "actions/common_action.h"
@@ -10,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "models/display_texts.h"
 #include "models/log_entry.h"
+#include "platform/elevated_start.h"
 #include "providers/qml/facade.h"
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
@@ -17,6 +19,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+
+#include <quorvel/build_settings.h>
+
+#include <filesystem>
 
 namespace quorvel::tools {
 
@@ -156,6 +163,25 @@ void ToolsEffects::pruneCache()
     if (state::Container *c = container()) {
         detach(c->notifier(actions::storeActionProvider)->shakingStore());
     }
+}
+
+bool ToolsEffects::startLoopbackTool()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("EnableLoopback.exe"));
+    const ToolStart outcome = startCheckedTool(
+        std::filesystem::path(path.toStdU16String()), build::kLoopbackToolSha256,
+        [](const std::filesystem::path &checked) {
+            return platform::startElevated(QString::fromStdU16String(checked.u16string()), QString());
+        });
+    if (outcome.check != ToolCheck::passed) {
+        QString text = QStringLiteral("loopback tool %1 not started: %2")
+                           .arg(path, QString::fromUtf8(toolCheckText(outcome.check)));
+        if (!outcome.digest.empty()) {
+            text += QStringLiteral(" (its SHA-256 is %1)").arg(QString::fromStdString(outcome.digest));
+        }
+        common::CommonPrint::instance().log(text, models::LogLevel::warning);
+    }
+    return outcome.started;
 }
 
 } // namespace quorvel::tools

@@ -53,6 +53,10 @@ public:
     Q_INVOKABLE static void clearData();
     /// Removes the files of deleted profiles and scripts.
     Q_INVOKABLE static void pruneCache();
+    /// Starts the loopback-exemption tool beside the client with administrator rights,
+    /// only when its file's SHA-256 is the one the build names. A refusal or a failed
+    /// start shows nothing; the log says why. True when it started.
+    Q_INVOKABLE static bool startLoopbackTool();
 };
 
 } // namespace quorvel::tools

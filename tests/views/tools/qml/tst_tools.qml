@@ -50,6 +50,8 @@ Item {
         function cleanup() {
             while (BackDispatcher.count > 0 && BackDispatcher.dispatch()) {}
             nav = null
+            // A failed language test leaves no other test in its language.
+            toolsTest.loadLocale("en")
         }
         // The page on top once its push or pop has finished (a moving stack takes no input).
         function topPage() {
@@ -112,12 +114,22 @@ Item {
             appSettings.patch({ locale: "zh_CN" })
             toolsTest.loadLocale("zh_CN")
             tryVerify(() => findChild(hub, "localeRow").subtitle !== "Simplified Chinese")
-            compare(findChild(hub, "localeRow").subtitle, ToolsRules.lookup("zh_CN"))
+            compare(findChild(hub, "localeRow").subtitle, "中文简体")
             verify(hub.title !== "Settings")
             verify(findChild(nav, "settingsEntryRow").title !== "Settings")
             toolsTest.loadLocale("en")
             tryCompare(hub, "title", "Settings")
             compare(findChild(hub, "localeRow").subtitle, "Simplified Chinese")
+        }
+
+        // The loopback tool needs an elevated start, which only Windows has: here its row is
+        // left out, and a start asked for anyway is refused (this build names no digest).
+        function test_loopbackRowLeftOut() {
+            const hub = openHub()
+            compare(ToolsRules.loopbackAvailable, false)
+            verify(rowIds(hub).indexOf("loopback") < 0)
+            verify(findChild(hub, "loopbackRow") === null)
+            compare(ToolsEffects.startLoopbackTool(), false)
         }
 
         // A missing page opens the placeholder, never nothing: every row of the hub
@@ -259,6 +271,28 @@ Item {
                 mouseClick(findChild(list, data.act))
             dialogGone("optionsList")
             compare(appSettings.value.locale ?? null, data.expect)
+        }
+
+        // In Chinese the dialog names the languages in Chinese, Simplified Chinese as the
+        // row does, and still marks the stored one.
+        function test_languageDialogInChinese() {
+            appSettings.patch({ locale: "zh_CN" })
+            toolsTest.loadLocale("zh_CN")
+            const hub = openHub()
+            compare(findChild(hub, "localeRow").subtitle, "中文简体")
+            mouseClick(findChild(hub, "localeRow"))
+            const list = openDialog("optionsList")
+            const texts = []
+            for (let i = 0; i < 5; ++i)
+                texts.push(findChild(list, "option" + i).title)
+            compare(texts, ["defaultText", "en", "ja", "ru", "zh_CN"].map(k => ToolsRules.lookup(k)))
+            compare(texts[4], "中文简体")
+            verify(texts[1] !== "English")
+            verify(findChild(list, "option4").checked)
+            dismissDialog("escape")
+            dialogGone("optionsList")
+            compare(appSettings.value.locale, "zh_CN")
+            toolsTest.loadLocale("en")
         }
 
         // Records a combination on `row` and confirms it.
@@ -460,6 +494,116 @@ Item {
             while (focusedRow(page) !== "settingsEntryRow")
                 keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Enter)
+            tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
+        }
+
+        // The focus stops Tab reaches from the page's start, in order, until it comes round
+        // again. Each shows its focus as it gets it.
+        function tabStops(page, max) {
+            page.forceActiveFocus()
+            const stops = []
+            for (let i = 0; i < max; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = root.Window.window.activeFocusItem
+                if (!item || stops.indexOf(item) >= 0)
+                    break
+                verify(item.visualFocus !== false, "focus shows on " + stopName(item))
+                stops.push(item)
+            }
+            return stops
+        }
+        // A switch row's focus is on its switch: the stop is named after the row.
+        function stopName(item) {
+            for (let it = item; it; it = it.parent) {
+                if (it.objectName.length > 0 && it.objectName !== "listItemSwitch")
+                    return it.objectName
+            }
+            return ""
+        }
+        // Reading order in the list's content (not moved by scrolling): a stop whose middle
+        // is level with the one before it lies to its right, any other below it.
+        function verifyReadingOrder(list, stops) {
+            for (let i = 1; i < stops.length; ++i) {
+                const a = stops[i - 1].mapToItem(list.contentItem, 0, 0)
+                const b = stops[i].mapToItem(list.contentItem, 0, 0)
+                const middle = b.y + stops[i].height / 2
+                const what = stopName(stops[i]) + " after " + stopName(stops[i - 1])
+                if (middle >= a.y && middle < a.y + stops[i - 1].height)
+                    verify(b.x > a.x, what + " lies to its right")
+                else
+                    verify(middle >= a.y + stops[i - 1].height, what + " lies below it")
+            }
+        }
+        function focusOn(name) {
+            for (let i = 0; i < 40 && stopName(root.Window.window.activeFocusItem) !== name; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(stopName(root.Window.window.activeFocusItem), name)
+        }
+
+        // Every screen of the hub by keyboard: Tab walks its controls in reading order with
+        // the focus shown, Enter or Space works the focused one, Escape goes back.
+        function test_screenKeyboard_data() {
+            return [
+                { tag: "hot keys", row: "hotKeysRow", page: "hotKeyView", list: "hotKeyList",
+                  stops: ToolsRules.hotActions.map(a => "hotKey" + a + "Row") },
+                // Its section's rows are placed by a positioner, which places them when a
+                // frame is drawn; this offscreen window draws none, so only their order counts.
+                { tag: "about", row: "aboutRow", page: "aboutView", list: "aboutList",
+                  stops: ["websiteRow", "updateRow"], unplaced: true },
+                { tag: "developer", row: "developerRow", page: "developerView", list: "developerList",
+                  stops: ["developerModeSwitch"].concat(ToolsRules.developerRows(true).map(r => r + "Row")) },
+                { tag: "theme", row: "themeRow", page: "themeView", list: "themeList",
+                  stops: ["themeMode_auto", "themeMode_light", "themeMode_dark", "variantButton", "resetButton",
+                          "cellGesture0", "cellGesture1", "cellGesture2", "addButton", "pureBlackRow",
+                          "textScaleRow", "scaleSlider"] },
+            ]
+        }
+        function test_screenKeyboard(data) {
+            appSettings.patch({ developerMode: true })
+            themeSettings.patch({ themeMode: Enums.ThemeMode.system, primaryColor: 0xFF2F8AF7,
+                                  primaryColors: [0xFF2F8AF7, 0xFF4EA3FF], pureBlack: false,
+                                  textScale: { enable: true, scale: 1.0 } })
+            const view = openFromHub(data.row, data.page)
+            const stops = tabStops(view, 40)
+            const names = stops.map(stopName)
+            compare(names, data.stops)
+            if (!data.unplaced)
+                verifyReadingOrder(findChild(view, data.list), stops)
+
+            if (data.tag === "hot keys") {
+                focusOn(data.stops[0])
+                keyClick(Qt.Key_Return)
+                openDialog("hotKeyRecorder")
+                mouseClick(findChild(overlay(), "removeButton"))
+                dialogGone("hotKeyRecorder")
+            } else if (data.tag === "developer") {
+                // The switch of developer mode itself works, by mouse and by keyboard.
+                mouseClick(findChild(view, "developerModeSwitch"))
+                tryVerify(() => appSettings.value.developerMode === false)
+                mouseClick(findChild(view, "developerModeSwitch"))
+                tryVerify(() => appSettings.value.developerMode === true)
+                focusOn("developerModeSwitch")
+                keyClick(Qt.Key_Space)
+                tryVerify(() => appSettings.value.developerMode === false)
+                keyClick(Qt.Key_Space)
+                tryVerify(() => appSettings.value.developerMode === true)
+                toolsTest.clearToasts()
+                focusOn("messageTestRow")
+                keyClick(Qt.Key_Return)
+                tryCompare(toolsTest.toasts, "length", 1)
+                compare(toolsTest.toasts[0], DialogTexts.tr("messageTestTip"))
+            } else if (data.tag === "theme") {
+                focusOn("themeMode_dark")
+                keyClick(Qt.Key_Space)
+                tryVerify(() => themeSettings.value.themeMode === Enums.ThemeMode.dark)
+                focusOn("pureBlackRow")
+                keyClick(Qt.Key_Space)
+                tryVerify(() => themeSettings.value.pureBlack === true)
+                focusOn("scaleSlider")
+                keyClick(Qt.Key_Right)
+                tryVerify(() => themeSettings.value.textScale.scale > 1.0)
+            }
+            keyClick(Qt.Key_Escape)
             tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
         }
     }
