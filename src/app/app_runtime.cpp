@@ -21,6 +21,8 @@
 #include "views/dashboard/dashboard_state.h"
 #include "views/shop/shop_deps.h"
 #include "views/account/account_rows.h"
+#include "views/account/account_rules.h"
+#include "views/account/support_chat.h"
 #include "views/tools/tools_effects.h"
 #include "views/tools/tools_rules.h"
 #include "views/monitoring/controller_connections_core.h"
@@ -72,6 +74,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -345,9 +348,18 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     accountDeps.service = &auth;
     accountDeps.settings = p.preferences.store();
     accountDeps.toast = [effects = shopDeps.effects](const QString &text) { effects->showToast(text); };
-    accountDeps.openChat = [effects = shopDeps.effects](const QUrl &url) {
-        if (tools::isOpenableUrl(url))
-            effects->openUrl(url);
+    // The support chat opens in a window of its own once the main window's engine
+    // exists; before that, in the browser.
+    accountDeps.openChat = [effects = shopDeps.effects, ui = p.ui](const QUrl &url) {
+        QQmlEngine *engine = ui->root() ? qmlEngine(ui->root()) : nullptr;
+        if (!engine) {
+            if (tools::isOpenableUrl(url))
+                effects->openUrl(url);
+            return;
+        }
+        account::openSupportChatWindow(*engine, url, QString::fromUtf8(build::kSupportChatHost),
+                                       account::supportChatDataFolder(qEnvironmentVariable("LOCALAPPDATA"),
+                                                                      common::AppPath::instance().cacheDirPath()));
     };
     accountDeps.updateProfile = [effects = shopDeps.effects](panel::QuorvelSubscription subscription) {
         return effects->updateSubscriptionProfile(std::move(subscription), false);

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <memory>
 
@@ -29,6 +30,9 @@ qint64 osMajorVersion()
 
 int main(int argc, char *argv[])
 {
+    // The support chat's web view shares the window's graphics context, which only
+    // works when set up before the application object exists.
+    QtWebEngineQuick::initialize();
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);

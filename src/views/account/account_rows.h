@@ -25,7 +25,8 @@ struct AccountDeps
     panel::QuorvelAuthService *service = nullptr;
     common::SettingsStore *settings = nullptr;
     std::function<void(const QString &)> toast;
-    /// Opens the support chat (its own window where the client has one, else the browser).
+    /// Opens the support chat (its own window where the client has one, else the browser);
+    /// throws a user-readable error when the window or its data folder cannot be made.
     std::function<void(const QUrl &)> openChat;
     /// Imports a new subscription into the provider's profile without leaving the page.
     std::function<QCoro::Task<>(panel::QuorvelSubscription)> updateProfile;

@@ -1,5 +1,6 @@
 #include "account_rules.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -276,6 +277,19 @@ ChatNavigation chatNavigation(const QUrl &url, const QString &chatHost)
     const bool chatPage = scheme == QLatin1String("https") && url.userInfo().isEmpty() && url.port(443) == 443
                           && url.host().compare(chatHost, Qt::CaseInsensitive) == 0;
     return chatPage ? ChatNavigation::load : ChatNavigation::openInBrowser;
+}
+
+ChatNavigation chatOutsideRequest(const QUrl &url)
+{
+    // A new window of the chat's own host leaves too: the chat window holds one page.
+    return chatNavigation(url, QString()) == ChatNavigation::refuse ? ChatNavigation::refuse
+                                                                     : ChatNavigation::openInBrowser;
+}
+
+QString supportChatDataFolder(const QString &localAppData, const QString &cacheDir)
+{
+    const QString base = localAppData.isEmpty() ? cacheDir : localAppData;
+    return QDir::cleanPath(QDir(base).filePath(QStringLiteral("QuorvelCrisp")));
 }
 
 } // namespace quorvel::account

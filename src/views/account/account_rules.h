@@ -77,6 +77,12 @@ enum class ChatNavigation { load, openInBrowser, refuse };
 /// Only https pages of the configured chat host load in the window; other web
 /// links go to the system browser; local files and every other scheme are refused.
 [[nodiscard]] ChatNavigation chatNavigation(const QUrl &url, const QString &chatHost);
+/// A page's request for a new window or a download never opens inside the chat:
+/// web addresses go to the system browser, everything else is refused.
+[[nodiscard]] ChatNavigation chatOutsideRequest(const QUrl &url);
+/// The chat's own browser data (its session with the chat service): under the
+/// LOCALAPPDATA folder when that is set, else under the client's cache folder.
+[[nodiscard]] QString supportChatDataFolder(const QString &localAppData, const QString &cacheDir);
 
 /// The rules for QML.
 class AccountRules : public QObject

@@ -7,9 +7,14 @@
 #include "qml_test_setup.h"
 
 #include "views/account/account_rows.h"
+#include "views/account/support_chat.h"
 
+#include <QQmlEngine>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <memory>
 
@@ -23,6 +28,10 @@ class AccountQmlSetup : public quorvel::testing::QmlTestSetup
     /// What the image picker gives next: a path with bytes, "" for a cancelled pick.
     Q_PROPERTY(QString pickPath MEMBER m_pickPath)
     Q_PROPERTY(QByteArray pickBytes MEMBER m_pickBytes)
+    /// A loopback server that only counts the connections it gets: the chat
+    /// window must send none of its refused pages there.
+    Q_PROPERTY(int webPort READ webPort CONSTANT)
+    Q_PROPERTY(int webHits MEMBER m_webHits NOTIFY toastsChanged)
 public:
     [[nodiscard]] QStringList toasts() const { return m_toasts; }
     [[nodiscard]] int chatOpens() const { return m_chatOpens; }
@@ -56,6 +65,16 @@ public:
     {
         m_store->set(key.toStdString(), value.toStdString());
     }
+    [[nodiscard]] int webPort() const { return m_web.serverPort(); }
+    /// Where a run asked for screenshots of the windows (QUORVEL_SHOTS_DIR), else "".
+    Q_INVOKABLE QString shotsDir() const { return qEnvironmentVariable("QUORVEL_SHOTS_DIR"); }
+    /// Opens the support chat's window in the engine of `caller`, its data in the
+    /// test's own folder.
+    Q_INVOKABLE QObject *openChatWindow(QObject *caller, const QUrl &url, const QString &host)
+    {
+        return quorvel::account::openSupportChatWindow(*qmlEngine(caller), url, host,
+                                                       m_dir.filePath(QStringLiteral("chat/QuorvelCrisp")));
+    }
     Q_INVOKABLE QString storedText(const QString &key) const
     {
         const auto value = m_store->get(key.toStdString());
@@ -70,6 +89,15 @@ protected:
     {
         if (!m_panel.start())
             qFatal("the fake panel did not start");
+        if (!m_web.listen(QHostAddress::LocalHost))
+            qFatal("the loopback web server did not start");
+        QObject::connect(&m_web, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_web.nextPendingConnection()) {
+                ++m_webHits;
+                socket->deleteLater();
+            }
+            Q_EMIT toastsChanged();
+        });
         m_panel.setMirror(1, QStringLiteral("%1 | %2").arg(m_panel.node("a"), m_panel.node("b")).toUtf8());
         m_store = quorvel::common::SettingsStore::open(m_dir.filePath(QStringLiteral("settings.json")));
         // Today is already checked in for this account: the rows must not call the panel.
@@ -127,8 +155,20 @@ private:
     QString m_pickPath;
     QByteArray m_pickBytes;
     int m_chatOpens = 0;
+    QTcpServer m_web;
+    int m_webHits = 0;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(provider_account_qml_test, AccountQmlSetup)
+int main(int argc, char **argv)
+{
+    // The support chat's web view: set up before the application exists, and
+    // without the browser sandbox, which refuses to start for root (CI's user).
+    QtWebEngineQuick::initialize();
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTEST_SET_MAIN_SOURCE_PATH
+    AccountQmlSetup setup;
+    return quick_test_main_with_setup(argc, argv, "provider_account_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "account_qml_test_main.moc"

@@ -140,4 +140,14 @@ TEST_F(AccountRowsTest, SupportChatAddress)
               "https://chat.example.test/chat/embed/?website_id=123e4567-e89b-12d3-a456-426614174000"
               "&user_email=demo%40example.com");
     EXPECT_FALSE(rows.opening());
+
+    // A window that cannot be made is reported, and the browser is not tried instead.
+    auto deps = *installedAccountDeps();
+    deps.openChat = [](const QUrl &) { throw QuorvelServiceError(QStringLiteral("无法创建在线客服的数据目录")); };
+    installAccountDeps(deps);
+    waitForTask(rows.openSupportTask());
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.constLast().toStdString(), "无法创建在线客服的数据目录");
+    EXPECT_FALSE(rows.opening());
 }

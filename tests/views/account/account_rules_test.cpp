@@ -1,7 +1,8 @@
 // The account pages' rules as tables: money, bytes, trade numbers and dates, the
 // invitation link, ticket levels and states, the attached-image text, the links of
 // a message, the uploaded file's name, the check-in key and rewards, the
-// subscription summary, and the support chat's address and navigation policy.
+// subscription summary, and the support chat's address, navigation policy and
+// data folder.
 #include "views/account/account_rules.h"
 
 #include <QTimeZone>
@@ -250,6 +251,37 @@ TEST(AccountRules, SupportChatNavigation)
     };
     for (const Case &c : cases)
         EXPECT_EQ(chatNavigation(QUrl(QString::fromUtf8(c.url)), host), c.what) << c.url;
+}
+
+TEST(AccountRules, SupportChatOutsideRequests)
+{
+    struct Case { const char *url; ChatNavigation what; };
+    const Case cases[] = {
+        {"https://chat.example.test/chat/embed/", ChatNavigation::openInBrowser},
+        {"https://other.test/file.pdf", ChatNavigation::openInBrowser},
+        {"http://other.test/page", ChatNavigation::openInBrowser},
+        {"file:///home/user/.ssh/id_rsa", ChatNavigation::refuse},
+        {"blob:https://chat.example.test/1234", ChatNavigation::refuse},
+        {"data:text/plain,hi", ChatNavigation::refuse},
+        {"javascript:alert(1)", ChatNavigation::refuse},
+        {"", ChatNavigation::refuse},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(chatOutsideRequest(QUrl(QString::fromUtf8(c.url))), c.what) << c.url;
+}
+
+TEST(AccountRules, SupportChatDataFolder)
+{
+    struct Case { const char *localAppData; const char *cache; const char *folder; };
+    const Case cases[] = {
+        {"C:/Users/a/AppData/Local", "/home/a/.cache/quorvel", "C:/Users/a/AppData/Local/QuorvelCrisp"},
+        {"/data/local/", "/home/a/.cache/quorvel", "/data/local/QuorvelCrisp"},
+        {"", "/home/a/.cache/quorvel", "/home/a/.cache/quorvel/QuorvelCrisp"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(s(supportChatDataFolder(QString::fromUtf8(c.localAppData), QString::fromUtf8(c.cache))), c.folder)
+            << c.localAppData;
+    }
 }
 
 TEST(AccountRules, InviteSelectionAndTransfer)
