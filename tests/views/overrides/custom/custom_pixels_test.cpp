@@ -1,4 +1,4 @@
-// The custom-mode sheets on a real X server: the rule form, the group form, the groups and the rules lists, at 1280 and 400 px, light and dark,
+// The custom-mode sheets on a real X server: the rule form, the group form, the groups and the rules lists and the icon editor, at 1280 and 400 px, light and dark,
 // text scale 0.8 and 1.4. Screenshots go next to the test binary
 // (custom_<scene>_<width>_<light|dark>_<scale>.png).
 #include "providers/database_lists.h"
@@ -71,6 +71,8 @@ protected:
         lost.ruleTarget = QStringLiteral("Gone");
         m_harness.store->rules = {{aimed, kPixelProfile, models::RuleScene::custom},
                                   {lost, kPixelProfile, models::RuleScene::custom}};
+        m_harness.store->iconRecords = {QStringLiteral("http://127.0.0.1:1/icons/a-rather-long-icon-address-for-streaming.svg"),
+                                        QStringLiteral("http://127.0.0.1:1/icons/b.png")};
         m_container = m_harness.make();
         m_keep = m_container->listen<pr::AsyncList<models::ProxyGroup>>(pr::proxyGroupsProvider(kPixelProfile),
                                                                         [](const auto &, const auto &) {});
@@ -209,6 +211,32 @@ TEST_P(CustomSheetPixels, RulesList)
                "valid row card", 6);
     expectNear(findItem(second, QStringLiteral("typeText"))->property("color").value<QColor>(), schemeColor("error"),
                "invalid row's type", 0);
+}
+
+// The icon editor: the field's row keeps its one height and the records stand
+// below it inside the page, each address cut inside its row.
+TEST_P(CustomSheetPixels, IconEditor)
+{
+    const SheetLook c = GetParam();
+    const QByteArray body = "GroupIconEditor { width: " + QByteArray::number(panelWidth(c.width))
+        + "; height: parent.height; session: null }";
+    ASSERT_TRUE(load(c, body, shotName("icon_editor", c)));
+    auto *editor = m_scene->find("groupIconEditor");
+    auto *row = m_scene->find("iconFieldRow");
+    auto *box = m_scene->find("iconFieldBox");
+    ASSERT_TRUE(editor && row && box);
+    EXPECT_NEAR(row->height(), row->property("boxHeight").toReal(), 0.5);
+    EXPECT_NEAR(box->height(), row->property("boxHeight").toReal(), 0.5);
+    expectNear(m_scene->at(box, QPointF(box->width() / 2, 3)), box->property("backgroundColor").value<QColor>(),
+               "field card", 6);
+    for (const char *name : {"iconRecord_0", "iconRecord_1"}) {
+        auto *record = m_scene->find(name);
+        ASSERT_TRUE(record) << name;
+        EXPECT_TRUE(inside(record, editor)) << name << " outside the page";
+        EXPECT_GT(record->mapToScene(QPointF(0, 0)).y(), box->mapToScene(QPointF(0, box->height())).y()) << name;
+        expectNear(m_scene->at(record, QPointF(6, record->height() / 2)),
+                   record->property("backgroundColor").value<QColor>(), name, 6);
+    }
 }
 
 // The form of a stored group: the fields hold the stored values, and every
