@@ -262,6 +262,11 @@ Item {
             mouseMove(last, 60, y - step, -1, Qt.LeftButton)
             mouseRelease(last, 60, y - step)
             tryVerify(() => lines() === JSON.stringify(["b.com", "a.com", "c.com"]))
+
+            // Ctrl+Down moves the focused rule by one row, as a drag would.
+            findByName(view, "ruleRow_2").forceActiveFocus()
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryVerify(() => lines() === JSON.stringify(["a.com", "b.com", "c.com"]))
         }
 
         function test_groups_move_by_drag_and_by_keyboard() {
