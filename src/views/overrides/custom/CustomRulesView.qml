@@ -6,7 +6,10 @@ import Quorvel.Views.Overrides
 
 // The custom rules of one profile in stored order: each rule's line, drawn
 // invalid when its target (or sub-rule) is unknown; select several to delete
-// them; "Add" and a row's press open the rule sheet.
+// them; "Add" and a row's press open the rule sheet. A row is dragged after a
+// long press on it (there is no handle) or moved with Ctrl+Up and Ctrl+Down;
+// while it is dragged the list does not flick, so it keeps the press, and it
+// scrolls by itself near its edges.
 Item {
     id: view
     objectName: "customRulesView"
@@ -99,6 +102,47 @@ Item {
             footer: Item { height: 24; width: 1 }
             // The override screen's rule row, every row one fixed height.
             readonly property real rowHeight: Theme.measure.bodyLargeHeight + Theme.measure.bodyMediumHeight + 12
+            // The row being dragged and the row it would land on, -1 when none.
+            property int dragFrom: -1
+            property int dragTo: -1
+            // -1 or 1 while a dragged row is held near the top or bottom edge.
+            property int edge: 0
+            interactive: dragFrom < 0
+
+            // The row under a point of the content; rows start at 0 there (the header sits above).
+            function rowAt(contentY) {
+                const at = indexAt(width / 2, contentY)
+                return at >= 0 ? at : Math.max(0, Math.min(count - 1, Math.floor(contentY / rowHeight)))
+            }
+            function startDrag(row) {
+                dragFrom = row
+                dragTo = row
+            }
+            // `from` is the item the press is on, (x, y) the press in its coordinates.
+            function moveDrag(from, x, y) {
+                if (dragFrom < 0)
+                    return
+                dragTo = rowAt(from.mapToItem(contentItem, x, y).y)
+                const inView = from.mapToItem(list, x, y).y
+                edge = inView < rowHeight ? -1 : (inView > height - rowHeight ? 1 : 0)
+            }
+            // The store keys the moved rule between its new neighbours.
+            function endDrag(drop) {
+                const move = drop ? OverrideRules.dropMove(dragFrom, dragTo, rules.count) : []
+                dragFrom = -1
+                dragTo = -1
+                edge = 0
+                if (move.length === 2)
+                    rules.reorder(move[0], move[1])
+            }
+
+            Timer {
+                interval: 16
+                repeat: true
+                running: list.dragFrom >= 0 && list.edge !== 0
+                onTriggered: list.contentY = Math.max(list.originY, Math.min(list.contentY + list.edge * 50 * 0.16,
+                                                             list.originY + list.contentHeight - list.height))
+            }
             delegate: Item {
                 id: slot
                 required property int index
@@ -113,7 +157,19 @@ Item {
                 readonly property bool selected: view.selection.indexOf(ruleId) >= 0
                 width: ListView.view.width
                 height: list.rowHeight
+                opacity: list.dragFrom === index ? 0.4 : 1
+                Rectangle {
+                    objectName: "dropMark"
+                    visible: list.dragFrom >= 0 && list.dragTo === slot.index && list.dragFrom !== slot.index
+                    x: 16
+                    width: parent.width - 32
+                    height: 2
+                    y: list.dragTo > list.dragFrom ? parent.height - 1 : -1
+                    color: view.scheme.primary
+                    z: 2
+                }
                 RuleItem {
+                    id: item
                     x: 16
                     width: parent.width - 32
                     height: parent.height
@@ -132,7 +188,13 @@ Item {
                     activeFocusOnTab: true
                     onSelectToggled: view.toggle(slot.ruleId)
                     onEditRequested: view.openSheet(slot.ruleId)
-                    onPressAndHold: view.toggle(slot.ruleId)
+                    dragged: list.dragFrom === slot.index
+                    onPressAndHold: list.startDrag(slot.index)
+                    onPressYChanged: if (dragged) list.moveDrag(item, pressX, pressY)
+                    // A button released outside itself reports a cancel, and a dragged row is
+                    // released over another row: either way the row lands where it was last.
+                    onReleased: if (dragged) list.endDrag(true)
+                    onCanceled: if (dragged) list.endDrag(true)
                     Keys.onReturnPressed: view.openSheet(slot.ruleId)
                     // Ctrl+Up and Ctrl+Down move the focused rule by one row.
                     Keys.onPressed: event => {

@@ -35,38 +35,48 @@ AdaptiveSheetScaffold {
         anchors.margins: 16
         spacing: 12
 
+        // The field's row keeps its one height: a nested layout would otherwise fill the
+        // height too, and share it with the records below (pushing them out of sight).
         RowLayout {
+            id: fieldRow
+            objectName: "iconFieldRow"
+            readonly property real boxHeight: Theme.typeScale.bodyLarge.line + 28
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.typeScale.bodyLarge.line + 28
+            Layout.fillHeight: false
+            Layout.preferredHeight: boxHeight
             spacing: 12
             CommonCard {
                 objectName: "iconPreview"
                 visible: preview.src.length > 0
-                Layout.preferredWidth: parent.height
-                Layout.preferredHeight: parent.height
+                Layout.preferredWidth: fieldRow.boxHeight
+                Layout.preferredHeight: fieldRow.boxHeight
                 type: "filled"
                 tappable: false
                 scheme: page.scheme
                 CommonTargetIcon {
                     id: preview
                     anchors.centerIn: parent
-                    width: parent.width - 12
-                    height: parent.height - 12
+                    width: fieldRow.boxHeight - 12
+                    height: fieldRow.boxHeight - 12
                     scheme: page.scheme
                 }
             }
             CommonCard {
+                id: fieldBox
+                objectName: "iconFieldBox"
                 Layout.fillWidth: true
-                Layout.fillHeight: true
+                Layout.preferredHeight: fieldRow.boxHeight
                 type: "filled"
                 scheme: page.scheme
                 onClicked: field.forceActiveFocus()
+                // Sized, not anchored to the card's body: the body takes its height from
+                // what it holds, so a field filling it would grow both without end.
                 TextInput {
                     id: field
                     objectName: "iconField"
-                    anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
+                    x: 16
+                    width: fieldBox.width - 32
+                    height: fieldRow.boxHeight
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true
                     focus: true

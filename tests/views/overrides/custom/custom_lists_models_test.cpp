@@ -1,8 +1,10 @@
 // The custom groups and rules lists as keyed models under
 // QAbstractItemModelTester, fed from the providers, and the sheets that QML
-// binds to: fields change the copy only, and only a save reaches the list.
+// binds to: fields change the copy only, and only a save reaches the list;
+// dragged rules land where they were dropped with their keys still ascending.
 #include "views/overrides/custom/custom_sheets.h"
 #include "views/overrides/custom/models/custom_lists_models.h"
+#include "views/overrides/override_rules.h"
 
 #include "provider_fakes.h"
 
@@ -149,4 +151,53 @@ TEST_F(CustomListsTest, RulesRowsShowLinesAndValidity)
     sheet.close();
     settle();
     EXPECT_EQ(model.rowCount(), 3) << "closing drops the copy";
+}
+
+TEST_F(CustomListsTest, DraggedRulesKeepTheirKeysAscending)
+{
+    h.store->rules.append({listedRule(12, "a2", "DIRECT"), kListsProfile, models::RuleScene::custom});
+    h.store->rules.append({listedRule(13, "a3", "DIRECT"), kListsProfile, models::RuleScene::custom});
+    CustomRulesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setProfileId(QString::number(kListsProfile));
+    model.attach(c.get());
+    settle();
+    ASSERT_EQ(column(model, CustomRulesModel::IdRole), (QStringList{"10", "11", "12", "13"}));
+
+    // A row dropped on the visual row `to`, as the list's drag reports it.
+    struct Drop {
+        int from, to;
+        QStringList ids;
+    };
+    const Drop drops[] = {
+        {0, 3, {"11", "12", "13", "10"}}, // the first to the end
+        {3, 0, {"10", "11", "12", "13"}}, // and back to the top
+        {1, 2, {"10", "12", "11", "13"}}, // one down, between two
+        {2, 1, {"10", "11", "12", "13"}}, // one up again
+        {2, 2, {"10", "11", "12", "13"}}, // dropped where it was: nothing moves
+        {3, 1, {"10", "13", "11", "12"}},
+        {0, 3, {"13", "11", "12", "10"}},
+        {1, 2, {"13", "12", "11", "10"}},
+        {1, 2, {"13", "11", "12", "10"}},
+    };
+    for (const Drop &d : drops) {
+        const auto move = dropMove(d.from, d.to, int(model.rowCount()));
+        if (move) {
+            model.reorder(move->first, move->second);
+        }
+        settle();
+        EXPECT_EQ(column(model, CustomRulesModel::IdRole), d.ids) << d.from << "->" << d.to;
+        const auto stored = h.store->rulesOf(kListsProfile, models::RuleScene::custom);
+        ASSERT_EQ(stored.size(), 4);
+        QStringList storedIds;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            storedIds << QString::number(stored[i].id);
+            ASSERT_TRUE(stored[i].order && !stored[i].order->isEmpty()) << i;
+            if (i > 0) {
+                EXPECT_LT(*stored[i - 1].order, *stored[i].order) << d.from << "->" << d.to << " at " << i;
+            }
+        }
+        EXPECT_EQ(storedIds, d.ids) << "the store's order is the list's";
+    }
+    EXPECT_EQ(column(model, CustomRulesModel::PositionRole), (QStringList{"start", "middle", "middle", "end"}));
 }

@@ -1,4 +1,4 @@
-// The custom-mode sheets on a real X server: the rule form, the group form and the groups list, at 1280 and 400 px, light and dark,
+// The custom-mode sheets on a real X server: the rule form, the group form, the groups and the rules lists and the icon editor, at 1280 and 400 px, light and dark,
 // text scale 0.8 and 1.4. Screenshots go next to the test binary
 // (custom_<scene>_<width>_<light|dark>_<scale>.png).
 #include "providers/database_lists.h"
@@ -57,6 +57,22 @@ protected:
         second.interval = 300;
         second.excludeFilter = QStringLiteral("(?i)expired");
         m_harness.store->groups = {stored, second};
+        // Two custom rules: one aimed at a custom group, one at a name the profile lacks.
+        auto aimed = models::Rule::init();
+        aimed.id = 501;
+        aimed.order = QStringLiteral("a0");
+        aimed.ruleAction = models::RuleAction::DOMAIN_SUFFIX;
+        aimed.content = QStringLiteral("a-rather-long-domain-name-of-a-video-service.example");
+        aimed.ruleTarget = QStringLiteral("Auto");
+        auto lost = models::Rule::init();
+        lost.id = 502;
+        lost.order = QStringLiteral("a1");
+        lost.content = QStringLiteral("x.example");
+        lost.ruleTarget = QStringLiteral("Gone");
+        m_harness.store->rules = {{aimed, kPixelProfile, models::RuleScene::custom},
+                                  {lost, kPixelProfile, models::RuleScene::custom}};
+        m_harness.store->iconRecords = {QStringLiteral("http://127.0.0.1:1/icons/a-rather-long-icon-address-for-streaming.svg"),
+                                        QStringLiteral("http://127.0.0.1:1/icons/b.png")};
         m_container = m_harness.make();
         m_keep = m_container->listen<pr::AsyncList<models::ProxyGroup>>(pr::proxyGroupsProvider(kPixelProfile),
                                                                         [](const auto &, const auto &) {});
@@ -164,6 +180,63 @@ TEST_P(CustomSheetPixels, GroupsList)
     expectNear(m_scene->at(second, QPointF(6, second->height() / 2)),
                second->property("backgroundColor").value<QColor>(), "valid row card", 6);
     EXPECT_NEAR(first->width(), c.width - 32, 1.0);
+}
+
+// The custom rules: rows 16 from the sides in stored order, every text inside
+// its row, the rule with an unknown target in the error colour.
+TEST_P(CustomSheetPixels, RulesList)
+{
+    const SheetLook c = GetParam();
+    ASSERT_TRUE(load(c, "CustomRulesView { anchors.fill: parent; profileId: \"3\" }", shotName("rules", c)));
+    auto *first = m_scene->find("ruleRow_501");
+    auto *second = m_scene->find("ruleRow_502");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_LT(first->mapToScene(QPointF(0, 0)).y(), second->mapToScene(QPointF(0, 0)).y()) << "stored order";
+    EXPECT_NEAR(first->width(), c.width - 32, 1.0);
+    EXPECT_NEAR(first->mapToScene(QPointF(0, 0)).x(), 16, 1.0);
+    EXPECT_FALSE(first->property("invalid").toBool()) << "a custom group is a known target";
+    EXPECT_TRUE(second->property("invalid").toBool());
+    for (auto *row : {first, second}) {
+        for (const char *name : {"typeText", "payloadText", "targetText", "selectBox"}) {
+            auto *item = findItem(row, QString::fromLatin1(name));
+            ASSERT_TRUE(item) << name;
+            EXPECT_TRUE(inside(item, row)) << name << " outside its row";
+        }
+    }
+    // The long payload is cut with an ellipsis inside its row, not past it.
+    auto *payload = findItem(first, QStringLiteral("payloadText"));
+    EXPECT_TRUE(payload->property("truncated").toBool() || c.width > 600);
+    expectNear(m_scene->at(first, QPointF(6, first->height() / 2)), first->property("backgroundColor").value<QColor>(),
+               "valid row card", 6);
+    expectNear(findItem(second, QStringLiteral("typeText"))->property("color").value<QColor>(), schemeColor("error"),
+               "invalid row's type", 0);
+}
+
+// The icon editor: the field's row keeps its one height and the records stand
+// below it inside the page, each address cut inside its row.
+TEST_P(CustomSheetPixels, IconEditor)
+{
+    const SheetLook c = GetParam();
+    const QByteArray body = "GroupIconEditor { width: " + QByteArray::number(panelWidth(c.width))
+        + "; height: parent.height; session: null }";
+    ASSERT_TRUE(load(c, body, shotName("icon_editor", c)));
+    auto *editor = m_scene->find("groupIconEditor");
+    auto *row = m_scene->find("iconFieldRow");
+    auto *box = m_scene->find("iconFieldBox");
+    ASSERT_TRUE(editor && row && box);
+    EXPECT_NEAR(row->height(), row->property("boxHeight").toReal(), 0.5);
+    EXPECT_NEAR(box->height(), row->property("boxHeight").toReal(), 0.5);
+    expectNear(m_scene->at(box, QPointF(box->width() / 2, 3)), box->property("backgroundColor").value<QColor>(),
+               "field card", 6);
+    for (const char *name : {"iconRecord_0", "iconRecord_1"}) {
+        auto *record = m_scene->find(name);
+        ASSERT_TRUE(record) << name;
+        EXPECT_TRUE(inside(record, editor)) << name << " outside the page";
+        EXPECT_GT(record->mapToScene(QPointF(0, 0)).y(), box->mapToScene(QPointF(0, box->height())).y()) << name;
+        expectNear(m_scene->at(record, QPointF(6, record->height() / 2)),
+                   record->property("backgroundColor").value<QColor>(), name, 6);
+    }
 }
 
 // The form of a stored group: the fields hold the stored values, and every

@@ -38,6 +38,14 @@ public:
             g.proxies = members;
         m_container.notifier(pr::proxyGroupsProvider(kProfile))->put(g);
     }
+    /// A DIRECT domain rule, put on top of the custom rules as a save does.
+    Q_INVOKABLE void putRule(int id, const QString &content)
+    {
+        auto r = quorvel::models::Rule::init();
+        r.id = id;
+        r.content = content;
+        m_container.notifier(pr::profileCustomRulesProvider(kProfile))->put(r);
+    }
     Q_INVOKABLE void recordIcon(const QString &url)
     {
         m_container.read(pr::dataStoreProvider)->recordIcon(url);

@@ -12,6 +12,18 @@ Item {
         id: overrideComponent
         OverrideView { anchors.fill: parent; profileId: "1" }
     }
+    // The screen as the profiles page opens it: pushed over another page.
+    Component {
+        id: navComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: Item { objectName: "pageBelow" }
+        }
+    }
+    Component {
+        id: pushedComponent
+        OverrideView { profileId: "1" }
+    }
     Component {
         id: globalComponent
         GlobalRulesView { anchors.fill: parent }
@@ -284,6 +296,38 @@ Item {
             tryVerify(() => byName("addButton").visible)
             compare(findChild(byName("rule_51"), "selectBox").checked, false)
             verify(page.visible)
+        }
+
+        function test_escape_clears_the_selection_then_leaves() {
+            probe.addRule(1, 61, "e.com", "DIRECT")
+            const nav = createTemporaryObject(navComponent, root)
+            tryVerify(() => nav.currentItem !== null && !nav.busy)
+            const settled = () => nav.busy ? null : nav.currentItem
+            // Without a selection, Escape leaves the screen at once.
+            nav.pushRoute(pushedComponent, {}, "desktop")
+            tryVerify(() => settled() !== null && settled().objectName === "overrideView")
+            page = nav.currentItem
+            tryVerify(() => byName("rule_61") !== null)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => settled() !== null && settled().objectName === "pageBelow")
+            compare(nav.depth, 1)
+
+            // With a rule selected, the first Escape clears the selection, the second leaves.
+            nav.pushRoute(pushedComponent, {}, "desktop")
+            tryVerify(() => settled() !== null && settled().objectName === "overrideView")
+            page = nav.currentItem
+            tryVerify(() => byName("rule_61") !== null)
+            mouseClick(findChild(byName("rule_61"), "selectBox"))
+            tryVerify(() => byName("deleteButton") && byName("deleteButton").visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => byName("addButton").visible)
+            compare(findChild(byName("rule_61"), "selectBox").checked, false)
+            compare(nav.depth, 2, "the screen stays")
+            compare(nav.currentItem, page)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => settled() !== null && settled().objectName === "pageBelow")
+            compare(nav.depth, 1)
+            page = null
         }
 
         function test_global_rules_view_empty_then_listed() {

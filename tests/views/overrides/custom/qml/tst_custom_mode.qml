@@ -16,6 +16,10 @@ Item {
         CustomProxyGroupsView { anchors.fill: parent; profileId: probe.profileId() }
     }
     Component {
+        id: rulesComponent
+        CustomRulesView { anchors.fill: parent; profileId: probe.profileId() }
+    }
+    Component {
         id: groupSheetComponent
         ProxyGroupSheet { width: 400; height: 800; profileId: probe.profileId() }
     }
@@ -177,13 +181,24 @@ Item {
             editor.refresh()
             tryCompare(findByName(editor, "iconRecordsEmpty"), "visible", true)
 
-            // Picking a record returns its address to the form.
+            // Clicking a record returns its address to the form.
             findByName(editor, "iconField").text = ""
             editor.refresh()
             tryCompare(list, "count", 2)
-            tryVerify(() => findByName(list, "iconRecord_0") !== null)
-            findByName(list, "iconRecord_0").pick()
-            tryVerify(() => sheet.session.group.icon === "http://127.0.0.1:1/icons/two.png")
+            tryVerify(() => findByName(list, "iconRecord_1") !== null)
+            const navigator = findByName(sheet, "sheetNavigator")
+            tryCompare(navigator, "busy", false)
+            const record = findByName(list, "iconRecord_1")
+            tryVerify(() => record.height > 0 && record.width > 0)
+            // The field's row keeps its height, so the records stand in sight below it.
+            const fieldRow = findByName(editor, "iconFieldRow")
+            compare(fieldRow.height, fieldRow.boxHeight)
+            compare(findByName(editor, "iconFieldBox").height, fieldRow.boxHeight)
+            verify(record.mapToItem(editor, 0, record.height).y <= editor.height,
+                   "the record lies inside the editor: " + record.mapToItem(editor, 0, 0).y)
+            mouseClick(record)
+            tryVerify(() => sheet.session.group.icon === "http://127.0.0.1:1/icons/one.svg")
+            tryVerify(() => navigator.depth === 1 && !navigator.busy, 3000, "back on the form")
         }
 
         function test_removed_members_slide_out_and_go_in_one_edit() {
@@ -202,6 +217,56 @@ Item {
             tryVerify(() => JSON.stringify(sheet.session.group.proxies) === JSON.stringify(["REJECT"]), 3000)
             compare(editor.removing.length, 0)
             compare(probe.groupNames().indexOf("G") >= 0, true)
+        }
+
+        function test_rules_move_by_long_press_drag() {
+            probe.putRule(1, "c.com")
+            probe.putRule(2, "b.com")
+            probe.putRule(3, "a.com")
+            const lines = () => JSON.stringify(probe.ruleLines().map(l => l.split(",")[1]))
+            tryVerify(() => lines() === JSON.stringify(["a.com", "b.com", "c.com"]))
+            const view = createTemporaryObject(rulesComponent, root)
+            tryVerify(() => findByName(view, "ruleRow_3") !== null && findByName(view, "ruleRow_1") !== null)
+            const row = findByName(view, "ruleRow_3")
+            tryVerify(() => row.height > 0)
+            const y = row.height / 2
+            const step = row.height
+
+            // Pressed and moved at once: no drag, the order stays.
+            mousePress(row, 120, y)
+            mouseMove(row, 120, y + step, -1, Qt.LeftButton)
+            mouseMove(row, 120, y + 2 * step, -1, Qt.LeftButton)
+            mouseRelease(row, 120, y + 2 * step)
+            compare(row.dragged, false)
+            compare(lines(), JSON.stringify(["a.com", "b.com", "c.com"]))
+
+            // A long press picks the row up; released over the last row, it goes last.
+            mousePress(row, 120, y)
+            tryVerify(() => row.dragged, 3000)
+            mouseMove(row, 120, y + step, -1, Qt.LeftButton)
+            mouseMove(row, 120, y + 2 * step, -1, Qt.LeftButton)
+            verify(findByName(findByName(view, "ruleRow_1").parent, "dropMark").visible)
+            mouseRelease(row, 120, y + 2 * step)
+            tryVerify(() => lines() === JSON.stringify(["b.com", "c.com", "a.com"]))
+            // The long press neither edits nor selects.
+            compare(view.selection.length, 0)
+            compare(findByName(view, "ruleRow_3").dragged, false)
+            compare(findByName(root.Window.window.contentItem, "customRuleForm"), null)
+
+            // Up again by one row (pressed away from the last release, which would make a double click).
+            const last = findByName(view, "ruleRow_3")
+            tryCompare(last.parent, "index", 2, 3000, "the list has followed the store")
+            tryCompare(last.parent, "y", 2 * step, 3000, "the row stands in its new place")
+            mousePress(last, 60, y)
+            tryVerify(() => last.dragged, 3000)
+            mouseMove(last, 60, y - step, -1, Qt.LeftButton)
+            mouseRelease(last, 60, y - step)
+            tryVerify(() => lines() === JSON.stringify(["b.com", "a.com", "c.com"]))
+
+            // Ctrl+Down moves the focused rule by one row, as a drag would.
+            findByName(view, "ruleRow_2").forceActiveFocus()
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryVerify(() => lines() === JSON.stringify(["a.com", "b.com", "c.com"]))
         }
 
         function test_groups_move_by_drag_and_by_keyboard() {
