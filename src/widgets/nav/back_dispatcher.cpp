@@ -128,10 +128,28 @@ void BackDispatcher::unblock()
         emit blockedChanged();
 }
 
+namespace {
+
+// Whether `watched` is one of the application's windows, found by address: the
+// filter sees every object, among them the web engine's, which carry no run-time
+// type information, so not even a cast may be called on one.
+bool isWindow(const QObject *watched)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [watched](const QWindow *window) { return static_cast<const QObject *>(window) == watched; });
+}
+
+} // namespace
+
 bool BackDispatcher::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
     // Only the window's own copy of an input event: Qt Quick sends it on to items too.
-    if (!qobject_cast<QWindow *>(watched))
+    if (!isWindow(watched))
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
