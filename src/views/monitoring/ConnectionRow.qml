@@ -24,8 +24,13 @@ Item {
     signal closeRequested(string connectionId)
     signal detailRequested(string connectionId)
 
+    // In a list only the current row and its controls are Tab stops, and the arrows move
+    // the current row: the order the delegates were made in (which a refilter scrambles)
+    // never shows in the order Tab takes.
+    readonly property bool keyStop: !ListView.view || ListView.isCurrentItem
+
     implicitHeight: column.implicitHeight + 24
-    activeFocusOnTab: true
+    activeFocusOnTab: keyStop
     Keys.onReturnPressed: root.detailRequested(root.connectionId)
     Keys.onEnterPressed: root.detailRequested(root.connectionId)
 
@@ -87,6 +92,7 @@ Item {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     scheme: root.scheme
                     type: "action"
+                    focusPolicy: root.keyStop ? Qt.StrongFocus : Qt.ClickFocus
                     label: modelData
                     onClicked: root.keywordTapped(modelData)
                 }
@@ -99,6 +105,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 scheme: root.scheme
                 compact: true
+                focusPolicy: root.keyStop ? Qt.StrongFocus : Qt.ClickFocus
                 iconName: Icons.cancel
                 onClicked: root.closeRequested(root.connectionId)
             }

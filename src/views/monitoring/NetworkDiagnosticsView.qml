@@ -254,6 +254,8 @@ Item {
                             enabled: !root.vs.busy
                             label: "端口"
                             hint: "443"
+                            allowedCharacters: /[0-9]/
+                            maximumLength: 5
                             text: root.vs.portText
                             onTextChanged: root.vs.portText = text
                             onSubmitted: root.vs.runTcping()
@@ -266,6 +268,8 @@ Item {
                             enabled: !root.vs.busy
                             label: "次数"
                             hint: "5"
+                            allowedCharacters: /[0-9]/
+                            maximumLength: 2
                             text: root.vs.countText
                             onTextChanged: root.vs.countText = text
                             onSubmitted: root.vs.runTcping()

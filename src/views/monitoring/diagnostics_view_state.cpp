@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <exception>
+#include <stdexcept>
 
 namespace quorvel::monitoring {
 
@@ -272,76 +273,67 @@ void NetworkDiagnosticsViewState::clear()
 
 // ---- checks ----
 
+// One check at a time per kind: while it runs its flag is up and its last result gone;
+// a failure is a toast and leaves no result. Nothing is touched once the state is gone.
+template <typename Result, typename Check>
+QCoro::Task<> NetworkDiagnosticsViewState::runCheck(bool &checking, std::optional<Result> &slot, Check check)
+{
+    if (checking) {
+        co_return;
+    }
+    const auto alive = m_alive;
+    checking = true;
+    slot.reset();
+    Q_EMIT changed();
+    std::optional<QString> failure;
+    std::optional<Result> result;
+    try {
+        result = co_await check();
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!*alive) {
+        co_return;
+    }
+    if (failure) {
+        showToast(*failure);
+    }
+    slot = std::move(result);
+    checking = false;
+    Q_EMIT changed();
+}
+
 void NetworkDiagnosticsViewState::runTunDiagnostics()
 {
-    if (!m_tunChecking) {
-        auto task = tunDiagnostics();
-        Q_UNUSED(task);
-    }
+    auto task = tunDiagnostics();
+    Q_UNUSED(task);
 }
 
 QCoro::Task<> NetworkDiagnosticsViewState::tunDiagnostics()
 {
-    const auto alive = m_alive;
-    m_tunChecking = true;
-    m_tunResult.reset();
-    Q_EMIT changed();
     const bool tunEnabled = m_container != nullptr && m_container->read(pr::patchClashConfigProvider).tun.enable;
-    std::optional<QString> failure;
-    std::optional<TunDiagnostics> result;
-    try {
-        if (!m_deps.tunAdapters) {
-            throw std::runtime_error("no adapter listing on this system");
-        }
-        const QString output = co_await m_deps.tunAdapters->listAdapters();
-        const QStringList adapters = extractTunInterfaces(output);
-        result = TunDiagnostics{tunEnabled, adapters, tunMessage(adapters.size())};
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!*alive) {
-        co_return;
-    }
-    if (failure) {
-        showToast(*failure);
-    }
-    m_tunResult = result;
-    m_tunChecking = false;
-    Q_EMIT changed();
+    return runCheck(m_tunChecking, m_tunResult,
+                    [lister = m_deps.tunAdapters, tunEnabled]() -> QCoro::Task<TunDiagnostics> {
+                        if (!lister) {
+                            throw std::runtime_error("no adapter listing on this system");
+                        }
+                        const QString output = co_await lister->listAdapters();
+                        const QStringList adapters = extractTunInterfaces(output);
+                        co_return TunDiagnostics{tunEnabled, adapters, tunMessage(adapters.size())};
+                    });
 }
 
 void NetworkDiagnosticsViewState::runSystemProxyDiagnostics()
 {
-    if (!m_proxyChecking) {
-        auto task = systemProxyDiagnostics();
-        Q_UNUSED(task);
-    }
+    auto task = systemProxyDiagnostics();
+    Q_UNUSED(task);
 }
 
 QCoro::Task<> NetworkDiagnosticsViewState::systemProxyDiagnostics()
 {
-    const auto alive = m_alive;
     // The check keeps the port it started with, whatever the setting does meanwhile.
-    const int port = m_mixedPort;
-    m_proxyChecking = true;
-    m_proxyResult.reset();
-    Q_EMIT changed();
-    std::optional<QString> failure;
-    std::optional<platform::ProxyDiagnostics> result;
-    try {
-        result = co_await m_deps.diagnoseProxy(port);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!*alive) {
-        co_return;
-    }
-    if (failure) {
-        showToast(*failure);
-    }
-    m_proxyResult = result;
-    m_proxyChecking = false;
-    Q_EMIT changed();
+    return runCheck(m_proxyChecking, m_proxyResult,
+                    [diagnose = m_deps.diagnoseProxy, port = m_mixedPort] { return diagnose(port); });
 }
 
 void NetworkDiagnosticsViewState::copyReport()

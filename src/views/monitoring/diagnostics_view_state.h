@@ -125,6 +125,8 @@ private:
     QCoro::Task<TcpingTarget> resolveCurrentNodeTarget();
     void refreshFollowed();
     void showToast(const QString &text);
+    template <typename Result, typename Check>
+    QCoro::Task<> runCheck(bool &checking, std::optional<Result> &slot, Check check);
 
     state::Container *m_container = nullptr;
     DiagnosticsDeps m_deps;

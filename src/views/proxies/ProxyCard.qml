@@ -23,6 +23,9 @@ CommonCard {
 
     // The current card of a grid that has the keyboard focus (the grid keeps it).
     property bool keyboardCurrent: false
+    // Whether Tab stops at the card's delay button (a grid moves there itself).
+    property bool delayTabStop: true
+    readonly property alias delayButton: delayText
     readonly property var measure: Theme.measure
     readonly property bool computedGroup: groupType === 1 || groupType === 2
 
@@ -94,6 +97,8 @@ CommonCard {
                 x: parent.flexWidth + 8
                 width: parent.flexWidth
                 delay: card.delay
+                scheme: card.scheme
+                activeFocusOnTab: card.delayTabStop
                 alignRight: card.cardType !== 0
                 onTest: card.testDelay(card.name)
             }
@@ -118,24 +123,27 @@ CommonCard {
         parent: card.background
         scheme: card.scheme
         shapeRadius: card.radius
-        shown: card.keyboardCurrent && !card.visualFocus
+        shown: card.keyboardCurrent && !card.visualFocus && !delayText.activeFocus
     }
 
-    Rectangle {
-        objectName: "pinMark"
-        visible: card.computedGroup && card.pinned
+    // Made only on the pinned card of a computed group.
+    Loader {
+        active: card.computedGroup && card.pinned
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
         width: 20
         height: 20
-        radius: 10
-        color: card.scheme.secondaryContainer
-        Icon {
-            anchors.centerIn: parent
-            icon: Icons.check
-            size: 12
-            color: card.scheme.onSecondaryContainer
+        sourceComponent: Rectangle {
+            objectName: "pinMark"
+            radius: 10
+            color: card.scheme.secondaryContainer
+            Icon {
+                anchors.centerIn: parent
+                icon: Icons.check
+                size: 12
+                color: card.scheme.onSecondaryContainer
+            }
         }
     }
 }

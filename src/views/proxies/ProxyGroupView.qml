@@ -65,6 +65,35 @@ Item {
             if (card)
                 view.choose(card.name, card.pinned, false)
         }
+        // Tab goes from the current card to its delay button, then on past the grid;
+        // Shift+Tab from the button comes back to the card.
+        Keys.onTabPressed: event => {
+            if (event.modifiers & Qt.ShiftModifier)
+                backFromButton(event)
+            else
+                toButton(event)
+        }
+        Keys.onBacktabPressed: event => backFromButton(event)
+        function toButton(event) {
+            const button = currentItem ? currentItem.card.delayButton : null
+            if (button && button.visible && !button.activeFocus)
+                button.forceActiveFocus(Qt.TabFocusReason)
+            else
+                event.accepted = false
+        }
+        function backFromButton(event) {
+            const button = currentItem ? currentItem.card.delayButton : null
+            if (button && button.activeFocus)
+                currentItem.forceActiveFocus(Qt.BacktabFocusReason)
+            else
+                event.accepted = false
+        }
+        // Once the focus has left the grid from a delay button, coming back lands on
+        // the card again rather than on the button the grid's scope remembers.
+        onActiveFocusChanged: {
+            if (!activeFocus && currentItem)
+                currentItem.focus = true
+        }
         Component.onCompleted: {
             const y = view.scrollStore[view.storageKey]
             if (y !== undefined)
@@ -91,6 +120,7 @@ Item {
                 id: cardItem
                 // One Tab stop for the whole grid: the arrows move between the cards.
                 focusPolicy: Qt.NoFocus
+                delayTabStop: false
                 keyboardCurrent: grid.activeFocus && cell.index === grid.currentIndex
                 width: parent.width - 8
                 height: view.itemHeight

@@ -63,6 +63,9 @@ Rectangle {
                 iconName: Icons.search
                 iconColor: root.actionColor
                 onClicked: root.searchRequested()
+                // Space alone presses a button; Enter too, as on the page's other actions.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             CommonIconButton {
                 objectName: "appBarClose"

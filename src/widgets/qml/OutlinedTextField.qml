@@ -7,6 +7,8 @@ import Quorvel.Widgets
 // enterSubmits, Enter emits submitted() instead of starting a new line. `validator`
 // (text → error text or nothing) runs on every edit once the user has typed
 // (validateOnInteraction) or when the field loses focus, and always through validate().
+// `allowedCharacters` (a pattern one character must match) and `maximumLength` keep the
+// text as typed or pasted in bounds: what they refuse never enters the field.
 FocusScope {
     id: field
     property ColorScheme scheme: Theme.scheme
@@ -21,6 +23,8 @@ FocusScope {
     property bool enterSubmits: true
     property string errorText: ""
     property bool interacted: false
+    property var allowedCharacters: null
+    property int maximumLength: 0
     readonly property alias input: input
     signal submitted()
 
@@ -101,7 +105,33 @@ FocusScope {
                 // or the owner setting the text), as a form that validates on interaction has it.
                 property bool built: false
                 Component.onCompleted: built = true
+                // Drops the refused characters, the cursor staying after what it followed;
+                // true when the text was changed (its own change has then run this handler).
+                function keepAllowed() {
+                    const pattern = field.allowedCharacters
+                    if (!pattern && field.maximumLength <= 0)
+                        return false
+                    const allowed = ch => !pattern || ch.search(pattern) === 0
+                    let kept = ""
+                    let cursor = 0
+                    let at = 0
+                    for (const ch of text) {
+                        if (allowed(ch) && (field.maximumLength <= 0 || kept.length < field.maximumLength)) {
+                            kept += ch
+                            if (at < cursorPosition)
+                                cursor = kept.length
+                        }
+                        at += ch.length
+                    }
+                    if (kept === text)
+                        return false
+                    text = kept
+                    cursorPosition = cursor
+                    return true
+                }
                 onTextChanged: {
+                    if (keepAllowed())
+                        return
                     if (built)
                         field.interacted = true
                     if (field.interacted && field.validateOnInteraction)

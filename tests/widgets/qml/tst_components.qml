@@ -103,6 +103,18 @@ Item {
             compare(s.searches.length, 3, "without another search call")
         }
 
+        function test_enterOnTheSearchButtonOpensTheSearch_data() {
+            return [{ tag: "return", key: Qt.Key_Return }, { tag: "enter", key: Qt.Key_Enter },
+                    { tag: "space", key: Qt.Key_Space }]
+        }
+        function test_enterOnTheSearchButtonOpensTheSearch(data) {
+            const s = createTemporaryObject(scaffoldComponent, root)
+            findNamed(s, "appBarSearch").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+            verify(s.searching)
+            tryVerify(() => findNamed(s, "appBarSearchField").activeFocus, 2000, "the field takes the keys")
+        }
+
         function test_backWhileSearchingEndsSearch() {
             const s = createTemporaryObject(scaffoldComponent, root)
             verify(!s.handleBack(), "not searching: the screen handles back itself")

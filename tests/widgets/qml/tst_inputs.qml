@@ -17,6 +17,10 @@ Item {
             initialItem: Item { objectName: "home" }
         }
     }
+    Component {
+        id: digitsField
+        OutlinedTextField { width: 300; allowedCharacters: /[0-9]/; maximumLength: 5 }
+    }
     Component { id: listPage; ListInputPage { title: "Bypass" } }
     Component { id: mapPage; MapInputPage { title: "Hosts" } }
     Component {
@@ -108,6 +112,35 @@ Item {
             compare(d.field.text, "a")
             keyClick(Qt.Key_Escape)
             tryVerify(() => d.result.settled)
+        }
+
+        // Only the allowed characters enter the field, up to its length, typed or set.
+        function test_the_field_keeps_to_its_characters_data() {
+            return [{ tag: "letters and signs", typed: "a1-2b 3", text: "123" },
+                    { tag: "too long", typed: "1234567", text: "12345" },
+                    { tag: "nothing allowed", typed: "x:-", text: "" }]
+        }
+        function test_the_field_keeps_to_its_characters(data) {
+            const f = createTemporaryObject(digitsField, root)
+            f.input.forceActiveFocus()
+            keyClick(Qt.Key_Home)
+            for (const ch of data.typed)
+                keyClick(ch)
+            compare(f.text, data.text)
+            compare(f.input.cursorPosition, data.text.length, "the cursor after the last kept character")
+        }
+        function test_the_field_keeps_the_cursor_where_a_refused_character_went() {
+            const f = createTemporaryObject(digitsField, root)
+            f.text = "x8:0"
+            compare(f.text, "80", "a text set from outside is kept in bounds too")
+            f.input.forceActiveFocus()
+            f.input.cursorPosition = 1
+            keyClick("y")
+            compare(f.text, "80")
+            compare(f.input.cursorPosition, 1)
+            keyClick("4")
+            compare(f.text, "840")
+            compare(f.input.cursorPosition, 2)
         }
 
         function test_barrier_tap_gives_none() {

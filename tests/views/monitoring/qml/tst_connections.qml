@@ -136,6 +136,42 @@ Item {
             compare(page.shownCount, 2)
         }
 
+        // After a refilter the rows' delegates stand in the order they were made, not
+        // the list's: Tab reaches only the current row and its controls, and the arrows
+        // move between the rows.
+        function test_2d_afterARefilterTabTakesTheCurrentRowAndArrowsMove() {
+            tryCompare(page, "shownCount", 2)
+            const scaffold = find("connectionsScaffold")
+            scaffold.search("beta")
+            compare(page.shownCount, 1)
+            scaffold.search("")
+            compare(page.shownCount, 2)
+            const list = find("connectionsList")
+            list.forceLayout()
+            list.currentIndex = 0
+            find("closeAllConnections").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            const first = list.itemAtIndex(0)
+            compare(root.Window.activeFocusItem, first, "the current row, the first")
+            verify(findChild(first, "focusRing").visible, "it shows its focus")
+            keyClick(Qt.Key_Tab)
+            verify(findChild(first, "chainChip").activeFocus, "its own chips")
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(first, "closeConnection").activeFocus, "then its close button")
+            keyClick(Qt.Key_Tab)
+            const after = root.Window.activeFocusItem
+            verify(after !== list.itemAtIndex(1) && !findChild(list.itemAtIndex(1), "chainChip").activeFocus,
+                   "the other row is no Tab stop")
+            first.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 1)
+            verify(list.itemAtIndex(1).activeFocus, "Down moves to the next row")
+            verify(findChild(list.itemAtIndex(1), "focusRing").visible)
+            keyClick(Qt.Key_Up)
+            verify(first.activeFocus, "Up back")
+        }
+
         function test_3_closeButtonRemovesTheRow() {
             const button = find("closeConnection")
             mouseClick(button)

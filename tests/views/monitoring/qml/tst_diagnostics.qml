@@ -56,9 +56,13 @@ Item {
             keyClick(Qt.Key_L); keyClick(Qt.Key_O)
             keyClick(Qt.Key_Return)
             verify(find("portField").input.activeFocus, "Enter in the target moves to the port")
-            keyClick(Qt.Key_8); keyClick(Qt.Key_0)
+            // Port and count take digits only, as typed.
+            keyClick(Qt.Key_8); keyClick("x"); keyClick(":"); keyClick(Qt.Key_0); keyClick("-")
             compare(diagState.portText, "80")
-            find("countField").text = "2"
+            find("countField").text = ""
+            find("countField").input.forceActiveFocus()
+            keyClick("-"); keyClick(Qt.Key_2); keyClick("e")
+            compare(diagState.countText, "2")
             find("portField").input.forceActiveFocus()
             keyClick(Qt.Key_Return)
             tryCompare(diagState, "running", true)

@@ -184,6 +184,56 @@ Item {
             tryVerify(() => opened("proxiesMoreMenu") === null, 3000, "Escape closes the menu")
         }
 
+        // A card's delay button: Tab reaches it from its card (the grid's current card,
+        // or the card itself in the list layout), it shows its ring, and Enter or Space
+        // tests that one proxy; Shift+Tab goes back to the card.
+        function test_theDelayButtonTestsOneCardFromTheKeyboard_data() {
+            return [{ tag: "cards, space", layout: 0, key: Qt.Key_Space },
+                    { tag: "cards, return", layout: 0, key: Qt.Key_Return },
+                    { tag: "list, enter", layout: 1, key: Qt.Key_Enter }]
+        }
+        function test_theDelayButtonTestsOneCardFromTheKeyboard(data) {
+            probe.setGroups(1, 3)
+            probe.addCurrentProfile(["Group 0"])
+            probe.setStyleType(data.layout)
+            probe.setCoreDelay("HK 0-1 Netflix", 300)
+            const page = createTemporaryObject(pageComponent, root)
+            tryVerify(() => findChild(page, "proxyCard_HK 0-2 Netflix") !== null)
+            const card = findChild(data.layout === 0 ? page : findChild(page, "proxiesListView"), "proxyCard_HK 0-1 Netflix")
+            if (data.layout === 0) {
+                focusByName(page, "proxyGrid")
+                keyClick(Qt.Key_Right)
+            } else {
+                card.forceActiveFocus(Qt.TabFocusReason)
+            }
+            keyClick(Qt.Key_Tab)
+            const button = findChild(card, "delayText")
+            verify(button.activeFocus, "Tab goes from the card to its delay button: " + label(focused()))
+            verify(hasShownRing(button), "the button shows its focus")
+            if (data.layout === 0) {
+                const rings = Array.from(card.background.children).filter(c => c.objectName === "focusRing" && c.visible)
+                compare(rings.length, 0, "the card's own ring gives way")
+            }
+            const requests = probe.delayRequests()
+            keyClick(data.key)
+            tryCompare(findChild(card, "delayValue"), "text", "300 ms")
+            compare(probe.delayRequests() - requests, 1, "one proxy tested")
+            const other = findChild(data.layout === 0 ? page : findChild(page, "proxiesListView"), "proxyCard_HK 0-0 Netflix")
+            verify(findChild(other, "delayBolt").visible, "the other cards untested: " + JSON.stringify(other.delay))
+            verify(hasShownRing(button), "the ring stays round the result")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(data.layout === 0 ? focused().objectName === "proxyCell_HK 0-1 Netflix" : focused() === card,
+                   "Shift+Tab goes back to the card: " + label(focused()))
+            if (data.layout === 0) {
+                // Past the button Tab leaves the grid; coming back lands on the card.
+                keyClick(Qt.Key_Tab)
+                keyClick(Qt.Key_Tab)
+                verify(!inside(focused(), findChild(page, "proxyGrid")), "Tab has left the grid")
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                compare(focused().objectName, "proxyCell_HK 0-1 Netflix")
+            }
+        }
+
         function test_escapeEndsTheSearch() {
             probe.setGroups(3, 2)
             const page = createTemporaryObject(pageComponent, root)
