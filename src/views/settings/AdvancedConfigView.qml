@@ -24,26 +24,26 @@ BaseScaffold {
         anchors.left: parent.left
         anchors.right: parent.right
         ListItem {
-            objectName: "networkRow"; width: rows.width; scheme: view.scheme
+            objectName: "networkRow"; width: rows.width; scheme: view.scheme; focusPolicy: Qt.StrongFocus
             kind: "open"; title: view.tr("network"); subtitle: view.tr("networkDesc"); page: networkPage
             leading: Component { Icon { icon: Icons.vpnKey } }
         }
         Rectangle { width: rows.width; height: 1; color: view.scheme.outlineVariant }
         ListItem {
-            objectName: "dnsRow"; width: rows.width; scheme: view.scheme
+            objectName: "dnsRow"; width: rows.width; scheme: view.scheme; focusPolicy: Qt.StrongFocus
             kind: "open"; title: "DNS"; subtitle: view.tr("dnsDesc"); page: dnsPage
             leading: Component { Icon { icon: Icons.dns } }
         }
         Rectangle { width: rows.width; height: 1; color: view.scheme.outlineVariant }
         ListItem {
-            id: addedRulesRow; objectName: "addedRulesRow"; width: rows.width; scheme: view.scheme
+            id: addedRulesRow; objectName: "addedRulesRow"; width: rows.width; scheme: view.scheme; focusPolicy: Qt.StrongFocus
             title: view.tr("addedRules"); subtitle: view.tr("controlGlobalAddedRules")
             onTapped: BaseNavigator.push(addedRulesRow, view.addedRulesUrl, {})
             leading: Component { Icon { icon: Icons.article } }
         }
         Rectangle { width: rows.width; height: 1; color: view.scheme.outlineVariant }
         ListItem {
-            id: scriptsRow; objectName: "scriptsRow"; width: rows.width; scheme: view.scheme
+            id: scriptsRow; objectName: "scriptsRow"; width: rows.width; scheme: view.scheme; focusPolicy: Qt.StrongFocus
             title: view.tr("script"); subtitle: view.tr("overrideScript")
             onTapped: BaseNavigator.push(scriptsRow, view.scriptsUrl, {})
             leading: Component { Icon { icon: Icons.bolt } }

@@ -33,6 +33,7 @@ BaseScaffold {
         contentHeight: rows.implicitHeight
         clip: true
         CommonScrollBar.vertical: CommonScrollBar {}
+        FocusFollower { flickable: list }
 
         Column {
             id: rows

@@ -26,6 +26,7 @@ BaseScaffold {
         contentHeight: rows.implicitHeight
         clip: true
         CommonScrollBar.vertical: CommonScrollBar {}
+        FocusFollower { flickable: list }
 
         Column {
             id: rows

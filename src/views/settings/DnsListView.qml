@@ -27,6 +27,7 @@ Flickable {
     CommonScrollBar.vertical: CommonScrollBar {}
 
     QS.ProviderWatch { id: overrideDns; provider: "overrideDnsProvider" }
+    FocusFollower { flickable: list }
 
     ColumnLayout {
         id: sections

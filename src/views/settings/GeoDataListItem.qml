@@ -106,6 +106,9 @@ Item {
                     avatar: Icons.edit
                     label: row.tr("edit")
                     onClicked: row.editUrl()
+                    // Enter presses the focused chip, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
                 CommonChip {
                     objectName: "syncChip"
@@ -114,6 +117,8 @@ Item {
                     avatar: Icons.sync
                     label: row.tr("sync")
                     onClicked: row.sync()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
                 SettingsSpinner {
                     objectName: "syncRing"

@@ -19,6 +19,7 @@ Flickable {
     contentHeight: sections.implicitHeight
     clip: true
     CommonScrollBar.vertical: CommonScrollBar {}
+    FocusFollower { flickable: list }
 
     ColumnLayout {
         id: sections

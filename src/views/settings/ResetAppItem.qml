@@ -30,6 +30,7 @@ ListItem {
     title: "重置数据"
     subtitle: "清除登录状态、节点配置和本地缓存，恢复首次安装状态"
     enabled: !busy
+    focusPolicy: Qt.StrongFocus
     leading: Component { Icon { icon: Icons.refresh; color: resetRow.scheme.onSurfaceVariant } }
     trailing: busy ? ringComponent : chevronComponent
     onTapped: ask()

@@ -25,6 +25,7 @@ Item {
             contentHeight: rows.implicitHeight
             clip: true
             CommonScrollBar.vertical: CommonScrollBar {}
+            FocusFollower { flickable: list }
             Column {
                 id: rows
                 width: list.width

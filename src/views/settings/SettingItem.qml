@@ -39,6 +39,8 @@ ListItem {
     }
 
     objectName: nested.length > 0 ? nested + "." + field : field
+    // A switch row's stop for Tab is its switch; every other row is one stop itself.
+    focusPolicy: kind === "switch" ? Qt.NoFocus : Qt.StrongFocus
     checked: kind === "switch" && value === true
     inputValue: kind === "input" && value !== undefined ? String(value) : ""
     optionValue: kind === "options" ? value : undefined

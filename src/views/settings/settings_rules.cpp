@@ -101,6 +101,11 @@ Verdict validateRequired(const QString &text, const QString &title)
     if (text.isEmpty()) {
         return l.format(QStringLiteral("emptyTip"), title);
     }
+    // The value goes into the core's configuration as one YAML scalar: a pasted line
+    // break or tab would split it or change what the core reads.
+    if (hasControlCharacters(text)) {
+        return l.format(QStringLiteral("oneLineTip"), title);
+    }
     return std::nullopt;
 }
 

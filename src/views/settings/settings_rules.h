@@ -27,8 +27,8 @@ using Verdict = std::optional<QString>;
 [[nodiscard]] Verdict validateKeepAliveInterval(const QString &text);
 [[nodiscard]] Verdict validateTestUrl(const QString &text);
 
-/// A text row that only must not be empty: the `emptyTip` message naming `title`. Blanks
-/// count as text (the one-line field itself keeps control characters out).
+/// A text row that must not be empty (`emptyTip` naming `title`) and must stay on one line
+/// (`oneLineTip` naming `title` for a control character). Blanks count as text.
 [[nodiscard]] Verdict validateRequired(const QString &text, const QString &title);
 /// Whether an edited geo-data address may be stored: one line, http, https or ftp with a host.
 [[nodiscard]] bool isGeoUrl(const QString &text);

@@ -7,6 +7,9 @@ T.Button {
     id: control
     property ColorScheme scheme: Theme.scheme
     hoverEnabled: true
+    // Enter presses the focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     implicitHeight: 40
     implicitWidth: Math.max(48, label.implicitWidth + 24)
     background: Item {

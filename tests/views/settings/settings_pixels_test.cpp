@@ -8,44 +8,20 @@
 #include "widgets/theme.h"
 #include "qml_plugins.h"
 
-#include "pixel_scene.h"
+#include "page_pixels.h"
 #include "provider_fakes.h"
 
-#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace quorvel::testing::pixels;
+namespace pixels = quorvel::testing::pixels;
 namespace pr = quorvel::providers;
 namespace st = quorvel::state;
 
 namespace {
-
-void settingsVisibleTexts(QQuickItem *item, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (!child->isVisible()) {
-            continue;
-        }
-        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()) {
-            out << child;
-        }
-        settingsVisibleTexts(child, out);
-    }
-}
-
-// Rows: the items whose object name is one of `names`, in the visual tree.
-void settingsRows(QQuickItem *item, const QStringList &names, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (child->isVisible() && names.contains(child->objectName())) {
-            out << child;
-        }
-        settingsRows(child, names, out);
-    }
-}
 
 class SettingsPixels : public ::testing::Test
 {
@@ -65,58 +41,15 @@ protected:
     bool load(const QByteArray &page, const Look &look, const QString &name)
     {
         m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-        const QByteArray qml = R"(
-import QtQuick
-import Quorvel.Widgets
-import Quorvel.Views.Settings
-Item {
-    id: root
-    property bool dark: false
-    property real textScale: 1
-    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
-    Binding { target: Theme; property: "textScale"; value: root.textScale }
-    CommonNavigator {
-        anchors.fill: parent
-        initialItem: )" + page + R"( { objectName: "page" }
-    }
-}
-)";
-        const bool shown = m_scene->loadQml(qml, look);
-        if (shown) {
-            QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(look.width - 2, look.height - 2)));
-            QTest::mouseMove(m_scene->window(), QPoint(look.width - 2, look.height - 2));
-            m_harness.turn();
-            m_scene->grab(name, 400);
-        }
-        return shown;
+        return showPage(*m_scene, navigatorPageScene("Quorvel.Views.Settings", page), look, name,
+                        [this] { m_harness.turn(); });
     }
 
-    // Rows inside the window; each text inside its row and no wider than its box.
+    // The rows named `names` inside the window; each text inside its row and no wider than its box.
     void expectRowsFit(const QStringList &names, int width, int height, const std::string &what)
     {
-        QList<QQuickItem *> rows;
-        settingsRows(m_scene->root(), names, rows);
-        ASSERT_FALSE(rows.isEmpty()) << what;
-        for (QQuickItem *row : rows) {
-            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
-            if (box.top() > height) {
-                continue; // scrolled below the window
-            }
-            const std::string rowName = what + " " + row->objectName().toStdString();
-            EXPECT_GE(box.left(), -0.5) << rowName;
-            EXPECT_LE(box.right(), width + 0.5) << rowName;
-            QList<QQuickItem *> texts;
-            settingsVisibleTexts(row, texts);
-            for (QQuickItem *text : texts) {
-                const QRectF t = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
-                const std::string label = rowName + " " + text->property("text").toString().toStdString();
-                EXPECT_GE(t.left(), box.left() - 0.5) << label;
-                EXPECT_LE(t.right(), box.right() + 0.5) << label;
-                EXPECT_GE(t.top(), box.top() - 0.5) << label;
-                EXPECT_LE(t.bottom(), box.bottom() + 0.5) << label;
-                EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 1.0) << label;
-            }
-        }
+        pixels::expectRowsFit(visibleNamed(m_scene->root(), [&names](const QString &n) { return names.contains(n); }),
+                              width, height, what);
     }
 
     pr::testing::Harness m_harness;

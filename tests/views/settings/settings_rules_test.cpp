@@ -172,6 +172,35 @@ TEST(SettingsRules, QmlFacade)
     EXPECT_EQ(rules.mixedDefault(), 7890);
 }
 
+TEST(SettingsRules, DnsTextRowsRefuseControlCharacters)
+{
+    // The three text rows of the DNS page, each judged under its own title.
+    struct Case { const char *title; QString text; const char *verdict; };
+    const Case cases[] = {
+        {"Listen", QStringLiteral("0.0.0.0:1053"), "<valid>"},
+        {"Listen", QStringLiteral("  0.0.0.0:1053  "), "<valid>"},
+        {"Listen", QStringLiteral("0.0.0.0:1053\n"), "Listen must be a single line"},
+        {"Listen", QStringLiteral("\t"), "Listen must be a single line"},
+        {"Listen", QString(), "Listen cannot be empty"},
+        {"Fakeip range", QStringLiteral("198.18.0.1/16"), "<valid>"},
+        {"Fakeip range", QStringLiteral("198.18.0.1/16\r\n10.0.0.0/8"), "Fakeip range must be a single line"},
+        {"Fakeip range", QString(QChar(0)), "Fakeip range must be a single line"},
+        {"Fakeip range", QString(), "Fakeip range cannot be empty"},
+        {"Geoip code", QStringLiteral("CN"), "<valid>"},
+        {"Geoip code", QStringLiteral("C") + QChar(0x2028) + QStringLiteral("N"), "Geoip code must be a single line"},
+        {"Geoip code", QStringLiteral("CN") + QChar(0x2029), "Geoip code must be a single line"},
+        {"Geoip code", QStringLiteral("C") + QChar(0x85) + QStringLiteral("N"), "Geoip code must be a single line"},
+        {"Geoip code", QStringLiteral("\x1b[0m"), "Geoip code must be a single line"},
+        {"Geoip code", QString(), "Geoip code cannot be empty"},
+    };
+    SettingsRules facade;
+    for (const Case &c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        EXPECT_EQ(verdictText(validateRequired(c.text, title)), c.verdict) << c.title << " " << c.text.toStdString();
+        EXPECT_EQ(facade.required(c.text, title), validateRequired(c.text, title).value_or(QString())) << c.title;
+    }
+}
+
 TEST(SettingsRules, RequiredTextAndGeoUrl)
 {
     struct Required { QString text; const char *verdict; };

@@ -10,10 +10,9 @@
 #include "widgets/theme.h"
 #include "qml_plugins.h"
 
-#include "pixel_scene.h"
+#include "page_pixels.h"
 #include "provider_fakes.h"
 
-#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,6 +22,7 @@
 #include <memory>
 
 using namespace quorvel::testing::pixels;
+namespace pixels = quorvel::testing::pixels;
 namespace pr = quorvel::providers;
 namespace st = quorvel::state;
 namespace models = quorvel::models;
@@ -31,28 +31,10 @@ namespace {
 
 const QColor kBrand(0xFF2F8AF7);
 
-void visibleTexts(QQuickItem *item, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (!child->isVisible()) {
-            continue;
-        }
-        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()) {
-            out << child;
-        }
-        visibleTexts(child, out);
-    }
-}
-
 // Items below `item` whose object name ends in `suffix`, in the visual tree.
 void named(QQuickItem *item, const QString &suffix, QList<QQuickItem *> &out)
 {
-    for (QQuickItem *child : item->childItems()) {
-        if (child->isVisible() && child->objectName().endsWith(suffix)) {
-            out << child;
-        }
-        named(child, suffix, out);
-    }
+    out << visibleNamed(item, [&suffix](const QString &n) { return n.endsWith(suffix); });
 }
 
 int countNear(const PixelScene &r, const QQuickItem *item, const QColor &colour, int tolerance)
@@ -96,57 +78,15 @@ protected:
     bool load(const QByteArray &page, const Look &look, const QString &name)
     {
         m_scene = std::make_unique<PixelScene>(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-        const QByteArray qml = R"(
-import QtQuick
-import Quorvel.Widgets
-import Quorvel.Views.Tools
-Item {
-    id: root
-    property bool dark: false
-    property real textScale: 1
-    Binding { target: Theme.scheme; property: "dark"; value: root.dark }
-    Binding { target: Theme; property: "textScale"; value: root.textScale }
-    CommonNavigator {
-        anchors.fill: parent
-        initialItem: )" + page + R"( { objectName: "page" }
-    }
-}
-)";
-        const bool shown = m_scene->loadQml(qml, look);
-        if (shown) {
-            // The pointer rests outside every control, so no row shows its hover layer.
-            QCursor::setPos(m_scene->window()->mapToGlobal(QPoint(look.width - 2, look.height - 2)));
-            QTest::mouseMove(m_scene->window(), QPoint(look.width - 2, look.height - 2));
-            m_harness.turn();
-            m_scene->grab(name, 400);
-        }
-        return shown;
+        return showPage(*m_scene, navigatorPageScene("Quorvel.Views.Tools", page), look, name,
+                        [this] { m_harness.turn(); });
     }
 
-    // Rows stack without overlapping, inside the window, each text inside its row.
+    // Rows inside the window, each text inside its row and no wider than its box.
     void expectRowsFit(const QString &suffix, int width, const std::string &what)
     {
-        QList<QQuickItem *> rows;
-        named(m_scene->root(), suffix, rows);
-        ASSERT_FALSE(rows.isEmpty()) << what;
-        for (QQuickItem *row : rows) {
-            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
-            EXPECT_GE(box.left(), -0.5) << what << " " << row->objectName().toStdString();
-            EXPECT_LE(box.right(), width + 0.5) << what << " " << row->objectName().toStdString();
-            QList<QQuickItem *> texts;
-            visibleTexts(row, texts);
-            for (QQuickItem *text : texts) {
-                const QRectF t = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
-                const std::string label = what + " " + row->objectName().toStdString() + " "
-                    + text->property("text").toString().toStdString();
-                EXPECT_GE(t.left(), box.left() - 0.5) << label;
-                EXPECT_LE(t.right(), box.right() + 0.5) << label;
-                EXPECT_GE(t.top(), box.top() - 0.5) << label;
-                EXPECT_LE(t.bottom(), box.bottom() + 0.5) << label;
-                // A text that does not wrap must not be wider than its box.
-                EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 1.0) << label;
-            }
-        }
+        pixels::expectRowsFit(visibleNamed(m_scene->root(), [&suffix](const QString &n) { return n.endsWith(suffix); }),
+                              width, 0, what);
     }
 
     pr::testing::Harness m_harness;

@@ -108,6 +108,90 @@ Item {
             tryVerify(() => (findChild(row, "resetChevron") !== null) === (data.runs === 0))
         }
 
+        // ---------------------------------------------------------------- keyboard
+        // The row (or the row around the control) that holds the keyboard's focus.
+        function focusedName(names) {
+            for (let it = root.Window.window.activeFocusItem; it; it = it.parent) {
+                if (names.indexOf(it.objectName) >= 0)
+                    return it.objectName
+            }
+            return ""
+        }
+        function tabTo(names, name) {
+            for (let i = 0; i < 3 * names.length && focusedName(names) !== name; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(focusedName(names), name)
+        }
+        function test_keyboard_walks_the_rows_in_reading_order() {
+            const names = fields.concat(["resetAppItem"])
+            page.forceActiveFocus()
+            const seen = []
+            for (let i = 0; i < 2 * names.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                const name = focusedName(names)
+                if (name.length > 0 && seen.indexOf(name) < 0) {
+                    seen.push(name)
+                    // The control that has the focus (the row, or a switch row's switch)
+                    // shows it, and it is on screen.
+                    const focused = root.Window.window.activeFocusItem
+                    verify(focused.visualFocus, name)
+                    const y = focused.mapToItem(page, 0, 0).y
+                    verify(y >= 0 && y + focused.height <= page.height, name)
+                }
+            }
+            compare(seen, names)
+            // Shift+Tab walks back.
+            tabTo(names, "autoRun")
+            keyClick(Qt.Key_Backtab)
+            compare(focusedName(names), "silentLaunch")
+        }
+        function test_keyboard_enter_flips_a_switch_row() {
+            const names = fields.concat(["resetAppItem"])
+            page.forceActiveFocus()
+            tabTo(names, "autoLaunch")
+            const before = app.value
+            keyClick(Qt.Key_Return)
+            tryCompare(app.value, "autoLaunch", true)
+            keyClick(Qt.Key_Enter)
+            tryCompare(app.value, "autoLaunch", false)
+            for (const f of fields)
+                compare(app.value[f], before[f], f)
+        }
+        function test_keyboard_reset_dialog_data() {
+            return [
+                { tag: "escape dismisses", confirm: false },
+                { tag: "enter on the confirm button confirms", confirm: true },
+            ]
+        }
+        function test_keyboard_reset_dialog(data) {
+            const names = fields.concat(["resetAppItem"])
+            const row = findChild(page, "resetAppItem")
+            let runs = 0
+            row.runReset = () => { runs += 1 }
+            page.forceActiveFocus()
+            tabTo(names, "resetAppItem")
+            keyClick(Qt.Key_Return)
+            const d = settledDialog("resetDialog")
+            // Held apart from the dialog, which is gone once it has closed.
+            const result = d.result
+            if (data.confirm) {
+                // The dialog's buttons in reading order; the focused one shows it and Enter presses it.
+                const buttons = ["cancelButton", "confirmButton"]
+                tabTo(buttons, "cancelButton")
+                verify(findChild(d, "cancelButton").visualFocus)
+                keyClick(Qt.Key_Tab)
+                compare(focusedName(buttons), "confirmButton")
+                verify(findChild(d, "confirmButton").visualFocus)
+                keyClick(Qt.Key_Return)
+            } else {
+                keyClick(Qt.Key_Escape)
+            }
+            tryVerify(() => result.settled)
+            tryVerify(() => runs === (data.confirm ? 1 : 0) && row.busy === data.confirm)
+            wait(50)
+            compare(runs, data.confirm ? 1 : 0)
+        }
+
         function test_busy_row_opens_no_dialog_and_a_failure_frees_it() {
             const row = findChild(page, "resetAppItem")
             let runs = 0

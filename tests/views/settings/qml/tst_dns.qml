@@ -14,6 +14,13 @@ Item {
     QS.ProviderWatch { id: overrideDns; provider: "overrideDnsProvider" }
     Component { id: pageComponent; DnsView { anchors.fill: parent } }
     Component { id: advancedComponent; AdvancedConfigView { anchors.fill: parent } }
+    Component {
+        id: navComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: AdvancedConfigView {}
+        }
+    }
 
     TestCase {
         name: "DnsView"
@@ -75,15 +82,29 @@ Item {
             compare(findChild(page, "dns.enhancedMode").subtitle, "fakeIp")
         }
 
-        function test_listen_text_data() {
-            return [
-                { tag: "blanks kept as typed", text: "   ", stored: "   ", error: "" },
-                { tag: "empty refused", text: "", stored: "0.0.0.0:1053", error: "Listen cannot be empty" },
-            ]
+        // The three text rows: blanks are text, an empty text or one that is not a single
+        // line is refused under the field and nothing is written.
+        function test_text_rows_data() {
+            const listen = { row: "dns.listen", key: "listen", stored: "0.0.0.0:1053", title: "Listen" }
+            const range = { row: "dns.fakeIpRange", key: "fakeIpRange", stored: "198.18.0.1/16", title: "Fakeip range" }
+            const code = { row: "dns.fallbackFilter.geoipCode", key: "geoipCode", stored: "CN", title: "Geoip code" }
+            const cases = []
+            for (const r of [listen, range, code]) {
+                cases.push(Object.assign({ tag: r.key + " blanks kept as typed", text: "   ", keeps: "   ", error: "" }, r))
+                cases.push(Object.assign({ tag: r.key + " empty refused", text: "", keeps: r.stored,
+                                           error: r.title + " cannot be empty" }, r))
+                cases.push(Object.assign({ tag: r.key + " tab refused", text: r.stored + "\t", keeps: r.stored,
+                                           error: r.title + " must be a single line" }, r))
+                cases.push(Object.assign({ tag: r.key + " line break refused", text: "a\u2028b", keeps: r.stored,
+                                           error: r.title + " must be a single line" }, r))
+            }
+            return cases
         }
-        function test_listen_text(data) {
-            const row = findChild(page, "dns.listen")
-            compare(row.subtitle, "0.0.0.0:1053")
+        function test_text_rows(data) {
+            const row = findChild(page, data.row)
+            compare(row.subtitle, data.stored)
+            const read = () => data.key === "geoipCode" ? clash.value.dns.fallbackFilter.geoipCode
+                                                        : clash.value.dns[data.key]
             row.open()
             const d = shown("inputField")
             findChild(d, "inputField").text = data.text
@@ -95,9 +116,93 @@ Item {
             } else {
                 tryVerify(() => d.result.settled)
             }
-            tryVerify(() => clash.value.dns.listen === data.stored)
-            compare(clash.value.dns.listen, data.stored)
+            tryVerify(() => read() === data.keeps)
+            compare(read(), data.keeps)
             compare(clash.value.mixedPort, 7891)
+        }
+
+        // ---------------------------------------------------------------- keyboard
+        function focusedName(names) {
+            for (let it = root.Window.window.activeFocusItem; it; it = it.parent) {
+                if (names.indexOf(it.objectName) >= 0)
+                    return it.objectName
+            }
+            return ""
+        }
+        function tabTo(names, name) {
+            for (let i = 0; i < 3 * names.length && focusedName(names) !== name; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(focusedName(names), name)
+        }
+        function test_keyboard_walks_the_dns_rows_in_reading_order() {
+            const all = rows().map(r => r.objectName)
+            const names = ["dnsResetButton"].concat(all)
+            page.forceActiveFocus()
+            const seen = []
+            const list = findChild(page, "dnsListView")
+            for (let i = 0; i < 2 * names.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                const name = focusedName(names)
+                if (name.length > 0 && seen.indexOf(name) < 0) {
+                    seen.push(name)
+                    const focused = root.Window.window.activeFocusItem
+                    verify(focused.visualFocus, name)
+                    if (name !== "dnsResetButton") {
+                        // The list brings the focused control into view.
+                        tryVerify(() => { const at = focused.mapToItem(list, 0, 0).y
+                                          return at >= 0 && at + focused.height <= list.height + 1 }, 2000, name)
+                    }
+                }
+            }
+            compare(seen, names)
+        }
+        function test_keyboard_text_dialog_data() {
+            return [
+                { tag: "enter submits", key: Qt.Key_Return, stored: "127.0.0.1:53" },
+                { tag: "escape dismisses", key: Qt.Key_Escape, stored: "0.0.0.0:1053" },
+            ]
+        }
+        function test_keyboard_text_dialog(data) {
+            const names = rows().map(r => r.objectName)
+            page.forceActiveFocus()
+            tabTo(names, "dns.listen")
+            keyClick(Qt.Key_Enter)
+            const d = shown("inputField")
+            const field = findChild(d, "inputField")
+            tryVerify(() => field.input.activeFocus)
+            field.text = "127.0.0.1:53"
+            keyClick(data.key)
+            tryVerify(() => d.result.settled)
+            tryVerify(() => clash.value.dns.listen === data.stored)
+            wait(50)
+            compare(clash.value.dns.listen, data.stored)
+        }
+        function test_keyboard_enter_opens_and_escape_goes_back() {
+            // Only the navigator's pages take part in the focus chain.
+            page.visible = false
+            const nav = createTemporaryObject(navComponent, root)
+            const top = () => nav.busy ? null : nav.currentItem
+            tryVerify(() => top() !== null && top().objectName === "advancedConfigView")
+            const names = ["networkRow", "dnsRow", "addedRulesRow", "scriptsRow"]
+            top().forceActiveFocus()
+            const seen = []
+            for (let i = 0; i < 2 * names.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                const name = focusedName(names)
+                if (name.length > 0 && seen.indexOf(name) < 0) {
+                    seen.push(name)
+                    verify(root.Window.window.activeFocusItem.visualFocus, name)
+                }
+            }
+            compare(seen, names)
+            for (const [row, pageName] of [["dnsRow", "dnsView"], ["networkRow", "networkPage"]]) {
+                top().forceActiveFocus()
+                tabTo(names, row)
+                keyClick(Qt.Key_Return)
+                tryVerify(() => top() !== null && top().objectName === pageName, 3000, pageName)
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => top() !== null && top().objectName === "advancedConfigView", 3000, pageName)
+            }
         }
 
         function test_dns_mode_redir_host() {

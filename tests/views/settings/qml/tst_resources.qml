@@ -113,6 +113,57 @@ Item {
             tryVerify(() => clash.value.geoXUrl.mmdb === defaults.mmdb)
         }
 
+        // ---------------------------------------------------------------- keyboard
+        // "<row>/<chip>" of the control that holds the keyboard's focus.
+        function focusedChip() {
+            let chip = ""
+            for (let it = root.Window.window.activeFocusItem; it; it = it.parent) {
+                if (it.objectName === "editChip" || it.objectName === "syncChip")
+                    chip = it.objectName
+                else if (it.objectName.startsWith("geo_") && chip.length > 0)
+                    return it.objectName + "/" + chip
+            }
+            return ""
+        }
+        function test_keyboard_walks_the_chips_in_reading_order() {
+            const expected = []
+            for (const k of ["geoip", "geosite", "mmdb", "asn"])
+                expected.push("geo_" + k + "/editChip", "geo_" + k + "/syncChip")
+            view.forceActiveFocus()
+            const seen = []
+            for (let i = 0; i < 2 * expected.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                const name = focusedChip()
+                if (name.length > 0 && seen.indexOf(name) < 0) {
+                    seen.push(name)
+                    const [rowName, chipName] = name.split("/")
+                    verify(findChild(findChild(view, rowName), chipName).visualFocus, name)
+                }
+            }
+            compare(seen, expected)
+        }
+        function test_keyboard_edit_dialog_data() {
+            return [
+                { tag: "enter submits", key: Qt.Key_Return, stored: "https://example.com/k.dat" },
+                { tag: "escape dismisses", key: Qt.Key_Escape, stored: "default" },
+            ]
+        }
+        function test_keyboard_edit_dialog(data) {
+            view.forceActiveFocus()
+            for (let i = 0; i < 12 && focusedChip() !== "geo_mmdb/editChip"; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(focusedChip(), "geo_mmdb/editChip")
+            keyClick(Qt.Key_Return)
+            const d = shown("inputField")
+            const field = findChild(d, "inputField")
+            tryVerify(() => field.input.activeFocus)
+            field.text = "https://example.com/k.dat"
+            keyClick(data.key)
+            tryVerify(() => d.result.settled)
+            wait(50)
+            compare(clash.value.geoXUrl.mmdb, data.stored === "default" ? defaults.mmdb : data.stored)
+        }
+
         function test_empty_field_is_not_submitted() {
             const row = findChild(view, "geo_asn")
             mouseClick(findChild(row, "editChip"))

@@ -1,0 +1,314 @@
+// The settings rows' writes end to end on the stand-in core: each change goes in the
+// way a row makes it (a provider watch patching its record), over the real actions,
+// pipe, core service and controller. The core settings among the update parameters
+// reach a running core once, 600 ms after the last of several quick changes (the mixed
+// port moves to the last value and never to one in between); the others wait for the
+// next build of the configuration; switching TUN on with the helper's consent restarts
+// the core.
+#include "standin_core.h"
+
+#include "actions/core_action.h"
+#include "actions/profiles_action.h"
+#include "actions/setup_action.h"
+#include "providers/qml/facade.h"
+#include "providers/qml/provider_watch.h"
+
+#include <QThread>
+
+namespace quorvel::actions::testing {
+namespace {
+
+namespace pv = quorvel::providers;
+
+/// The real core link, counting the updates it passes on and keeping the last one.
+class CountingCoreApi final : public CoreApi
+{
+public:
+    explicit CountingCoreApi(core::CoreController &controller) : m_inner(controller) {}
+
+    int updates = 0;
+    std::optional<models::UpdateParams> lastUpdate;
+
+    QCoro::Task<QString> updateConfig(models::UpdateParams params, QString secret) override
+    {
+        ++updates;
+        lastUpdate = params;
+        return m_inner.updateConfig(std::move(params), std::move(secret));
+    }
+
+    QCoro::Task<QString> preload() override { return m_inner.preload(); }
+    [[nodiscard]] bool isConnected() const override { return m_inner.isConnected(); }
+    QCoro::Task<bool> shutdown(bool waitForExit) override { return m_inner.shutdown(waitForExit); }
+    QCoro::Task<bool> destroy() override { return m_inner.destroy(); }
+    QCoro::Task<bool> isInit() override { return m_inner.isInit(); }
+    QCoro::Task<bool> init(qint64 version) override { return m_inner.init(version); }
+    QCoro::Task<Json> getConfig(qint64 profileId) override { return m_inner.getConfig(profileId); }
+    QCoro::Task<QString> setupConfig(models::SetupParams params, std::function<void()> preloadInvoke) override
+    {
+        return m_inner.setupConfig(std::move(params), std::move(preloadInvoke));
+    }
+    QCoro::Task<QString> validateConfig(QString path) override { return m_inner.validateConfig(std::move(path)); }
+    QCoro::Task<QString> validateConfigWithData(QString text) override
+    {
+        return m_inner.validateConfigWithData(std::move(text));
+    }
+    QCoro::Task<QString> deleteFile(QString path) override { return m_inner.deleteFile(std::move(path)); }
+    QCoro::Task<bool> startListener() override { return m_inner.startListener(); }
+    QCoro::Task<bool> stopListener() override { return m_inner.stopListener(); }
+    void resetTraffic() override { m_inner.resetTraffic(); }
+    QCoro::Task<models::Traffic> getTraffic(bool only) override { return m_inner.getTraffic(only); }
+    QCoro::Task<models::Traffic> getTotalTraffic(bool only) override { return m_inner.getTotalTraffic(only); }
+    void startLog() override { m_inner.startLog(); }
+    void stopLog() override { m_inner.stopLog(); }
+    QCoro::Task<QList<models::Group>> getProxiesGroups(QString defaultTestUrl, models::DelayMap delayMap,
+                                                       models::StringMap selectedMap,
+                                                       models::ProxiesSortType sortType) override
+    {
+        return m_inner.getProxiesGroups(std::move(defaultTestUrl), std::move(delayMap), std::move(selectedMap), sortType);
+    }
+    QCoro::Task<QString> changeProxy(models::ChangeProxyParams params) override
+    {
+        return m_inner.changeProxy(std::move(params));
+    }
+    QCoro::Task<> closeConnections() override { return m_inner.closeConnections(); }
+    QCoro::Task<> resetConnections() override { return m_inner.resetConnections(); }
+    QCoro::Task<QList<models::ExternalProvider>> getExternalProviders() override
+    {
+        return m_inner.getExternalProviders();
+    }
+    QCoro::Task<std::optional<models::ExternalProvider>> getExternalProvider(QString name) override
+    {
+        return m_inner.getExternalProvider(std::move(name));
+    }
+    QCoro::Task<QString> updateExternalProvider(QString name) override
+    {
+        return m_inner.updateExternalProvider(std::move(name));
+    }
+    QCoro::Task<models::Delay> getDelay(QString testUrl, QString proxyName) override
+    {
+        return m_inner.getDelay(std::move(testUrl), std::move(proxyName));
+    }
+    QCoro::Task<QString> sideLoadExternalProvider(QString providerName, QString data) override
+    {
+        return m_inner.sideLoadExternalProvider(std::move(providerName), std::move(data));
+    }
+    QCoro::Task<qint64> getMemory() override { return m_inner.getMemory(); }
+    QCoro::Task<> requestGc() override { return m_inner.requestGc(); }
+
+private:
+    ControllerCoreApi m_inner;
+};
+
+/// The helper's consent as the platform gives it: asked while the core runs without
+/// rights it starts an elevated core; the core it started is already authorised.
+class ConsentingPlatform final : public FakePlatformServices
+{
+public:
+    QCoro::Task<platform::AuthorizeCode> authorizeCore() override
+    {
+        calls.append(QStringLiteral("authorizeCore"));
+        const bool first = !granted;
+        granted = true;
+        co_return first ? platform::AuthorizeCode::success : platform::AuthorizeCode::none;
+    }
+    bool granted = false;
+};
+
+struct SettingsOnTheCore : ::testing::Test {
+    quint16 mixedPort = freeLoopbackPort();
+    std::unique_ptr<ActionHarness> h = std::make_unique<ActionHarness>();
+    std::unique_ptr<StandinCore> standin;
+    std::shared_ptr<CountingCoreApi> link;
+    std::shared_ptr<ConsentingPlatform> platform = std::make_shared<ConsentingPlatform>();
+    std::unique_ptr<pv::qml::ProviderWatch> clash;
+    QList<models::CoreStatus> statuses;
+
+    void SetUp() override
+    {
+        qunsetenv("QUORVEL_STANDIN_FAULTS");
+        standin = std::make_unique<StandinCore>(*h, QStringLiteral(QUORVEL_STANDIN_PATH), QStringLiteral("settings_e2e"));
+        link = std::make_shared<CountingCoreApi>(standin->controller());
+        h->platform = platform;
+        models::Config config;
+        config.patchClashConfig.mixedPort = mixedPort;
+        auto overrides = pv::buildConfigOverrides(config);
+        overrides.push_back(pv::coreQueriesProvider.overrideWithValue(
+            std::shared_ptr<pv::CoreQueries>(std::make_shared<ControllerQueries>(standin->controller()))));
+        overrides.push_back(coreControllerProvider.overrideWithValue(std::shared_ptr<CoreApi>(link)));
+        h->makeActions(std::move(overrides));
+        standin->attach();
+        h->keep.push_back(h->c->listen<models::CoreStatus>(
+            pv::coreStatusProvider,
+            [this](const std::optional<models::CoreStatus> &, const models::CoreStatus &next) { statuses.append(next); }));
+        pv::qml::installContainer(h->c.get());
+        h->turn();
+
+        h->drive(h->action(coreActionProvider)->connectCore(), Clock::moves, 600'000);
+        ASSERT_EQ(h->c->read(pv::coreStatusProvider), models::CoreStatus::connected);
+        h->drive(h->action(coreActionProvider)->initCore(), Clock::moves, 600'000);
+        h->c->notifier(pv::initProvider)->setState(true);
+        const QString url = QStringLiteral("http://profiles.invalid/main");
+        h->sources->downloads[url] = {QByteArray("mode: rule\nproxies: []\n"
+                                                 "proxy-groups:\n  - {name: Proxy, type: select, proxies: [DIRECT]}\n"
+                                                 "rules:\n  - MATCH,Proxy\n"),
+                                      QByteArray()};
+        h->drive(h->action(profilesActionProvider)->addProfileFormURL(url), Clock::moves, 600'000);
+        ASSERT_TRUE(until([&] { return h->profiles().size() == 1; }));
+        h->c->notifier(pv::currentProfileIdProvider)->setState(h->profiles().first().id);
+        h->turn();
+        h->drive(h->action(setupActionProvider)->updateStatus(true, true), Clock::moves, 600'000);
+        ASSERT_TRUE(h->action(setupActionProvider)->isStart()) << h->ui->notifiers.join('|').toStdString();
+        ASSERT_TRUE(until([&] { return loopbackPortOpen(mixedPort); })) << "the core's listeners are on";
+
+        // The watch a settings row holds on the core settings.
+        clash = std::make_unique<pv::qml::ProviderWatch>();
+        clash->setProvider(QStringLiteral("patchClashConfigProvider"));
+        clash->componentComplete();
+        // Whatever the start itself pushed has gone out before the rows change anything.
+        h->pass(1000);
+        link->updates = 0;
+        statuses.clear();
+    }
+
+    void TearDown() override
+    {
+        clash.reset();
+        pv::qml::resetFacade();
+        if (standin)
+            standin->close();
+        h.reset();
+        standin.reset();
+    }
+
+    template <typename Condition>
+    bool until(Condition condition)
+    {
+        for (int i = 0; i < 400; ++i) {
+            if (condition())
+                return true;
+            h->pass(100);
+            QThread::msleep(5);
+        }
+        return condition();
+    }
+
+    /// A row's write: one field, inside `nested` when it belongs to a nested record
+    /// (the nested record is copied whole with the field laid over it, as the row does).
+    void write(const QString &field, const QVariant &value, const QString &nested = {})
+    {
+        QVariantMap patch;
+        if (nested.isEmpty()) {
+            patch.insert(field, value);
+        } else {
+            QVariantMap inner = clash->value().toMap().value(nested).toMap();
+            inner.insert(field, value);
+            patch.insert(nested, inner);
+        }
+        ASSERT_TRUE(clash->patch(patch)) << clash->error().toStdString();
+        h->turn();
+    }
+
+    [[nodiscard]] QByteArray finalConfig() const
+    {
+        QFile file(h->paths->configFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(SettingsOnTheCore, QuickChangesReachTheRunningCoreAsOneUpdateAfterTheLastOne)
+{
+    const quint16 between = freeLoopbackPort();
+    quint16 last = freeLoopbackPort();
+    for (int i = 0; i < 5 && (last == between || last == mixedPort); ++i)
+        last = freeLoopbackPort();
+    ASSERT_NE(last, between);
+
+    write(QStringLiteral("mixedPort"), int(between));
+    h->pass(300);
+    write(QStringLiteral("logLevel"), int(models::LogLevel::debug));
+    h->pass(300);
+    write(QStringLiteral("ipv6"), true);
+    h->pass(300);
+    write(QStringLiteral("mixedPort"), int(last));
+    h->pass(300);
+    // 1.2 s after the first change, 300 ms after the last: nothing has gone out yet.
+    EXPECT_EQ(link->updates, 0);
+    EXPECT_TRUE(loopbackPortOpen(mixedPort)) << "the core still listens where it did";
+
+    ASSERT_TRUE(until([&] { return link->updates > 0; }));
+    ASSERT_TRUE(until([&] { return loopbackPortOpen(last); })) << "the core moved its mixed port";
+    h->pass(1000);
+    EXPECT_EQ(link->updates, 1) << "one update for the four changes";
+    ASSERT_TRUE(link->lastUpdate.has_value());
+    EXPECT_EQ(link->lastUpdate->mixedPort, int(last));
+    EXPECT_EQ(link->lastUpdate->logLevel, models::LogLevel::debug);
+    EXPECT_TRUE(link->lastUpdate->ipv6);
+    EXPECT_FALSE(loopbackPortOpen(mixedPort)) << "the old port is closed";
+    EXPECT_FALSE(loopbackPortOpen(between)) << "a port changed again in time is never opened";
+    EXPECT_TRUE(statuses.isEmpty()) << "no restart for these settings";
+    EXPECT_FALSE(platform->calls.contains(QStringLiteral("authorizeCore"))) << "no rights are asked for";
+}
+
+TEST_F(SettingsOnTheCore, EachCoreSettingIsPushedOrWaitsForTheNextBuild)
+{
+    const auto enumValue = [](auto v) { return QVariant(int(v)); };
+    struct Case {
+        const char *field;
+        QVariant value;
+        const char *nested;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {"allowLan", true, "", true},
+        {"unifiedDelay", false, "", true},
+        {"findProcessMode", enumValue(models::FindProcessMode::off), "", true},
+        {"tcpConcurrent", false, "", true},
+        {"externalController", enumValue(models::ExternalControllerStatus::open), "", true},
+        {"logLevel", enumValue(models::LogLevel::warning), "", true},
+        {"keepAliveInterval", 45, "", false},
+        {"geodataLoader", enumValue(models::GeodataLoader::standard), "", false},
+        {"hosts", QVariantMap{{QStringLiteral("router.lan"), QStringLiteral("10.0.0.1")}}, "", false},
+        {"listen", QStringLiteral("127.0.0.1:1153"), "dns", false},
+        {"stack", enumValue(models::TunStack::gvisor), "tun", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        const int before = link->updates;
+        write(QString::fromLatin1(c.field), c.value, QString::fromLatin1(c.nested));
+        h->pass(700);
+        if (c.pushed) {
+            EXPECT_TRUE(until([&] { return link->updates == before + 1; }));
+        } else {
+            h->pass(300);
+            EXPECT_EQ(link->updates, before) << "not among the update parameters";
+        }
+    }
+    EXPECT_TRUE(statuses.isEmpty()) << "none of these restarts the core";
+
+    // The settings that were not pushed are in the configuration the next apply builds.
+    const bool applied = h->drive(h->action(setupActionProvider)->applyProfile(true), Clock::moves, 600'000);
+    EXPECT_TRUE(applied) << h->ui->notifiers.join('|').toStdString();
+    const QByteArray text = finalConfig();
+    EXPECT_TRUE(text.contains("127.0.0.1:1153")) << text.constData();
+    EXPECT_TRUE(text.contains("router.lan")) << text.constData();
+}
+
+TEST_F(SettingsOnTheCore, SwitchingTunOnRestartsTheCoreWithTheHelpersRights)
+{
+    write(QStringLiteral("enable"), true, QStringLiteral("tun"));
+    h->pass(300);
+    EXPECT_FALSE(platform->calls.contains(QStringLiteral("authorizeCore"))) << "nothing before the quiet time";
+    ASSERT_TRUE(until([&] { return platform->calls.contains(QStringLiteral("authorizeCore")); })) << "rights are asked for";
+    ASSERT_TRUE(until([&] {
+        return statuses.contains(models::CoreStatus::disconnected)
+            && h->c->read(pv::coreStatusProvider) == models::CoreStatus::connected;
+    })) << "the core is restarted";
+    EXPECT_EQ(statuses.first(), models::CoreStatus::disconnected);
+    // Started before, started again: the new core opens the mixed port.
+    EXPECT_TRUE(until([&] { return loopbackPortOpen(mixedPort); }));
+    EXPECT_TRUE(until([&] { return h->c->read(pv::realTunEnableProvider); })) << "TUN is on in the core";
+    EXPECT_TRUE(h->c->read(pv::patchClashConfigProvider).tun.enable) << "the setting keeps its value";
+}
+
+} // namespace
+} // namespace quorvel::actions::testing
