@@ -264,9 +264,20 @@ Item {
             tryVerify(() => lines() === JSON.stringify(["b.com", "a.com", "c.com"]))
 
             // Ctrl+Down moves the focused rule by one row, as a drag would.
-            findByName(view, "ruleRow_2").forceActiveFocus()
-            keyClick(Qt.Key_Down, Qt.ControlModifier)
-            tryVerify(() => lines() === JSON.stringify(["a.com", "b.com", "c.com"]))
+            // On a loaded machine the list can still be rebuilding its rows after the drop,
+            // taking the focus away before the key arrives: the key is pressed again only
+            // when it reached no focused row (nothing moved and the row lost its focus).
+            const moved = JSON.stringify(["a.com", "b.com", "c.com"])
+            for (let attempt = 0; attempt < 3 && lines() !== moved; ++attempt) {
+                const first = findByName(view, "ruleRow_2")
+                tryCompare(first.parent, "index", 0, 3000, "the list has followed the store")
+                first.forceActiveFocus()
+                tryVerify(() => first.activeFocus)
+                keyClick(Qt.Key_Down, Qt.ControlModifier)
+                tryVerify(() => lines() === moved || !first.activeFocus, 3000)
+                wait(50)
+            }
+            compare(lines(), moved)
         }
 
         function test_groups_move_by_drag_and_by_keyboard() {
