@@ -43,7 +43,9 @@ struct Bench
     {
         CoreServiceOptions options;
         options.pipeName = pipeNameFor(static_cast<int>(::getpid() % 100000)) + QStringLiteral("_bench");
-        options.corePath = QStringLiteral(QUORVEL_STANDIN_PATH);
+        // Another build of the stand-in can be compared with this one's.
+        const QString other = qEnvironmentVariable("QUORVEL_BENCH_STANDIN");
+        options.corePath = other.isEmpty() ? QStringLiteral(QUORVEL_STANDIN_PATH) : other;
         service = std::make_unique<CoreService>(server, events, options);
         const QDir dir(root.path());
         dir.mkpath(QStringLiteral("assets"));
@@ -356,6 +358,42 @@ void BM_GetProxies10k(benchmark::State &state)
     state.counters["ui_longest_ms"] = longest;
 }
 BENCHMARK(BM_GetProxies10k)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A delay test of 1,000 proxies at the end of a 10,000-proxy profile, all asked at
+// once as the proxies page's button does: each request makes the core look the proxy
+// up by name. The proxies' ports are on 127.0.0.1, so every answer (mostly a refused
+// connection) comes at once and the core's own work is what is timed.
+void BM_DelayTests1000Of10k(benchmark::State &state)
+{
+    Bench &b = bench();
+    writeLargeProfile(QDir(b.root.path()).filePath(QStringLiteral("home")), 10'000);
+    if (!Bench::run(b.controller->setupConfig({})).isEmpty()) {
+        state.SkipWithError("setupConfig failed");
+        return;
+    }
+    constexpr int kTested = 1000;
+    const QString url = QStringLiteral("http://127.0.0.1/generate_204");
+    int answered = 0;
+    for (auto _ : state) {
+        answered = 0;
+        QEventLoop loop;
+        std::vector<QCoro::Task<>> tests;
+        tests.reserve(kTested);
+        for (int i = 10'000 - kTested; i < 10'000; ++i) {
+            tests.push_back([](CoreController &core, QString testUrl, QString name, int &done, QEventLoop &waiting) -> QCoro::Task<> {
+                auto delay = core.getDelay(testUrl, name);
+                const Delay result = co_await delay;
+                benchmark::DoNotOptimize(result);
+                if (++done == kTested)
+                    waiting.quit();
+            }(*b.controller, url, QStringLiteral("node-%1").arg(i), answered, loop));
+        }
+        if (answered < kTested)
+            loop.exec();
+    }
+    state.counters["answered"] = answered;
+}
+BENCHMARK(BM_DelayTests1000Of10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The group build alone, without the pipe.
 void BM_ToGroups10k(benchmark::State &state)

@@ -377,6 +377,7 @@ StandinCore::Reply StandinCore::setupConfig(const json &data)
     if (!config.is_object())
         return {"configuration is not a mapping"};
     m_config = config;
+    indexConfig();
     m_selected.clear();
     if (const auto map = params.find("selected-map"); map != params.end() && map->is_object()) {
         for (auto it = map->begin(); it != map->end(); ++it)
@@ -388,22 +389,43 @@ StandinCore::Reply StandinCore::setupConfig(const json &data)
     return {""};
 }
 
+namespace {
+QHash<QString, std::size_t> indexByName(const json &list)
+{
+    QHash<QString, std::size_t> index;
+    index.reserve(static_cast<qsizetype>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json &entry = list[i];
+        if (!entry.is_object())
+            continue;
+        const QString name = qstr(entry.value("name", json()));
+        if (!index.contains(name))
+            index.insert(name, i);
+    }
+    return index;
+}
+
+const json *entryAt(const json &list, const QHash<QString, std::size_t> &index, const QString &name)
+{
+    const auto it = index.constFind(name);
+    return it != index.cend() && *it < list.size() ? &list[*it] : nullptr;
+}
+} // namespace
+
+void StandinCore::indexConfig()
+{
+    m_proxyAt = indexByName(listOr(m_config, "proxies"));
+    m_groupAt = indexByName(listOr(m_config, "proxy-groups"));
+}
+
 const json *StandinCore::findProxy(const QString &name) const
 {
-    for (const auto &proxy : listOr(m_config, "proxies")) {
-        if (qstr(proxy.value("name", json())) == name)
-            return &proxy;
-    }
-    return nullptr;
+    return entryAt(listOr(m_config, "proxies"), m_proxyAt, name);
 }
 
 const json *StandinCore::findGroup(const QString &name) const
 {
-    for (const auto &group : listOr(m_config, "proxy-groups")) {
-        if (qstr(group.value("name", json())) == name)
-            return &group;
-    }
-    return nullptr;
+    return entryAt(listOr(m_config, "proxy-groups"), m_groupAt, name);
 }
 
 QString StandinCore::groupNow(const json &group) const

@@ -58,6 +58,7 @@ private:
     [[nodiscard]] json proxyObject(const json &proxy) const;
     [[nodiscard]] const json *findProxy(const QString &name) const;
     [[nodiscard]] const json *findGroup(const QString &name) const;
+    void indexConfig();
     void sampleTraffic();
 
     Faults m_faults;
@@ -67,6 +68,10 @@ private:
     bool m_initialized = false;
     QString m_homeDir;
     json m_config = json::object();
+    // Positions in the configuration's lists by name (the first entry of a name
+    // wins): a delay test of every node of a large profile asks once per node.
+    QHash<QString, std::size_t> m_proxyAt;
+    QHash<QString, std::size_t> m_groupAt;
     json m_patch = json::object();
     QHash<QString, QString> m_selected;
     QString m_testUrl;

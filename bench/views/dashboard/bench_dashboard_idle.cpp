@@ -6,10 +6,12 @@
 // Runs on the platform Qt picks (xcb under Xvfb for a real scene graph).
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_state.h"
+#include "views/dashboard/memory_reading.h"
 
 #include "providers/network_detection.h"
 #include "providers/qml/facade.h"
 #include "providers/runtime_providers.h"
+#include "providers/settings_providers.h"
 #include "qml_plugins.h"
 
 #include "provider_fakes.h"
@@ -90,13 +92,25 @@ void runBaseline(benchmark::State &state)
 
 void runIdle(benchmark::State &state, bool shown)
 {
+    const bool withMemory = state.range(0) != 0;
+    state.SetLabel(withMemory ? "default cards + memory" : "default cards");
     pr::testing::Harness harness;
     auto container = harness.make();
+    if (withMemory) {
+        // The memory card reads the process's memory every 2 s while it is made.
+        container->notifier(pr::appSettingProvider)->update([](models::AppSettingProps s) {
+            s.dashboardWidgets.append(models::DashboardWidget::memoryInfo);
+            return s;
+        });
+    }
     pr::qml::installContainer(container.get());
     container->notifier(pr::runTimeProvider)->setState(qint64(1));
     container->notifier(pr::networkDetectionProvider)
         ->setState(models::NetworkDetectionState{false, models::IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("JP")}});
     container->notifier(pr::coreStatusProvider)->setState(models::CoreStatus::connected);
+    // Known, as soon after the start as the system tells it: an unknown address
+    // shows a loading mark that turns for as long as it stays unknown.
+    container->notifier(pr::localIpProvider)->setState(std::optional<QString>(QStringLiteral("192.168.1.20")));
     db::DashboardState::setSubscriptionSource([] {
         quorvel::panel::QuorvelSubscription s;
         s.totalBytes = 100LL << 30;
@@ -143,6 +157,7 @@ void runIdle(benchmark::State &state, bool shown)
         tick.stop();
     }
     db::ConnectionDurationController::resetShared();
+    db::MemoryReading::resetShared();
     db::DashboardState::setSubscriptionSource({});
     pr::qml::resetFacade();
 }
@@ -160,8 +175,9 @@ void BM_TickingTextBaseline(benchmark::State &state)
     runBaseline(state);
 }
 BENCHMARK(BM_TickingTextBaseline)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_DashboardIdleShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_DashboardIdleHidden)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Arg 0: the default cards; 1: with the memory card as well.
+BENCHMARK(BM_DashboardIdleShown)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DashboardIdleHidden)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

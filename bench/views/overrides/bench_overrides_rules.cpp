@@ -8,10 +8,10 @@
 #include "providers/database_lists.h"
 #include "providers/qml/facade.h"
 #include "qml_plugins.h"
+#include "views/frame_timing.h"
 #include "views/overrides/models/rule_lists_model.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <memory>
 
 using namespace quorvel;
@@ -145,49 +144,19 @@ void BM_ScreenFrames(benchmark::State &state)
         pr::qml::resetFacade();
         return;
     }
-    // Where a frame's time goes: the GUI thread's own work (bindings, delegates, the
-    // model), the scene graph's synchronisation and its rendering (the render thread's
-    // signals, so the read-back of the grab is what is left).
-    QElapsedTimer clock;
-    clock.start();
-    std::atomic<qint64> syncStart{0}, syncNs{0}, renderStart{0}, renderNs{0};
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { syncStart = clock.nsecsElapsed(); },
-                     Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view,
-                     [&] { syncNs += clock.nsecsElapsed() - syncStart; }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::beforeRendering, &view, [&] { renderStart = clock.nsecsElapsed(); },
-                     Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterRendering, &view,
-                     [&] { renderNs += clock.nsecsElapsed() - renderStart; }, Qt::DirectConnection);
-    syncNs = 0;
-    renderNs = 0;
-    double worst = 0;
-    double total = 0;
-    double gui = 0;
+    bench::FrameTiming timing(view);
     int frames = 0;
     qreal y = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        y += 40;
-        list->setProperty("contentY", y);
-        if (frames % 10 == 9)
-            model->drop(frames % 50, 4000);
-        QCoreApplication::processEvents();
-        gui += double(timer.nsecsElapsed()) / 1e6;
-        (void)view.grabWindow();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        worst = std::max(worst, ms);
-        total += ms;
+        timing.record(state, [&] {
+            y += 40;
+            list->setProperty("contentY", y);
+            if (frames % 10 == 9)
+                model->drop(frames % 50, 4000);
+        });
         ++frames;
     }
-    const double n = frames > 0 ? frames : 1;
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = total / n;
-    state.counters["gui_ms"] = gui / n;
-    state.counters["sync_ms"] = double(syncNs) / 1e6 / n;
-    state.counters["render_ms"] = double(renderNs) / 1e6 / n;
+    timing.report(state);
     root.reset();
     pr::qml::resetFacade();
 }
@@ -214,20 +183,15 @@ void BM_EmptyFrames(benchmark::State &state)
     view.show();
     QCoreApplication::processEvents();
     (void)view.grabWindow();
-    double total = 0;
-    int frames = 0;
+    bench::FrameTiming timing(view);
+    bool dim = false;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        item->setOpacity(frames % 2 == 0 ? 0.99 : 1.0);
-        QCoreApplication::processEvents();
-        (void)view.grabWindow();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++frames;
+        timing.record(state, [&] {
+            dim = !dim;
+            item->setOpacity(dim ? 0.99 : 1.0);
+        });
     }
-    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+    timing.report(state);
 }
 BENCHMARK(BM_EmptyFrames)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 

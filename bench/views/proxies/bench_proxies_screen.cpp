@@ -14,8 +14,8 @@
 #include "providers/settings_providers.h"
 #include "providers/view_providers.h"
 #include "qml_plugins.h"
+#include "views/frame_timing.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -74,11 +74,6 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // One page on screen over its own container.
@@ -199,44 +194,37 @@ void BM_ScreenDelayResults(benchmark::State &state)
     constexpr int kResults = 1000;
     auto delays = screen.c->notifier(delayDataSourceProvider);
     qint64 value = 1;
+    bench::FrameTiming timing(screen.view);
     double idleTotal = 0;
-    double extraTotal = 0;
-    double extraWorst = 0;
     double applyWorst = 0;
-    int frames = 0;
     for (auto _ : state) {
         delays->setState(models::DelayMap{});
-        screen.frame();
+        (void)timing.frame();
         int sent = 0;
         for (int f = 0; f < kFrames; ++f) {
-            // An unchanged frame, then a frame with this frame's results.
-            QElapsedTimer idle;
-            idle.start();
-            screen.frame();
-            const double idleMs = msSince(idle);
-            QElapsedTimer timer;
-            timer.start();
+            // An unchanged frame, then a frame with this frame's results: what the
+            // results cost is the difference.
+            const bench::FrameCost idle = timing.frame();
             const int upTo = kResults * (f + 1) / kFrames;
-            for (; sent < upTo; ++sent) {
-                const int g = sent % 10;
-                const int p = (sent / 10) % kProxiesPerGroup;
-                delays->setDelay(models::Delay{proxyName(g, p), QStringLiteral("http://t"), 1 + (value++ % 900)});
-            }
-            QCoreApplication::processEvents();
-            const double applyMs = msSince(timer);
-            (void)screen.view.grabWindow();
-            const double frameMs = msSince(timer);
-            idleTotal += idleMs;
-            extraTotal += std::max(0.0, frameMs - idleMs);
-            extraWorst = std::max(extraWorst, frameMs - idleMs);
-            applyWorst = std::max(applyWorst, applyMs);
-            ++frames;
+            bench::FrameCost cost = timing.frame([&] {
+                for (; sent < upTo; ++sent) {
+                    const int g = sent % 10;
+                    const int p = (sent / 10) % kProxiesPerGroup;
+                    delays->setDelay(models::Delay{proxyName(g, p), QStringLiteral("http://t"), 1 + (value++ % 900)});
+                }
+            });
+            idleTotal += idle.totalMs;
+            applyWorst = std::max(applyWorst, cost.guiMs);
+            cost.guiMs = std::max(0.0, cost.guiMs - idle.guiMs);
+            cost.syncMs = std::max(0.0, cost.syncMs - idle.syncMs);
+            cost.renderMs = std::max(0.0, cost.renderMs - idle.renderMs);
+            cost.totalMs = std::max(0.0, cost.totalMs - idle.totalMs);
+            timing.add(cost);
         }
     }
-    state.counters["results_mean_ms"] = frames > 0 ? extraTotal / frames : 0;
-    state.counters["results_worst_ms"] = extraWorst;
+    timing.report(state, "results_");
     state.counters["apply_worst_ms"] = applyWorst;
-    state.counters["unchanged_frame_ms"] = frames > 0 ? idleTotal / frames : 0;
+    state.counters["unchanged_frame_ms"] = timing.frames() > 0 ? idleTotal / timing.frames() : 0;
 }
 BENCHMARK(BM_ScreenDelayResults)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -249,20 +237,16 @@ void BM_ScreenTabSwitch(benchmark::State &state)
         state.SkipWithError(qPrintable(QStringLiteral("the page did not load: ") + screen.error));
         return;
     }
+    bench::FrameTiming timing(screen.view);
     int i = 0;
-    double worst = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QMetaObject::invokeMethod(tabs, "selectGroup", Q_ARG(QVariant, QStringLiteral("Group %1").arg(++i % kGroups)));
-        screen.frame();
-        const double ms = msSince(timer);
-        state.SetIterationTime(ms / 1000.0);
-        worst = std::max(worst, ms);
+        timing.record(state, [&] {
+            QMetaObject::invokeMethod(tabs, "selectGroup", Q_ARG(QVariant, QStringLiteral("Group %1").arg(++i % kGroups)));
+        });
     }
     if (!screen.scroller(Layout::cards))
         state.SkipWithError("no grid after the switch");
-    state.counters["worst_ms"] = worst;
+    timing.report(state);
 }
 BENCHMARK(BM_ScreenTabSwitch)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -277,26 +261,17 @@ void BM_ScreenScroll(benchmark::State &state)
         state.SkipWithError(qPrintable(QStringLiteral("the page did not load: ") + screen.error));
         return;
     }
-    double worst = 0;
-    double total = 0;
-    int frames = 0;
+    bench::FrameTiming timing(screen.view);
     qreal y = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        y += 40;
-        scroller->setProperty("contentY", y);
-        screen.frame();
-        const double ms = msSince(timer);
-        state.SetIterationTime(ms / 1000.0);
-        worst = std::max(worst, ms);
-        total += ms;
-        ++frames;
+        timing.record(state, [&] {
+            y += 40;
+            scroller->setProperty("contentY", y);
+        });
     }
     if (scroller->property("contentY").toReal() < y - 1)
         state.SkipWithError("the group ended before the frames did");
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
+    timing.report(state);
 }
 // 400 frames of 40 px stay within the 2,000 cards (334 rows of six at 1280 px).
 BENCHMARK(BM_ScreenScroll)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
