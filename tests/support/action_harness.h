@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace quorvel::actions::testing {
 
@@ -399,6 +401,21 @@ struct ActionHarness : providers::testing::Harness {
         };
         auto task = sleeping(*timers, ms);
         drive(std::move(task));
+    }
+
+    /// Runs what the screens left for the next frame and lets fake time pass, for a
+    /// few rounds: work a test's last step started (a set-up waiting for the core's
+    /// answer) finishes before the test takes the core down, rather than waiting for
+    /// good and having its frame reported as leaked.
+    void finishPending(int rounds = 20)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            auto next = std::exchange(ui->frames, {});
+            for (auto &frame : next)
+                frame();
+            pass(100);
+            QThread::msleep(5);
+        }
     }
 
     [[nodiscard]] QList<models::Profile> profiles() const { return c->read(providers::profilesProvider); }

@@ -70,19 +70,8 @@ struct ProfilesPageOnTheCore : ::testing::Test {
 
     void TearDown() override
     {
-        // A set-up the last change started (the core event handler applies the new
-        // state in the next frame) would otherwise wait for the core's answer after
-        // the core is gone, and its frame be reported as leaked: let it finish first.
-        if (h) {
-            for (int i = 0; i < 20; ++i) {
-                auto frames = std::move(h->ui->frames);
-                h->ui->frames.clear();
-                for (auto &frame : frames)
-                    frame();
-                h->pass(100);
-                QThread::msleep(5);
-            }
-        }
+        if (h)
+            h->finishPending();
         pv::qml::resetFacade();
         if (standin)
             standin->close();

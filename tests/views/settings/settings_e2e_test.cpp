@@ -172,6 +172,13 @@ struct SettingsOnTheCore : ::testing::Test {
 
     void TearDown() override
     {
+        if (h) {
+            // The running proxy asks the core for its traffic every second: stopped first,
+            // so that no call still waits for an answer when the core goes.
+            if (h->action(setupActionProvider)->isStart())
+                h->drive(h->action(setupActionProvider)->updateStatus(false), Clock::moves, 600'000);
+            h->finishPending();
+        }
         clash.reset();
         pv::qml::resetFacade();
         if (standin)
