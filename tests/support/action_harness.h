@@ -403,6 +403,28 @@ struct ActionHarness : providers::testing::Harness {
         drive(std::move(task));
     }
 
+    /// Runs what the screens left for the next frame.
+    void runFrames()
+    {
+        for (auto &frame : std::exchange(ui->frames, {}))
+            frame();
+    }
+
+    /// Lets real work (a core, a server) and fake time run, `stepMs` a step, until
+    /// `condition` holds (false after 400 steps); `eachStep` runs before each look.
+    template <typename Condition, typename Step = void (*)()>
+    bool until(Condition condition, int stepMs = 100, Step eachStep = [] {})
+    {
+        for (int i = 0; i < 400; ++i) {
+            eachStep();
+            if (condition())
+                return true;
+            pass(stepMs);
+            QThread::msleep(5);
+        }
+        return condition();
+    }
+
     /// Runs what the screens left for the next frame and lets fake time pass, for a
     /// few rounds: work a test's last step started (a set-up waiting for the core's
     /// answer) finishes before the test takes the core down, rather than waiting for
@@ -410,12 +432,28 @@ struct ActionHarness : providers::testing::Harness {
     void finishPending(int rounds = 20)
     {
         for (int i = 0; i < rounds; ++i) {
-            auto next = std::exchange(ui->frames, {});
-            for (auto &frame : next)
-                frame();
+            runFrames();
             pass(100);
             QThread::msleep(5);
         }
+    }
+
+    /// Adds a profile of one select group over DIRECT (from the fake downloads) and
+    /// makes it current: its id, or nothing when it never arrived.
+    std::optional<qint64> addPlainProfile()
+    {
+        const QString url = QStringLiteral("http://profiles.invalid/main");
+        sources->downloads[url] = {QByteArray("mode: rule\nproxies: []\n"
+                                              "proxy-groups:\n  - {name: Proxy, type: select, proxies: [DIRECT]}\n"
+                                              "rules:\n  - MATCH,Proxy\n"),
+                                   QByteArray()};
+        drive(action(profilesActionProvider)->addProfileFormURL(url), Clock::moves, 600'000);
+        if (!until([&] { return profiles().size() == 1; }))
+            return std::nullopt;
+        const qint64 id = profiles().first().id;
+        c->notifier(providers::currentProfileIdProvider)->setState(id);
+        turn();
+        return id;
     }
 
     [[nodiscard]] QList<models::Profile> profiles() const { return c->read(providers::profilesProvider); }

@@ -122,14 +122,7 @@ struct PowerButtonOnTheCore : ::testing::Test {
     template <typename Condition>
     bool until(Condition condition, int stepMs = 100)
     {
-        for (int i = 0; i < 400; ++i) {
-            answerChecks();
-            if (condition())
-                return true;
-            h->pass(stepMs);
-            QThread::msleep(5);
-        }
-        return condition();
+        return h->until(condition, stepMs, [this] { answerChecks(); });
     }
 
     /// One plain HTTP request through the mixed port.
@@ -166,15 +159,7 @@ TEST_F(PowerButtonOnTheCore, PressStartsThenStopsAndTheTimerAndSpeedMove)
     h->drive(link->requestGc(), Clock::moves, 600'000);
     h->drive(h->action(coreActionProvider)->initCore(), Clock::moves, 600'000);
     h->c->notifier(pv::initProvider)->setState(true);
-    const QString url = QStringLiteral("http://profiles.invalid/main");
-    h->sources->downloads[url] = {QByteArray("mode: rule\nproxies: []\n"
-                                             "proxy-groups:\n  - {name: Proxy, type: select, proxies: [DIRECT]}\n"
-                                             "rules:\n  - MATCH,Proxy\n"),
-                                  QByteArray()};
-    h->drive(h->action(profilesActionProvider)->addProfileFormURL(url), Clock::moves, 600'000);
-    ASSERT_TRUE(until([&] { return h->profiles().size() == 1; }));
-    h->c->notifier(pv::currentProfileIdProvider)->setState(h->profiles().first().id);
-    h->turn();
+    ASSERT_TRUE(h->addPlainProfile());
 
     db::DashboardState dash;
     EXPECT_EQ(dash.status(), db::ConnectionStatus::disconnected);

@@ -12,7 +12,6 @@
 #include "actions/profiles_action.h"
 #include "actions/setup_action.h"
 
-#include <QThread>
 
 namespace quorvel::actions::testing {
 namespace {
@@ -50,16 +49,9 @@ struct ScriptModeOnTheCore : ::testing::Test {
         ASSERT_EQ(h->c->read(pv::coreStatusProvider), models::CoreStatus::connected);
         h->drive(h->action(coreActionProvider)->initCore(), Clock::moves, 600'000);
         h->c->notifier(pv::initProvider)->setState(true);
-        const QString url = QStringLiteral("http://profiles.invalid/main");
-        h->sources->downloads[url] = {QByteArray("mode: rule\nproxies: []\n"
-                                                 "proxy-groups:\n  - {name: Proxy, type: select, proxies: [DIRECT]}\n"
-                                                 "rules:\n  - MATCH,Proxy\n"),
-                                      QByteArray()};
-        h->drive(h->action(profilesActionProvider)->addProfileFormURL(url), Clock::moves, 600'000);
-        ASSERT_TRUE(until([&] { return h->profiles().size() == 1; }));
-        profileId = h->profiles().first().id;
-        h->c->notifier(pv::currentProfileIdProvider)->setState(profileId);
-        h->turn();
+        const std::optional<qint64> added = h->addPlainProfile();
+        ASSERT_TRUE(added);
+        profileId = *added;
     }
 
     void TearDown() override
@@ -73,13 +65,7 @@ struct ScriptModeOnTheCore : ::testing::Test {
     template <typename Condition>
     bool until(Condition condition)
     {
-        for (int i = 0; i < 400; ++i) {
-            if (condition())
-                return true;
-            h->pass(100);
-            QThread::msleep(5);
-        }
-        return condition();
+        return h->until(condition);
     }
 
     /// The configuration file the last apply handed to the core.

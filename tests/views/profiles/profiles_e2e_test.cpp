@@ -17,7 +17,6 @@
 #include "actions/setup_action.h"
 #include "providers/qml/facade.h"
 
-#include <QThread>
 
 namespace quorvel::actions::testing {
 namespace {
@@ -90,17 +89,7 @@ struct ProfilesPageOnTheCore : ::testing::Test {
     template <typename Condition>
     bool until(Condition condition)
     {
-        for (int i = 0; i < 400; ++i) {
-            auto frames = std::move(h->ui->frames);
-            h->ui->frames.clear();
-            for (auto &frame : frames)
-                frame();
-            if (condition())
-                return true;
-            h->pass(100);
-            QThread::msleep(5);
-        }
-        return condition();
+        return h->until(condition, 100, [this] { h->runFrames(); });
     }
 
     /// The group names the core reports for the configuration it runs.

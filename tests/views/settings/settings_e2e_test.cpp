@@ -13,7 +13,6 @@
 #include "providers/qml/facade.h"
 #include "providers/qml/provider_watch.h"
 
-#include <QThread>
 
 namespace quorvel::actions::testing {
 namespace {
@@ -147,15 +146,7 @@ struct SettingsOnTheCore : ::testing::Test {
         ASSERT_EQ(h->c->read(pv::coreStatusProvider), models::CoreStatus::connected);
         h->drive(h->action(coreActionProvider)->initCore(), Clock::moves, 600'000);
         h->c->notifier(pv::initProvider)->setState(true);
-        const QString url = QStringLiteral("http://profiles.invalid/main");
-        h->sources->downloads[url] = {QByteArray("mode: rule\nproxies: []\n"
-                                                 "proxy-groups:\n  - {name: Proxy, type: select, proxies: [DIRECT]}\n"
-                                                 "rules:\n  - MATCH,Proxy\n"),
-                                      QByteArray()};
-        h->drive(h->action(profilesActionProvider)->addProfileFormURL(url), Clock::moves, 600'000);
-        ASSERT_TRUE(until([&] { return h->profiles().size() == 1; }));
-        h->c->notifier(pv::currentProfileIdProvider)->setState(h->profiles().first().id);
-        h->turn();
+        ASSERT_TRUE(h->addPlainProfile());
         h->drive(h->action(setupActionProvider)->updateStatus(true, true), Clock::moves, 600'000);
         ASSERT_TRUE(h->action(setupActionProvider)->isStart()) << h->ui->notifiers.join('|').toStdString();
         ASSERT_TRUE(until([&] { return loopbackPortOpen(mixedPort); })) << "the core's listeners are on";
@@ -190,13 +181,7 @@ struct SettingsOnTheCore : ::testing::Test {
     template <typename Condition>
     bool until(Condition condition)
     {
-        for (int i = 0; i < 400; ++i) {
-            if (condition())
-                return true;
-            h->pass(100);
-            QThread::msleep(5);
-        }
-        return condition();
+        return h->until(condition);
     }
 
     /// A row's write: one field, inside `nested` when it belongs to a nested record
