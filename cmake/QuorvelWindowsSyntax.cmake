@@ -90,6 +90,18 @@ function(quorvel_add_windows_syntax_check)
   # turns it off for GCC too).
   list(APPEND flags -Wno-subobject-linkage)
 
+  # Files that compile their moc output with themselves include
+  # moc_<name>.cpp; moc does not run for this check, so each file checked finds an
+  # empty stand-in of that name (the meta-object code is generated, and the host
+  # build compiles it).
+  set(moc_stand_ins "${CMAKE_BINARY_DIR}/windows-syntax/moc")
+  file(MAKE_DIRECTORY "${moc_stand_ins}")
+  list(APPEND flags "-I${moc_stand_ins}")
+  foreach(file IN LISTS files)
+    get_filename_component(name "${file}" NAME_WE)
+    file(CONFIGURE OUTPUT "${moc_stand_ins}/moc_${name}.cpp" CONTENT "")
+  endforeach()
+
   set(together "")
   set(alone "")
   foreach(file IN LISTS files)

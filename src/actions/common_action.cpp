@@ -160,3 +160,5 @@ const st::Computed<std::shared_ptr<UpdateChecker>> updateCheckerProvider{
 const st::NotifierProvider<CommonAction> commonActionProvider{"commonActionProvider", st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_common_action.cpp"

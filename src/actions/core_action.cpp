@@ -124,3 +124,5 @@ void CoreAction::restartCommand()
 const st::NotifierProvider<CoreAction> coreActionProvider{"coreActionProvider", st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_core_action.cpp"

@@ -619,3 +619,5 @@ const st::NotifierProvider<ProfilesAction> profilesActionProvider{"profilesActio
                                                                   st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_profiles_action.cpp"

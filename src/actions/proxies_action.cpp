@@ -154,3 +154,5 @@ const st::NotifierProvider<ProxiesAction> proxiesActionProvider{"proxiesActionPr
                                                                 st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_proxies_action.cpp"

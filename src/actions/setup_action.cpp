@@ -540,3 +540,5 @@ models::SetupParams SetupAction::_setupParams() const
 const st::NotifierProvider<SetupAction> setupActionProvider{"setupActionProvider", st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_setup_action.cpp"

@@ -153,3 +153,5 @@ const st::Computed<std::shared_ptr<StoreServices>> storeServicesProvider{
 const st::NotifierProvider<StoreAction> storeActionProvider{"storeActionProvider", st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_store_action.cpp"

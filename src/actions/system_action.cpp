@@ -152,3 +152,5 @@ QCoro::Task<> SystemAction::updateLocalIp()
 const st::NotifierProvider<SystemAction> systemActionProvider{"systemActionProvider", st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_system_action.cpp"

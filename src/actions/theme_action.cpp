@@ -28,3 +28,5 @@ void ThemeAction::updateViewSize(const models::ViewSize &size)
 const st::NotifierProvider<ThemeAction> themeActionProvider{"themeActionProvider", st::Lifetime::KeepAlive};
 
 } // namespace quorvel::actions
+
+#include "moc_theme_action.cpp"

@@ -553,3 +553,5 @@ void showInitError(QQmlApplicationEngine &engine, const QString &error, const QS
 }
 
 } // namespace quorvel::app
+
+#include "moc_app_runtime.cpp"

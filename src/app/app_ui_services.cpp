@@ -258,3 +258,5 @@ QCoro::Task<std::optional<QString>> AppUiServices::saveFile(QString suggestedNam
 }
 
 } // namespace quorvel::app
+
+#include "moc_app_ui_services.cpp"

@@ -377,3 +377,5 @@ QCoro::Task<> GlobalState::dispose()
 }
 
 } // namespace quorvel::app
+
+#include "moc_global_state.cpp"

@@ -45,3 +45,5 @@ void ToastFeed::trigger(const QString &id)
 }
 
 } // namespace quorvel::app
+
+#include "moc_toast_feed.cpp"

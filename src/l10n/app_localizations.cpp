@@ -184,3 +184,5 @@ LocaleId resolveLocale(const QList<LocaleId> &preferred, const QList<LocaleId> &
 }
 
 } // namespace quorvel::l10n
+
+#include "moc_app_localizations.cpp"

@@ -104,3 +104,5 @@ void AppStateManager::onHover()
 }
 
 } // namespace quorvel::manager
+
+#include "moc_app_state_manager.cpp"

@@ -56,3 +56,5 @@ void ConnectivityManager::report(const QStringList &kinds)
 }
 
 } // namespace quorvel::manager
+
+#include "moc_connectivity_manager.cpp"

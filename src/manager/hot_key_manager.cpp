@@ -74,3 +74,5 @@ void HotKeyManager::handleHotKeyAction(models::HotAction action)
 }
 
 } // namespace quorvel::manager
+
+#include "moc_hot_key_manager.cpp"

@@ -66,3 +66,5 @@ QCoro::Task<> ProxyManager::updateProxy(models::ProxyState state)
 }
 
 } // namespace quorvel::manager
+
+#include "moc_proxy_manager.cpp"

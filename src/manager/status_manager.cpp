@@ -83,3 +83,5 @@ void StatusManager::triggerAction(const QString &id)
 }
 
 } // namespace quorvel::manager
+
+#include "moc_status_manager.cpp"

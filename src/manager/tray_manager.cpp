@@ -64,3 +64,5 @@ void TrayManager::onAction(platform::TrayAction action, std::optional<models::Mo
 }
 
 } // namespace quorvel::manager
+
+#include "moc_tray_manager.cpp"

@@ -87,3 +87,5 @@ void WindowManager::onShouldTerminate()
 }
 
 } // namespace quorvel::manager
+
+#include "moc_window_manager.cpp"

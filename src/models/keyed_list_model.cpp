@@ -19,3 +19,5 @@ void KeyedListModelBase::emitCountIf(int before)
 }
 
 } // namespace quorvel::models
+
+#include "moc_keyed_list_model.cpp"

@@ -122,3 +122,5 @@ void SearchFilterModel::applySort()
 }
 
 } // namespace quorvel::models
+
+#include "moc_search_filter_model.cpp"

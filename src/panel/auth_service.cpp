@@ -1325,3 +1325,5 @@ QMap<QString, QString> QuorvelAuthService::_readNodeHostRewrite(const Json &conf
 }
 
 } // namespace quorvel::panel
+
+#include "moc_auth_service.cpp"

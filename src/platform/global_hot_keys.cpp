@@ -116,3 +116,5 @@ std::unique_ptr<GlobalHotKeys> makeUnsupportedGlobalHotKeys(QObject *parent)
 }
 
 } // namespace quorvel::platform
+
+#include "moc_global_hot_keys.cpp"

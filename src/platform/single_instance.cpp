@@ -325,3 +325,5 @@ void SingleInstance::onConnection()
 }
 
 } // namespace quorvel::platform
+
+#include "moc_single_instance.cpp"

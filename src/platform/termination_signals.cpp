@@ -90,3 +90,5 @@ void TerminationSignals::onReadable() {}
 #endif
 
 } // namespace quorvel::platform
+
+#include "moc_termination_signals.cpp"

@@ -134,3 +134,5 @@ void Tray::destroy()
 }
 
 } // namespace quorvel::platform
+
+#include "moc_tray.cpp"

@@ -96,3 +96,5 @@ void LinkManager::handle(const QString &link)
 }
 
 } // namespace quorvel::platform
+
+#include "moc_url_scheme.cpp"

@@ -257,3 +257,5 @@ void WindowExtManager::setWindowCornerPreference(QWindow *window, bool round)
 }
 
 } // namespace quorvel::platform
+
+#include "moc_window.cpp"

@@ -231,3 +231,5 @@ void DonutChart::paint(QPainter *painter)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_charts.cpp"

@@ -65,3 +65,5 @@ void ColorScheme::regenerate()
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_color_scheme.cpp"

@@ -129,3 +129,5 @@ void Base64Image::paint(QPainter *painter)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_icon_file_source.cpp"

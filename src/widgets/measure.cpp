@@ -105,3 +105,5 @@ int Measure::cached(const QString &style) const
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_measure.cpp"

@@ -98,3 +98,5 @@ QVariantList Motion::points(Curve c)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_motion.cpp"

@@ -119,3 +119,5 @@ void PaletteController::release()
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_palette_geometry.cpp"

@@ -43,3 +43,5 @@ void PictureItem::paint(QPainter *painter)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_picture_item.cpp"

@@ -163,3 +163,5 @@ void StaggeredGrid::updatePolish()
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_staggered_grid.cpp"

@@ -273,3 +273,5 @@ bool TabBarGeometry::draggedTooFar(double x, double y) const
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_tab_bar_geometry.cpp"

@@ -169,3 +169,5 @@ QString Theme::keyLabel(int key)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_theme.cpp"

@@ -76,3 +76,5 @@ void ThemedSvg::paint(QPainter *painter)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_themed_svg.cpp"

@@ -258,3 +258,5 @@ void MixedPort::finish(const QString &id)
 }
 
 } // namespace quorvel::standin
+
+#include "moc_mixed_port.cpp"

@@ -705,3 +705,5 @@ void StandinCore::sampleTraffic()
 }
 
 } // namespace quorvel::standin
+
+#include "moc_standin_core.cpp"

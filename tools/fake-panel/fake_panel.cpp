@@ -630,3 +630,5 @@ bool FakePanel::routeLiveCommission(const QString &path, const Request &request,
     }
     return false;
 }
+
+#include "moc_fake_panel.cpp"

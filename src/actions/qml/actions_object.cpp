@@ -40,3 +40,5 @@ ActionsObject *ActionsObject::create(QQmlEngine *, QJSEngine *)
 }
 
 } // namespace quorvel::actions::qml
+
+#include "moc_actions_object.cpp"

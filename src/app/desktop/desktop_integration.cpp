@@ -198,3 +198,5 @@ void DesktopIntegration::applyRender(bool paused)
 }
 
 } // namespace quorvel::desktop
+
+#include "moc_desktop_integration.cpp"

@@ -467,3 +467,5 @@ bool CoreController::isCompleted() const
 }
 
 } // namespace quorvel::core
+
+#include "moc_core_controller.cpp"

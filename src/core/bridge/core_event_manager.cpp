@@ -103,3 +103,5 @@ void CoreEventManager::deliverNext()
 }
 
 } // namespace quorvel::core
+
+#include "moc_core_event_manager.cpp"

@@ -423,3 +423,5 @@ QCoro::Task<bool> CoreService::destroy()
 }
 
 } // namespace quorvel::core
+
+#include "moc_core_service.cpp"

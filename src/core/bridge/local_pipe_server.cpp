@@ -312,3 +312,5 @@ void LocalPipeServer::sendIpcMessage(const QByteArray &message)
 }
 
 } // namespace quorvel::core
+
+#include "moc_local_pipe_server.cpp"

@@ -53,3 +53,5 @@ QVariant EnumsObject::updateValue(const QString &key, const QVariant &)
 }
 
 } // namespace quorvel::models::qml
+
+#include "moc_enums_object.cpp"

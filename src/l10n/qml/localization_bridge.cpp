@@ -51,3 +51,5 @@ bool LocalizationBridge::isSupported(const QString &localeName) const
 }
 
 } // namespace quorvel::l10n
+
+#include "moc_localization_bridge.cpp"

@@ -132,3 +132,5 @@ void ProviderListModel::onChanged()
 }
 
 } // namespace quorvel::providers::qml
+
+#include "moc_provider_list_model.cpp"

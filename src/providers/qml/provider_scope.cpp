@@ -81,3 +81,5 @@ state::Container *ProviderScope::containerFor(const QObject *object, ProviderSco
 }
 
 } // namespace quorvel::providers::qml
+
+#include "moc_provider_scope.cpp"

@@ -66,3 +66,5 @@ void ProviderWatch::onChanged()
 }
 
 } // namespace quorvel::providers::qml
+
+#include "moc_provider_watch.cpp"

@@ -20,3 +20,5 @@ QStringList StateObject::providers() const
 }
 
 } // namespace quorvel::providers::qml
+
+#include "moc_state_object.cpp"

@@ -62,3 +62,5 @@ void AccountPageState::setStatus(const QString &status, const QString &error)
 }
 
 } // namespace quorvel::account
+
+#include "moc_account_page_state.cpp"

@@ -267,3 +267,5 @@ QCoro::Task<> AccountRowsState::logoutTask()
 }
 
 } // namespace quorvel::account
+
+#include "moc_account_rows.cpp"

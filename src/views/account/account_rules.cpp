@@ -293,3 +293,5 @@ QString supportChatDataFolder(const QString &localAppData, const QString &cacheD
 }
 
 } // namespace quorvel::account
+
+#include "moc_account_rules.cpp"

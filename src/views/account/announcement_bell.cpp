@@ -87,3 +87,5 @@ QCoro::Task<> AnnouncementBellState::checkTask(bool allowPopup)
 }
 
 } // namespace quorvel::account
+
+#include "moc_announcement_bell.cpp"

@@ -25,3 +25,5 @@ void AnnouncementsViewState::clearData()
 }
 
 } // namespace quorvel::account
+
+#include "moc_announcements_state.cpp"

@@ -198,3 +198,5 @@ void InviteViewState::copy(const QString &text)
 }
 
 } // namespace quorvel::account
+
+#include "moc_invite_state.cpp"

@@ -159,3 +159,5 @@ QObject *openSupportChatWindow(QQmlEngine &engine, const QUrl &url, const QStrin
 }
 
 } // namespace quorvel::account
+
+#include "moc_support_chat.cpp"

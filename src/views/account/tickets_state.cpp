@@ -307,3 +307,5 @@ QCoro::Task<> TicketDetailState::closeTask()
 }
 
 } // namespace quorvel::account
+
+#include "moc_tickets_state.cpp"

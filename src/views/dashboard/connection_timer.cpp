@@ -119,3 +119,5 @@ void ConnectionDurationController::setElapsed(std::optional<qint64> value)
 }
 
 } // namespace quorvel::dashboard
+
+#include "moc_connection_timer.cpp"

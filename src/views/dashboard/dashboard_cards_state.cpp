@@ -165,3 +165,5 @@ void DashboardCardsState::showDetectionTip()
 }
 
 } // namespace quorvel::dashboard
+
+#include "moc_dashboard_cards_state.cpp"

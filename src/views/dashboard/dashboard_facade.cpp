@@ -87,3 +87,5 @@ QString DashboardRules::countryName(const QString &code)
 }
 
 } // namespace quorvel::dashboard
+
+#include "moc_dashboard_facade.cpp"

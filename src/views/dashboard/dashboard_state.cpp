@@ -308,3 +308,5 @@ QCoro::Task<> DashboardState::restartCoreTask()
 }
 
 } // namespace quorvel::dashboard
+
+#include "moc_dashboard_state.cpp"

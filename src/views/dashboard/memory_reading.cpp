@@ -216,3 +216,5 @@ void MemoryCardState::collectGarbage()
 }
 
 } // namespace quorvel::dashboard
+
+#include "moc_memory_reading.cpp"

@@ -191,3 +191,5 @@ void TrafficDetailsState::select(int index)
 }
 
 } // namespace quorvel::dashboard
+
+#include "moc_traffic_details_state.cpp"

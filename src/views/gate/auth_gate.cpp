@@ -586,3 +586,5 @@ QObject *QuorvelAuthGateState::loadGuestConfig(QObject *owner)
 }
 
 } // namespace quorvel::gate
+
+#include "moc_auth_gate.cpp"

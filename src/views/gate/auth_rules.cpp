@@ -178,3 +178,5 @@ std::optional<QUrl> openableTermsUrl(const QString &text)
 }
 
 } // namespace quorvel::gate
+
+#include "moc_auth_rules.cpp"

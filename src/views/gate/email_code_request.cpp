@@ -134,3 +134,5 @@ void EmailCodeRequest::setMessage(const QString &text, bool error)
 }
 
 } // namespace quorvel::gate
+
+#include "moc_email_code_request.cpp"

@@ -17,3 +17,5 @@ QString PageLabels::caption(int label)
 }
 
 } // namespace quorvel::home
+
+#include "moc_page_labels.cpp"

@@ -192,3 +192,5 @@ void ConnectionsViewState::addKeyword(const QString &keyword)
 }
 
 } // namespace quorvel::monitoring
+
+#include "moc_connections_view_state.cpp"

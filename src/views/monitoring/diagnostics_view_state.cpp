@@ -408,3 +408,5 @@ QVariantMap NetworkDiagnosticsViewState::proxyResultMap() const
 }
 
 } // namespace quorvel::monitoring
+
+#include "moc_diagnostics_view_state.cpp"

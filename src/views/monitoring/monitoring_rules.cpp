@@ -154,3 +154,5 @@ QString MonitoringRules::exportFileName() const
 }
 
 } // namespace quorvel::monitoring
+
+#include "moc_monitoring_rules.cpp"

@@ -205,3 +205,5 @@ void LogsViewState::applyFilter()
 
 
 } // namespace quorvel::monitoring
+
+#include "moc_run_time_views_state.cpp"

@@ -391,3 +391,5 @@ QVariantList OverrideRules::dropMove(int from, int to, int count) const
 }
 
 } // namespace quorvel::overrides
+
+#include "moc_override_rules.cpp"

@@ -51,3 +51,5 @@ void OverrideState::setOverwriteType(int type)
 }
 
 } // namespace quorvel::overrides
+
+#include "moc_override_state.cpp"

@@ -340,3 +340,5 @@ void ProfilePreview::setProfileId(const QString &id)
 }
 
 } // namespace quorvel::profiles
+
+#include "moc_profile_editing.cpp"

@@ -153,3 +153,5 @@ QString ProfileRules::lastUpdateText(const QDateTime &time) const
 }
 
 } // namespace quorvel::profiles
+
+#include "moc_profile_rules.cpp"

@@ -275,3 +275,5 @@ void ProfilesFlow::reorder(const QStringList &ids)
 }
 
 } // namespace quorvel::profiles
+
+#include "moc_profiles_flow.cpp"

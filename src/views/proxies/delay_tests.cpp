@@ -69,3 +69,5 @@ void DelayTests::testGroup(const QStringList &names, const QString &testUrl, con
 }
 
 } // namespace quorvel::proxies
+
+#include "moc_delay_tests.cpp"

@@ -108,3 +108,5 @@ void ProxiesFlows::notSelected()
 }
 
 } // namespace quorvel::proxies
+
+#include "moc_proxies_flows.cpp"

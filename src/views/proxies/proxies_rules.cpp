@@ -408,3 +408,5 @@ QString ProxiesRules::delayText(const QVariant &value, const QString &timeoutTex
 }
 
 } // namespace quorvel::proxies
+
+#include "moc_proxies_rules.cpp"

@@ -256,3 +256,5 @@ void GeoDataItem::update(const QString &url)
 }
 
 } // namespace quorvel::settings
+
+#include "moc_geo_data.cpp"

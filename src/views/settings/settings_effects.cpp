@@ -45,3 +45,5 @@ void SettingsEffects::toast(const QString &text)
 }
 
 } // namespace quorvel::settings
+
+#include "moc_settings_effects.cpp"

@@ -208,3 +208,5 @@ QVariant SettingsRules::integer(const QString &text) const
 }
 
 } // namespace quorvel::settings
+
+#include "moc_settings_rules.cpp"

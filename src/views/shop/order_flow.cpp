@@ -384,3 +384,5 @@ QCoro::Task<> OrderFlow::answerOrderDialogTask(int token, QString action)
 }
 
 } // namespace quorvel::shop
+
+#include "moc_order_flow.cpp"

@@ -357,3 +357,5 @@ QCoro::Task<> OrdersViewState::syncPaidOrder(QuorvelOrder order, bool openProxie
 }
 
 } // namespace quorvel::shop
+
+#include "moc_orders_state.cpp"

@@ -194,3 +194,5 @@ std::optional<QuorvelOrder> latestUnsyncedCompleted(const QList<QuorvelOrder> &n
 }
 
 } // namespace quorvel::shop
+
+#include "moc_shop_rules.cpp"

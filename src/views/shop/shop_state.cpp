@@ -214,3 +214,5 @@ QCoro::Task<> ShopViewState::openTargetPlanFromId(QuorvelShopTargetPlan request)
 }
 
 } // namespace quorvel::shop
+
+#include "moc_shop_state.cpp"

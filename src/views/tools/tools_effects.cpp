@@ -185,3 +185,5 @@ bool ToolsEffects::startLoopbackTool()
 }
 
 } // namespace quorvel::tools
+
+#include "moc_tools_effects.cpp"

@@ -364,3 +364,5 @@ DeveloperModeDetector::DeveloperModeDetector(QObject *parent)
 }
 
 } // namespace quorvel::tools
+
+#include "moc_tools_facade.cpp"

@@ -1111,3 +1111,5 @@ void CodeView::focusOutEvent(QFocusEvent *event)
 }
 
 } // namespace quorvel::widgets::editor
+
+#include "moc_code_view.cpp"

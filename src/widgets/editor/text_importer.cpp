@@ -118,3 +118,5 @@ void TextImporter::pickFile()
 }
 
 } // namespace quorvel::widgets::editor
+
+#include "moc_text_importer.cpp"

@@ -53,3 +53,5 @@ QString DialogTexts::fieldError(const QString &ownError, const QString &text, co
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_dialog_texts.cpp"

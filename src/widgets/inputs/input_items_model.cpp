@@ -282,3 +282,5 @@ QVariant InputItemsModel::result() const
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_input_items_model.cpp"

@@ -229,3 +229,5 @@ void BackHandler::sync()
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_back_dispatcher.cpp"

@@ -123,3 +123,5 @@ double NavGeometry::containerOpenOpacity(double v, bool flipped)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_nav_geometry.cpp"

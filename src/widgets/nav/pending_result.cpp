@@ -132,3 +132,5 @@ PendingResult *PendingResult::resolved(const QVariant &value, QObject *parent)
 }
 
 } // namespace quorvel::widgets
+
+#include "moc_pending_result.cpp"

@@ -35,3 +35,5 @@ QVariant CommissionModel::roleData(const CommissionRow &row, int role) const
 }
 
 } // namespace quorvel::account
+
+#include "moc_commission_model.cpp"

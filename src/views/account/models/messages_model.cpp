@@ -38,3 +38,5 @@ QVariant MessagesModel::roleData(const MessageRow &row, int role) const
 }
 
 } // namespace quorvel::account
+
+#include "moc_messages_model.cpp"

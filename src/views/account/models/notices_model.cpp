@@ -35,3 +35,5 @@ QVariant NoticesModel::roleData(const NoticeRow &row, int role) const
 }
 
 } // namespace quorvel::account
+
+#include "moc_notices_model.cpp"

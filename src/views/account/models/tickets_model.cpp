@@ -35,3 +35,5 @@ QVariant TicketsModel::roleData(const panel::QuorvelTicket &ticket, int role) co
 }
 
 } // namespace quorvel::account
+
+#include "moc_tickets_model.cpp"

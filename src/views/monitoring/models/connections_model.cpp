@@ -78,3 +78,5 @@ QList<int> ConnectionsModel::changedRoles(const models::TrackerInfo &before, con
 }
 
 } // namespace quorvel::monitoring
+
+#include "moc_connections_model.cpp"

@@ -78,3 +78,5 @@ QVariant LogsModel::roleData(const LogRow &row, int role) const
 }
 
 } // namespace quorvel::monitoring
+
+#include "moc_logs_model.cpp"

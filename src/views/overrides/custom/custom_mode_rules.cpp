@@ -288,3 +288,5 @@ QString CustomModeRules::ruleTypeDescKey(int action) const
 }
 
 } // namespace quorvel::overrides
+
+#include "moc_custom_mode_rules.cpp"

@@ -473,3 +473,5 @@ void IconRecordList::search(const QString &text)
 }
 
 } // namespace quorvel::overrides
+
+#include "moc_custom_sheets.cpp"

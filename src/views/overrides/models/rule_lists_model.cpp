@@ -463,3 +463,5 @@ QVariant ScriptsModel::roleData(const ScriptRow &row, int role) const
 }
 
 } // namespace quorvel::overrides
+
+#include "moc_rule_lists_model.cpp"

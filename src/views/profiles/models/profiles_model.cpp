@@ -94,3 +94,5 @@ QVariant ProfilesModel::roleData(const ProfileCardRow &row, int role) const
 }
 
 } // namespace quorvel::profiles
+
+#include "moc_profiles_model.cpp"

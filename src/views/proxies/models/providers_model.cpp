@@ -289,3 +289,5 @@ QCoro::Task<> ProvidersModel::sideLoadTask(QString name)
 }
 
 } // namespace quorvel::proxies
+
+#include "moc_providers_model.cpp"

@@ -437,3 +437,5 @@ void ProxyRowModel::sourceDataChanged(const QModelIndex &from, const QModelIndex
 }
 
 } // namespace quorvel::proxies
+
+#include "moc_proxies_list_model.cpp"

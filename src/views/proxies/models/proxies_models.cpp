@@ -334,3 +334,5 @@ void GroupProxiesModel::publish(QList<ProxyRow> rows)
 }
 
 } // namespace quorvel::proxies
+
+#include "moc_proxies_models.cpp"

@@ -40,3 +40,5 @@ QVariant OrdersModel::roleData(const OrderRow &row, int role) const
 }
 
 } // namespace quorvel::shop
+
+#include "moc_orders_model.cpp"

@@ -42,3 +42,5 @@ QVariant PlansModel::roleData(const panel::QuorvelPlan &plan, int role) const
 }
 
 } // namespace quorvel::shop
+
+#include "moc_plans_model.cpp"

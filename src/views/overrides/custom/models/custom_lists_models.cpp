@@ -238,3 +238,5 @@ void CustomRulesModel::reorder(int oldIndex, int newIndex)
 }
 
 } // namespace quorvel::overrides
+
+#include "moc_custom_lists_models.cpp"
