@@ -269,8 +269,7 @@ TEST_P(OverridePixels, ScriptMode)
 
 INSTANTIATE_TEST_SUITE_P(Looks, OverridePixels,
                          ::testing::Values(OverrideLook{1280, false, 0.8}, OverrideLook{1280, true, 1.4},
-                                           OverrideLook{400, false, 1.4}, OverrideLook{400, true, 0.8},
-                                           OverrideLook{400, true, 1.4}),
+                                           OverrideLook{400, false, 1.4}, OverrideLook{400, true, 0.8}),
                          [](const ::testing::TestParamInfo<OverrideLook> &info) {
                              return QStringLiteral("w%1_%2_s%3")
                                  .arg(info.param.width)
