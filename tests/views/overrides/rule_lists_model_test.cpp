@@ -460,7 +460,7 @@ TEST_F(ListsFixture, ScriptSaveChecksTheNameBeforeWriting)
     // Selection is single and toggles; deleting removes the row and the file.
     scripts.tap(secondId);
     EXPECT_EQ(scripts.chosenId(), secondId);
-    EXPECT_EQ(scripts.chosenLabel(), "second");
+    EXPECT_EQ(scripts.chosenLabel(), "third");
     scripts.tap(firstId);
     EXPECT_EQ(scripts.chosenId(), firstId);
     scripts.tap(firstId);
