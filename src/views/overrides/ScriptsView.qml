@@ -65,10 +65,11 @@ CommonScaffold {
     }
 
     actions: [
-        CommonIconButton {
+        FilledTonalButton {
             objectName: "deleteButton"
             visible: page.selecting
-            iconName: Icons.trash
+            compact: true
+            contentItem: Icon { icon: Icons.trash; size: 20 }
             Accessible.name: (DialogTexts.revision, DialogTexts.tr("delete"))
             onClicked: page.confirmDelete()
         },
@@ -88,9 +89,9 @@ CommonScaffold {
         }
     ]
 
-    ScriptsModel { id: scripts }
+    ScriptsModel { id: scripts; objectName: "scriptsModel" }
     Component { id: nameDialog; InputDialog {} }
-    Component { id: messageDialog; MessageDialog {} }
+    Component { id: messageDialog; MessageDialog { objectName: "scriptsQuestion" } }
 
     CommonPopScope {
         objectName: "selectionPopScope"

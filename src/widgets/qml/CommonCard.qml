@@ -98,8 +98,33 @@ T.AbstractButton {
             Item {
                 id: body
                 width: parent.width
-                implicitWidth: childrenRect.width
-                implicitHeight: childrenRect.height
+                // The extent of what the card holds. A child centred in the body or filling it
+                // counts by its own size, not its place: its place follows the body's size,
+                // which follows this extent (a loop whenever the card takes its implicit size).
+                readonly property bool followed: {
+                    for (let i = 0; i < children.length; ++i) {
+                        const anchors = children[i].anchors
+                        if (anchors.fill === body || anchors.centerIn === body)
+                            return true
+                    }
+                    return false
+                }
+                implicitWidth: followed ? extent(true) : childrenRect.width
+                implicitHeight: followed ? extent(false) : childrenRect.height
+                function extent(horizontal) {
+                    let low = Infinity
+                    let high = -Infinity
+                    for (let i = 0; i < children.length; ++i) {
+                        const child = children[i]
+                        const fills = child.anchors.fill === body
+                        const start = fills || child.anchors.centerIn === body ? 0 : horizontal ? child.x : child.y
+                        const size = fills ? (horizontal ? child.implicitWidth : child.implicitHeight)
+                                           : horizontal ? child.width : child.height
+                        low = Math.min(low, start)
+                        high = Math.max(high, start + size)
+                    }
+                    return high > low ? high - low : 0
+                }
                 height: control.info ? implicitHeight : Math.max(implicitHeight, control.availableHeight)
             }
         }

@@ -5,6 +5,7 @@ import Quorvel.Widgets
 // A grouped row drawn as a filled card: the ends of its group ("start", "end", "single")
 // round their outer corners by 24; a divider (indented 14) follows every row but the
 // last of its group, an invalid one, and the copy being dragged (which is flat and inert).
+// The title takes one line; when the width cuts it, a long press shows it whole.
 CommonCard {
     id: control
     property string position: "middle"
@@ -36,7 +37,8 @@ CommonCard {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            M3Text {
+            TooltipText {
+                objectName: "decorationTitle"
                 Layout.fillWidth: true
                 textStyle: "bodyLarge"
                 text: control.title

@@ -448,11 +448,19 @@ TEST_F(ListsFixture, ScriptSaveChecksTheNameBeforeWriting)
     h.turn();
     EXPECT_EQ(scripts.index(1).data(ScriptsModel::LabelRole).toString(), "second");
     EXPECT_EQ(scripts.textOf(secondId), "new text");
+    // Renamed to a free name: the same record and file under the new label, nothing added.
+    EXPECT_EQ(scripts.save(secondId, QStringLiteral("third"), QStringLiteral("renamed text")), 0);
+    h.turn();
+    ASSERT_EQ(scripts.rowCount(), 2);
+    EXPECT_EQ(scripts.index(1).data(ScriptsModel::ScriptIdRole).toString(), secondId);
+    EXPECT_EQ(scripts.index(1).data(ScriptsModel::LabelRole).toString(), "third");
+    EXPECT_EQ(scripts.textOf(secondId), "renamed text");
+    EXPECT_EQ(scripts.nameError(QStringLiteral("second"), QString()), "");
 
     // Selection is single and toggles; deleting removes the row and the file.
     scripts.tap(secondId);
     EXPECT_EQ(scripts.chosenId(), secondId);
-    EXPECT_EQ(scripts.chosenLabel(), "second");
+    EXPECT_EQ(scripts.chosenLabel(), "third");
     scripts.tap(firstId);
     EXPECT_EQ(scripts.chosenId(), firstId);
     scripts.tap(firstId);

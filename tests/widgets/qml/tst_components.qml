@@ -41,6 +41,23 @@ Item {
             DecorationListItem { objectName: "middle"; width: 400; position: "middle"; title: "c" }
             DecorationListItem { objectName: "last"; width: 400; position: "end"; title: "d" }
             DecorationListItem { objectName: "dragged"; width: 400; position: "middle"; dragged: true; title: "e" }
+            DecorationListItem { objectName: "cut"; width: 120; position: "single"; title: "A group name far too long for its row" }
+        }
+    }
+    Component {
+        id: cardSizesComponent
+        Column {
+            property alias centred: centred
+            property alias filled: filled
+            // Both take their implicit size, as a hidden card in a layout does.
+            CommonCard {
+                id: centred
+                Rectangle { objectName: "centredChild"; anchors.centerIn: parent; width: 30; height: 20 }
+            }
+            CommonCard {
+                id: filled
+                Item { objectName: "fillingChild"; anchors.fill: parent; implicitWidth: 40; implicitHeight: 10 }
+            }
         }
     }
     Component {
@@ -157,6 +174,46 @@ Item {
             const middle = findNamed(c, "middle")
             compare(middle.topLeftRadius, 0)
             verify(!findNamed(c, "dragged").enabled, "the dragged copy cannot be tapped")
+        }
+
+        // A card takes the size of what it holds, also when that is centred in it or fills it,
+        // and the content then stands inside the card.
+        function test_cardTakesTheSizeOfWhatItHolds() {
+            failOnWarning(/Binding loop/)
+            const c = createTemporaryObject(cardSizesComponent, root)
+            compare(c.centred.width, 30)
+            compare(c.centred.height, 20)
+            const centredChild = findNamed(c.centred, "centredChild")
+            compare(centredChild.mapToItem(c.centred, 0, 0), Qt.point(0, 0))
+            c.centred.width = 50
+            c.centred.height = 40
+            compare(centredChild.mapToItem(c.centred, 0, 0), Qt.point(10, 10))
+            compare(c.centred.implicitWidth, 30, "the content's size, not the card's")
+            compare(c.filled.width, 40)
+            compare(c.filled.height, 10)
+            c.filled.height = 30
+            compare(findNamed(c.filled, "fillingChild").height, 30)
+            compare(c.filled.implicitHeight, 10)
+        }
+
+        // A title cut by the row's width shows whole in a tooltip on a long press, and only then.
+        function test_cutTitleTooltip() {
+            const c = createTemporaryObject(rowsComponent, root)
+            const cut = findNamed(findNamed(c, "cut"), "decorationTitle")
+            tryVerify(() => cut.width > 0 && cut.overflowing, 2000, "the long title is cut")
+            verify(cut.y + cut.height <= findNamed(c, "cut").height, "on one line inside the row")
+            verify(!findNamed(findNamed(c, "only"), "decorationTitle").overflowing, "a short one is not")
+            let tip = null
+            for (let i = 0; i < cut.resources.length; ++i) {
+                if (cut.resources[i].text === "A group name far too long for its row")
+                    tip = cut.resources[i]
+            }
+            verify(tip !== null, "the tooltip carries the whole title")
+            verify(!tip.visible)
+            mousePress(cut, 10, cut.height / 2)
+            tryVerify(() => tip.visible, 3000, "a long press shows it")
+            mouseRelease(cut, 10, cut.height / 2)
+            tryVerify(() => !tip.visible, 3000, "the release hides it")
         }
 
         function test_staggeredGrid() {

@@ -82,6 +82,9 @@ Item {
                 opacity: list.dragFrom === index ? 0.5 : 1
                 onClicked: view.openSheet(groupId)
                 activeFocusOnTab: true
+                // The list hands the focus to its current row whenever it lays out changed
+                // rows, so the current row is the focused one: else a move gives it away.
+                onActiveFocusChanged: if (activeFocus) list.currentIndex = index
                 Keys.onReturnPressed: view.openSheet(groupId)
                 // Ctrl+Up and Ctrl+Down move the focused row, as a drag by one row would.
                 Keys.onPressed: event => {

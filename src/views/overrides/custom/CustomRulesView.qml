@@ -9,7 +9,8 @@ import Quorvel.Views.Overrides
 // them; "Add" and a row's press open the rule sheet. A row is dragged after a
 // long press on it (there is no handle) or moved with Ctrl+Up and Ctrl+Down;
 // while it is dragged the list does not flick, so it keeps the press, and it
-// scrolls by itself near its edges.
+// scrolls by itself near its edges. A moved row keeps the keyboard focus, so
+// Ctrl+Down can follow a drop at once.
 Item {
     id: view
     objectName: "customRulesView"
@@ -143,7 +144,7 @@ Item {
                 onTriggered: list.contentY = Math.max(list.originY, Math.min(list.contentY + list.edge * 50 * 0.16,
                                                              list.originY + list.contentHeight - list.height))
             }
-            delegate: Item {
+            delegate: FocusScope {
                 id: slot
                 required property int index
                 required property string ruleId
@@ -174,6 +175,10 @@ Item {
                     width: parent.width - 32
                     height: parent.height
                     objectName: "ruleRow_" + slot.ruleId
+                    // The list hands the focus to its current row whenever it lays out changed
+                    // rows, so the current row is the focused one: else a move gives it away.
+                    focus: true
+                    onActiveFocusChanged: if (activeFocus) list.currentIndex = slot.index
                     scheme: view.scheme
                     ruleId: slot.ruleId
                     rule: slot.rule
@@ -193,8 +198,8 @@ Item {
                     onPressYChanged: if (dragged) list.moveDrag(item, pressX, pressY)
                     // A button released outside itself reports a cancel, and a dragged row is
                     // released over another row: either way the row lands where it was last.
-                    onReleased: if (dragged) list.endDrag(true)
-                    onCanceled: if (dragged) list.endDrag(true)
+                    onReleased: if (dragged) { forceActiveFocus(Qt.MouseFocusReason); list.endDrag(true) }
+                    onCanceled: if (dragged) { forceActiveFocus(Qt.MouseFocusReason); list.endDrag(true) }
                     Keys.onReturnPressed: view.openSheet(slot.ruleId)
                     // Ctrl+Up and Ctrl+Down move the focused rule by one row.
                     Keys.onPressed: event => {

@@ -373,6 +373,7 @@ AdaptiveSheetScaffold {
                 visible: form.stored
                 title: (DialogTexts.revision, DialogTexts.tr("action"))
                 CommonCard {
+                    id: deleteCard
                     objectName: "deleteRow"
                     Layout.fillWidth: true
                     type: "filled"
@@ -384,7 +385,9 @@ AdaptiveSheetScaffold {
                         id: deleteText
                         x: 16
                         width: parent.width - 32
-                        anchors.verticalCenter: parent.verticalCenter
+                        // Centred in the card, not in its body: the body's height follows
+                        // what it holds, and would follow this text's place in turn.
+                        y: (deleteCard.availableHeight - height) / 2
                         scheme: form.scheme
                         textStyle: "bodyLarge"
                         wrapMode: Text.Wrap

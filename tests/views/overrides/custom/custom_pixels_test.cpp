@@ -180,6 +180,15 @@ TEST_P(CustomSheetPixels, GroupsList)
     expectNear(m_scene->at(second, QPointF(6, second->height() / 2)),
                second->property("backgroundColor").value<QColor>(), "valid row card", 6);
     EXPECT_NEAR(first->width(), c.width - 32, 1.0);
+    // The long name is cut on one line inside its row, with a tooltip for the whole of it.
+    auto *title = findItem(first, QStringLiteral("decorationTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(inside(title, first));
+    EXPECT_EQ(title->property("overflowing").toBool(), title->implicitWidth() > title->width() + 0.5);
+    if (c.width < 600 && c.scale > 1) {
+        EXPECT_TRUE(title->property("overflowing").toBool());
+    }
+    EXPECT_FALSE(findItem(second, QStringLiteral("decorationTitle"))->property("overflowing").toBool());
 }
 
 // The custom rules: rows 16 from the sides in stored order, every text inside

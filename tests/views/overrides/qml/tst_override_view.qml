@@ -25,6 +25,10 @@ Item {
         OverrideView { profileId: "1" }
     }
     Component {
+        id: scriptsComponent
+        ScriptsView {}
+    }
+    Component {
         id: globalComponent
         GlobalRulesView { anchors.fill: parent }
     }
@@ -327,6 +331,49 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => settled() !== null && settled().objectName === "pageBelow")
             compare(nav.depth, 1)
+            page = null
+        }
+
+        // The scripts screen: a saved script is listed; selecting it brings "Edit" and the
+        // delete button before it; Escape clears the selection first; the delete asks first.
+        function test_scripts_screen_select_and_delete() {
+            const nav = createTemporaryObject(navComponent, root)
+            tryVerify(() => nav.currentItem !== null && !nav.busy)
+            const settled = () => nav.busy ? null : nav.currentItem
+            nav.pushRoute(scriptsComponent, {}, "desktop")
+            tryVerify(() => settled() !== null && settled().objectName === "scriptsView")
+            page = nav.currentItem
+            const scripts = byName("scriptsModel")
+            verify(byName("emptyScripts").visible)
+            // The record is stored before its file is written (this harness has no script folder).
+            scripts.save("", "first", "const main = (config) => config")
+            tryVerify(() => byName("scriptRow_first") !== null)
+            verify(!byName("emptyScripts").visible)
+            verify(byName("addButton").visible)
+            verify(!byName("editButton").visible && !byName("deleteButton").visible)
+
+            mouseClick(byName("scriptRow_first"))
+            tryVerify(() => byName("editButton").visible)
+            verify(byName("deleteButton").visible && !byName("addButton").visible)
+            tryVerify(() => byName("deleteButton").mapToItem(root, 0, 0).x + byName("deleteButton").width
+                      <= byName("editButton").mapToItem(root, 0, 0).x, 3000, "delete stands before edit")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => byName("addButton").visible)
+            compare(scripts.chosenId, "")
+            compare(nav.depth, 2, "the screen stays")
+
+            mouseClick(byName("scriptRow_first"))
+            tryVerify(() => byName("deleteButton").visible)
+            mouseClick(byName("deleteButton"))
+            let question = null
+            tryVerify(() => (question = inWindow("scriptsQuestion")) !== null && question.shown, 3000)
+            compare(question.text, "Are you sure you want to delete the current Script?")
+            // Declined: the script and the selection stay.
+            question.closeWith(false)
+            tryVerify(() => inWindow("scriptsQuestion") === null, 3000)
+            verify(byName("scriptRow_first") !== null)
+            verify(byName("deleteButton").visible)
+            compare(scripts.chosenLabel, "first")
             page = null
         }
 

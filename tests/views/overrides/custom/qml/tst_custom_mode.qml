@@ -51,6 +51,8 @@ Item {
         }
 
         function init() {
+            // The pages size their cards and rows without feeding a size back into itself.
+            failOnWarning(/Binding loop/)
             probe.clear()
             tryVerify(() => probe.groupNames().length === 0 && probe.ruleLines().length === 0)
         }
@@ -262,22 +264,24 @@ Item {
             mouseMove(last, 60, y - step, -1, Qt.LeftButton)
             mouseRelease(last, 60, y - step)
             tryVerify(() => lines() === JSON.stringify(["b.com", "a.com", "c.com"]))
+            // The dropped row keeps the focus once the list stands in the new order.
+            tryCompare(last.parent, "y", step, 3000, "the row stands in its new place")
+            verify(last.activeFocus, "the dropped row has the focus")
 
-            // Ctrl+Down moves the focused rule by one row, as a drag would.
-            // On a loaded machine the list can still be rebuilding its rows after the drop,
-            // taking the focus away before the key arrives: the key is pressed again only
-            // when it reached no focused row (nothing moved and the row lost its focus).
-            const moved = JSON.stringify(["a.com", "b.com", "c.com"])
-            for (let attempt = 0; attempt < 3 && lines() !== moved; ++attempt) {
-                const first = findByName(view, "ruleRow_2")
-                tryCompare(first.parent, "index", 0, 3000, "the list has followed the store")
-                first.forceActiveFocus()
-                tryVerify(() => first.activeFocus)
-                keyClick(Qt.Key_Down, Qt.ControlModifier)
-                tryVerify(() => lines() === moved || !first.activeFocus, 3000)
-                wait(50)
-            }
-            compare(lines(), moved)
+            // Ctrl+Down moves the focused rule by one row, as a drag would, at once after
+            // a drop; the moved row keeps the focus, so the next key moves it again.
+            const first = findByName(view, "ruleRow_2")
+            compare(first.parent.index, 0)
+            first.forceActiveFocus()
+            verify(first.activeFocus)
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryVerify(() => lines() === JSON.stringify(["a.com", "b.com", "c.com"]), 3000)
+            tryCompare(first.parent, "y", step, 3000, "the row stands in its new place")
+            verify(first.activeFocus, "the moved row keeps the focus")
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryVerify(() => lines() === JSON.stringify(["a.com", "c.com", "b.com"]), 3000)
+            tryCompare(first.parent, "y", 2 * step, 3000)
+            verify(first.activeFocus)
         }
 
         function test_groups_move_by_drag_and_by_keyboard() {
@@ -300,6 +304,10 @@ Item {
             rowA.forceActiveFocus()
             keyClick(Qt.Key_Up, Qt.ControlModifier)
             tryVerify(() => JSON.stringify(probe.groupNames()) === JSON.stringify(["A", "B"]))
+            tryVerify(() => rowA.y < findByName(view, "groupRow_B").y, 3000, "A stands first")
+            verify(rowA.activeFocus, "the moved row keeps the focus")
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryVerify(() => JSON.stringify(probe.groupNames()) === JSON.stringify(["B", "A"]))
         }
     }
 }
