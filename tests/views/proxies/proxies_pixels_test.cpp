@@ -278,8 +278,19 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
     EXPECT_NEAR(first->width(), slot, 1.0);
     EXPECT_NEAR(topLeft(second).x() - topLeft(first).x(), slot + 8, 1.0);
     EXPECT_TRUE(selectedFill(first)) << "the selected card";
-    // Every text of a header stays inside it.
-    expectPartsInside(open, {"headerName", "headerType", "headerExpand"});
+    // Every text of a header stays inside it, and a selected name too long for its room
+    // (rich text with a flag, which Qt does not elide) is cut at its box, never running
+    // on under the buttons.
+    expectPartsInside(open, {"headerName", "headerType", "headerSelected", "headerExpand"});
+    for (QQuickItem *header : {open, folded}) {
+        for (const char *part : {"headerName", "headerSelected"}) {
+            auto *text = findItem(header, QString::fromLatin1(part));
+            ASSERT_TRUE(text) << part;
+            EXPECT_TRUE(text->clip() || text->property("contentWidth").toReal() <= text->width() + 0.5) << part;
+        }
+        EXPECT_LE(sceneBox(findItem(header, QStringLiteral("headerSelected"))).right(),
+                  sceneBox(findItem(header, QStringLiteral("headerExpand"))).left());
+    }
 
     // Scrolled into the group: its header stays pinned at the top, on the surface colour.
     const double extent = list->property("contentHeight").toDouble() - list->height();
