@@ -8,6 +8,7 @@ import Quorvel.Views.Monitoring
 // button at the right. Tapping the row elsewhere, or Enter on it, opens its details.
 Item {
     id: root
+    required property int index
     required property string connectionId
     required property string desc
     required property string process
@@ -27,17 +28,32 @@ Item {
     // In a list only the current row and its controls are Tab stops, and the arrows move
     // the current row: the order the delegates were made in (which a refilter scrambles)
     // never shows in the order Tab takes.
+    // A focused item keeps its Tab stop until the focus has left it: Qt refuses to take
+    // the stop from the active focus item, which would leave a stale stop behind when
+    // the arrows move the current row away.
     readonly property bool keyStop: !ListView.view || ListView.isCurrentItem
 
     implicitHeight: column.implicitHeight + 24
-    activeFocusOnTab: keyStop
+    activeFocusOnTab: keyStop || activeFocus
     Keys.onReturnPressed: root.detailRequested(root.connectionId)
     Keys.onEnterPressed: root.detailRequested(root.connectionId)
+
+    // A click makes the row the list's current one and gives it the focus, so the
+    // keyboard goes on from the row the user pointed at, not from the one before.
+    function takeCurrent(target) {
+        if (root.ListView.view)
+            root.ListView.view.currentIndex = root.index
+        const focusItem = target || root
+        focusItem.forceActiveFocus(Qt.MouseFocusReason)
+    }
 
     MouseArea {
         objectName: "rowTapArea"
         anchors.fill: parent
-        onClicked: root.detailRequested(root.connectionId)
+        onClicked: {
+            root.takeCurrent()
+            root.detailRequested(root.connectionId)
+        }
     }
     FocusRing {
         scheme: root.scheme
@@ -87,14 +103,20 @@ Item {
                 clip: true
                 model: root.chains
                 delegate: CommonChip {
+                    id: chainChip
                     required property string modelData
                     objectName: "chainChip"
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     scheme: root.scheme
                     type: "action"
-                    focusPolicy: root.keyStop ? Qt.StrongFocus : Qt.ClickFocus
+                    focusPolicy: root.keyStop || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
                     label: modelData
-                    onClicked: root.keywordTapped(modelData)
+                    // On the click, not the press: the list's focus moving to the row
+                    // it makes current would cancel the chip's press.
+                    onClicked: {
+                        root.takeCurrent(chainChip)
+                        root.keywordTapped(modelData)
+                    }
                 }
             }
             CommonIconButton {
@@ -105,7 +127,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 scheme: root.scheme
                 compact: true
-                focusPolicy: root.keyStop ? Qt.StrongFocus : Qt.ClickFocus
+                focusPolicy: root.keyStop || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
                 iconName: Icons.cancel
                 onClicked: root.closeRequested(root.connectionId)
             }

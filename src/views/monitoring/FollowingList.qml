@@ -13,6 +13,9 @@ ListView {
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // Room for the page's floating follow button (56 high, 16 from the edge), so the
+    // oldest row can be scrolled clear of it.
+    bottomMargin: 88
     T.ScrollBar.vertical: CommonScrollBar {}
 
     function toNewest() {

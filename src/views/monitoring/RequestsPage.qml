@@ -16,11 +16,16 @@ Item {
 
     RequestsViewState { id: ownState }
 
+    // The sheet takes the focus; once it is closed the list's current row (the one the
+    // details were opened from) has it again, so the arrows and Tab go on from there.
     function openDetail(id) {
         BaseNavigator.showExtend(root, detailSheet, { props: {
             title: L10n.format("details", L10n.tr("request")),
             detail: root.viewState.model.detailOf(id)
-        } })
+        } }).then(() => {
+            if (list.currentItem)
+                list.currentItem.forceActiveFocus(Qt.OtherFocusReason)
+        })
     }
 
     Component {

@@ -70,9 +70,12 @@ CommonCard {
             Column {
                 width: lead.width - (header.iconStyle !== 0 ? body.height + 16 : 0)
                 spacing: 4
+                // Clipped: text with emoji is rich text, which Qt does not elide, and a long
+                // name would run on under the buttons.
                 EmojiText {
                     objectName: "headerName"
                     width: parent.width
+                    clip: true
                     textStyle: "titleMedium"
                     plainText: header.groupName
                     color: header.scheme.onSurface
@@ -91,6 +94,7 @@ CommonCard {
                         objectName: "headerSelected"
                         visible: header.selectedName.length > 0
                         width: Math.max(0, parent.width - typeText.width)
+                        clip: true
                         textStyle: "labelMedium"
                         plainText: "\u00a0· " + header.selectedName
                         color: header.scheme.onSurfaceVariant

@@ -66,7 +66,8 @@ Item {
                 view.choose(card.name, card.pinned, false)
         }
         // Tab goes from the current card to its delay button, then on past the grid;
-        // Shift+Tab from the button comes back to the card.
+        // Shift+Tab goes the same way back: from past the grid to the button (through
+        // the back door below), then to the card, then out before the grid.
         Keys.onTabPressed: event => {
             if (event.modifiers & Qt.ShiftModifier)
                 backFromButton(event)
@@ -76,15 +77,28 @@ Item {
         Keys.onBacktabPressed: event => backFromButton(event)
         function toButton(event) {
             const button = currentItem ? currentItem.card.delayButton : null
-            if (button && button.visible && !button.activeFocus)
+            if (button && button.visible && !button.activeFocus) {
                 button.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+            // On past everything of the grid, the back door too.
+            const after = backDoor.nextItemInFocusChain(true)
+            if (after && after !== backDoor && after !== grid)
+                after.forceActiveFocus(Qt.TabFocusReason)
             else
                 event.accepted = false
         }
         function backFromButton(event) {
             const button = currentItem ? currentItem.card.delayButton : null
-            if (button && button.activeFocus)
+            if (button && button.activeFocus) {
                 currentItem.forceActiveFocus(Qt.BacktabFocusReason)
+                return
+            }
+            // From the card: the window's chain would stop at the grid itself, whose
+            // scope hands the focus straight back to the card.
+            const before = grid.nextItemInFocusChain(false)
+            if (before && before !== grid)
+                before.forceActiveFocus(Qt.BacktabFocusReason)
             else
                 event.accepted = false
         }
@@ -93,6 +107,25 @@ Item {
         onActiveFocusChanged: {
             if (!activeFocus && currentItem)
                 currentItem.focus = true
+        }
+        // The grid's one Tab stop inside it, so the window's chain, going backwards, finds
+        // it before the grid itself: it hands the focus on to the current card's button,
+        // where Shift+Tab from past the grid is expected to land. Tab passes it by (the
+        // keys above leave from after it).
+        Item {
+            id: backDoor
+            objectName: "gridBackDoor"
+            parent: grid
+            activeFocusOnTab: true
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    return
+                const card = grid.currentItem ? grid.currentItem.card : null
+                if (card && card.delayButton.visible)
+                    card.delayButton.forceActiveFocus(Qt.BacktabFocusReason)
+                else if (grid.currentItem)
+                    grid.currentItem.forceActiveFocus(Qt.BacktabFocusReason)
+            }
         }
         Component.onCompleted: {
             const y = view.scrollStore[view.storageKey]

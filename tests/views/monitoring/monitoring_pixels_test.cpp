@@ -180,6 +180,31 @@ Item {
         }
     }
 
+    /// Scrolled to its end, the list's last row stands clear above the floating button.
+    void expectEndClearOf(const char *listName, const char *buttonName)
+    {
+        QQuickItem *list = m_scene->find(listName);
+        QQuickItem *button = m_scene->find(buttonName);
+        ASSERT_TRUE(list && button);
+        // The view's end places the last row at the bottom edge; the flick's end is past
+        // it by the bottom margin.
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        list->setProperty("contentY", list->property("originY").toReal() + list->property("contentHeight").toReal()
+                                          + list->property("bottomMargin").toReal() - list->height());
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        ASSERT_NE(content, nullptr);
+        QQuickItem *last = nullptr;
+        for (QQuickItem *row : content->childItems()) {
+            if (row->isVisible() && row->height() > 0 && (!last || row->y() > last->y())) {
+                last = row;
+            }
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_LE(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom(),
+                  button->mapToScene(QPointF(0, 0)).y() + 0.5)
+            << listName;
+    }
+
     std::unique_ptr<st::Container> m_container;
     std::unique_ptr<PixelScene> m_scene;
 };
@@ -236,6 +261,7 @@ TEST_F(MonitoringPixels, RequestsAndLogsPages)
         QQuickItem *close = findItem(s.root(), QStringLiteral("closeConnection"));
         EXPECT_TRUE(close == nullptr || !close->isVisible()) << "no close button on requests";
         expectTextsInside("requestsList");
+        expectEndClearOf("requestsList", "followButton");
     });
     forEveryLook("logs", [this](const Look &look, const QString &name) {
         ASSERT_TRUE(load(look, name, "LogsPage { objectName: \"page\"; anchors.fill: parent }"));
@@ -256,6 +282,7 @@ TEST_F(MonitoringPixels, RequestsAndLogsPages)
         EXPECT_TRUE(anyPixelNear(s.image(), error, role("error"), 40)) << "error payload in the error colour";
         EXPECT_LE(error->mapToScene(QPointF(error->width(), 0)).x(), look.width - 16 + 0.5);
         expectTextsInside("logsList");
+        expectEndClearOf("logsList", "followButton");
     });
 }
 

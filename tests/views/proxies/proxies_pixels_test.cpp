@@ -19,6 +19,7 @@
 #include <QtTest/QTest>
 
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,10 @@ void expectPartsInside(QQuickItem *whole, std::initializer_list<const char *> pa
     }
 }
 
-// The looks every scene but the tab layout's is drawn in.
-const auto kFourLooks = ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
-                                          Look4{400, true, 0.8});
+// The looks every scene but the tab layout's is drawn in (the narrow dark one at the
+// larger scale too, where text runs out of room first).
+const auto kSheetLooks = ::testing::Values(Look4{1280, false, 0.8}, Look4{1280, true, 1.4}, Look4{400, false, 1.4},
+                                          Look4{400, true, 0.8}, Look4{400, true, 1.4});
 
 TEST_P(ProxiesPixels, TabsCardsAndDelays)
 {
@@ -276,8 +278,19 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
     EXPECT_NEAR(first->width(), slot, 1.0);
     EXPECT_NEAR(topLeft(second).x() - topLeft(first).x(), slot + 8, 1.0);
     EXPECT_TRUE(selectedFill(first)) << "the selected card";
-    // Every text of a header stays inside it.
-    expectPartsInside(open, {"headerName", "headerType", "headerExpand"});
+    // Every text of a header stays inside it, and a selected name too long for its room
+    // (rich text with a flag, which Qt does not elide) is cut at its box, never running
+    // on under the buttons.
+    expectPartsInside(open, {"headerName", "headerType", "headerSelected", "headerExpand"});
+    for (QQuickItem *header : {open, folded}) {
+        for (const char *part : {"headerName", "headerSelected"}) {
+            auto *text = findItem(header, QString::fromLatin1(part));
+            ASSERT_TRUE(text) << part;
+            EXPECT_TRUE(text->clip() || text->property("contentWidth").toReal() <= text->width() + 0.5) << part;
+        }
+        EXPECT_LE(sceneBox(findItem(header, QStringLiteral("headerSelected"))).right(),
+                  sceneBox(findItem(header, QStringLiteral("headerExpand"))).left());
+    }
 
     // Scrolled into the group: its header stays pinned at the top, on the surface colour.
     const double extent = list->property("contentHeight").toDouble() - list->height();
@@ -293,7 +306,7 @@ TEST_P(ProxiesListPixels, HeadersRowsAndThePinnedHeader)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ProxiesListPixels, kFourLooks);
+INSTANTIATE_TEST_SUITE_P(Looks, ProxiesListPixels, kSheetLooks);
 
 // The providers sheet: two sections, descriptions, usage and the chips.
 class ProvidersPixels : public ProxiesPixels
@@ -351,7 +364,7 @@ TEST_P(ProvidersPixels, SectionsRowsAndChips)
         EXPECT_LE(sceneBox(findItem(subRow, QString::fromLatin1(part))).right(), c.width - 15.5) << part;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ProvidersPixels, kFourLooks);
+INSTANTIATE_TEST_SUITE_P(Looks, ProvidersPixels, kSheetLooks);
 
 // The groups sheet: one card per shown group, the current one selected.
 class GroupsSheetPixels : public ProxiesPixels
@@ -392,6 +405,92 @@ TEST_P(GroupsSheetPixels, CardsAndTheCurrentGroup)
         EXPECT_NEAR(run.first - 16, (c.width - 16) - run.second, 1.0) << "the run at " << top;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, GroupsSheetPixels, kFourLooks);
+INSTANTIATE_TEST_SUITE_P(Looks, GroupsSheetPixels, kSheetLooks);
+
+// Every shown text item under `item` (those with a painted width).
+void collectShownTexts(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    if (!item->isVisible())
+        return;
+    if (item->metaObject()->indexOfProperty("contentWidth") >= 0 && item->metaObject()->indexOfProperty("text") >= 0
+        && item->metaObject()->indexOfProperty("wrapMode") >= 0)
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectShownTexts(child, out);
+}
+
+// The view settings sheet: its sections top to bottom, the stored choice of each one
+// selected, every card's label inside its card and every card inside its row.
+class SettingSheetPixels : public ProxiesPixels
+{
+};
+
+TEST_P(SettingSheetPixels, SectionsAndTheStoredChoices)
+{
+    const Look4 c = GetParam();
+    m_container->notifier(pr::proxiesStyleSettingProvider)->update([](models::ProxiesStyleProps s) {
+        s.type = models::ProxiesType::list; // the icon style section shows only for the list
+        s.sortType = models::ProxiesSortType::delay;
+        s.layout = models::ProxiesLayout::tight;
+        s.cardType = models::ProxyCardType::shrink;
+        s.iconStyle = models::ProxiesIconStyle::none;
+        return s;
+    });
+    const QString name = shotName("setting_sheet", c);
+    ASSERT_TRUE(load(c, name, "ProxiesSettingSheet { anchors.fill: parent }"));
+    QQuickItem *root = m_scene->window()->contentItem();
+
+    struct Section {
+        const char *key;
+        std::vector<const char *> cards;
+        int chosen;
+    };
+    const std::vector<Section> sections = {
+        {"style", {"tab", "list"}, 1},
+        {"sort", {"defaultText", "delay", "name"}, 1},
+        {"layout", {"loose", "standard", "tight"}, 2},
+        {"size", {"expand", "shrink", "min"}, 1},
+        {"iconStyle", {"none", "standard", "onlyIcon"}, 0},
+    };
+    double lastBottom = 0;
+    for (const auto &section : sections) {
+        SCOPED_TRACE(section.key);
+        auto *box = findItem(root, QStringLiteral("section_%1").arg(QString::fromLatin1(section.key)));
+        ASSERT_TRUE(box && box->isVisible());
+        EXPECT_GE(sceneBox(box).top(), lastBottom - 0.5) << "below the section before it";
+        lastBottom = sceneBox(box).bottom();
+        for (size_t i = 0; i < section.cards.size(); ++i) {
+            SCOPED_TRACE(section.cards[i]);
+            auto *loader = findItem(box, QStringLiteral("card_%1_%2").arg(QString::fromLatin1(section.key),
+                                                                           QString::fromLatin1(section.cards[i])));
+            ASSERT_TRUE(loader);
+            auto *card = loader->property("item").value<QQuickItem *>();
+            ASSERT_TRUE(card);
+            EXPECT_EQ(selectedFill(card), int(i) == section.chosen);
+            // The row scrolls sideways, so only its first card is sure to be in sight.
+            const QRectF cardBox = sceneBox(card);
+            if (i == 0) {
+                EXPECT_NEAR(cardBox.left(), 16, 0.5);
+            }
+            const QRectF row = sceneBox(loader->parentItem()->parentItem()); // the row's view
+            EXPECT_GE(cardBox.top(), row.top() - 0.5);
+            EXPECT_LE(cardBox.bottom(), row.bottom() + 0.5) << "the card fits its row's height";
+            QList<QQuickItem *> texts; // the label, and the icon's glyph on the larger cards
+            collectShownTexts(card, texts);
+            ASSERT_FALSE(texts.isEmpty());
+            for (QQuickItem *t : texts) {
+                const QRectF text = sceneBox(t);
+                const qreal painted = t->property("contentWidth").toReal();
+                EXPECT_GE(text.left(), cardBox.left());
+                EXPECT_LE(text.left() + painted, cardBox.right() + 0.5) << t->property("text").toString().toStdString();
+                EXPECT_GE(text.top(), cardBox.top() - 0.5);
+                EXPECT_LE(text.bottom(), cardBox.bottom() + 0.5);
+            }
+        }
+    }
+    EXPECT_LE(lastBottom, 800.5) << "every section in sight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SettingSheetPixels, kSheetLooks);
 
 } // namespace

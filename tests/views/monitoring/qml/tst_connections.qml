@@ -172,6 +172,40 @@ Item {
             verify(first.activeFocus, "Up back")
         }
 
+        // A click makes the row under the pointer the current one, with the focus: once
+        // its details are closed the arrows and Tab go on from that row. Clicking one of
+        // a row's chips makes that row current too and leaves the focus on the chip.
+        function test_2e_aClickMakesTheRowCurrent() {
+            tryCompare(page, "shownCount", 2)
+            const list = find("connectionsList")
+            list.forceLayout()
+            list.currentIndex = 0
+            const first = list.itemAtIndex(0)
+            const second = list.itemAtIndex(1)
+            mouseClick(findChild(second, "rowTapArea"), 300, 10)
+            compare(list.currentIndex, 1, "the clicked row is current")
+            tryFind("detailLine_rule")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findAllByName(topItem(), "detailLine_rule").length === 0, 5000, "Escape closes the sheet")
+            tryVerify(() => second.activeFocus, 2000, "the clicked row has the focus again")
+            verify(findChild(second, "focusRing").visible, "and shows it")
+            keyClick(Qt.Key_Tab)
+            verify(findChild(second, "chainChip").activeFocus, "Tab goes on to the clicked row's chips")
+            second.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Up)
+            compare(list.currentIndex, 0, "Up moves from the clicked row")
+            verify(first.activeFocus)
+
+            const chip = findChild(second, "chainChip")
+            mouseClick(chip)
+            const scaffold = find("connectionsScaffold")
+            tryCompare(scaffold, "keywords", [chip.label])
+            verify(list.currentItem === second, "the clicked chip's row is current")
+            verify(chip.activeFocus, "the chip keeps the focus")
+            scaffold.removeKeyword(chip.label)
+            tryCompare(page, "shownCount", 2)
+        }
+
         function test_3_closeButtonRemovesTheRow() {
             const button = find("closeConnection")
             mouseClick(button)

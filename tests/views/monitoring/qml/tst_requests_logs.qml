@@ -123,5 +123,25 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => findChild(top, "detailLine_rule") === null, 5000, "Escape closes them")
         }
+
+        // A click makes the request under the pointer the current row, with the focus,
+        // and the focus is back on it once its details are closed.
+        function test_7_aClickMakesTheRequestCurrent() {
+            const list = find(requests, "requestsList")
+            list.forceLayout()
+            compare(requests.shownCount, 2)
+            list.currentIndex = 0
+            const second = list.itemAtIndex(1)
+            mouseClick(findChild(second, "rowTapArea"), 100, 10)
+            compare(list.currentIndex, 1, "the clicked request is current")
+            const top = root.Window.window.contentItem
+            tryVerify(() => findChild(top, "detailLine_rule") !== null, 5000, "the click opens the details")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(top, "detailLine_rule") === null, 5000, "Escape closes them")
+            tryVerify(() => second.activeFocus, 2000, "the clicked request has the focus again")
+            keyClick(Qt.Key_Up)
+            compare(list.currentIndex, 0, "Up moves from the clicked request")
+            verify(list.itemAtIndex(0).activeFocus)
+        }
     }
 }

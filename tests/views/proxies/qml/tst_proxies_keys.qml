@@ -67,12 +67,13 @@ Item {
         function label(item) {
             return item ? (item.objectName || String(item)) : "nothing"
         }
-        // Every item Tab reaches inside `scope`, once round, starting after `start`.
-        function tabCycle(start, scope) {
-            start.forceActiveFocus(Qt.TabFocusReason)
+        // Every item Tab (or Shift+Tab) reaches inside `scope`, once round, starting
+        // after `start`.
+        function tabCycle(start, scope, backward) {
+            start.forceActiveFocus(backward ? Qt.BacktabFocusReason : Qt.TabFocusReason)
             const seen = []
             for (let i = 0; i < 60; ++i) {
-                keyClick(Qt.Key_Tab)
+                keyClick(Qt.Key_Tab, backward ? Qt.ShiftModifier : Qt.NoModifier)
                 const item = focused()
                 if (!item || seen.indexOf(item) >= 0)
                     break
@@ -114,6 +115,14 @@ Item {
             }
             return order.map(i => items[i])
         }
+        // Shift+Tab takes the stops of the Tab cycle exactly the other way round.
+        function checkReversed(forward, backward) {
+            const expected = forward.slice().reverse()
+            compare(backward.map(label), expected.map(label), "reverse reading order")
+            for (let i = 0; i < expected.length; ++i)
+                verify(backward[i] === expected[i], "the same " + label(expected[i]))
+        }
+
         // Sheets and menus open over the whole window, beside this test's item.
         function opened(name) {
             const item = findChild(root.parent, name)
@@ -131,9 +140,11 @@ Item {
             const page = createTemporaryObject(pageComponent, root)
             tryVerify(() => findChild(page, "proxyCard_HK 0-7 Netflix") !== null)
             tryVerify(() => findChild(page, "tabsMore").visible, 2000, "thirty tabs overflow 1000 px")
-            checkCycle(tabCycle(root, page), page,
+            const forward = tabCycle(root, page)
+            checkCycle(forward, page,
                        ["appBarSearch", "refreshNodesButton", "locateButton", "moreButton", "tab_Group 0",
-                        "tabsMoreButton", "proxyCell_HK 0-0 Netflix", "delayTestButton"])
+                        "tabsMoreButton", "proxyCell_HK 0-0 Netflix", "delayText", "delayTestButton"])
+            checkReversed(forward, tabCycle(root, page, true))
         }
 
         function test_theListLayoutTabsInReadingOrderAndEnterFolds() {
@@ -143,7 +154,10 @@ Item {
             const page = createTemporaryObject(pageComponent, root)
             tryVerify(() => findChild(page, "proxyCard_HK 0-2 Netflix") !== null)
             const list = findChild(page, "proxiesList")
-            checkCycle(tabCycle(list, list), list)
+            const forward = tabCycle(list, list)
+            checkCycle(forward, list)
+            verify(forward.filter(it => it.objectName === "delayText").length >= 3, "each card's button")
+            checkReversed(forward, tabCycle(list, list, true))
             // Enter on a header's expand button unfolds its group.
             const header = findChild(list, "listHeader_Group 1")
             findChild(header, "headerExpand").forceActiveFocus(Qt.TabFocusReason)
@@ -225,12 +239,28 @@ Item {
             verify(data.layout === 0 ? focused().objectName === "proxyCell_HK 0-1 Netflix" : focused() === card,
                    "Shift+Tab goes back to the card: " + label(focused()))
             if (data.layout === 0) {
-                // Past the button Tab leaves the grid; coming back lands on the card.
+                // Past the button Tab leaves the grid; Shift+Tab comes back the same way:
+                // the button, the card, then out before the grid.
+                const grid = findChild(page, "proxyGrid")
                 keyClick(Qt.Key_Tab)
                 keyClick(Qt.Key_Tab)
-                verify(!inside(focused(), findChild(page, "proxyGrid")), "Tab has left the grid")
+                const after = focused()
+                verify(!inside(after, grid), "Tab has left the grid")
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                verify(button.activeFocus, "Shift+Tab from past the grid lands on the button: " + label(focused()))
+                verify(hasShownRing(button), "which shows its focus")
                 keyClick(Qt.Key_Tab, Qt.ShiftModifier)
                 compare(focused().objectName, "proxyCell_HK 0-1 Netflix")
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                verify(!inside(focused(), grid), "Shift+Tab from the card leaves the grid: " + label(focused()))
+                keyClick(Qt.Key_Tab)
+                compare(focused().objectName, "proxyCell_HK 0-1 Netflix", "Tab comes back to the card")
+                // The current card moved by the arrows carries the button stop with it.
+                keyClick(Qt.Key_Left)
+                after.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                const first = findChild(page, "proxyCard_HK 0-0 Netflix")
+                verify(findChild(first, "delayText").activeFocus, "the first card's button: " + label(focused()))
             }
         }
 
