@@ -126,6 +126,28 @@ std::vector<DonutChartData> interpolateDonut(const std::vector<DonutChartData> &
     return out;
 }
 
+bool donutSharesDiffer(const std::vector<DonutChartData> &a, const std::vector<DonutChartData> &b, double share)
+{
+    if (a.size() != b.size())
+        return true;
+    double sumA = 0;
+    double sumB = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].color() != b[i].color())
+            return true;
+        sumA += a[i].value();
+        sumB += b[i].value();
+    }
+    if (!(sumA > 0) || !(sumB > 0) || !std::isfinite(sumA) || !std::isfinite(sumB))
+        return true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // Negated so that a NaN share counts as a difference.
+        if (!(std::abs(a[i].value() / sumA - b[i].value() / sumB) < share))
+            return true;
+    }
+    return false;
+}
+
 DonutGeometry donutGeometry(const std::vector<DonutChartData> &data, const QSizeF &size, double strokeWidth)
 {
     DonutGeometry g;

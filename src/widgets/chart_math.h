@@ -57,6 +57,11 @@ private:
 /// (or none) are shown as they are.
 [[nodiscard]] std::vector<DonutChartData> interpolateDonut(const std::vector<DonutChartData> &oldData,
                                                           const std::vector<DonutChartData> &data, double t);
+/// Whether some segment's share of the ring differs between the two by at least `share`
+/// (0..1). Another count or another colour of a segment always counts, as do sums that
+/// give no shares.
+[[nodiscard]] bool donutSharesDiffer(const std::vector<DonutChartData> &a, const std::vector<DonutChartData> &b,
+                                     double share);
 
 struct DonutArc {
     double startRadians = 0; ///< clockwise from three o'clock, as the screen's y axis runs

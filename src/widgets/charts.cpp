@@ -163,9 +163,14 @@ DonutChart::DonutChart(QQuickItem *parent) : AnimatedChart(300, 0, parent) {}
 
 void DonutChart::setChartData(const QVariantList &data)
 {
-    m_source = data;
     auto next = toDonut(data);
+    if (hasSeries() && next == m_data)
+        return;
+    m_source = data;
     if (takeFirstSeries()) {
+        m_oldData = next;
+        m_data = std::move(next);
+    } else if (!moving() && !charts::donutSharesDiffer(m_data, next, kStillShare)) {
         m_oldData = next;
         m_data = std::move(next);
     } else {

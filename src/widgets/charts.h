@@ -39,6 +39,8 @@ protected:
     [[nodiscard]] bool takeFirstSeries();
     /// Starts the move to the series just given.
     void startMove();
+    [[nodiscard]] bool hasSeries() const { return m_started; }
+    [[nodiscard]] bool moving() const { return m_controller.state() == QAbstractAnimation::Running; }
 
 private:
     int m_duration;
@@ -105,7 +107,11 @@ public:
     explicit DonutChart(QQuickItem *parent = nullptr);
 
     [[nodiscard]] QVariantList chartData() const { return m_source; }
+    /// Equal data change nothing; a change of no segment's share by as much as
+    /// `kStillShare` of the ring is drawn at once rather than moved to, so a slowly
+    /// drifting total does not keep the window drawing.
     void setChartData(const QVariantList &data);
+    static constexpr double kStillShare = 1.0 / 720;
     [[nodiscard]] double textScale() const { return m_textScale; }
     void setTextScale(double scale);
     /// What the ring shows at the present progress (for tests and tooltips).

@@ -1,7 +1,10 @@
 // The segmented tab bar's layout, hit testing and thumb motion, and the charts'
 // normalising, smoothing, log-scale animation and arc angles.
 #include "widgets/chart_math.h"
+#include "widgets/charts.h"
 #include "widgets/tab_bar_geometry.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -303,4 +306,54 @@ TEST(DonutChartMath, ArcsLeaveGapsAndStartJustAfterTheTop)
     EXPECT_NEAR(skipped.arcs[0].startRadians, -kPi / 2 + skipped.gapRadians / 2, 1e-12);
     // A sum that is not positive draws nothing.
     EXPECT_TRUE(ch::donutGeometry({{-1, Qt::red}}, QSizeF(100, 100), 10).arcs.empty());
+}
+
+TEST(DonutChartMath, SharesDifferByTheGivenPartOfTheRing)
+{
+    using D = std::vector<ch::DonutChartData>;
+    struct Case { const char *name; D a, b; double share; bool differ; };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"equal", {{1000, Qt::red}, {5000, Qt::blue}}, {{1000, Qt::red}, {5000, Qt::blue}}, 0.001, false},
+        {"same shares, larger totals", {{9, Qt::red}, {49, Qt::blue}}, {{19, Qt::red}, {99, Qt::blue}}, 0.001, false},
+        {"drift below the step", {{1000, Qt::red}, {5000, Qt::blue}}, {{1001, Qt::red}, {5003, Qt::blue}}, 0.001, false},
+        {"drift above the step", {{1000, Qt::red}, {5000, Qt::blue}}, {{1100, Qt::red}, {5000, Qt::blue}}, 0.001, true},
+        {"another colour", {{1000, Qt::red}, {5000, Qt::blue}}, {{1000, Qt::green}, {5000, Qt::blue}}, 0.5, true},
+        {"another count", {{1000, Qt::red}}, {{1000, Qt::red}, {0, Qt::blue}}, 0.5, true},
+        {"both empty", {}, {}, 0.5, true},
+        {"a NaN", {{nan, Qt::red}, {5000, Qt::blue}}, {{1000, Qt::red}, {5000, Qt::blue}}, 0.5, true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ch::donutSharesDiffer(c.a, c.b, c.share), c.differ) << c.name;
+        EXPECT_EQ(ch::donutSharesDiffer(c.b, c.a, c.share), c.differ) << c.name << " (swapped)";
+    }
+}
+
+// At rest the totals keep growing by a little: equal data or a drift no eye sees must
+// not start the move, whose frames would keep the window drawing.
+TEST(DonutChartItem, MovesOnlyWhenASegmentsShareVisiblyChanges)
+{
+    const auto data = [](double up, double down) {
+        return QVariantList{QVariantMap{{QStringLiteral("value"), up}, {QStringLiteral("color"), QColor(Qt::red)}},
+                            QVariantMap{{QStringLiteral("value"), down}, {QStringLiteral("color"), QColor(Qt::blue)}}};
+    };
+    DonutChart chart;
+    chart.setSize(QSizeF(100, 100));
+    chart.setChartData(data(1000, 5000));
+    QSignalSpy progress(&chart, &DonutChart::progressChanged);
+    QSignalSpy given(&chart, &DonutChart::chartDataChanged);
+    chart.setChartData(data(1000, 5000));
+    EXPECT_EQ(progress.count(), 0);
+    EXPECT_EQ(given.count(), 0);
+    chart.setChartData(data(1001, 5003));
+    EXPECT_EQ(progress.count(), 0);
+    EXPECT_EQ(given.count(), 1);
+    // The drift is drawn at once: the arcs are those of a chart given the new data first.
+    DonutChart fresh;
+    fresh.setSize(QSizeF(100, 100));
+    fresh.setChartData(data(1001, 5003));
+    EXPECT_EQ(chart.arcs(), fresh.arcs());
+    chart.setChartData(data(3000, 5000));
+    EXPECT_GE(progress.count(), 1);
+    EXPECT_DOUBLE_EQ(chart.progress(), 0);
 }

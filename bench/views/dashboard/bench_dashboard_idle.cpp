@@ -1,8 +1,10 @@
 // The dashboard at rest with the proxy running: the page on screen while, once a
 // second, a traffic sample arrives and the connection timer ticks, as the setup
 // action's run-time tick makes them. Reported is the process's CPU time over the
-// wall time (percent of one core), shown and with the window hidden. Goals: at most
-// 1 % shown, 0.3 % hidden. QUORVEL_BENCH_SECONDS sets the span (60 s by default).
+// wall time (percent of one core), shown and with the window hidden, and the frames
+// drawn a second (at rest one frame a second is all the changing texts need; more means
+// something animates). Goals: at most 1 % shown, 0.3 % hidden. QUORVEL_BENCH_SECONDS
+// sets the span (60 s by default).
 // Runs on the platform Qt picks (xcb under Xvfb for a real scene graph).
 #include "views/dashboard/connection_timer.h"
 #include "views/dashboard/dashboard_state.h"
@@ -78,15 +80,20 @@ void runBaseline(benchmark::State &state)
     tick.setInterval(1000);
     QObject::connect(&tick, &QTimer::timeout, [&] { root->setProperty("n", root->property("n").toInt() + 1); });
     tick.start();
+    int frames = 0;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { ++frames; });
     for (auto _ : state) {
+        frames = 0;
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
         QEventLoop loop;
         QTimer::singleShot(std::chrono::seconds(spanSeconds()), &loop, &QEventLoop::quit);
         loop.exec();
-        state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
-        state.SetIterationTime(double(wall.elapsed()) / 1000.0);
+        const double seconds = double(wall.elapsed()) / 1000.0;
+        state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100.0;
+        state.counters["frames_per_s"] = double(frames) / seconds;
+        state.SetIterationTime(seconds);
     }
 }
 
@@ -143,16 +150,20 @@ void runIdle(benchmark::State &state, bool shown)
             harness.timers->advance(std::chrono::milliseconds(1000));
         });
         tick.start();
+        int frames = 0;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { ++frames; });
         for (auto _ : state) {
+            frames = 0;
             const double cpu0 = cpuSeconds();
             QElapsedTimer wall;
             wall.start();
             QEventLoop loop;
             QTimer::singleShot(std::chrono::seconds(spanSeconds()), &loop, &QEventLoop::quit);
             loop.exec();
-            const double percent = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
-            state.counters["cpu_percent"] = percent;
-            state.SetIterationTime(double(wall.elapsed()) / 1000.0);
+            const double seconds = double(wall.elapsed()) / 1000.0;
+            state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100.0;
+            state.counters["frames_per_s"] = double(frames) / seconds;
+            state.SetIterationTime(seconds);
         }
         tick.stop();
     }

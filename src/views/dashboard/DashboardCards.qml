@@ -17,7 +17,11 @@ StaggeredGrid {
     mainAxisSpacing: gap
     crossAxisSpacing: gap
 
-    DashboardCardsState { id: cardsState }
+    // As the page's: the cards' state and the memory card tell nothing while off screen.
+    readonly property bool onScreen: visible && (!Window.window || (Window.window.visible
+                                                                    && Window.window.visibility !== Window.Minimized))
+
+    DashboardCardsState { id: cardsState; shown: grid.onScreen }
 
     // A switch card's press: its settings in a sheet.
     function openSheet(which) {
@@ -56,7 +60,7 @@ StaggeredGrid {
     Component { id: modeBarCard; OutboundModeBarCard { cards: cardsState; scheme: grid.scheme } }
     Component { id: detectionCard; DetectionCard { cards: cardsState; scheme: grid.scheme } }
     Component { id: intranetCard; IntranetCard { cards: cardsState; scheme: grid.scheme } }
-    Component { id: memoryCard; MemoryCard { scheme: grid.scheme } }
+    Component { id: memoryCard; MemoryCard { scheme: grid.scheme; shown: grid.onScreen } }
     Component {
         id: tunCard
         SwitchCard {

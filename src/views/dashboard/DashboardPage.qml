@@ -14,7 +14,13 @@ CommonScaffold {
     title: "连接"
     color: Theme.pageBackground
 
-    DashboardState { id: dash }
+    // On screen: shown among the home pages, in a window that is neither hidden nor
+    // minimised. Off screen the states tell nothing, so a window in the tray does not lay
+    // out and draw the page every second.
+    readonly property bool onScreen: visible && (!Window.window || (Window.window.visible
+                                                                    && Window.window.visibility !== Window.Minimized))
+
+    DashboardState { id: dash; shown: page.onScreen }
 
     actions: [
         CoreStatusButton {

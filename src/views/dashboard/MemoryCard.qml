@@ -11,16 +11,16 @@ CardFrame {
     rows: 1
     label: L10n.tr("memoryInfo")
     iconName: Icons.memory
+    // Polling only while on screen.
+    property bool shown: true
     onClicked: memory.collectGarbage()
 
-    MemoryCardState { id: memory }
+    MemoryCardState { id: memory; shown: card.shown }
 
-    // A repaint boundary: the figure changes every 2 s without the cards around it.
     Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.mAp(16)
         anchors.rightMargin: Theme.mAp(16)
-        layer.enabled: true
         Row {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width

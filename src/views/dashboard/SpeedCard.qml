@@ -45,11 +45,9 @@ CardFrame {
         opacity: 0.8
         text: card.cards.speedText
     }
-    // A repaint boundary: the chart redraws every second without the cards around it.
     Item {
         anchors.fill: parent
         anchors.topMargin: speedBelow.visible ? speedBelow.height : 0
-        layer.enabled: true
         LineChart {
             objectName: "speedChart"
             anchors.fill: parent

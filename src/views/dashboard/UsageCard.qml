@@ -20,7 +20,6 @@ CardFrame {
         anchors.fill: parent
         anchors.margins: Theme.mAp(16)
         anchors.topMargin: 8
-        layer.enabled: true
         ColumnLayout {
             anchors.fill: parent
             spacing: 4

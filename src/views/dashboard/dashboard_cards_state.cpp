@@ -10,6 +10,8 @@
 #include "providers/runtime_providers.h"
 #include "providers/settings_providers.h"
 
+#include <utility>
+
 namespace quorvel::dashboard {
 
 namespace st = quorvel::state;
@@ -54,13 +56,48 @@ DashboardCardsState::DashboardCardsState(QObject *parent) : QObject(parent), m_c
         dashboardCardsInputsProvider,
         [this](const std::optional<DashboardCardsInputs> &previous, const DashboardCardsInputs &next) {
             const bool cardsMoved = !previous || previous->chosen != next.chosen;
+            const bool trafficMoved = !previous || previous->samples != next.samples || previous->total != next.total;
+            bool restMoved = !previous;
+            if (previous) {
+                DashboardCardsInputs rest = *previous;
+                rest.chosen = next.chosen;
+                rest.samples = next.samples;
+                rest.total = next.total;
+                restMoved = !(rest == next);
+            }
             m_inputs = next;
+            // The cards themselves change at once, shown or not: the grid's slots follow them.
             if (cardsMoved) {
                 Q_EMIT cardsChanged();
             }
-            Q_EMIT changed();
+            m_changedPending = m_changedPending || restMoved;
+            m_trafficPending = m_trafficPending || trafficMoved;
+            tellPending();
         },
         true);
+}
+
+void DashboardCardsState::setShown(bool shown)
+{
+    if (shown == m_shown) {
+        return;
+    }
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    tellPending();
+}
+
+void DashboardCardsState::tellPending()
+{
+    if (!m_shown) {
+        return;
+    }
+    if (std::exchange(m_changedPending, false)) {
+        Q_EMIT changed();
+    }
+    if (std::exchange(m_trafficPending, false)) {
+        Q_EMIT trafficChanged();
+    }
 }
 
 QVariantList DashboardCardsState::cards() const

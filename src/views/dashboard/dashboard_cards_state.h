@@ -41,14 +41,14 @@ class DashboardCardsState : public QObject
     QML_ELEMENT
     /// The cards to show, in order: {kind (Enums.DashboardWidget), rows, headerKey, fixedHeader}.
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
-    Q_PROPERTY(QString speedText READ speedText NOTIFY changed)
+    Q_PROPERTY(QString speedText READ speedText NOTIFY trafficChanged)
     /// The speed chart's points as QPointF.
-    Q_PROPERTY(QVariantList speedPoints READ speedPoints NOTIFY changed)
-    Q_PROPERTY(double uploadArc READ uploadArc NOTIFY changed)
-    Q_PROPERTY(double downloadArc READ downloadArc NOTIFY changed)
+    Q_PROPERTY(QVariantList speedPoints READ speedPoints NOTIFY trafficChanged)
+    Q_PROPERTY(double uploadArc READ uploadArc NOTIFY trafficChanged)
+    Q_PROPERTY(double downloadArc READ downloadArc NOTIFY trafficChanged)
     /// {value, unit} of the totals since the start.
-    Q_PROPERTY(QVariantMap uploadTotal READ uploadTotal NOTIFY changed)
-    Q_PROPERTY(QVariantMap downloadTotal READ downloadTotal NOTIFY changed)
+    Q_PROPERTY(QVariantMap uploadTotal READ uploadTotal NOTIFY trafficChanged)
+    Q_PROPERTY(QVariantMap downloadTotal READ downloadTotal NOTIFY trafficChanged)
     /// Enums.Mode.
     Q_PROPERTY(int mode READ mode NOTIFY changed)
     /// 0 the address, 1 loading, 2 timed out.
@@ -62,6 +62,9 @@ class DashboardCardsState : public QObject
     Q_PROPERTY(bool tun READ tun NOTIFY changed)
     Q_PROPERTY(bool systemProxy READ systemProxy NOTIFY changed)
     Q_PROPERTY(bool vpn READ vpn NOTIFY changed)
+    /// Whether the cards are on screen. While they are not, the state keeps following
+    /// the providers but tells no change; what changed meanwhile is told once they show.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     /// Reads the container installed for QML.
     explicit DashboardCardsState(QObject *parent = nullptr);
@@ -83,6 +86,8 @@ public:
     [[nodiscard]] bool systemProxy() const { return m_inputs.systemProxy; }
     [[nodiscard]] bool vpn() const { return m_inputs.vpn; }
     [[nodiscard]] const DashboardCardsInputs &inputs() const { return m_inputs; }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     /// Enums.Mode, through the setup action.
     Q_INVOKABLE void changeMode(int mode);
@@ -93,13 +98,22 @@ public:
     Q_INVOKABLE void showDetectionTip();
 
 Q_SIGNALS:
+    /// Everything but the traffic (mode, addresses, switches).
     void changed();
+    /// The speeds and totals, which move with every sample.
+    void trafficChanged();
     void cardsChanged();
+    void shownChanged();
 
 private:
+    void tellPending();
+
     state::Container *m_container = nullptr;
     std::optional<state::Subscription> m_watch;
     DashboardCardsInputs m_inputs;
+    bool m_shown = true;
+    bool m_changedPending = false;
+    bool m_trafficPending = false;
 };
 
 } // namespace quorvel::dashboard

@@ -21,6 +21,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <utility>
 
 namespace quorvel::dashboard {
 
@@ -111,8 +112,10 @@ DashboardState::DashboardState(QObject *parent) : QObject(parent), m_container(p
             rebuild();
         },
         true);
-    m_timerConnection = connect(&timer(), &ConnectionDurationController::elapsedChanged, this,
-                                &DashboardState::timerChanged);
+    m_timerConnection = connect(&timer(), &ConnectionDurationController::elapsedChanged, this, [this] {
+        m_timerPending = true;
+        tellPending();
+    });
 }
 
 DashboardState::~DashboardState()
@@ -151,7 +154,49 @@ void DashboardState::rebuild()
     m_status = connectionStatus(m_inputs.started, m_busy, m_inputs.detection.isLoading,
                                 m_inputs.detection.ipInfo.has_value());
     scheduleTimerSync();
-    Q_EMIT changed();
+    // A traffic sample a second rebuilds as well: only what it moved is told, so the
+    // page's other bindings stay put.
+    if (QVariantList values = shownValues(); values != m_toldValues) {
+        m_toldValues = std::move(values);
+        m_changedPending = true;
+    }
+    if (m_inputs.lastTraffic != m_toldTraffic) {
+        m_toldTraffic = m_inputs.lastTraffic;
+        m_trafficPending = true;
+    }
+    tellPending();
+}
+
+QVariantList DashboardState::shownValues() const
+{
+    return {statusIndex(), statusText(), busy(), globalShown(), planStatusIndex(), planNameText(), planAction(), usage(), valid(),
+            node(), delay(), delayToneIndex(), locationLoading(), hasLocation(), location(), coreStatusIndex()};
+}
+
+void DashboardState::setShown(bool shown)
+{
+    if (shown == m_shown) {
+        return;
+    }
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    tellPending();
+}
+
+void DashboardState::tellPending()
+{
+    if (!m_shown) {
+        return;
+    }
+    if (std::exchange(m_changedPending, false)) {
+        Q_EMIT changed();
+    }
+    if (std::exchange(m_trafficPending, false)) {
+        Q_EMIT trafficChanged();
+    }
+    if (std::exchange(m_timerPending, false)) {
+        Q_EMIT timerChanged();
+    }
 }
 
 // The timer follows the build after it has been shown, never during it; one

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -71,9 +72,13 @@ class DashboardState : public QObject
     Q_PROPERTY(bool locationLoading READ locationLoading NOTIFY changed)
     Q_PROPERTY(bool hasLocation READ hasLocation NOTIFY changed)
     Q_PROPERTY(QString locationText READ location NOTIFY changed)
-    Q_PROPERTY(QString uploadText READ uploadText NOTIFY changed)
-    Q_PROPERTY(QString downloadText READ downloadText NOTIFY changed)
+    Q_PROPERTY(QString uploadText READ uploadText NOTIFY trafficChanged)
+    Q_PROPERTY(QString downloadText READ downloadText NOTIFY trafficChanged)
     Q_PROPERTY(QString timerText READ timerText NOTIFY timerChanged)
+    /// Whether the page is on screen. While it is not, the state keeps following the
+    /// providers but tells no change, so nothing is laid out or drawn for a hidden
+    /// window; what changed meanwhile is told once it shows again.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     /// Enums.CoreStatus: 0 connecting, 1 connected, 2 disconnected.
     Q_PROPERTY(int coreStatus READ coreStatusIndex NOTIFY changed)
 public:
@@ -114,6 +119,8 @@ public:
     [[nodiscard]] QString downloadText() const { return speedPillText(m_inputs.lastTraffic.down.toDouble()); }
     [[nodiscard]] QString timerText() const;
     [[nodiscard]] int coreStatusIndex() const { return int(m_inputs.coreStatus); }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     /// The power button: connects when stopped, disconnects when started.
     Q_INVOKABLE void toggleConnection();
@@ -131,11 +138,17 @@ public:
     QCoro::Task<> restartCoreTask();
 
 Q_SIGNALS:
+    /// Everything but the speeds and the timer.
     void changed();
+    void trafficChanged();
     void timerChanged();
+    void shownChanged();
 
 private:
     void rebuild();
+    /// What the properties told by `changed` read, to tell a change only when one of them moved.
+    [[nodiscard]] QVariantList shownValues() const;
+    void tellPending();
     void scheduleTimerSync();
     [[nodiscard]] ConnectionDurationController &timer();
 
@@ -151,6 +164,12 @@ private:
     bool m_busy = false;
     bool m_syncScheduled = false;
     QMetaObject::Connection m_timerConnection;
+    QVariantList m_toldValues;
+    models::Traffic m_toldTraffic;
+    bool m_shown = true;
+    bool m_changedPending = false;
+    bool m_trafficPending = false;
+    bool m_timerPending = false;
 };
 
 } // namespace quorvel::dashboard

@@ -193,9 +193,25 @@ MemoryCardState::MemoryCardState(QObject *parent) : QObject(parent), m_reading(&
 
 MemoryCardState::~MemoryCardState()
 {
-    if (m_reading) {
+    if (m_reading && m_shown) {
         m_reading->removeViewer();
     }
+}
+
+void MemoryCardState::setShown(bool shown)
+{
+    if (shown == m_shown) {
+        return;
+    }
+    m_shown = shown;
+    if (m_reading) {
+        if (shown) {
+            m_reading->addViewer();
+        } else {
+            m_reading->removeViewer();
+        }
+    }
+    Q_EMIT shownChanged();
 }
 
 QString MemoryCardState::value() const

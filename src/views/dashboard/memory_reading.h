@@ -74,6 +74,8 @@ class MemoryCardState : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString value READ value NOTIFY changed)
     Q_PROPERTY(QString unit READ unit NOTIFY changed)
+    /// Whether the card is on screen: only a card on screen counts as a viewer of the reading.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     explicit MemoryCardState(QObject *parent = nullptr);
     ~MemoryCardState() override;
@@ -81,12 +83,16 @@ public:
     [[nodiscard]] QString value() const;
     [[nodiscard]] QString unit() const;
     Q_INVOKABLE void collectGarbage();
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
 Q_SIGNALS:
     void changed();
+    void shownChanged();
 
 private:
     QPointer<MemoryReading> m_reading;
+    bool m_shown = true;
 };
 
 } // namespace quorvel::dashboard

@@ -11,6 +11,12 @@
 #include "actions/core_action.h"
 #include "l10n/app_localizations.h"
 #include "providers/qml/facade.h"
+#include "providers/runtime_providers.h"
+#include "providers/services.h"
+
+#include <QSignalSpy>
+
+#include <vector>
 
 namespace quorvel::actions::testing {
 namespace {
@@ -247,6 +253,63 @@ TEST_F(DashboardCommands, CardsFollowTheirState)
     EXPECT_FALSE(h.ui->messages.first().cancelable) << "only the confirm button";
 }
 
+// A traffic sample a second tells only the speeds; off screen nothing is told while the
+// values keep following the providers, and each kind of change is told once on return.
+TEST_F(DashboardCommands, StatesTellOnlyWhatMovedAndNothingOffScreen)
+{
+    db::DashboardState dash;
+    db::DashboardCardsState cards;
+    h.turn();
+    QSignalSpy dashChanged(&dash, &db::DashboardState::changed);
+    QSignalSpy dashTraffic(&dash, &db::DashboardState::trafficChanged);
+    QSignalSpy dashTimer(&dash, &db::DashboardState::timerChanged);
+    QSignalSpy cardsChanged(&cards, &db::DashboardCardsState::changed);
+    QSignalSpy cardsTraffic(&cards, &db::DashboardCardsState::trafficChanged);
+    const auto counts = [&] {
+        return std::vector<qsizetype>{dashChanged.count(), dashTraffic.count(), dashTimer.count(), cardsChanged.count(),
+                                      cardsTraffic.count()};
+    };
+    const auto clear = [&] {
+        for (QSignalSpy *spy : {&dashChanged, &dashTraffic, &dashTimer, &cardsChanged, &cardsTraffic}) {
+            spy->clear();
+        }
+    };
+    auto &timer = db::ConnectionDurationController::shared(h.c->read(pv::timerSourceProvider),
+                                                           h.c->read(pv::clockProvider));
+    const auto sample = [&](qint64 up, qint64 down) {
+        h.c->notifier(pv::trafficsProvider)->add(models::Traffic{models::Number(up), models::Number(down)});
+        Q_EMIT timer.elapsedChanged();
+        h.turn();
+    };
+
+    sample(1000, 5000);
+    EXPECT_EQ(counts(), (std::vector<qsizetype>{0, 1, 1, 0, 1})) << "the rest of the page stays put";
+    EXPECT_EQ(dash.uploadText(), db::speedPillText(1000));
+
+    clear();
+    dash.setShown(false);
+    cards.setShown(false);
+    sample(2000, 6000);
+    sample(3000, 7000);
+    h.c->notifier(pv::totalTrafficProvider)->setState(models::Traffic{qint64(30000), qint64(70000)});
+    h.c->notifier(pv::networkDetectionProvider)
+        ->setState(models::NetworkDetectionState{false, models::IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("JP")}});
+    h.turn();
+    EXPECT_EQ(counts(), (std::vector<qsizetype>{0, 0, 0, 0, 0})) << "off screen";
+    EXPECT_EQ(dash.uploadText(), db::speedPillText(3000)) << "the values still follow";
+    EXPECT_TRUE(dash.hasLocation());
+    EXPECT_EQ(cards.detectionIp(), QStringLiteral("203.0.113.7"));
+    EXPECT_DOUBLE_EQ(cards.uploadArc(), 30001);
+
+    dash.setShown(true);
+    cards.setShown(true);
+    EXPECT_EQ(counts(), (std::vector<qsizetype>{1, 1, 1, 1, 1})) << "each change told once on return";
+    dash.setShown(true);
+    cards.setShown(true);
+    h.turn();
+    EXPECT_EQ(counts(), (std::vector<qsizetype>{1, 1, 1, 1, 1})) << "nothing more";
+}
+
 /// A core link that tells its memory, or fails to.
 class MemoryCoreApi final : public FakeCoreApi
 {
@@ -363,6 +426,32 @@ TEST_F(MemoryCards, NoPollingWithoutACard)
     h.advance(10'000);
     h.turn();
     EXPECT_EQ(core->count(QStringLiteral("getMemory")), 1);
+}
+
+// Only a card on screen counts as a viewer: a window in the tray reads no memory.
+TEST_F(MemoryCards, OffScreenCardsDoNotPoll)
+{
+    core->connected = true;
+    auto hidden = std::make_unique<db::MemoryCardState>();
+    hidden->setShown(false);
+    EXPECT_EQ(db::MemoryReading::shared().viewers(), 0);
+    h.advance(4000);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 0);
+
+    hidden->setShown(true);
+    EXPECT_EQ(db::MemoryReading::shared().viewers(), 1);
+    h.advance(0);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 1) << "read again on the turn after it shows";
+
+    const db::MemoryCardState shown;
+    hidden->setShown(false);
+    hidden.reset();
+    EXPECT_EQ(db::MemoryReading::shared().viewers(), 1) << "a card gone while off screen counts once";
+    h.advance(2000);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 2);
 }
 
 } // namespace

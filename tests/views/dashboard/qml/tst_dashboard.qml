@@ -204,6 +204,21 @@ Item {
             verify(item("locationSpinner").visible)
         }
 
+        // Off screen (another home page current, or the window in the tray) the page
+        // follows the state but is told nothing; back on screen it shows the latest.
+        function test_off_screen_page_waits_for_its_return() {
+            const up = findByName(item("uploadPill"), "pillText")
+            probe.setTraffic(1536, 0)
+            settle()
+            compare(up.text, "1.5KB/s")
+            page.visible = false
+            probe.setTraffic(3072, 0)
+            settle()
+            compare(up.text, "1.5KB/s", "not told while off screen")
+            page.visible = true
+            compare(up.text, "3KB/s")
+        }
+
         function test_core_status_button() {
             const button = item("coreStatusButton")
             probe.setCoreStatus(Enums.CoreStatus.connecting)

@@ -23,6 +23,8 @@ Item {
         }
     }
 
+    Component { id: spyComponent; SignalSpy {} }
+
     TestCase {
         name: "DashboardCards"
         when: windowShown
@@ -161,6 +163,30 @@ Item {
             compare(donut.chartData[1].value, 1, "a zero total still draws")
         }
     
+        // At rest the totals grow by a little every second: the donut draws such a drift
+        // at once rather than moving to it (a move draws frames for its whole length);
+        // a visible change still moves. Off screen the cards are told nothing.
+        function test_usage_donut_still_at_rest_and_cards_off_screen() {
+            const donut = item("usageDonut")
+            probe.setTotal(100000, 500000)
+            tryVerify(() => donut.chartData[0].value === 100001)
+            tryCompare(donut, "progress", 1)
+            const moves = createTemporaryObject(spyComponent, root, { target: donut, signalName: "progressChanged" })
+            probe.setTotal(100100, 500400)
+            tryVerify(() => donut.chartData[0].value === 100101)
+            compare(moves.count, 0, "no move for a drift no one sees")
+            probe.setTotal(300000, 500000)
+            tryVerify(() => donut.chartData[0].value === 300001)
+            verify(moves.count > 0, "a visible change moves")
+
+            grid.visible = false
+            probe.setTotal(400000, 500000)
+            wait(0)
+            compare(donut.chartData[0].value, 300001, "not told while off screen")
+            grid.visible = true
+            compare(donut.chartData[0].value, 400001)
+        }
+
         // A press on a switch card (beside its switch) opens its settings in a sheet with
         // the rows the card stands for; a row there sets the flag as the card's switch
         // does, and Escape closes the sheet.
