@@ -22,6 +22,25 @@ Item {
         }
     }
 
+    // The root window binds the kit's scheme to the theme settings this way; this program
+    // shows the pages without the window.
+    Component {
+        id: rootThemeComponent
+        Item {
+            Binding { target: Theme.scheme; property: "dark"; value: themeSettings.value?.themeMode === Enums.ThemeMode.dark }
+            Binding { target: Theme.scheme; property: "pureBlack"; value: themeSettings.value?.pureBlack === true }
+            Binding { target: Theme.scheme; property: "variant"; value: "content" }
+            Binding { target: Theme.scheme; property: "seed"; value: root.argb(themeSettings.value?.primaryColor ?? 0xFF2F8AF7) }
+        }
+    }
+    // A scheme of its own: the colours a page should show for a seed and a brightness.
+    ColorScheme { id: expected; variant: "content" }
+    function argb(value) {
+        const v = Number(value)
+        return Qt.rgba(((v >> 16) & 0xFF) / 255, ((v >> 8) & 0xFF) / 255, (v & 0xFF) / 255,
+                       (Math.floor(v / 0x1000000) % 256) / 255)
+    }
+
     function visibleRows(parentItem, names) {
         return names.map(n => findChild(parentItem, n)).filter(r => r !== null && r.visible)
     }
@@ -120,6 +139,83 @@ Item {
             toolsTest.loadLocale("en")
             tryCompare(hub, "title", "Settings")
             compare(findChild(hub, "localeRow").subtitle, "Simplified Chinese")
+        }
+
+        // Theme and language reach every open page at once: the tools page, the hub under the
+        // theme screen and the theme screen itself, from the theme screen's cards and the
+        // language dialog, with no page made anew.
+        function test_themeAndLanguageRepaintOpenPages() {
+            const seed = Theme.scheme.seed, dark = Theme.scheme.dark, variant = Theme.scheme.variant
+            themeSettings.patch({ themeMode: Enums.ThemeMode.light, pureBlack: false,
+                                  primaryColor: 0xFF2F8AF7, primaryColors: [0xFF2F8AF7, 0xFF4EA3FF],
+                                  schemeVariant: Enums.DynamicSchemeVariant.content })
+            const wiring = createTemporaryObject(rootThemeComponent, root)
+            try {
+                const tools = nav.currentItem
+                const hub = openHub()
+                mouseClick(findChild(hub, "themeRow"))
+                tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
+                const view = topPage()
+                waitForFrame(view)
+                const pages = [tools, hub, view]
+                const localeRow = findChild(hub, "localeRow")
+                const entryRow = findChild(tools, "settingsEntryRow")
+                const darkCard = findChild(view, "themeMode_dark")
+                expected.seed = argb(0xFF2F8AF7)
+                expected.dark = false
+                for (const p of pages)
+                    verify(Qt.colorEqual(p.color, "#F6FAFF"), p.objectName + " " + p.color)
+                verify(Qt.colorEqual(localeRow.subtitleColor, expected.onSurfaceVariant))
+                // Copies: a colour read from a property follows the property.
+                const lightVariant = String(expected.onSurfaceVariant), lightPrimary = String(expected.primary)
+
+                mouseClick(darkCard)
+                mouseClick(findChild(view, "colorCell2"))
+                tryVerify(() => themeSettings.value.themeMode === Enums.ThemeMode.dark
+                                && themeSettings.value.primaryColor === 0xFF4EA3FF)
+                expected.seed = argb(0xFF4EA3FF)
+                expected.dark = true
+                verify(!Qt.colorEqual(expected.onSurfaceVariant, lightVariant))
+                verify(!Qt.colorEqual(expected.primary, lightPrimary))
+                for (const p of pages)
+                    tryVerify(() => Qt.colorEqual(p.color, expected.surface), 5000, p.objectName + " " + p.color)
+                verify(Qt.colorEqual(localeRow.subtitleColor, expected.onSurfaceVariant), String(localeRow.subtitleColor))
+                verify(Qt.colorEqual(entryRow.subtitleColor, expected.onSurfaceVariant), String(entryRow.subtitleColor))
+                verify(Qt.colorEqual(darkCard.iconColor, expected.primary), String(darkCard.iconColor))
+                compare(nav.currentItem, view)
+
+                // The language from the hub's dialog, the theme screen back on top.
+                BackDispatcher.dispatch()
+                tryVerify(() => topPage() === hub)
+                mouseClick(localeRow)
+                const list = openDialog("optionsList")
+                mouseClick(findChild(list, "option4"))
+                dialogGone("optionsList")
+                compare(appSettings.value.locale, "zh_CN")
+                // The application root loads the stored language.
+                toolsTest.loadLocale(appSettings.value.locale)
+                tryCompare(hub, "title", "设置")
+                compare(localeRow.subtitle, "中文简体")
+                compare(entryRow.title, "设置")
+                mouseClick(findChild(hub, "themeRow"))
+                tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
+                const view2 = topPage()
+                compare(view2.title, "主题")
+                // Back to English by the dialog's choice, with the theme screen on top.
+                localeRow.changed(ToolsRules.languageOptions[1])
+                tryVerify(() => appSettings.value.locale === "en")
+                toolsTest.loadLocale(appSettings.value.locale)
+                tryCompare(view2, "title", "Theme")
+                compare(hub.title, "Settings")
+                compare(localeRow.subtitle, "English")
+                compare(entryRow.title, "Settings")
+            } finally {
+                wiring.destroy()
+                Theme.scheme.seed = seed
+                Theme.scheme.dark = dark
+                Theme.scheme.variant = variant
+                Theme.scheme.pureBlack = false
+            }
         }
 
         // The loopback tool needs an elevated start, which only Windows has: here its row is
