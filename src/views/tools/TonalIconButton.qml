@@ -15,6 +15,9 @@ T.AbstractButton {
     implicitWidth: iconSize + 2 * iconPadding
     implicitHeight: iconSize + 2 * iconPadding
     focusPolicy: Qt.StrongFocus
+    // Enter presses the focused button, as Space does (the kit's rows and dialog buttons too).
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Item {
         RoundedBox {

@@ -109,6 +109,11 @@ QtObject {
             last = it.parent
         return last
     }
+    // The item that has the keyboard focus now: the control a route is opened from.
+    function focusedItemOf(context) {
+        const window = context && context.Window ? context.Window.window : null
+        return window ? window.activeFocusItem : null
+    }
     function openSheet(component, context, content, settings) {
         const result = nav.resultComponent.createObject(nav)
         const sheet = component.createObject(topItemOf(context), Object.assign({
@@ -116,6 +121,7 @@ QtObject {
             contentProps: (settings.props || {}),
             hostNavigator: navigatorOf(context),
             result: result,
+            opener: focusedItemOf(context),
         }, settings.sheet))
         if (!sheet) {
             result.resolve(undefined)

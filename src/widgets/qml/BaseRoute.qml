@@ -20,6 +20,9 @@ T.Popup {
     property int inDuration: 250
     property int outDuration: 200
     property string rootName: "routeRoot"
+    // The item that had the focus when the route opened (null once it is gone): a closed
+    // popup hands the focus to the window, and a keyboard user would lose their place.
+    property Item opener: null
     default property alias routeData: root.data
     // The way in has ended with the route still open.
     signal shown()
@@ -48,6 +51,20 @@ T.Popup {
         return true
     }
 
+    // Only when the focus fell back to what holds the opener (the window, or a dialog under
+    // this one): a page pushed meanwhile keeps its own.
+    function restoreFocus() {
+        const window = opener ? opener.Window.window : null
+        if (!window || !opener.visible)
+            return
+        const focused = window.activeFocusItem
+        let around = focused === null
+        for (let it = opener.parent; it && !around; it = it.parent)
+            around = it === focused
+        if (around)
+            opener.forceActiveFocus()
+    }
+
     onOpened: if (!closing) inAnim.start()
     NumberAnimation {
         id: inAnim
@@ -57,7 +74,11 @@ T.Popup {
     NumberAnimation {
         id: outAnim
         target: route; property: "t"; to: 0; duration: route.outDuration
-        onFinished: { route.close(); route.destroy() }
+        onFinished: {
+            route.close()
+            route.restoreFocus()
+            route.destroy()
+        }
     }
     // A route that must be answered takes the back and keeps itself open, so the page
     // under it does not take the back either.

@@ -34,6 +34,8 @@ CommonDialog {
             required property int index
             objectName: "option" + index
             width: ListView.view.width
+            // A row is a stop for Tab (a delegate is none by default); Enter takes it.
+            focusPolicy: Qt.StrongFocus
             kind: "radio"
             title: dialog.textBuilder(modelData)
             checked: modelData === dialog.value

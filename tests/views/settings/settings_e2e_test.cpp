@@ -5,6 +5,11 @@
 // port moves to the last value and never to one in between); the others wait for the
 // next build of the configuration; switching TUN on with the helper's consent restarts
 // the core.
+//
+// "Auto launch" goes to the platform instead: the row's write, or the tray's toggle over
+// the real action, reaches the desktop glue's window manager, which hands the last value
+// 600 ms after the last change to the platform's start-at-login facility (a recording one
+// here); a refusal of the system is logged and changes neither the setting nor the process.
 #include "standin_core.h"
 
 #include "actions/core_action.h"
@@ -13,6 +18,11 @@
 #include "providers/qml/facade.h"
 #include "providers/qml/provider_watch.h"
 
+#include "app/desktop/desktop_integration.h"
+#include "fake_hot_keys.h"
+#include "manager/manager_actions.h"
+#include "platform/autostart.h"
+#include "platform/system_proxy.h"
 
 namespace quorvel::actions::testing {
 namespace {
@@ -300,6 +310,191 @@ TEST_F(SettingsOnTheCore, SwitchingTunOnRestartsTheCoreWithTheHelpersRights)
     EXPECT_TRUE(until([&] { return loopbackPortOpen(mixedPort); }));
     EXPECT_TRUE(until([&] { return h->c->read(pv::realTunEnableProvider); })) << "TUN is on in the core";
     EXPECT_TRUE(h->c->read(pv::patchClashConfigProvider).tun.enable) << "the setting keeps its value";
+}
+
+// ---------------------------------------------------------------- start at login
+
+/// The platform's start-at-login entry, in memory: every change it is asked for, with the
+/// fake time it came at; `refusal` makes the next changes fail as the system's would.
+class RecordingAutoLaunch final : public platform::AutoLaunchFacility
+{
+public:
+    explicit RecordingAutoLaunch(std::function<qint64()> now) : m_now(std::move(now)) {}
+
+    struct Call {
+        bool on;
+        qint64 atMs;
+    };
+    bool registered = false;
+    QList<Call> calls;
+    std::optional<std::string> refusal;
+
+    [[nodiscard]] bool isEnabled() override { return registered; }
+    bool enable() override { return change(true); }
+    bool disable() override { return change(false); }
+
+private:
+    bool change(bool on)
+    {
+        calls.append({on, m_now()});
+        if (refusal)
+            throw std::runtime_error(*refusal);
+        registered = on;
+        return true;
+    }
+    std::function<qint64()> m_now;
+};
+
+/// A system proxy that is never reached (the proxy setting stays off here).
+class InertProxyPlatform final : public platform::ProxyPlatform
+{
+public:
+    QCoro::Task<std::optional<bool>> startProxy(int, QStringList) override { co_return std::optional<bool>(); }
+    QCoro::Task<std::optional<bool>> stopProxy() override { co_return std::optional<bool>(); }
+    QCoro::Task<std::optional<platform::WindowsProxySettings>> readSettings() override
+    {
+        co_return std::optional<platform::WindowsProxySettings>();
+    }
+};
+
+struct AutoLaunchToThePlatform : ::testing::Test {
+    std::unique_ptr<ActionHarness> h;
+    RecordingAutoLaunch *facility = nullptr;
+    std::unique_ptr<platform::AutoLaunch> autoLaunch;
+    std::unique_ptr<manager::ManagerActions> managerActions;
+    platform::Proxy proxy{std::make_unique<InertProxyPlatform>()};
+    std::unique_ptr<desktop::DesktopIntegration> desktop;
+    std::unique_ptr<pv::qml::ProviderWatch> app;
+
+    [[nodiscard]] qint64 nowMs() const { return qint64(h->timers->now().count()); }
+
+    /// The setting and the system's registration as the client finds them at start
+    /// (a fresh client each time).
+    void start(bool setting, bool registered)
+    {
+        stop();
+        h = std::make_unique<ActionHarness>();
+        models::Config config;
+        config.appSettingProps.autoLaunch = setting;
+        h->makeActions(pv::buildConfigOverrides(config));
+        auto recording = std::make_unique<RecordingAutoLaunch>([this] { return nowMs(); });
+        facility = recording.get();
+        facility->registered = registered;
+        autoLaunch = std::make_unique<platform::AutoLaunch>(std::move(recording));
+        managerActions = manager::makeContainerManagerActions(*h->c);
+        // Wired as the application wires it, with the facility in place of the system's.
+        desktop::DesktopOptions options;
+        options.hotKeys = std::make_unique<manager::testing::FakeHotKeys>();
+        options.proxy = &proxy;
+        options.tray = false;
+        options.updateAutoLaunchStatus = [this](bool on) { autoLaunch->updateStatus(on); };
+        desktop = std::make_unique<desktop::DesktopIntegration>(*h->c, *managerActions, nullptr, std::move(options));
+        pv::qml::installContainer(h->c.get());
+        // The watch the "Auto launch" row holds.
+        app = std::make_unique<pv::qml::ProviderWatch>();
+        app->setProvider(QStringLiteral("appSettingProvider"));
+        app->componentComplete();
+        h->turn();
+    }
+
+    void stop()
+    {
+        app.reset();
+        pv::qml::resetFacade();
+        desktop.reset();
+        managerActions.reset();
+        autoLaunch.reset();
+        facility = nullptr;
+        h.reset();
+    }
+    void TearDown() override { stop(); }
+
+    /// The row's write: its own field, every other field kept.
+    void flip(bool on)
+    {
+        ASSERT_TRUE(app->patch(QVariantMap{{QStringLiteral("autoLaunch"), on}})) << app->error().toStdString();
+        h->turn();
+    }
+
+    [[nodiscard]] bool setting() const { return h->c->read(pv::appSettingProvider).autoLaunch; }
+};
+
+TEST_F(AutoLaunchToThePlatform, TheLastValueReachesThePlatform600msAfterTheLastChange)
+{
+    struct Case {
+        const char *what;
+        bool registered;        // the system's registration before
+        QList<bool> flips;      // the row's writes, 200 ms apart
+        QList<bool> expected;   // what the platform is asked for, after the quiet time
+    };
+    const Case cases[] = {
+        {"on", false, {true}, {true}},
+        {"on and off again in time: nothing", false, {true, false}, {}},
+        {"on, off, on: the last one", false, {true, false, true}, {true}},
+        {"on while already registered: nothing", true, {true}, {}},
+        {"off while registered", true, {true, false}, {false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start(false, c.registered);
+        qint64 last = 0;
+        for (qsizetype i = 0; i < c.flips.size(); ++i) {
+            if (i > 0)
+                h->pass(200);
+            flip(c.flips[i]);
+            last = nowMs();
+            EXPECT_EQ(setting(), c.flips[i]) << "the switch shows the write at once";
+        }
+        h->pass(590);
+        EXPECT_TRUE(facility->calls.isEmpty()) << "nothing before the quiet time";
+        h->pass(20);
+        QList<bool> asked;
+        for (const auto &call : facility->calls) {
+            asked.append(call.on);
+            EXPECT_EQ(call.atMs - last, 600);
+        }
+        EXPECT_EQ(asked, c.expected);
+        EXPECT_EQ(facility->registered, c.expected.isEmpty() ? c.registered : c.expected.last());
+        h->pass(2000);
+        EXPECT_EQ(facility->calls.size(), c.expected.size()) << "one change at most";
+    }
+}
+
+TEST_F(AutoLaunchToThePlatform, TheTraysToggleGoesTheSameWay)
+{
+    start(false, false);
+    managerActions->updateAutoLaunch();
+    h->turn();
+    EXPECT_TRUE(setting());
+    EXPECT_TRUE(app->value().toMap().value(QStringLiteral("autoLaunch")).toBool()) << "the row shows it";
+    h->pass(700);
+    ASSERT_EQ(facility->calls.size(), 1);
+    EXPECT_TRUE(facility->calls.first().on);
+    EXPECT_TRUE(facility->registered);
+}
+
+TEST_F(AutoLaunchToThePlatform, ASystemRefusalIsLoggedAndTheSwitchKeepsItsValue)
+{
+    LogCapture logs;
+    start(false, false);
+    facility->refusal = "access denied";
+    flip(true);
+    h->pass(700);
+    ASSERT_EQ(facility->calls.size(), 1);
+    EXPECT_FALSE(facility->registered);
+    EXPECT_TRUE(logs.contains(QStringLiteral("update launch at login failed: access denied"), models::LogLevel::warning));
+    // Nothing is shown: the setting is stored as written, and applied at the next start.
+    EXPECT_TRUE(h->ui->notifiers.isEmpty()) << h->ui->notifiers.join('|').toStdString();
+    EXPECT_TRUE(setting());
+    // The client goes on, and a later change reaches the system again.
+    facility->refusal.reset();
+    flip(false);
+    h->pass(200);
+    flip(true);
+    h->pass(700);
+    ASSERT_EQ(facility->calls.size(), 2);
+    EXPECT_TRUE(facility->calls.last().on);
+    EXPECT_TRUE(facility->registered);
 }
 
 } // namespace

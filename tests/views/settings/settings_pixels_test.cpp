@@ -1,13 +1,15 @@
 // The settings screens on a real X server at 1280 and 400 px wide, light and dark, text
 // scale 0.8 and 1.4, saved as PNG next to the test. Read at known places: the page's own
 // background, every row's texts inside the row and no wider than their boxes, the
-// switches' track in the scheme's primary colour where they are on, and the port dialog's
-// digits whole inside their field.
+// switches' track in the scheme's primary colour where they are on, the port dialog's
+// digits whole inside their field, and the row that Tab reaches: its ring in the ring's
+// colour around its switch, or its state layer when it has no switch.
 #include "providers/qml/facade.h"
 #include "widgets/color_scheme.h"
 #include "widgets/theme.h"
 #include "qml_plugins.h"
 
+#include "focus_pixels.h"
 #include "page_pixels.h"
 #include "provider_fakes.h"
 
@@ -181,5 +183,112 @@ TEST_F(SettingsPixels, PortDialogDigitsAreWhole)
                 }
             }
         }
+    }
+}
+
+namespace {
+
+bool isInside(const QQuickItem *item, const QQuickItem *outer)
+{
+    for (const QQuickItem *it = item; it != nullptr; it = it->parentItem()) {
+        if (it == outer) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+// Tab into the page as a keyboard user does: the first row's switch takes the focus and
+// shows the ring around its track, in the ring's colour, inside the row at its right end;
+// the next Tab moves the ring to the next row. The last row has no switch: reached by
+// Tab, the list scrolls it into view and its state layer shows the focus.
+TEST_F(SettingsPixels, TabShowsTheFocusedRow)
+{
+    struct FocusLook {
+        int width;
+        bool dark;
+        double scale;
+    };
+    for (const FocusLook c : {FocusLook{1280, false, 0.8}, FocusLook{400, true, 1.4}}) {
+        const Look look{c.width, 900, c.dark, c.scale};
+        const QString name = QStringLiteral("ApplicationSettingView-focus-%1-%2-%3").arg(c.width).arg(look.scheme()).arg(c.scale);
+        const std::string what = name.toStdString();
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(load("ApplicationSettingView", look, QString()));
+        QQuickWindow *window = m_scene->window();
+        // The pointer rests on the page's title, away from the scroll bar: hovered, the bar
+        // shows its thumb over the rows' right end, ring included.
+        QTest::mouseMove(window, QPoint(c.width / 2, 4));
+        m_scene->find("page")->forceActiveFocus();
+        const QColor ringColour = m_scene->theme()->scheme()->secondary();
+        const QColor background = m_scene->theme()->pageBackground();
+
+        const char *rows[] = {"minimizeOnExit", "autoLaunch"};
+        QQuickItem *lastRing = nullptr;
+        for (const char *rowName : rows) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *row = m_scene->find(rowName);
+            ASSERT_NE(row, nullptr) << rowName;
+            QQuickItem *focused = window->activeFocusItem();
+            ASSERT_TRUE(focused != nullptr && isInside(focused, row)) << rowName << ": the row's switch has the focus";
+            QQuickItem *ring = quorvel::testing::findFocusRing(focused);
+            ASSERT_NE(ring, nullptr) << rowName;
+            m_scene->grab(name + QLatin1Char('-') + QString::fromLatin1(rowName), 400);
+            ASSERT_TRUE(ring->isVisible()) << rowName;
+            if (lastRing != nullptr) {
+                EXPECT_FALSE(lastRing->isVisible()) << rowName << ": the ring left the row before";
+            }
+            lastRing = ring;
+
+            // Colour: the middle of each of its four sides, against what lies beside it.
+            const qreal w = ring->width();
+            const qreal h = ring->height();
+            for (const QPointF side : {QPointF(1.5, h / 2), QPointF(w - 1.5, h / 2), QPointF(w / 2, 1.5), QPointF(w / 2, h - 1.5)}) {
+                expectNear(m_scene->at(ring, side), ringColour, what + " " + rowName + " ring", 8);
+            }
+            EXPECT_GE(contrastRatio(m_scene->at(ring, QPointF(1.5, h / 2)), m_scene->at(ring, QPointF(-4, h / 2))), 3.0)
+                << rowName << ": the ring stands out from the row";
+
+            // Position: the ring's outset around the switch, the switch at the row's right end,
+            // and all of it inside the row and the window.
+            const QRectF ringBox = sceneBox(ring);
+            const QRectF control = sceneBox(focused);
+            const QRectF rowBox = sceneBox(row);
+            const qreal outset = 5; // the ring's offset and width
+            EXPECT_NEAR(ringBox.left(), control.left() - outset, 0.5) << rowName;
+            EXPECT_NEAR(ringBox.right(), control.right() + outset, 0.5) << rowName;
+            EXPECT_NEAR(ringBox.top(), control.top() - outset, 0.5) << rowName;
+            EXPECT_NEAR(ringBox.bottom(), control.bottom() + outset, 0.5) << rowName;
+            EXPECT_NEAR(ringBox.center().y(), rowBox.center().y(), 1.0) << rowName << ": centred on the row";
+            EXPECT_NEAR(rowBox.right() - control.right(), 8, 0.5) << rowName << ": the switch ends 8 from the row's edge";
+            EXPECT_TRUE(rowBox.contains(ringBox)) << rowName << ": the ring inside its row";
+            EXPECT_LE(ringBox.right(), c.width) << rowName;
+            EXPECT_LE(ringBox.bottom(), look.height) << rowName;
+        }
+
+        // On to the last row, which the list scrolls into view.
+        QQuickItem *reset = m_scene->find("resetAppItem");
+        ASSERT_NE(reset, nullptr);
+        for (int i = 0; i < 20 && !isInside(window->activeFocusItem(), reset); ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(isInside(window->activeFocusItem(), reset)) << "Tab reaches the reset row";
+        m_scene->grab(name + QStringLiteral("-reset"), 400);
+        const QRectF resetBox = sceneBox(reset);
+        EXPECT_GE(resetBox.top(), 0) << "scrolled into view";
+        EXPECT_LE(resetBox.bottom(), look.height) << "scrolled into view";
+        EXPECT_FALSE(lastRing->isVisible());
+        // Its state layer: the content colour at the focus opacity over the page, where no
+        // text or icon lies (above the title, in the middle of the row).
+        const QColor layer = over(m_scene->theme()->scheme()->onSurface(), 0.10, background);
+        expectNear(m_scene->at(reset, QPointF(reset->width() / 2, 2)), layer, what + " reset row's state layer", 3);
+        EXPECT_NE(m_scene->at(reset, QPointF(reset->width() / 2, 2)), background);
     }
 }

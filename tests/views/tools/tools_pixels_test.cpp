@@ -1,7 +1,8 @@
 // The tools screens on a real X server at 1280 and 400 px wide, light and dark, text scale
 // 0.8 and 1.4, saved as PNG next to the test. Read at known places: the page background of
 // the theme, the brand-blue row icons, every title and subtitle inside its row, and the
-// theme screen's previews, whose swatches show the primary colour their seed generates.
+// theme screen's previews, whose swatches show the primary colour their seed generates, and
+// the palette dialog with its picker focused by keyboard.
 #include "l10n/app_localizations.h"
 #include "l10n/locale_names.h"
 #include "providers/qml/facade.h"
@@ -10,9 +11,11 @@
 #include "widgets/theme.h"
 #include "qml_plugins.h"
 
+#include "focus_pixels.h"
 #include "page_pixels.h"
 #include "provider_fakes.h"
 
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -300,5 +303,74 @@ TEST_F(ToolsPixels, HubSectionsAndMoreRows)
         EXPECT_NEAR(about->mapToScene(QPointF()).x(), 16, 0.5);
         EXPECT_EQ(developer->property("title").toString(), QStringLiteral("开发者模式"));
         EXPECT_EQ(about->property("title").toString(), QStringLiteral("关于"));
+    }
+}
+
+// The palette dialog over the theme screen, its picker focused as Tab does it: the ring in
+// the ring's colour around the picker's box, the picker, its preview and both buttons inside
+// the dialog, and the dialog inside the window.
+TEST_F(ToolsPixels, PaletteDialogWithThePickerFocused)
+{
+    struct DialogLook {
+        int width;
+        bool dark;
+        double scale;
+    };
+    for (const DialogLook c : {DialogLook{1280, false, 0.8}, DialogLook{400, true, 1.4}}) {
+        const Look look{c.width, 900, c.dark, c.scale};
+        const QString name = QStringLiteral("palette-dialog-focus-%1-%2-%3").arg(c.width).arg(look.scheme()).arg(c.scale);
+        const std::string what = name.toStdString();
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(load("ThemeView", look, QString()));
+        // Every cell holds a hidden add button; the add cell's is the shown one.
+        QQuickItem *addButton = nullptr;
+        for (QQuickItem *button : visibleNamed(m_scene->root(), [](const QString &n) { return n == QLatin1String("addButton"); })) {
+            addButton = button;
+        }
+        ASSERT_NE(addButton, nullptr);
+        QMetaObject::invokeMethod(addButton, "clicked");
+        m_harness.turn();
+        m_scene->grab(QString(), 600);
+        QQuickItem *dialog = findItem(m_scene->window()->contentItem(), QStringLiteral("paletteDialog"));
+        ASSERT_NE(dialog, nullptr);
+        QQuickItem *picker = findItem(dialog, QStringLiteral("palettePicker"));
+        ASSERT_NE(picker, nullptr);
+        // Open, the dialog holds the focus itself; the first Tab goes on to the picker.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene->window()->activeFocusItem() == dialog; }, 5000));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_scene->window(), &tab);
+        ASSERT_EQ(m_scene->window()->activeFocusItem(), picker);
+        m_scene->grab(name, 400);
+
+        QQuickItem *ring = quorvel::testing::findFocusRing(picker);
+        ASSERT_NE(ring, nullptr);
+        ASSERT_TRUE(ring->isVisible());
+        const QColor ringColour = m_scene->theme()->scheme()->secondary();
+        // The ring is a circle around the round picker: its left, right, top and bottom.
+        const qreal w = ring->width();
+        const qreal h = ring->height();
+        for (const QPointF side : {QPointF(1.5, h / 2), QPointF(w - 1.5, h / 2), QPointF(w / 2, 1.5), QPointF(w / 2, h - 1.5)}) {
+            expectNear(m_scene->at(ring, side), ringColour, what + " ring", 8);
+        }
+        EXPECT_GE(contrastRatio(m_scene->at(ring, QPointF(1.5, h / 2)), m_scene->at(ring, QPointF(-3, h / 2))), 3.0)
+            << "the ring stands out from the dialog";
+        const QRectF ringBox = ring->mapRectToScene(QRectF(0, 0, w, h));
+        const QRectF pickerBox = picker->mapRectToScene(QRectF(0, 0, picker->width(), picker->height()));
+        const QRectF dialogBox = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+        EXPECT_EQ(pickerBox.size(), QSizeF(250, 250));
+        EXPECT_NEAR(ringBox.left(), pickerBox.left() - 5, 0.5);
+        EXPECT_NEAR(ringBox.top(), pickerBox.top() - 5, 0.5);
+        EXPECT_NEAR(ringBox.width(), 260, 0.5);
+        EXPECT_NEAR(ringBox.center().x(), dialogBox.center().x(), 1.0) << "centred in the dialog";
+        EXPECT_TRUE(dialogBox.contains(ringBox)) << "the ring inside the dialog";
+        EXPECT_GE(dialogBox.left(), 0);
+        EXPECT_LE(dialogBox.right(), c.width);
+        EXPECT_LE(dialogBox.bottom(), look.height);
+        for (const char *part : {"pickedColor", "cancelButton", "confirmButton"}) {
+            QQuickItem *item = findItem(dialog, QString::fromLatin1(part));
+            ASSERT_NE(item, nullptr) << part;
+            EXPECT_TRUE(dialogBox.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())))) << part;
+        }
+        m_scene.reset();
     }
 }

@@ -230,6 +230,19 @@ Item {
         }
     }
 
+    Component {
+        id: focusNavComponent
+        CommonNavigator {
+            anchors.fill: parent
+            initialItem: Item {
+                property alias first: first
+                property alias second: second
+                Rectangle { id: first; width: 40; height: 40; activeFocusOnTab: true }
+                Rectangle { id: second; x: 50; width: 40; height: 40; activeFocusOnTab: true }
+            }
+        }
+    }
+
     TestCase {
         name: "DialogRoute"
         when: windowShown
@@ -273,6 +286,40 @@ Item {
             mouseClick(root, 5, 5)
             tryVerify(() => got === undefined)
             tryVerify(() => findAll(d.overlay, "routeDialog", []).length === 0, 1000)
+        }
+        // The control a dialog was opened from has the focus again once it closes, however it
+        // closes; not when it was hidden meanwhile, nor when another control took the focus.
+        function test_focus_back_to_the_opener_data() {
+            return [{ tag: "closed with a value", how: "value", back: true },
+                    { tag: "barrier tap", how: "barrier", back: true },
+                    { tag: "back", how: "back", back: true },
+                    { tag: "opener hidden", how: "value", hide: true, back: false },
+                    { tag: "another control took the focus", how: "value", other: true, back: false }]
+        }
+        function test_focus_back_to_the_opener(data) {
+            const nav = createTemporaryObject(focusNavComponent, root)
+            const page = nav.currentItem
+            page.first.forceActiveFocus()
+            verify(page.first.activeFocus)
+            BaseNavigator.showDialog(page.first, dialogContent)
+            const overlay = root.Window.window.contentItem
+            let dialog = null
+            tryVerify(() => (dialog = findAll(overlay, "routeDialog", [])[0] || null) !== null && dialog.shown)
+            verify(!page.first.activeFocus, "the dialog holds the focus")
+            if (data.hide)
+                page.first.visible = false
+            if (data.how === "value")
+                verify(dialog.closeWith(1))
+            else if (data.how === "barrier")
+                mouseClick(root, 5, 5)
+            else
+                verify(BackDispatcher.dispatch())
+            if (data.other)
+                page.second.forceActiveFocus()
+            tryVerify(() => findAll(overlay, "routeDialog", []).length === 0)
+            compare(page.first.activeFocus, data.back)
+            if (data.other)
+                verify(page.second.activeFocus)
         }
         function test_close_with_value() {
             const d = openDialog()

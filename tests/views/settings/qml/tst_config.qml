@@ -163,5 +163,41 @@ Item {
             tryCompare(clash.value, "keepAliveInterval", -5)
             compare(row.subtitle, "-5 Seconds")
         }
+
+        // An options row by keyboard: Enter opens its dialog, Tab walks the options in
+        // order with the focus shown, Enter stores the focused one; Escape keeps the value.
+        function test_keyboard_options_row_data() {
+            return [ { tag: "enter", key: Qt.Key_Return, stored: Enums.LogLevel.warning },
+                     { tag: "escape", key: Qt.Key_Escape, stored: Enums.LogLevel.info } ]
+        }
+        function test_keyboard_options_row(data) {
+            clash.patch({ logLevel: Enums.LogLevel.info })
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const row = findChild(page, "logLevel")
+            verify(row.activeFocus && row.visualFocus)
+            keyClick(Qt.Key_Return)
+            let list = null
+            tryVerify(() => (list = findChild(root.parent, "optionsList")) !== null)
+            let d = list
+            while (d && d.shown === undefined)
+                d = d.parent
+            tryVerify(() => d.shown)
+            const seen = []
+            for (let i = 0; i < 8; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = root.Window.window.activeFocusItem
+                if (seen.indexOf(item.objectName) >= 0)
+                    break
+                verify(item.visualFocus, item.objectName)
+                seen.push(item.objectName)
+            }
+            compare(seen, ["option0", "option1", "option2", "option3", "option4"])
+            while (root.Window.window.activeFocusItem.objectName !== "option2")
+                keyClick(Qt.Key_Tab)
+            keyClick(data.key)
+            tryVerify(() => findChild(root.parent, "optionsList") === null)
+            tryCompare(clash.value, "logLevel", data.stored)
+        }
     }
 }

@@ -22,6 +22,25 @@ Item {
         }
     }
 
+    // The root window binds the kit's scheme to the theme settings this way; this program
+    // shows the pages without the window.
+    Component {
+        id: rootThemeComponent
+        Item {
+            Binding { target: Theme.scheme; property: "dark"; value: themeSettings.value?.themeMode === Enums.ThemeMode.dark }
+            Binding { target: Theme.scheme; property: "pureBlack"; value: themeSettings.value?.pureBlack === true }
+            Binding { target: Theme.scheme; property: "variant"; value: "content" }
+            Binding { target: Theme.scheme; property: "seed"; value: root.argb(themeSettings.value?.primaryColor ?? 0xFF2F8AF7) }
+        }
+    }
+    // A scheme of its own: the colours a page should show for a seed and a brightness.
+    ColorScheme { id: expected; variant: "content" }
+    function argb(value) {
+        const v = Number(value)
+        return Qt.rgba(((v >> 16) & 0xFF) / 255, ((v >> 8) & 0xFF) / 255, (v & 0xFF) / 255,
+                       (Math.floor(v / 0x1000000) % 256) / 255)
+    }
+
     function visibleRows(parentItem, names) {
         return names.map(n => findChild(parentItem, n)).filter(r => r !== null && r.visible)
     }
@@ -120,6 +139,83 @@ Item {
             toolsTest.loadLocale("en")
             tryCompare(hub, "title", "Settings")
             compare(findChild(hub, "localeRow").subtitle, "Simplified Chinese")
+        }
+
+        // Theme and language reach every open page at once: the tools page, the hub under the
+        // theme screen and the theme screen itself, from the theme screen's cards and the
+        // language dialog, with no page made anew.
+        function test_themeAndLanguageRepaintOpenPages() {
+            const seed = Theme.scheme.seed, dark = Theme.scheme.dark, variant = Theme.scheme.variant
+            themeSettings.patch({ themeMode: Enums.ThemeMode.light, pureBlack: false,
+                                  primaryColor: 0xFF2F8AF7, primaryColors: [0xFF2F8AF7, 0xFF4EA3FF],
+                                  schemeVariant: Enums.DynamicSchemeVariant.content })
+            const wiring = createTemporaryObject(rootThemeComponent, root)
+            try {
+                const tools = nav.currentItem
+                const hub = openHub()
+                mouseClick(findChild(hub, "themeRow"))
+                tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
+                const view = topPage()
+                waitForFrame(view)
+                const pages = [tools, hub, view]
+                const localeRow = findChild(hub, "localeRow")
+                const entryRow = findChild(tools, "settingsEntryRow")
+                const darkCard = findChild(view, "themeMode_dark")
+                expected.seed = argb(0xFF2F8AF7)
+                expected.dark = false
+                for (const p of pages)
+                    verify(Qt.colorEqual(p.color, "#F6FAFF"), p.objectName + " " + p.color)
+                verify(Qt.colorEqual(localeRow.subtitleColor, expected.onSurfaceVariant))
+                // Copies: a colour read from a property follows the property.
+                const lightVariant = String(expected.onSurfaceVariant), lightPrimary = String(expected.primary)
+
+                mouseClick(darkCard)
+                mouseClick(findChild(view, "colorCell2"))
+                tryVerify(() => themeSettings.value.themeMode === Enums.ThemeMode.dark
+                                && themeSettings.value.primaryColor === 0xFF4EA3FF)
+                expected.seed = argb(0xFF4EA3FF)
+                expected.dark = true
+                verify(!Qt.colorEqual(expected.onSurfaceVariant, lightVariant))
+                verify(!Qt.colorEqual(expected.primary, lightPrimary))
+                for (const p of pages)
+                    tryVerify(() => Qt.colorEqual(p.color, expected.surface), 5000, p.objectName + " " + p.color)
+                verify(Qt.colorEqual(localeRow.subtitleColor, expected.onSurfaceVariant), String(localeRow.subtitleColor))
+                verify(Qt.colorEqual(entryRow.subtitleColor, expected.onSurfaceVariant), String(entryRow.subtitleColor))
+                verify(Qt.colorEqual(darkCard.iconColor, expected.primary), String(darkCard.iconColor))
+                compare(nav.currentItem, view)
+
+                // The language from the hub's dialog, the theme screen back on top.
+                BackDispatcher.dispatch()
+                tryVerify(() => topPage() === hub)
+                mouseClick(localeRow)
+                const list = openDialog("optionsList")
+                mouseClick(findChild(list, "option4"))
+                dialogGone("optionsList")
+                compare(appSettings.value.locale, "zh_CN")
+                // The application root loads the stored language.
+                toolsTest.loadLocale(appSettings.value.locale)
+                tryCompare(hub, "title", "设置")
+                compare(localeRow.subtitle, "中文简体")
+                compare(entryRow.title, "设置")
+                mouseClick(findChild(hub, "themeRow"))
+                tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
+                const view2 = topPage()
+                compare(view2.title, "主题")
+                // Back to English by the dialog's choice, with the theme screen on top.
+                localeRow.changed(ToolsRules.languageOptions[1])
+                tryVerify(() => appSettings.value.locale === "en")
+                toolsTest.loadLocale(appSettings.value.locale)
+                tryCompare(view2, "title", "Theme")
+                compare(hub.title, "Settings")
+                compare(localeRow.subtitle, "English")
+                compare(entryRow.title, "Settings")
+            } finally {
+                wiring.destroy()
+                Theme.scheme.seed = seed
+                Theme.scheme.dark = dark
+                Theme.scheme.variant = variant
+                Theme.scheme.pureBlack = false
+            }
         }
 
         // The loopback tool needs an elevated start, which only Windows has: here its row is
@@ -605,6 +701,159 @@ Item {
             }
             keyClick(Qt.Key_Escape)
             tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
+        }
+
+        // ---------------------------------------------------------------- dialogs by keyboard
+        function isInside(item, outer) {
+            for (let it = item; it; it = it.parent) {
+                if (it === outer)
+                    return true
+            }
+            return false
+        }
+        // The theme screen reached by keyboard alone: the settings row, then the theme row.
+        function themeByKeyboard() {
+            tryVerify(() => topPage() !== null && findChild(topPage(), "settingsEntryRow") !== null)
+            topPage().forceActiveFocus()
+            focusOn("settingsEntryRow")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
+            topPage().forceActiveFocus()
+            focusOn("themeRow")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => topPage() !== null && topPage().objectName === "themeView")
+            const view = topPage()
+            view.forceActiveFocus()
+            return view
+        }
+        // The dialog around `name` once it has opened, and its Tab stops from where it put
+        // the focus, until Tab comes round: all inside the dialog, each showing its focus.
+        function dialogStops(dialog, max) {
+            const stops = []
+            for (let i = 0; i < max; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = root.Window.window.activeFocusItem
+                if (!item || stops.indexOf(item) >= 0)
+                    break
+                verify(isInside(item, dialog), "Tab stays in the dialog, not on " + stopName(item))
+                verify(item.visualFocus === true, "focus shows on " + stopName(item))
+                stops.push(item)
+            }
+            return stops
+        }
+        function dialogAround(name) {
+            let d = openDialog(name)
+            while (d && d.shown === undefined)
+                d = d.parent
+            return d
+        }
+
+        // The colour-scheme choice: the options in reading order, one stop each with its
+        // focus shown; Enter takes the focused option, Escape keeps the stored variant.
+        function test_variantDialogKeyboard_data() {
+            return [ { tag: "enter", key: Qt.Key_Return }, { tag: "keypad enter", key: Qt.Key_Enter },
+                     { tag: "escape", key: Qt.Key_Escape } ]
+        }
+        function test_variantDialogKeyboard(data) {
+            const variants = ToolsRules.schemeVariants
+            const stored = Enums.DynamicSchemeVariant.content
+            themeSettings.patch({ schemeVariant: stored })
+            const view = themeByKeyboard()
+            focusOn("variantButton")
+            keyClick(Qt.Key_Space)
+            const dialog = dialogAround("optionsList")
+            const list = findChild(dialog, "optionsList")
+            list.forceLayout()
+            const stops = dialogStops(dialog, 20)
+            compare(stops.map(s => s.objectName), variants.map((v, i) => "option" + i))
+            for (let i = 1; i < stops.length; ++i)
+                verify(stops[i].mapToItem(list.contentItem, 0, 0).y >= stops[i - 1].mapToItem(list.contentItem, 0, 0).y
+                       + stops[i - 1].height, stops[i].objectName + " lies below the one before")
+            // Two stops on from the stored one (Tab comes round to the first again).
+            const current = variants.indexOf(stored)
+            const target = (current + 2) % variants.length
+            while (root.Window.window.activeFocusItem.objectName !== "option" + target)
+                keyClick(Qt.Key_Tab)
+            keyClick(data.key)
+            dialogGone("optionsList")
+            const expected = data.key === Qt.Key_Escape ? stored : variants[target]
+            tryCompare(themeSettings.value, "schemeVariant", expected)
+            compare(topPage(), view)
+        }
+
+        // The language dialog is the same options dialog: Enter on a focused option stores it.
+        function test_languageDialogKeyboard() {
+            appSettings.patch({ locale: null })
+            tryVerify(() => topPage() !== null && findChild(topPage(), "settingsEntryRow") !== null)
+            topPage().forceActiveFocus()
+            focusOn("settingsEntryRow")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => topPage() !== null && topPage().objectName === "settingsHub")
+            topPage().forceActiveFocus()
+            focusOn("localeRow")
+            keyClick(Qt.Key_Return)
+            const dialog = dialogAround("optionsList")
+            compare(dialogStops(dialog, 10).map(s => s.objectName), ["option0", "option1", "option2", "option3", "option4"])
+            while (root.Window.window.activeFocusItem.objectName !== "option3")
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Return)
+            dialogGone("optionsList")
+            tryCompare(appSettings.value, "locale", "ru")
+            toolsTest.loadLocale("en")
+        }
+
+        // The palette: the picker, Cancel and Confirm in reading order, each showing its
+        // focus; the keys move the picked colour; Enter confirms it from the picker as from
+        // Confirm and cancels from Cancel; Escape adds nothing.
+        function test_paletteDialogKeyboard_data() {
+            return [
+                { tag: "enter on the picker", stop: "palettePicker", key: Qt.Key_Return, adds: true },
+                { tag: "enter on confirm", stop: "confirmButton", key: Qt.Key_Enter, adds: true },
+                { tag: "enter on cancel", stop: "cancelButton", key: Qt.Key_Return, adds: false },
+                { tag: "escape", stop: "palettePicker", key: Qt.Key_Escape, adds: false },
+            ]
+        }
+        function test_paletteDialogKeyboard(data) {
+            themeSettings.patch({ primaryColor: 0xFF2F8AF7, primaryColors: [0xFF2F8AF7] })
+            const view = themeByKeyboard()
+            focusOn("addButton")
+            keyClick(Qt.Key_Return)
+            const dialog = dialogAround("paletteDialog")
+            const stops = dialogStops(dialog, 10)
+            compare(stops.map(s => s.objectName), ["palettePicker", "cancelButton", "confirmButton"])
+            for (const s of stops)
+                s.parent.ensurePolished()
+            const a = stops[0].mapToItem(dialog, 0, 0)
+            const b = stops[1].mapToItem(dialog, 0, 0)
+            const c = stops[2].mapToItem(dialog, 0, 0)
+            verify(b.y >= a.y + stops[0].height, "the buttons lie below the picker")
+            verify(c.x > b.x && Math.abs(c.y - b.y) < 1, "Confirm lies right of Cancel")
+            // The picker by keyboard: it starts at the primary colour; Right takes more of
+            // the square's width (saturation), Down less height (value), Page Up turns the ring.
+            focusOn("palettePicker")
+            compare(ToolsRules.argb(dialog.picked), 0xFF2F8AF7)
+            // Numbers, not the colour: a colour read from a property follows the property.
+            const value = dialog.picked.hsvValue
+            const saturation = dialog.picked.hsvSaturation
+            const hue = dialog.picked.hsvHue
+            keyClick(Qt.Key_Down)
+            verify(dialog.picked.hsvValue < value - 0.04, "Down darkens")
+            keyClick(Qt.Key_Left)
+            verify(dialog.picked.hsvSaturation < saturation - 0.04, "Left pales")
+            keyClick(Qt.Key_PageUp)
+            verify(Math.abs(dialog.picked.hsvHue - hue) > 0.02, "Page Up turns the hue")
+            compare(dialog.picked.a, 1)
+            const picked = ToolsRules.argb(dialog.picked)
+            verify(picked !== 0xFF2F8AF7)
+            focusOn(data.stop)
+            keyClick(data.key)
+            dialogGone("paletteDialog")
+            if (data.adds)
+                tryCompare(themeSettings.value.primaryColors, "length", 2)
+            compare(themeSettings.value.primaryColors[data.adds ? 1 : 0], data.adds ? picked : 0xFF2F8AF7)
+            compare(themeSettings.value.primaryColors.length, data.adds ? 2 : 1)
+            compare(themeSettings.value.primaryColor, 0xFF2F8AF7)
+            compare(topPage(), view)
         }
     }
 }
