@@ -162,3 +162,5 @@ const st::NotifierProvider<CommonAction> commonActionProvider{"commonActionProvi
 } // namespace quorvel::actions
 
 #include "moc_common_action.cpp"
+// The actions base header has no source file of its own.
+#include "moc_action_base.cpp"
