@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 
 // Code points of the icons in the shipped Material Symbols subset; Icon.qml draws them.
+// An icon the subset lacks is an outline path on a 24 x 24 grid after "svg:".
 QtObject {
     readonly property string search: "\ue8b6"
     readonly property string close: "\ue14c"
@@ -124,4 +125,13 @@ QtObject {
     readonly property string arrowDownward: "\ue5db"
     readonly property string north: "\uf1e0"
     readonly property string south: "\uf1e3"
+    // A six-armed star: the entry that opens further entries.
+    readonly property string emergency: "svg:M9.4 2.5H14.6V7.5L18.93 5L21.53 9.5L17.2 12L21.53 14.5L18.93 19L14.6 16.5V21.5H9.4V16.5L5.07 19L2.47 14.5L6.8 12L2.47 9.5L5.07 5L9.4 7.5Z"
+        + "M11.2 4.5V10.61L5.9 7.56L5.1 8.94L10.4 12L5.1 15.06L5.9 16.44L11.2 13.39V19.5H12.8V13.39L18.1 16.44L18.9 15.06L13.6 12L18.9 8.94L18.1 7.56L12.8 10.61V4.5Z"
+    // A puzzle piece with a knob above and one to the right.
+    readonly property string extension: "svg:M3 7H7A3 3 0 0 1 13 7H17V11A3 3 0 0 1 17 17V21H3Z"
+        + "M5 9V19H15V9Z"
+    // A page with a folded corner over the edge of a second page.
+    readonly property string fileCopy: "svg:M8 2H15L20 7V18H8ZM10 4V16H18V8H14V4Z"
+        + "M4 6H6V20H16V22H4Z"
 }
