@@ -270,6 +270,29 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
     EXPECT_NEAR(sort->width(), 40, 0.01);
     EXPECT_NEAR(syncAll->property("iconSize").toDouble(), 24, 0.01);
 
+    // The card menu's More entry shows its drawn star in the entry's colour.
+    QMetaObject::invokeMethod(current, "openMenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(m_scene->window()->contentItem(), QStringLiteral("popupEntry_More")); }, 5000));
+    m_scene->grab(name("menu"), 400);
+    auto *more = visibleItem(m_scene->window()->contentItem(), QStringLiteral("popupEntry_More"));
+    ASSERT_TRUE(more);
+    auto *star = visibleItem(more, QStringLiteral("drawnIcon"));
+    ASSERT_TRUE(star) << "the More entry's icon is drawn";
+    const QColor ink = more->property("foreground").value<QColor>();
+    int inked = 0;
+    int blank = 0;
+    for (int y = 0; y < int(star->height()); ++y) {
+        for (int x = 0; x < int(star->width()); ++x) {
+            const QColor c = m_scene->at(star, QPointF(x + 0.5, y + 0.5));
+            inked += near(c, ink, 24) ? 1 : 0;
+            blank += near(c, schemeColor("surfaceContainer"), 6) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 10) << "the outline in the entry's colour";
+    EXPECT_GT(blank, 60) << "the star's hole and surroundings are not filled";
+    QTest::keyClick(m_scene->window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleItem(m_scene->window()->contentItem(), QStringLiteral("popupEntry_More")); }, 5000));
+
     // The add sheet.
     auto *page = item(QStringLiteral("profiles"));
     ASSERT_TRUE(page);
