@@ -89,6 +89,9 @@ TestCase {
         compare(asked.slice().sort(), [WebEngineView.MediaAudioVideoCapture, WebEngineView.Geolocation,
                                        WebEngineView.Notifications].sort())
         compare(accountTest.openedLinks.length, handedOver)
+        const dir = accountTest.shotsDir()
+        if (dir !== "")
+            grabImage(chat.contentItem).save(dir + "/support-chat-page.png")
     }
 
     // The frame follows the kit's scheme, light and dark, wide and narrow: the bar in
