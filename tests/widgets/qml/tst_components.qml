@@ -186,6 +186,10 @@ Item {
                 { tag: "emergency", icon: Icons.emergency, ink: [12, 3.5], hole: [12, 7] },
                 { tag: "extension", icon: Icons.extension, ink: [4, 14], hole: [10, 14] },
                 { tag: "fileCopy", icon: Icons.fileCopy, ink: [5, 12], hole: [13, 12] },
+                { tag: "verified", icon: Icons.verified, ink: [12, 4.5], hole: [10, 14.3] },
+                { tag: "cardGiftcard", icon: Icons.cardGiftcard, ink: [12, 15], hole: [7, 15] },
+                { tag: "groupAdd", icon: Icons.groupAdd, ink: [6, 11], hole: [15, 8] },
+                { tag: "headset", icon: Icons.headset, ink: [5.5, 17], hole: [12, 10] },
             ]
         }
         function test_drawnIcons(data) {
