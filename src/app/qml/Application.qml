@@ -98,12 +98,12 @@ ApplicationWindow {
         return BaseNavigator.showDialog(navigator, updatingDialog, { blur: true, props: { spec: spec } })
     }
     function canPopRoute() {
-        return navigator.depth > 1
+        return rootRoutes.canPop()
     }
     function popUntilFirst() {
-        while (navigator.depth > 1)
-            navigator.popRoute(undefined)
+        rootRoutes.popUntilFirst()
     }
+    RootRoutes { id: rootRoutes; pages: navigator }
 
     Component {
         id: messageDialog

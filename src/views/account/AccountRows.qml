@@ -80,7 +80,7 @@ Column {
         title: "每日签到"
         subtitle: rowsState.checkedToday ? "今日已签到" : "每24小时可领取一次随机奖励"
         enabled: !rowsState.checkinBusy
-        leading: Component { RowIcon { icon: rowsState.checkedToday ? Icons.checkCircle : Icons.star } }
+        leading: Component { RowIcon { icon: rowsState.checkedToday ? Icons.verified : Icons.cardGiftcard } }
         trailing: Component {
             Item {
                 implicitWidth: 24
@@ -105,7 +105,7 @@ Column {
         scheme: root.scheme
         title: "邀请好友"
         subtitle: "查看邀请码、邀请统计和佣金记录"
-        leading: Component { RowIcon { icon: Icons.add } }
+        leading: Component { RowIcon { icon: Icons.groupAdd } }
         onTapped: root.openInvite()
     }
     ListItem {
@@ -126,7 +126,7 @@ Column {
         title: "在线客服"
         subtitle: "与客服团队对话"
         enabled: !rowsState.opening
-        leading: Component { RowIcon { icon: Icons.chat } }
+        leading: Component { RowIcon { icon: Icons.headset } }
         trailing: Component {
             Item {
                 implicitWidth: 24

@@ -42,6 +42,7 @@ T.AbstractButton {
                 color: control.scheme.onSecondaryContainer
             }
             M3Text {
+                objectName: "codeChipText"
                 anchors.verticalCenter: parent.verticalCenter
                 textStyle: "labelLarge"
                 text: control.text

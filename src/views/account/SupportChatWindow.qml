@@ -105,6 +105,19 @@ Window {
         onNewWindowRequested: function(request) {
             gate.openOutside(request.requestedUrl)
         }
+        // Answered at once rather than left pending: the page learns it was refused
+        // and carries on without the right.
+        onFeaturePermissionRequested: function(securityOrigin, feature) {
+            chatView.grantFeaturePermission(securityOrigin, feature, gate.grants(feature))
+        }
+        // The page reads no folder of the user's and becomes no handler of links;
+        // a file to send still goes through the file dialog, where the user picks it.
+        onFileSystemAccessRequested: function(request) {
+            request.reject()
+        }
+        onRegisterProtocolHandlerRequested: function(request) {
+            request.reject()
+        }
         onLoadingChanged: function(info) {
             if (info.status !== WebEngineView.LoadStartedStatus)
                 root.loadStatus = info.status

@@ -286,6 +286,11 @@ ChatNavigation chatOutsideRequest(const QUrl &url)
                                                                      : ChatNavigation::openInBrowser;
 }
 
+bool chatGrantsFeature(int /*feature*/)
+{
+    return false;
+}
+
 QString supportChatDataFolder(const QString &localAppData, const QString &cacheDir)
 {
     const QString base = localAppData.isEmpty() ? cacheDir : localAppData;

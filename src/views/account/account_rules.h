@@ -80,6 +80,12 @@ enum class ChatNavigation { load, openInBrowser, refuse };
 /// A page's request for a new window or a download never opens inside the chat:
 /// web addresses go to the system browser, everything else is refused.
 [[nodiscard]] ChatNavigation chatOutsideRequest(const QUrl &url);
+/// Whether the chat page gets a browser right it asks for (the web view's feature
+/// number: microphone, camera, both, location, screen, screen with sound,
+/// notifications). None is granted, numbers the view adds later included: the user
+/// opened a conversation, not a camera, a microphone, a screen share, their location
+/// or desktop pop-ups, and the chat works by typing and by files the user picks.
+[[nodiscard]] bool chatGrantsFeature(int feature);
 /// The chat's own browser data (its session with the chat service): under the
 /// LOCALAPPDATA folder when that is set, else under the client's cache folder.
 [[nodiscard]] QString supportChatDataFolder(const QString &localAppData, const QString &cacheDir);

@@ -145,6 +145,11 @@ void SupportChatGate::openOutside(const QUrl &url) const
         openChatLinkInBrowser(url);
 }
 
+bool SupportChatGate::grants(int feature) const
+{
+    return chatGrantsFeature(feature);
+}
+
 QObject *openSupportChatWindow(QQmlEngine &engine, const QUrl &url, const QString &chatHost, const QString &dataFolder)
 {
     if (dataFolder.isEmpty() || !QDir().mkpath(dataFolder))

@@ -2,7 +2,8 @@
 // The support chat's own window: a web view that shows the chat service's page
 // and nothing else. Pages of the chat host over https load in it; other web
 // addresses, new windows and downloads go to the system browser; local files
-// and every other scheme are refused. The browser is the installed account
+// and every other scheme are refused; the page gets no camera, microphone,
+// location, screen or notification rights. The browser is the installed account
 // dependencies' openUrl. The web view itself lives in QML (SupportChatWindow.qml,
 // SupportChatProfile.qml), so no C++ here needs the web engine's headers.
 #include <QObject>
@@ -34,6 +35,8 @@ public:
     /// A new window or a download: a web address opens in the browser, and
     /// anything else is dropped.
     Q_INVOKABLE void openOutside(const QUrl &url) const;
+    /// Whether the page gets the browser right it asked for (the view's feature number).
+    Q_INVOKABLE bool grants(int feature) const;
 
 signals:
     void chatHostChanged();

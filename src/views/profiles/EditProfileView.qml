@@ -18,7 +18,17 @@ Item {
     ProfileEditor {
         id: editor
         onCloseRequested: BaseNavigator.safeNestedPop(view, undefined)
+        onLoaded: view.fillFields()
     }
+    // The fields take the profile's values when it is loaded and are not bound to the
+    // editor afterwards: every field shares one change signal, so a binding would put
+    // back what the user typed in one field whenever another (or the switch) changed.
+    function fillFields() {
+        nameField.text = editor.name
+        urlField.text = editor.url
+        intervalField.text = editor.intervalText
+    }
+    Component.onCompleted: fillFields()
 
     // Every shown field is checked; the first invalid one keeps the view open.
     function validate() {
@@ -112,7 +122,6 @@ Item {
                     width: parent.width
                     scheme: view.scheme
                     label: view.tr("name")
-                    text: editor.name
                     validateOnInteraction: false
                     validator: text => ProfileRules.name(text)
                     KeyNavigation.tab: urlField.visible ? urlField.input : (fileRow.visible ? editChip : saveButton)
@@ -125,7 +134,6 @@ Item {
                     width: parent.width
                     scheme: view.scheme
                     label: view.tr("url")
-                    text: editor.url
                     maxLines: 5
                     validateOnInteraction: false
                     validator: text => ProfileRules.url(text)
@@ -148,7 +156,6 @@ Item {
                     width: parent.width
                     scheme: view.scheme
                     label: view.tr("autoUpdateInterval")
-                    text: editor.intervalText
                     validateOnInteraction: false
                     validator: text => ProfileRules.interval(text)
                     onSubmitted: view.save()

@@ -32,11 +32,11 @@ CommonCard {
         ]
         if (card.isUrl)
             items.push({ label: tr("sync"), icon: Icons.sync, onPressed: run("sync") })
-        const more = [{ label: tr("override"), icon: Icons.tune, onPressed: run("override") }]
+        const more = [{ label: tr("override"), icon: Icons.extension, onPressed: run("override") }]
         if (card.isUrl)
             more.push({ label: tr("copyLink"), icon: Icons.contentCopy, onPressed: run("copyLink") })
-        more.push({ label: tr("exportFile"), icon: Icons.download, onPressed: run("exportFile") })
-        items.push({ label: tr("more"), icon: Icons.moreHoriz, subItems: more })
+        more.push({ label: tr("exportFile"), icon: Icons.fileCopy, onPressed: run("exportFile") })
+        items.push({ label: tr("more"), icon: Icons.emergency, subItems: more })
         items.push({ label: tr("delete"), icon: Icons.trash, danger: true, onPressed: run("delete") })
         return items
     }

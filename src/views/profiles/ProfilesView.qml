@@ -104,6 +104,7 @@ Item {
                 objectName: "sortButton"
                 visible: cards.count > 0
                 iconName: Icons.sort
+                iconSize: 26
                 onClicked: page.openReorder()
             }
         ]

@@ -6,7 +6,7 @@ import Quorvel.Widgets
 // The frame of content that may be shown as a page, a side sheet or a bottom sheet (it asks
 // the nearest SheetProvider): a plain screen frame on a page; in a side sheet a centred
 // title with a close button (or a back button when the sheet runs its own navigator and this
-// is not its first page); in a bottom sheet a drag handle, a 48-high header with tonal
+// is not its first page); on a pushed page a back button; in a bottom sheet a drag handle, a 48-high header with tonal
 // buttons and rounded top corners of 28, optionally over the body behind a translucent,
 // blurred header once the body has scrolled more than 6.
 Item {
@@ -32,6 +32,9 @@ Item {
     readonly property bool closeMode: inSheet
         && (!provider || typeof provider.nestedPop !== "function" || !impliesAppBarDismissal)
     readonly property bool closeAsOnlyAction: inSheet && closeMode && actions.length === 0
+    // A page that showExtend pushed (on a narrow window) leads with a back button, as a
+    // pushed page's app bar does; the same frame outside any sheet is a first page.
+    readonly property bool pushedPage: type === "page" && provider !== null
 
     implicitHeight: isBottomSheet
         ? (sheetTransparentToolBar ? Math.max(header.height, bodyHolder.bodyImplicitHeight)
@@ -99,7 +102,7 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: root.isBottomSheet ? 0 : 4
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.inSheet && !root.closeAsOnlyAction
+            visible: (root.inSheet && !root.closeAsOnlyAction) || root.pushedPage
             name: root.closeMode ? "sheetClose" : "sheetBack"
             iconName: root.closeMode ? Icons.close : Icons.arrowBack
             handler: root.runButton

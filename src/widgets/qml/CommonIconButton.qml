@@ -2,15 +2,15 @@ import QtQuick
 import QtQuick.Templates as T
 import Quorvel.Widgets
 
-// Standard icon button: a 40-px circle with a 24-px glyph; `compact` is the small form
-// of headers (padding 4, icon ap(20)).
+// Standard icon button: a 40-px circle with a 24-px glyph (`iconSize` sets another size
+// within the same circle); `compact` is the small form of headers (padding 4, icon ap(20)).
 T.AbstractButton {
     id: control
     property ColorScheme scheme: Theme.scheme
     property string iconName: Icons.info
     property color iconColor: scheme.onSurfaceVariant
     property bool compact: false
-    readonly property real iconSize: compact ? Theme.ap(20) : 24
+    property real iconSize: compact ? Theme.ap(20) : 24
     implicitWidth: compact ? iconSize + 8 : 40
     implicitHeight: compact ? iconSize + 8 : 40
 

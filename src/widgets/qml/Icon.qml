@@ -1,12 +1,16 @@
 import QtQuick
 import Quorvel.Widgets
 
-// One glyph of the shipped Material Symbols font (see Icons).
+// One glyph of the shipped Material Symbols font (see Icons), or, for an icon the font
+// lacks, its outline drawn from the SVG path that Icons holds ("svg:" and the path on a
+// 24 x 24 grid, filled even-odd) in the icon's colour.
 Text {
+    id: glyph
     property ColorScheme scheme: Theme.scheme
     property string icon: Icons.info
     property real size: 24
-    text: icon
+    readonly property bool drawn: icon.startsWith("svg:")
+    text: drawn ? "" : icon
     color: scheme.onSurfaceVariant
     font.family: Theme.iconFamily
     font.pixelSize: size
@@ -15,4 +19,16 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+
+    Image {
+        objectName: "drawnIcon"
+        anchors.fill: parent
+        visible: glyph.drawn
+        sourceSize: Qt.size(glyph.size, glyph.size)
+        source: glyph.drawn ? "data:image/svg+xml;utf8," + encodeURIComponent(
+            '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill-rule="evenodd" fill="rgb('
+            + Math.round(glyph.color.r * 255) + ',' + Math.round(glyph.color.g * 255) + ','
+            + Math.round(glyph.color.b * 255) + ')" fill-opacity="' + glyph.color.a + '" d="'
+            + glyph.icon.slice(4) + '"/></svg>') : ""
+    }
 }

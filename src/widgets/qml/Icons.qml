@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 
 // Code points of the icons in the shipped Material Symbols subset; Icon.qml draws them.
+// An icon the subset lacks is an outline path on a 24 x 24 grid after "svg:".
 QtObject {
     readonly property string search: "\ue8b6"
     readonly property string close: "\ue14c"
@@ -124,4 +125,28 @@ QtObject {
     readonly property string arrowDownward: "\ue5db"
     readonly property string north: "\uf1e0"
     readonly property string south: "\uf1e3"
+    // A six-armed star: the entry that opens further entries.
+    readonly property string emergency: "svg:M9.4 2.5H14.6V7.5L18.93 5L21.53 9.5L17.2 12L21.53 14.5L18.93 19L14.6 16.5V21.5H9.4V16.5L5.07 19L2.47 14.5L6.8 12L2.47 9.5L5.07 5L9.4 7.5Z"
+        + "M11.2 4.5V10.61L5.9 7.56L5.1 8.94L10.4 12L5.1 15.06L5.9 16.44L11.2 13.39V19.5H12.8V13.39L18.1 16.44L18.9 15.06L13.6 12L18.9 8.94L18.1 7.56L12.8 10.61V4.5Z"
+    // A puzzle piece with a knob above and one to the right.
+    readonly property string extension: "svg:M3 7H7A3 3 0 0 1 13 7H17V11A3 3 0 0 1 17 17V21H3Z"
+        + "M5 9V19H15V9Z"
+    // A page with a folded corner over the edge of a second page.
+    readonly property string fileCopy: "svg:M8 2H15L20 7V18H8ZM10 4V16H18V8H14V4Z"
+        + "M4 6H6V20H16V22H4Z"
+    // A scalloped badge with a check cut out of it: a day already claimed.
+    readonly property string verified: "svg:M12 2L15.14 4.42L19.07 4.93L19.58 8.86L22 12L19.58 15.14L19.07 19.07L15.14 19.58L12 22L8.86 19.58L4.93 19.07L4.42 15.14L2 12L4.42 8.86L4.93 4.93L8.86 4.42Z"
+        + "M6 12L10 16L18 8L16.3 6.3L10 12.6L7.7 10.3Z"
+    // A card crossed by a ribbon, its bow on the top edge.
+    readonly property string cardGiftcard: "svg:M2 5H22V20H2Z"
+        + "M4 7H11V10H4ZM13 7H20V10H13ZM4 13H11V18H4ZM13 13H20V18H13Z"
+        + "M12 5L8.5 2L7 3.5L9 5ZM12 5L15.5 2L17 3.5L15 5Z"
+    // A plus beside a person whose head is a ring.
+    readonly property string groupAdd: "svg:M2 10H5V7H7V10H10V12H7V15H5V12H2Z"
+        + "M11.5 8A3.5 3.5 0 1 0 18.5 8A3.5 3.5 0 1 0 11.5 8Z"
+        + "M13.2 8A1.8 1.8 0 1 0 16.8 8A1.8 1.8 0 1 0 13.2 8Z"
+        + "M8 20V18C8 15.8 12 14.5 15 14.5C18 14.5 22 15.8 22 18V20Z"
+    // A headband over two ear cups.
+    readonly property string headset: "svg:M3 13A9 9 0 0 1 21 13H19A7 7 0 0 0 5 13Z"
+        + "M3 13H8V21H5A2 2 0 0 1 3 19ZM16 13H21V19A2 2 0 0 1 19 21H16Z"
 }

@@ -1,7 +1,8 @@
 // The account rows on a real X server at 1280 and 400 px wide, light and dark,
 // text scale 0.8 and 1.4, saved as PNG next to the test: the page background of
 // the theme, the check-in row's green done mark, rows stacked inside the window
-// without overlapping, and every title and subtitle inside its row.
+// without overlapping, and every title and subtitle inside its row; the drawn row
+// icons (check-in badge or gift card, invite, online support) in the rows' icon colour.
 #include "qml_plugins.h"
 #include "pixel_scene.h"
 
@@ -132,3 +133,47 @@ TEST_F(AccountPixels, RowsAtBothWidthsLightAndDark)
     }
 }
 
+
+// The check-in row leads with a verified badge once today is claimed and a gift card
+// before; the invite row with a group-add sign and the online-support row with a headset.
+// Each is drawn from its path in the rows' icon colour: ink where the outline is, the
+// row's background in its hole.
+TEST_F(AccountPixels, RowIconsInTheIconColour)
+{
+    struct IconCase {
+        const char *row;
+        bool checkedToday;
+        QPointF ink;
+        QPointF hole;
+    };
+    const IconCase cases[] = {
+        {"checkinRow", true, {12, 4.5}, {10.5, 14.5}},  // verified badge, hole in its check
+        {"checkinRow", false, {12, 15.5}, {7.5, 15.5}}, // gift card, its ribbon and a panel
+        {"inviteRow", false, {6, 11}, {15, 8}},         // the plus, the ring of the head
+        {"supportRow", false, {5.5, 17}, {12, 10}},     // an ear cup, below the band
+    };
+    const Look looks[] = {{1280, 800, false, 1.0}, {400, 800, true, 1.0}};
+    for (const Look &look : looks) {
+        for (const IconCase &c : cases) {
+            const QString name = QStringLiteral("row-icon-%1-%2-%3-%4")
+                                     .arg(look.width)
+                                     .arg(look.scheme(), QString::fromLatin1(c.row))
+                                     .arg(c.checkedToday ? QStringLiteral("checked") : QStringLiteral("open"));
+            SCOPED_TRACE(name.toStdString());
+            store->set("quorvel_daily_checkin_last_date_demo@example.com",
+                       c.checkedToday ? "2026-03-05" : "2026-03-04");
+            PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+            ASSERT_TRUE(r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)), look));
+            r.grab(name);
+            ASSERT_FALSE(r.image().isNull());
+            const QColor ink = r.find("accountRows")->property("iconColor").value<QColor>();
+            QQuickItem *icon = findItem(r.find(c.row), QStringLiteral("rowIcon"));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_TRUE(icon->property("drawn").toBool());
+            EXPECT_TRUE(near(r.at(icon, c.ink), ink, 24)) << "ink";
+            const QColor hole = r.at(icon, c.hole);
+            EXPECT_GT(distance(hole, ink), 60) << "the hole is filled";
+            EXPECT_TRUE(near(hole, r.at(icon, QPointF(-4, 12)), 12)) << "the hole shows the row behind";
+        }
+    }
+}

@@ -3,10 +3,12 @@
 // that hands over what the test chose, and the toasts, links and clipboard texts
 // the pages produce visible to the test.
 #include "fake_panel_process.h"
+#include "loopback_https_site.h"
 #include "qml_plugins.h"
 #include "qml_test_setup.h"
 
 #include "views/account/account_rows.h"
+#include "views/account/account_rules.h"
 #include "views/account/support_chat.h"
 
 #include <QQmlEngine>
@@ -32,6 +34,9 @@ class AccountQmlSetup : public quorvel::testing::QmlTestSetup
     /// window must send none of its refused pages there.
     Q_PROPERTY(int webPort READ webPort CONSTANT)
     Q_PROPERTY(int webHits MEMBER m_webHits NOTIFY toastsChanged)
+    /// The chat host of the test's build settings: the web engine reaches it on the
+    /// loopback https site below (and reaches no other name at all).
+    Q_PROPERTY(QString chatHost READ chatHost CONSTANT)
 public:
     [[nodiscard]] QStringList toasts() const { return m_toasts; }
     [[nodiscard]] int chatOpens() const { return m_chatOpens; }
@@ -66,6 +71,16 @@ public:
         m_store->set(key.toStdString(), value.toStdString());
     }
     [[nodiscard]] int webPort() const { return m_web.serverPort(); }
+    [[nodiscard]] static QString chatHost() { return QString::fromLatin1(chatHostName); }
+    /// The address the online-support row opens for the signed-in account.
+    Q_INVOKABLE QUrl chatAddress() const
+    {
+        return quorvel::account::supportChatUrl(chatHost(), QString::fromLatin1(chatWorkspace),
+                                                m_service->sessionNotifier.value() ? m_service->sessionNotifier.value()->email
+                                                                                   : QString());
+    }
+    /// The paths the https site was asked for, in order.
+    Q_INVOKABLE QStringList chatSiteRequests() const { return m_chatSite.requested(); }
     /// Where a run asked for screenshots of the windows (QUORVEL_SHOTS_DIR), else "".
     Q_INVOKABLE QString shotsDir() const { return qEnvironmentVariable("QUORVEL_SHOTS_DIR"); }
     /// Opens the support chat's window in the engine of `caller`, its data in the
@@ -91,6 +106,7 @@ protected:
             qFatal("the fake panel did not start");
         if (!m_web.listen(QHostAddress::LocalHost))
             qFatal("the loopback web server did not start");
+        startChatSite();
         QObject::connect(&m_web, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_web.nextPendingConnection()) {
                 ++m_webHits;
@@ -136,6 +152,8 @@ protected:
             co_return quorvel::common::PickedFile{QString(), m_pickPath, m_pickBytes};
         };
         deps.website = QStringLiteral("https://site.example.test/");
+        deps.chatHost = chatHost();
+        deps.chatWorkspaceId = QString::fromLatin1(chatWorkspace);
         deps.today = [] { return QDate(2026, 3, 5); };
         installAccountDeps(deps);
         exposeToQml(QStringLiteral("accountTest"), this);
@@ -147,6 +165,39 @@ protected:
     }
 
 private:
+    static constexpr const char *chatHostName = "chat.example.test";
+    static constexpr const char *chatWorkspace = "0f8e4c2a-5b1d-4e7f-9a3c-6d2b8e1f4a70";
+
+    /// The chat page asks for every browser right it can as soon as it loads and
+    /// writes the answers into its title, for the test to read.
+    void startChatSite()
+    {
+        const QByteArray page = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>chat</title></head>
+<body><p>chat</p><script>
+const answers = {};
+function answer(name, value) {
+  answers[name] = String(value);
+  document.title = Object.keys(answers).sort().map(k => k + "=" + answers[k]).join(";");
+}
+Notification.requestPermission().then(r => answer("notifications", r), e => answer("notifications", e.name));
+navigator.geolocation.getCurrentPosition(() => answer("location", "granted"), e => answer("location", e.code));
+navigator.mediaDevices.getUserMedia({audio: true, video: true})
+  .then(() => answer("media", "granted"), e => answer("media", e.name));
+</script></body></html>)";
+        if (!m_chatSite.start(chatHostName, {{QByteArrayLiteral("/chat/embed/"), page}}))
+            qFatal("the loopback https site did not start");
+        // Test-only: the browser takes the site's self-made certificate and finds the
+        // chat host on the site; every other name stays unknown, so no page leaves
+        // 127.0.0.1. The product's view keeps the browser's certificate checks. A
+        // stand-in camera and microphone make the page's ask for them reach the window
+        // (with no device at all the browser answers "not found" by itself).
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags += " --use-fake-device-for-media-stream --ignore-certificate-errors --host-resolver-rules=\"MAP " + QByteArray(chatHostName)
+                 + " 127.0.0.1:" + QByteArray::number(m_chatSite.port()) + ", MAP * ~NOTFOUND\"";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    }
+
     FakePanelProcess m_panel;
     QTemporaryDir m_dir;
     std::optional<quorvel::common::SettingsStore> m_store;
@@ -156,6 +207,7 @@ private:
     QByteArray m_pickBytes;
     int m_chatOpens = 0;
     QTcpServer m_web;
+    LoopbackHttpsSite m_chatSite;
     int m_webHits = 0;
 };
 

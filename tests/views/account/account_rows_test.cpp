@@ -1,8 +1,9 @@
 // The provider's rows against the fake panel: the account title and summary
 // following the session, the refresh, the check-in (once a day, per e-mail),
-// the support chat's address and logout.
+// the support chat's address and logout, and no log line carrying the e-mail.
 #include "panel_service_fixture.h"
 
+#include "common/common_print.h"
 #include "views/account/account_rows.h"
 
 #include <QSignalSpy>
@@ -150,4 +151,34 @@ TEST_F(AccountRowsTest, SupportChatAddress)
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_EQ(toasts.constLast().toStdString(), "无法创建在线客服的数据目录");
     EXPECT_FALSE(rows.opening());
+}
+
+TEST_F(AccountRowsTest, TheAccountsEmailReachesNoLogLine)
+{
+    QStringList lines;
+    quorvel::common::commonPrint().attach([&lines](quorvel::models::LogLevel, const QString &line) { lines << line; });
+    QuorvelAuthService service(rowsConfig());
+    install(service);
+    AccountRowsState rows;
+    // Every row's call, refused and not.
+    (void)waitForTask(service.login(QStringLiteral("demo@example.com"), QStringLiteral("demo-password")));
+    waitForTask(rows.refreshSubscriptionTask());
+    waitForTask(rows.loadCheckinState());
+    panel->setFaults(QStringLiteral("a:/api/v1/user/gift-card/redeem=fail"));
+    waitForTask(rows.checkinTask());
+    panel->setFaults({});
+    waitForTask(rows.checkinTask());
+    waitForTask(rows.openSupportTask());
+    settle(service);
+    waitForTask(rows.logoutTask());
+    quorvel::common::commonPrint().detach();
+
+    // The sink heard the service's own lines, and the chat got the address with the e-mail.
+    EXPECT_FALSE(lines.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_TRUE(opened[0].toString(QUrl::FullyEncoded).contains(QStringLiteral("user_email=")));
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("demo@example.com"), Qt::CaseInsensitive)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("demo%40example.com"), Qt::CaseInsensitive)) << line.toStdString();
+    }
 }

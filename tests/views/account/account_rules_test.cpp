@@ -270,6 +270,15 @@ TEST(AccountRules, SupportChatOutsideRequests)
         EXPECT_EQ(chatOutsideRequest(QUrl(QString::fromUtf8(c.url))), c.what) << c.url;
 }
 
+TEST(AccountRules, SupportChatRefusesEveryBrowserRight)
+{
+    // The web view's numbering: microphone, camera, both, location, screen, screen with
+    // sound, notifications; then numbers it does not have yet.
+    const int features[] = {0, 1, 2, 3, 4, 5, 6, 7, 64, -1};
+    for (int feature : features)
+        EXPECT_FALSE(chatGrantsFeature(feature)) << feature;
+}
+
 TEST(AccountRules, SupportChatDataFolder)
 {
     struct Case { const char *localAppData; const char *cache; const char *folder; };

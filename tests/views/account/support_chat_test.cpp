@@ -1,6 +1,6 @@
 // The support chat window's gate without a web engine: which requests load,
-// which go to the browser (and only from the page itself), which are dropped;
-// and a window that cannot keep its data opens nothing.
+// which go to the browser (and only from the page itself), which are dropped,
+// which browser rights the page gets; and a window that cannot keep its data opens nothing.
 #include "views/account/account_rows.h"
 #include "views/account/support_chat.h"
 
@@ -63,6 +63,13 @@ TEST_F(SupportChatGateTest, NewWindowsAndDownloadsLeaveForTheBrowser)
     gate.openOutside(QUrl(QStringLiteral("blob:https://chat.example.test/1")));
     EXPECT_EQ(browsed, QStringList({QStringLiteral("https://chat.example.test/transcript"),
                                     QStringLiteral("https://files.other.test/a.png")}));
+}
+
+TEST_F(SupportChatGateTest, BrowserRightsAreRefusedWithoutOpeningAnything)
+{
+    for (int feature = 0; feature <= 7; ++feature)
+        EXPECT_FALSE(gate.grants(feature)) << feature;
+    EXPECT_TRUE(browsed.isEmpty());
 }
 
 TEST(SupportChatWindow, FolderThatCannotBeMadeOpensNothing)

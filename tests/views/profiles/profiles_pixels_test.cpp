@@ -163,6 +163,19 @@ Rectangle {
     {
         return findItem(m_scene->window()->contentItem(), name);
     }
+    /// The first visible item called `name` (a frame keeps invisible twins of its buttons).
+    static QQuickItem *visibleItem(QQuickItem *item, const QString &name)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = visibleItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
     static QRectF box(const QQuickItem *item)
     {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -249,6 +262,37 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
     EXPECT_TRUE(longLabel->property("truncated").toBool() || longLabel->property("paintedWidth").toDouble() <=
                                                                   longLabel->width());
 
+    // The sort action's glyph is 26 px in the usual 40-px button; sync keeps 24.
+    auto *sort = item(QStringLiteral("sortButton"));
+    auto *syncAll = item(QStringLiteral("syncAllButton"));
+    ASSERT_TRUE(sort && syncAll);
+    EXPECT_NEAR(sort->property("iconSize").toDouble(), 26, 0.01);
+    EXPECT_NEAR(sort->width(), 40, 0.01);
+    EXPECT_NEAR(syncAll->property("iconSize").toDouble(), 24, 0.01);
+
+    // The card menu's More entry shows its drawn star in the entry's colour.
+    QMetaObject::invokeMethod(current, "openMenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(m_scene->window()->contentItem(), QStringLiteral("popupEntry_More")); }, 5000));
+    m_scene->grab(name("menu"), 400);
+    auto *more = visibleItem(m_scene->window()->contentItem(), QStringLiteral("popupEntry_More"));
+    ASSERT_TRUE(more);
+    auto *star = visibleItem(more, QStringLiteral("drawnIcon"));
+    ASSERT_TRUE(star) << "the More entry's icon is drawn";
+    const QColor ink = more->property("foreground").value<QColor>();
+    int inked = 0;
+    int blank = 0;
+    for (int y = 0; y < int(star->height()); ++y) {
+        for (int x = 0; x < int(star->width()); ++x) {
+            const QColor c = m_scene->at(star, QPointF(x + 0.5, y + 0.5));
+            inked += near(c, ink, 24) ? 1 : 0;
+            blank += near(c, schemeColor("surfaceContainer"), 6) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 10) << "the outline in the entry's colour";
+    EXPECT_GT(blank, 60) << "the star's hole and surroundings are not filled";
+    QTest::keyClick(m_scene->window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleItem(m_scene->window()->contentItem(), QStringLiteral("popupEntry_More")); }, 5000));
+
     // The add sheet.
     auto *page = item(QStringLiteral("profiles"));
     ASSERT_TRUE(page);
@@ -264,6 +308,21 @@ TEST_P(ProfilesPixels, PageSheetAndEditView)
         EXPECT_LE(box(urlRow).width(), 360.5);
     } else {
         EXPECT_NEAR(box(urlRow).left(), 0, 1.0) << "bottom sheet across the width";
+        // Pushed as a page, it leads with a back button in the header's colours.
+        QQuickItem *back = visibleItem(m_scene->window()->contentItem(), QStringLiteral("sheetBack"));
+        ASSERT_TRUE(back) << "a back button";
+        EXPECT_NEAR(box(back).left(), 4, 1.0);
+        EXPECT_LT(box(back).bottom(), box(qrRow).top() + 0.5);
+        // The arrow's shaft crosses the button's middle in the icon colour (on some row
+        // of the few around the centre line; the 2-px stroke falls between pixel rows).
+        int shaft = 255;
+        for (int dy = -3; dy <= 3; ++dy) {
+            shaft = std::min(shaft, distance(m_scene->at(back, QPointF(back->width() / 2 - 1, back->height() / 2 + dy)),
+                                             schemeColor("onSurfaceVariant")));
+        }
+        EXPECT_LE(shaft, 30) << "the arrow's shaft";
+        EXPECT_TRUE(near(m_scene->at(back, QPointF(3, 3)), m_scene->at(back, QPointF(back->width() + 2, 3)), 3))
+            << "at rest the button's corner shows the header";
     }
     for (auto *row : {qrRow, urlRow}) {
         expectTextsInside(row, box(row), row->objectName().toStdString());

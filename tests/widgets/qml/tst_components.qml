@@ -216,6 +216,59 @@ Item {
             tryVerify(() => !tip.visible, 3000, "the release hides it")
         }
 
+        // The glyph keeps 24 px in the 40-px circle unless the button asks for another size;
+        // the compact header form keeps its own.
+        function test_iconButtonSize_data() {
+            return [
+                { tag: "default", props: "", icon: 24, button: 40 },
+                { tag: "sized", props: "iconSize: 26", icon: 26, button: 40 },
+                { tag: "compact", props: "compact: true", icon: Theme.ap(20), button: Theme.ap(20) + 8 },
+            ]
+        }
+        function test_iconButtonSize(data) {
+            const button = createTemporaryQmlObject(
+                "import Quorvel.Widgets; CommonIconButton { iconName: Icons.sort; " + data.props + " }", root)
+            compare(button.iconSize, data.icon)
+            compare(button.implicitWidth, data.button)
+            const glyph = button.contentItem.children[0]
+            compare(glyph.size, data.icon)
+            compare(glyph.width, data.icon)
+            compare(glyph.font.pixelSize, data.icon)
+        }
+
+        // An icon the font lacks is drawn from its path in the icon's colour: inside the
+        // outline the colour, in its hole nothing; a font icon shows its glyph as text.
+        function test_drawnIcons_data() {
+            return [
+                { tag: "emergency", icon: Icons.emergency, ink: [12, 3.5], hole: [12, 7] },
+                { tag: "extension", icon: Icons.extension, ink: [4, 14], hole: [10, 14] },
+                { tag: "fileCopy", icon: Icons.fileCopy, ink: [5, 12], hole: [13, 12] },
+                { tag: "verified", icon: Icons.verified, ink: [12, 4.5], hole: [10, 14.3] },
+                { tag: "cardGiftcard", icon: Icons.cardGiftcard, ink: [12, 15], hole: [7, 15] },
+                { tag: "groupAdd", icon: Icons.groupAdd, ink: [6, 11], hole: [15, 8] },
+                { tag: "headset", icon: Icons.headset, ink: [5.5, 17], hole: [12, 10] },
+            ]
+        }
+        function test_drawnIcons(data) {
+            const icon = createTemporaryQmlObject(
+                "import QtQuick; import Quorvel.Widgets; Icon { size: 48; color: \"#ff0000\" }", root)
+            icon.icon = data.icon
+            compare(icon.text, "")
+            const picture = findNamed(icon, "drawnIcon")
+            compare(picture.visible, true)
+            tryCompare(picture, "status", Image.Ready)
+            tryVerify(() => picture.paintedWidth > 0)
+            const shot = grabImage(icon)
+            const at = point => shot.pixel(point[0] * 2, point[1] * 2)
+            compare(at(data.ink).r, 1)
+            compare(at(data.ink).g, 0)
+            verify(at(data.hole).r < 0.5 || at(data.hole).g > 0.5, "the hole is not filled")
+
+            icon.icon = Icons.sort
+            compare(icon.text, Icons.sort)
+            compare(picture.visible, false)
+        }
+
         function test_staggeredGrid() {
             const g = createTemporaryObject(gridComponent, root)
             tryCompare(g, "implicitHeight", 100)

@@ -182,6 +182,20 @@ Item {
             compare(nav.depth, 2)
             keyClick(Qt.Key_Escape)
             compare(nav.depth, 1)
+
+            // The pushed page leads with a back button (no close), which pops it with none.
+            let got = "pending"
+            BaseNavigator.showExtend(nav.currentItem, plainContent).then(v => { got = v })
+            compare(nav.depth, 2)
+            const page = findAll(nav.currentItem, "plainContent", [])[0]
+            tryVerify(() => findVisible(page, "sheetBack").length === 1)
+            compare(findVisible(page, "sheetClose").length, 0)
+            const back = findVisible(page, "sheetBack")[0]
+            verify(back.mapToItem(page, 0, 0).x < page.width / 2)
+            tryCompare(nav, "busy", false) // the stack takes no clicks while it moves
+            mouseClick(back)
+            compare(nav.depth, 1)
+            tryVerify(() => got === undefined)
         }
         function test_nested_pop_is_used_by_safe_pop() {
             const s = openSide(plainContent)
@@ -359,6 +373,7 @@ Item {
             const page = createTemporaryObject(plainContent, root, { width: 300, height: 200 })
             compare(page.type, "page")
             compare(findAll(page, "sheetClose", []).filter(x => x.visible).length, 0)
+            compare(findAll(page, "sheetBack", []).filter(x => x.visible).length, 0)
         }
     }
 }

@@ -100,6 +100,16 @@ Item {
             verify(find(page, "inviteTab_1").isCurrent)
             const first = page.invite.codes[0]
             verify(find(page, "codeChip_" + first).selected)
+            // One chip per listed code, in order (the panel's item without a code text is
+            // listed as an empty code), each showing its code whole.
+            compare(page.invite.codes, ["ABC", ""])
+            for (const code of page.invite.codes) {
+                const chip = find(page, "codeChip_" + code)
+                const label = findChild(chip, "codeChipText")
+                compare(label.text, code)
+                tryVerify(() => chip.width >= label.contentWidth + 24 && (code === "" || label.contentWidth > 0),
+                          3000, code + " fits its chip")
+            }
             compare(find(page, "linkText").text, "https://site.example.test/#/register?code=" + encodeURIComponent(first))
             const copy = find(page, "copyButton")
             verify(copy.enabled)

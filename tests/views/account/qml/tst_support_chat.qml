@@ -1,9 +1,11 @@
 import QtQuick
 import QtTest
+import QtWebEngine
 import Quorvel.Widgets
 
 // The support chat's window with a real web view against a loopback server that
-// only counts connections: its frame, and where the page's navigations end up.
+// only counts connections (its frame, and where the page's navigations end up) and
+// a loopback https site standing in for the chat service.
 TestCase {
     id: testCase
     name: "SupportChatWindow"
@@ -60,6 +62,36 @@ TestCase {
                 [base() + "/chat/embed/?website_id=x", base() + "/popup", base() + "/elsewhere"])
         verify(!String(chat.view.url).startsWith("file:"))
         compare(accountTest.webHits, hits)
+    }
+
+    // The chat page itself, over https on the chat host (the loopback site): the gate
+    // lets it in, it loads, nothing goes to the browser, and every browser right the
+    // page asks for is refused at once (a right left unanswered would keep the page
+    // waiting, so an answer in its title is the window's).
+    function test_chatPageLoadsAndGetsNoRights() {
+        const handedOver = accountTest.openedLinks.length
+        const address = accountTest.chatAddress()
+        verify(String(address).startsWith("https://" + accountTest.chatHost + "/chat/embed/?website_id="), address)
+        const chat = accountTest.openChatWindow(testCase, address, accountTest.chatHost)
+        verify(chat)
+        windows.push(chat)
+        const asked = []
+        chat.view.featurePermissionRequested.connect((origin, feature) => asked.push(feature))
+        tryCompare(chat, "loadStatus", WebEngineView.LoadSucceededStatus, 20000)
+        compare(String(chat.view.url), String(address))
+        verify(accountTest.chatSiteRequests().indexOf("/chat/embed/") >= 0, accountTest.chatSiteRequests())
+        tryVerify(() => chat.view.title.indexOf("media=") >= 0 && chat.view.title.indexOf("location=") >= 0
+                        && chat.view.title.indexOf("notifications=") >= 0, 20000, "answers: " + chat.view.title)
+        // 1 is the page's "permission denied".
+        verify(chat.view.title.indexOf("location=1;") >= 0, chat.view.title)
+        verify(chat.view.title.endsWith(";notifications=denied"), chat.view.title)
+        verify(chat.view.title.indexOf(";media=NotAllowedError;") >= 0, chat.view.title)
+        compare(asked.slice().sort(), [WebEngineView.MediaAudioVideoCapture, WebEngineView.Geolocation,
+                                       WebEngineView.Notifications].sort())
+        compare(accountTest.openedLinks.length, handedOver)
+        const dir = accountTest.shotsDir()
+        if (dir !== "")
+            grabImage(chat.contentItem).save(dir + "/support-chat-page.png")
     }
 
     // The frame follows the kit's scheme, light and dark, wide and narrow: the bar in

@@ -295,6 +295,24 @@ Item {
             compare(probe.intervalMinutes(93), 1440) // the old interval is kept
         }
 
+        // What was typed stays when another field changes: a new name typed, then the
+        // switch flipped, and Save stores both.
+        function test_edit_keeps_typed_text_when_the_switch_flips() {
+            probe.putProfile(94, "Sub", "https://127.0.0.1/sub")
+            tryVerify(() => card(94) !== null)
+            const view = openEdit(94)
+            const name = findByName(view, "nameField")
+            name.input.forceActiveFocus()
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            typeText("Typed")
+            mouseClick(findByName(view, "autoUpdateRow"))
+            tryCompare(findByName(view, "intervalField"), "visible", false)
+            compare(name.text, "Typed")
+            mouseClick(findByName(view, "saveProfileButton"))
+            tryVerify(() => probe.label(94) === "Typed")
+            compare(probe.autoUpdate(94), false)
+            compare(probe.url(94), "https://127.0.0.1/sub")
+        }
 
         // An uploaded file replaces the profile's file on Save; for a URL profile that
         // updates itself the view asks whether to stop that first.
