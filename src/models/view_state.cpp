@@ -86,9 +86,14 @@ namespace TrackerInfosStateExt {
 
 QList<TrackerInfo> list(const TrackerInfosState &state)
 {
+    // Nothing to filter by lets every row through: hand the list over shared
+    // rather than copying a thousand records on every poll.
+    if (state.keywords.isEmpty() && state.query.trimmed().isEmpty())
+        return state.trackerInfos;
     const QString untrimmed = state.query.toLower();
     const QString q = untrimmed.trimmed();
     QList<TrackerInfo> out;
+    out.reserve(state.trackerInfos.size());
     for (const TrackerInfo &info : state.trackerInfos) {
         const Metadata &m = info.metadata;
         bool keywordsHold = true;

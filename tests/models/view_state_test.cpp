@@ -94,6 +94,10 @@ TEST(ConnectionFilter, QueryAndKeywords)
         {{QStringLiteral("chrome")}, "", {"10.1.2.3", "x.org"}},
         {{QStringLiteral("HK")}, "", {"a.example.com10.0.0.1", "x.org"}},
         {{QStringLiteral("HK"), QStringLiteral("chrome")}, "", {"x.org"}},
+        // a blank query filters nothing, like an empty one
+        {{}, "   ", {"a.example.com10.0.0.1", "10.1.2.3", "x.org"}},
+        {{}, "\t", {"a.example.com10.0.0.1", "10.1.2.3", "x.org"}},
+        {{QStringLiteral("DIRECT")}, "  ", {"10.1.2.3"}},
     };
     for (const auto &c : cases) {
         state.keywords = c.keywords;
@@ -101,6 +105,10 @@ TEST(ConnectionFilter, QueryAndKeywords)
         EXPECT_EQ(ids(TrackerInfosStateExt::list(state)), c.expected)
             << c.keywords.join(QLatin1Char(',')).toStdString() << " / " << c.query;
     }
+    // With nothing to filter by, the polled list is handed on as it is, not copied row by row.
+    state.keywords.clear();
+    state.query = QStringLiteral(" ");
+    EXPECT_EQ(TrackerInfosStateExt::list(state).constData(), state.trackerInfos.constData());
 }
 
 TEST(AppStateSeed, EmptyCollectionsAndIdentityLists)

@@ -77,7 +77,7 @@ QCoro::Task<> ConnectionsViewState::poll()
     m_inFlight = false;
     if (answer) {
         setFailures(0);
-        apply(*answer);
+        apply(std::move(*answer));
     } else {
         setFailures(m_failures + 1);
     }
@@ -101,7 +101,7 @@ QCoro::Task<> ConnectionsViewState::refresh()
         answer.reset();
     }
     if (*alive && answer) {
-        apply(*answer);
+        apply(std::move(*answer));
     }
 }
 
@@ -141,9 +141,9 @@ void ConnectionsViewState::closeAll()
     Q_UNUSED(task);
 }
 
-void ConnectionsViewState::apply(const QList<models::TrackerInfo> &list)
+void ConnectionsViewState::apply(QList<models::TrackerInfo> list)
 {
-    m_state.trackerInfos = list;
+    m_state.trackerInfos = std::move(list);
     applyFilter();
     ++m_refreshes;
     emit refreshed();
@@ -151,7 +151,10 @@ void ConnectionsViewState::apply(const QList<models::TrackerInfo> &list)
 
 void ConnectionsViewState::applyFilter()
 {
-    m_model.setItems(models::TrackerInfosStateExt::list(m_state));
+    // The model copies only the rows that changed; an empty filter passes the
+    // polled list itself (shared, not copied).
+    const QList<models::TrackerInfo> shown = models::TrackerInfosStateExt::list(m_state);
+    m_model.setItems(shown);
 }
 
 void ConnectionsViewState::setFailures(int failures)

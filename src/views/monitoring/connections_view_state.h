@@ -83,7 +83,7 @@ private:
     QCoro::Task<> refresh();
     QCoro::Task<> closeOne(QString id);
     QCoro::Task<> closeEvery();
-    void apply(const QList<models::TrackerInfo> &list);
+    void apply(QList<models::TrackerInfo> list);
     void setFailures(int failures);
     void applyFilter();
 

@@ -19,7 +19,7 @@ Item {
                                         ? chosenName : groupsModel.currentGroupName
     readonly property int shownIndex: groupsModel.indexOf(shownName)
     readonly property bool tabsOverflow: tabBar.contentWidth > tabBar.width + 1
-    readonly property Item currentView: body.count > 0 ? body.itemAt(0) : null
+    readonly property Item currentView: body.shown ? body : null
 
     signal choose(string groupName, int groupType, string name, bool pinned, bool backToDashboard)
     signal testDelay(string groupName, string testUrl, string name)
@@ -127,23 +127,22 @@ Item {
         }
     }
 
-    // One view, made again for each shown group: only that group's model exists.
-    Repeater {
+    // One view for whichever group is shown: a tab switch hands it the other group,
+    // so the grid keeps its cards for reuse instead of building every card again.
+    ProxyGroupView {
         id: body
-        model: groupsModel.count > 0 && tabs.shownName.length > 0 ? [tabs.shownName] : []
-        delegate: ProxyGroupView {
-            required property string modelData
-            x: 0
-            y: tabBar.height
-            width: tabs.width
-            height: tabs.height - tabBar.height
-            groupName: modelData
-            columns: groupsModel.columns
-            cardType: groupsModel.cardType
-            scrollStore: tabs.scrollStore
-            storageKey: tabs.profileKey + "_proxiesTabList_" + modelData
-            onChoose: (n, pinned, back) => tabs.choose(groupName, proxies.groupType, n, pinned, back)
-            onTestDelay: n => tabs.testDelay(groupName, proxies.testUrl, n)
-        }
+        readonly property bool shown: groupsModel.count > 0 && tabs.shownName.length > 0
+        visible: shown
+        x: 0
+        y: tabBar.height
+        width: tabs.width
+        height: tabs.height - tabBar.height
+        groupName: shown ? tabs.shownName : ""
+        columns: groupsModel.columns
+        cardType: groupsModel.cardType
+        scrollStore: tabs.scrollStore
+        storageKey: tabs.profileKey + "_proxiesTabList_" + tabs.shownName
+        onChoose: (n, pinned, back) => tabs.choose(body.groupName, body.proxies.groupType, n, pinned, back)
+        onTestDelay: n => tabs.testDelay(body.groupName, body.proxies.testUrl, n)
     }
 }

@@ -118,12 +118,17 @@ CommonCard {
         }
     }
 
-    // On the background, so the ring never counts in the size of the card's content.
-    FocusRing {
+    // On the background, so the ring never counts in the size of the card's content;
+    // made only on the card the keyboard is on, so a long grid's cards carry none.
+    Loader {
         parent: card.background
-        scheme: card.scheme
-        shapeRadius: card.radius
-        shown: card.keyboardCurrent && !card.visualFocus && !delayText.activeFocus
+        anchors.fill: parent
+        active: card.keyboardCurrent && !card.visualFocus && !delayText.activeFocus
+        sourceComponent: FocusRing {
+            scheme: card.scheme
+            shapeRadius: card.radius
+            shown: true
+        }
     }
 
     // Made only on the pinned card of a computed group.

@@ -4,7 +4,7 @@ import Quorvel.Widgets
 import Quorvel.Views.Proxies
 
 // The cards of one group in a grid of `columns` columns, every cell exactly one card
-// height plus the 8-px gaps. Only the shown group has a view, so a change in another
+// height plus the 8-px gaps. Only the shown group has a model, so a change in another
 // group builds nothing here.
 Item {
     id: view
@@ -29,6 +29,38 @@ Item {
         id: proxiesModel
         groupName: view.groupName
     }
+
+    // The scroll position is kept per group: it is recorded under the key of the
+    // group whose rows the grid shows, and put back when the view is handed another
+    // group. The group and its key change together, in no set order, so recording
+    // pauses until both have arrived.
+    property string recordedKey: ""
+    property string shownGroup: ""
+    function showGroup() {
+        recordedKey = ""
+        if (shownGroup !== groupName) {
+            const switched = shownGroup.length > 0
+            shownGroup = groupName
+            proxiesModel.groupName = groupName
+            if (switched) {
+                // The rows of the other group are laid out now, so the position put
+                // back below is not undone by the pending change.
+                grid.forceLayout()
+                grid.currentIndex = proxiesModel.count > 0 ? 0 : -1
+            }
+        }
+        const y = scrollStore[storageKey]
+        grid.contentY = y !== undefined ? y : grid.originY - grid.topMargin
+        recordedKey = storageKey
+    }
+    // Untyped, so it runs as script: code compiled ahead of time writes into a
+    // copy of the store's object, and the position would be lost.
+    function record(y) {
+        if (recordedKey.length > 0)
+            scrollStore[recordedKey] = y
+    }
+    onGroupNameChanged: showGroup()
+    onStorageKeyChanged: showGroup()
 
     // Locate: the selected row just below the top padding, when the grid can scroll.
     function scrollToSelected() {
@@ -127,12 +159,8 @@ Item {
                     grid.currentItem.forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
-        Component.onCompleted: {
-            const y = view.scrollStore[view.storageKey]
-            if (y !== undefined)
-                contentY = y
-        }
-        onContentYChanged: view.scrollStore[view.storageKey] = contentY
+        Component.onCompleted: view.showGroup()
+        onContentYChanged: view.record(contentY)
         T.ScrollBar.vertical: CommonScrollBar {}
         delegate: Item {
             id: cell

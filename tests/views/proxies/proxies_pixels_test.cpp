@@ -209,9 +209,12 @@ TEST_P(ProxiesPixels, TabsCardsAndDelays)
     grid->forceActiveFocus(Qt::TabFocusReason);
     m_scene->grab(name + QStringLiteral("_focus"), 200);
     QQuickItem *ring = nullptr;
-    for (auto *child : card->property("background").value<QQuickItem *>()->childItems()) {
-        if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
-            ring = child;
+    // The ring is made on demand, one level down in the background.
+    for (auto *holder : card->property("background").value<QQuickItem *>()->childItems()) {
+        for (auto *child : holder->childItems()) {
+            if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
+                ring = child;
+        }
     }
     ASSERT_TRUE(ring) << "the current card's ring";
     EXPECT_TRUE(anyNear(m_scene->image(), ring, schemeColor("secondary"), 24)) << "drawn in the secondary colour";

@@ -225,8 +225,7 @@ Item {
             verify(button.activeFocus, "Tab goes from the card to its delay button: " + label(focused()))
             verify(hasShownRing(button), "the button shows its focus")
             if (data.layout === 0) {
-                const rings = Array.from(card.background.children).filter(c => c.objectName === "focusRing" && c.visible)
-                compare(rings.length, 0, "the card's own ring gives way")
+                verify(!hasShownRing(card.background), "the card's own ring gives way")
             }
             const requests = probe.delayRequests()
             keyClick(data.key)

@@ -65,6 +65,27 @@ Item {
             tryVerify(() => findChild(page, "groupView_Group 0") === null, 2000, "only the shown group has a view")
         }
 
+        function test_aTabSwitchReusesTheViewAndEachGroupKeepsItsScrollPlace() {
+            probe.setGroups(2, 60)
+            const page = makePage()
+            tryVerify(() => findChild(page, "tab_Group 1") !== null)
+            const view = page.tabView.currentView
+            const grid = view.grid
+            const top = grid.originY - grid.topMargin
+            tryVerify(() => grid.contentHeight > grid.height + 400)
+            grid.contentY = top + 400
+            page.tabView.selectGroup("Group 1")
+            compare(page.tabView.currentView, view, "the one view shows the other group")
+            tryVerify(() => findChild(page, "proxyCard_HK 1-0 Netflix") !== null)
+            compare(grid.contentY, top, "a group not scrolled yet starts at its top")
+            grid.contentY = top + 120
+            page.tabView.selectGroup("Group 0")
+            compare(page.tabView.shownName, "Group 0")
+            compare(grid.contentY, top + 400)
+            page.tabView.selectGroup("Group 1")
+            compare(grid.contentY, top + 120)
+        }
+
         function test_aSearchNarrowsTheTabsAndLeavingThePageClearsIt() {
             probe.setGroups(3, 2)
             probe.setPageLabel(1)
