@@ -20,15 +20,11 @@ Text {
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
 
-    Image {
+    DrawnIcon {
         objectName: "drawnIcon"
         anchors.fill: parent
         visible: glyph.drawn
-        sourceSize: Qt.size(glyph.size, glyph.size)
-        source: glyph.drawn ? "data:image/svg+xml;utf8," + encodeURIComponent(
-            '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill-rule="evenodd" fill="rgb('
-            + Math.round(glyph.color.r * 255) + ',' + Math.round(glyph.color.g * 255) + ','
-            + Math.round(glyph.color.b * 255) + ')" fill-opacity="' + glyph.color.a + '" d="'
-            + glyph.icon.slice(4) + '"/></svg>') : ""
+        path: glyph.drawn ? glyph.icon.slice(4) : ""
+        color: glyph.color
     }
 }
