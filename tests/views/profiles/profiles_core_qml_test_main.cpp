@@ -3,6 +3,7 @@
 // controller of a stand-in core process, with subscriptions downloaded from a loopback
 // server. A probe reads the stored profiles and what the core runs; the clock of the
 // action harness moves with real time while the tests run.
+#include "subscription_fixture.h"
 #include "loopback_http_server.h"
 #include "loopback_profile_sources.h"
 #include "qml_test_setup.h"
@@ -50,15 +51,7 @@ private:
     QPointer<QObject> m_root;
 };
 
-/// A subscription whose only group is named `group`.
-QByteArray subscription(const QString &group)
-{
-    return QStringLiteral("mode: rule\nproxies: []\n"
-                          "proxy-groups:\n  - {name: %1, type: select, proxies: [DIRECT]}\n"
-                          "rules:\n  - MATCH,%1\n")
-        .arg(group)
-        .toUtf8();
-}
+using quorvel::testing::subscription;
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "actions/profiles_action.h"
 #include "actions/setup_action.h"
 #include "providers/qml/facade.h"
+#include "subscription_fixture.h"
 
 
 namespace quorvel::actions::testing {
@@ -24,15 +25,7 @@ namespace {
 namespace pv = quorvel::providers;
 namespace pf = quorvel::profiles;
 
-/// A subscription whose only group is named `group`.
-QByteArray subscription(const QString &group)
-{
-    return QStringLiteral("mode: rule\nproxies: []\n"
-                          "proxy-groups:\n  - {name: %1, type: select, proxies: [DIRECT]}\n"
-                          "rules:\n  - MATCH,%1\n")
-        .arg(group)
-        .toUtf8();
-}
+using quorvel::testing::subscription;
 
 struct ProfilesPageOnTheCore : ::testing::Test {
     quint16 mixedPort = freeLoopbackPort();
