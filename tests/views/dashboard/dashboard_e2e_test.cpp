@@ -93,9 +93,12 @@ struct PowerButtonOnTheCore : ::testing::Test {
         db::DashboardState::setSubscriptionSource({});
         db::ConnectionDurationController::resetShared();
         pv::qml::resetFacade();
-        // A public-IP check started just before the end (the stop asks for one)
-        // would otherwise wait on its answer for good, and its frame be reported
-        // as leaked: answer it and let it finish.
+        // Closing the core lets fake time pass, so the check the stop asks for can
+        // start while it closes. A check still waiting on its answer would wait for
+        // good and its frame be reported as leaked: answer every check once the core
+        // is closed and let them finish.
+        if (standin)
+            standin->close();
         if (h) {
             ipAnswers = true;
             for (int i = 0; i < 10; ++i) {
@@ -104,8 +107,6 @@ struct PowerButtonOnTheCore : ::testing::Test {
                 QCoreApplication::processEvents();
             }
         }
-        if (standin)
-            standin->close();
         h.reset();
         standin.reset();
     }
