@@ -5,7 +5,12 @@
 // frame less an unchanged frame: goal at most 4 ms); a tab switch to its next
 // frame (goal at most 30 ms); and a group of 2,000 cards scrolled by 40 px a
 // frame (goal at most 16 ms per frame). Every frame is grabbed so it is really
-// drawn. Run it under Xvfb, pinned (taskset), for a real scene graph.
+// drawn; the grab's read-back is in the frame's wall time (mean_ms), so the tab
+// switch and the scroll also give the GUI thread's own CPU time over the whole
+// frame (gui_cpu_ms: the change, its polish and the synchronisation, read-back
+// waits excluded) and, in their "shown" runs, the wall time from the change to the
+// window's next swapped frame with no grab at all, as the application shows it.
+// Run it under Xvfb, pinned (taskset), for a real scene graph.
 #include "provider_fakes.h"
 
 #include "providers/derived_state.h"
@@ -16,6 +21,8 @@
 #include "qml_plugins.h"
 #include "views/frame_timing.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -26,6 +33,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
+#include <functional>
 #include <memory>
 
 using namespace quorvel;
@@ -154,6 +163,71 @@ const char *layoutName(Layout layout)
     return layout == Layout::list ? "list" : "cards";
 }
 
+// The calling thread's CPU time: what the GUI thread itself spends, whatever it
+// waits for (the render thread, the X server).
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Frames as the application shows them: the change, then the window's next swapped
+// frame, with no read-back. Mean and worst wall time, and the GUI thread's CPU.
+class ShownFrames
+{
+public:
+    explicit ShownFrames(QQuickWindow &window) : m_window(window) {}
+
+    void record(benchmark::State &state, const std::function<void()> &change)
+    {
+        QEventLoop loop;
+        const auto swapped = QObject::connect(&m_window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit,
+                                              Qt::QueuedConnection);
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu0 = threadCpuMs();
+        change();
+        m_window.update();
+        loop.exec();
+        const double wallMs = double(timer.nsecsElapsed()) / 1e6;
+        m_cpuMs += threadCpuMs() - cpu0;
+        QObject::disconnect(swapped);
+        state.SetIterationTime(wallMs / 1000.0);
+        m_wallMs += wallMs;
+        m_worstMs = std::max(m_worstMs, wallMs);
+        ++m_frames;
+    }
+    void report(benchmark::State &state) const
+    {
+        const double n = m_frames > 0 ? m_frames : 1;
+        state.counters["mean_ms"] = m_wallMs / n;
+        state.counters["worst_ms"] = m_worstMs;
+        state.counters["gui_cpu_ms"] = m_cpuMs / n;
+    }
+
+private:
+    QQuickWindow &m_window;
+    double m_wallMs = 0;
+    double m_worstMs = 0;
+    double m_cpuMs = 0;
+    int m_frames = 0;
+};
+
+// The grabbed frames' GUI-thread CPU time, as a counter beside FrameTiming's.
+struct CpuTally {
+    double totalMs = 0;
+    int frames = 0;
+    void record(const std::function<void()> &frame)
+    {
+        const double cpu0 = threadCpuMs();
+        frame();
+        totalMs += threadCpuMs() - cpu0;
+        ++frames;
+    }
+    void report(benchmark::State &state) const { state.counters["gui_cpu_ms"] = frames > 0 ? totalMs / frames : 0; }
+};
+
 // The page made and its first frame drawn.
 void BM_ScreenBuild(benchmark::State &state)
 {
@@ -228,9 +302,12 @@ void BM_ScreenDelayResults(benchmark::State &state)
 }
 BENCHMARK(BM_ScreenDelayResults)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A tab switch to its next frame: the next group's cards made and drawn.
+// A tab switch to its next frame: the next group's cards made and drawn. Arg 0:
+// grabbed frames; arg 1: shown frames (no read-back).
 void BM_ScreenTabSwitch(benchmark::State &state)
 {
+    const bool shown = state.range(0) == 1;
+    state.SetLabel(shown ? "shown" : "grabbed");
     Screen screen(Layout::cards, false);
     QObject *tabs = screen.build() ? screen.tabView() : nullptr;
     if (!tabs) {
@@ -238,23 +315,36 @@ void BM_ScreenTabSwitch(benchmark::State &state)
         return;
     }
     bench::FrameTiming timing(screen.view);
+    ShownFrames shownFrames(screen.view);
+    CpuTally cpu;
     int i = 0;
     for (auto _ : state) {
-        timing.record(state, [&] {
+        const auto change = [&] {
             QMetaObject::invokeMethod(tabs, "selectGroup", Q_ARG(QVariant, QStringLiteral("Group %1").arg(++i % kGroups)));
-        });
+        };
+        if (shown)
+            shownFrames.record(state, change);
+        else
+            cpu.record([&] { timing.record(state, change); });
     }
     if (!screen.scroller(Layout::cards))
         state.SkipWithError("no grid after the switch");
-    timing.report(state);
+    if (shown) {
+        shownFrames.report(state);
+    } else {
+        timing.report(state);
+        cpu.report(state);
+    }
 }
-BENCHMARK(BM_ScreenTabSwitch)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTabSwitch)->Arg(0)->Arg(1)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A 2,000-card group scrolled by 40 px a frame.
+// A 2,000-card group scrolled by 40 px a frame. Args: the layout; 0 grabbed
+// frames, 1 shown frames (no read-back).
 void BM_ScreenScroll(benchmark::State &state)
 {
     const auto layout = Layout(state.range(0));
-    state.SetLabel(layoutName(layout));
+    const bool shown = state.range(1) == 1;
+    state.SetLabel(std::string(layoutName(layout)) + (shown ? " shown" : " grabbed"));
     Screen screen(layout, true);
     QQuickItem *scroller = screen.build() ? screen.scroller(layout) : nullptr;
     if (!scroller) {
@@ -262,19 +352,37 @@ void BM_ScreenScroll(benchmark::State &state)
         return;
     }
     bench::FrameTiming timing(screen.view);
+    ShownFrames shownFrames(screen.view);
+    CpuTally cpu;
     qreal y = 0;
     for (auto _ : state) {
-        timing.record(state, [&] {
+        const auto change = [&] {
             y += 40;
             scroller->setProperty("contentY", y);
-        });
+        };
+        if (shown)
+            shownFrames.record(state, change);
+        else
+            cpu.record([&] { timing.record(state, change); });
     }
     if (scroller->property("contentY").toReal() < y - 1)
         state.SkipWithError("the group ended before the frames did");
-    timing.report(state);
+    if (shown) {
+        shownFrames.report(state);
+    } else {
+        timing.report(state);
+        cpu.report(state);
+    }
 }
 // 400 frames of 40 px stay within the 2,000 cards (334 rows of six at 1280 px).
-BENCHMARK(BM_ScreenScroll)->Arg(int(Layout::cards))->Arg(int(Layout::list))->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenScroll)
+    ->Args({int(Layout::cards), 0})
+    ->Args({int(Layout::cards), 1})
+    ->Args({int(Layout::list), 0})
+    ->Args({int(Layout::list), 1})
+    ->Iterations(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
