@@ -31,7 +31,9 @@ Item {
     Keys.onReturnPressed: press()
     Keys.onEnterPressed: press()
 
-    Item {
+    // The bolt glyph itself rather than an Icon: no wrapper item and no drawn-outline
+    // child for each card of a long grid.
+    Text {
         id: bolt
         objectName: "delayBolt"
         visible: box.level === 0
@@ -39,12 +41,13 @@ Item {
         height: box.line
         anchors.verticalCenter: parent.verticalCenter
         x: box.alignRight ? box.width - width : 0
-        Icon {
-            anchors.fill: parent
-            icon: Icons.bolt
-            size: box.line
-            color: ProxiesRules.accent
-        }
+        text: Icons.bolt
+        font.family: Theme.iconFamily
+        font.pixelSize: box.line
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        renderType: Text.QtRendering
+        color: ProxiesRules.accent
         TapHandler { onTapped: box.test() }
     }
     // Made only while a test runs: most cards of a long grid never show it.

@@ -28,6 +28,7 @@ Row {
         width: Math.min(implicitWidth, 62 + leftPadding)
     }
 
+    // The 2-px gap before the first chip is the sign's own padding, not an item.
     Text {
         visible: line.chips.length > 0
         text: "🏷 "
@@ -35,8 +36,8 @@ Row {
         font.family: Theme.emojiFamily
         height: line.height
         verticalAlignment: Text.AlignVCenter
+        rightPadding: 2
     }
-    Item { visible: line.chips.length > 0; width: 2; height: 1 }
     Slot { slot: 0 }
     Slot { slot: 1 }
     Slot { slot: 2 }

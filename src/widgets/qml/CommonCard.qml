@@ -87,13 +87,18 @@ T.AbstractButton {
         Column {
             id: column
             width: parent.width
-            InfoHeader {
+            // Made only for a card that has a header: a long grid of cards without one
+            // carries no header items each.
+            Loader {
                 id: header
                 width: parent.width
-                visible: control.info !== null
-                info: control.info ?? ({ label: "" })
-                scheme: control.scheme
-                bottomPadding: 0
+                active: control.info !== null
+                visible: active
+                sourceComponent: InfoHeader {
+                    info: control.info ?? ({ label: "" })
+                    scheme: control.scheme
+                    bottomPadding: 0
+                }
             }
             Item {
                 id: body
