@@ -1,8 +1,10 @@
 // Request round trips to the stand-in core beside a plain C Unix-socket echo and a
 // Qt local-socket echo of the same size between two processes, and the proxies
-// answer of a large profile with the time it holds the UI thread. Run pinned to
-// one CPU (taskset -c N) for figures that hold on a loaded machine.
+// answer of a large profile with the time it holds the UI thread, and the cost of
+// resuming a waiting coroutine from the loop. Run pinned to one CPU (taskset -c N)
+// for figures that hold on a loaded machine.
 #include "bench_stats.h"
+#include "common/completion.h"
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
 
@@ -265,6 +267,40 @@ void BM_RequestRoundTrip(benchmark::State &state)
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_RequestRoundTrip)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// What the loop costs to resume a waiting coroutine: two coroutines hand a turn to
+// each other through completions, so that every turn is one settle and one
+// resumption from the event loop, nothing else. Each request's round trip above
+// pays one of these.
+QCoro::Task<> passTurns(quorvel::common::Completion<int> *mine, quorvel::common::Completion<int> *theirs, int64_t turns)
+{
+    for (int64_t i = 0; i < turns; ++i) {
+        (void)co_await mine->wait();
+        *mine = quorvel::common::Completion<int>();
+        theirs->complete(static_cast<int>(i));
+    }
+}
+
+void BM_ResumeFromLoop(benchmark::State &state)
+{
+    const int64_t turns = state.range(0);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> perResume;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        quorvel::common::Completion<int> a;
+        quorvel::common::Completion<int> b;
+        auto first = passTurns(&a, &b, turns);
+        auto second = passTurns(&b, &a, turns);
+        a.complete(-1);
+        Bench::run(std::move(second));
+        const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        perResume.push_back(elapsed / static_cast<double>(2 * turns));
+    }
+    state.counters["us_per_resume"] = medianOf(perResume);
+    state.counters["us_per_resume_min"] = *std::min_element(perResume.begin(), perResume.end());
+}
+BENCHMARK(BM_ResumeFromLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same echo with both ends on their Qt event loops.
 int runEchoServer(const QString &name)
