@@ -8,6 +8,7 @@
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -15,6 +16,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +28,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace quorvel::core;
@@ -301,6 +305,129 @@ void BM_ResumeFromLoop(benchmark::State &state)
     state.counters["us_per_resume_min"] = *std::min_element(perResume.begin(), perResume.end());
 }
 BENCHMARK(BM_ResumeFromLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resumptions while a socket floods the loop: a thread keeps a Unix socket full and
+// the loop reads a little of it per event, so that a socket event is ready at
+// every turn.
+// Zero-time timers may run at idle priority under Qt's GLib dispatcher, after any
+// ready socket; this shows whether resumptions then wait behind the flood. The
+// writer gives up after kFloodLimit, so a starved chain still ends. Arg 1 picks
+// the resumption: 0 waits on completions, 1 a chain of posted calls (what each
+// resumption used to be) for comparison.
+constexpr auto kFloodLimit = std::chrono::seconds(5);
+
+class SocketFlood
+{
+public:
+    SocketFlood()
+    {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+            return;
+        m_read = fds[0];
+        m_write = fds[1];
+        m_notifier = std::make_unique<QSocketNotifier>(m_read, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            // Small reads of a full socket: it is still readable at the next turn.
+            char buffer[64];
+            if (::read(m_read, buffer, sizeof buffer) > 0)
+                ++m_reads;
+            else
+                m_notifier->setEnabled(false); // the writer is done: the flood ends
+        });
+        m_writer = std::thread([this] {
+            const char chunk[512] = {};
+            const auto end = std::chrono::steady_clock::now() + kFloodLimit;
+            while (!m_stop.load() && std::chrono::steady_clock::now() < end) {
+                if (::write(m_write, chunk, sizeof chunk) <= 0)
+                    break;
+            }
+            m_gaveUp.store(!m_stop.load());
+            ::shutdown(m_write, SHUT_WR);
+        });
+    }
+    ~SocketFlood()
+    {
+        m_stop.store(true);
+        m_notifier.reset();
+        if (m_read >= 0)
+            ::shutdown(m_read, SHUT_RDWR);
+        if (m_writer.joinable())
+            m_writer.join();
+        if (m_read >= 0)
+            ::close(m_read);
+        if (m_write >= 0)
+            ::close(m_write);
+    }
+    [[nodiscard]] bool ok() const { return m_notifier != nullptr; }
+    [[nodiscard]] int64_t reads() const { return m_reads; }
+    // True when the writer stopped at its limit rather than at the end of the turns.
+    [[nodiscard]] bool gaveUp() const { return m_gaveUp.load(); }
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::thread m_writer;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_gaveUp{false};
+    int64_t m_reads = 0;
+};
+
+void passPostedTurns(QObject *anchor, int64_t left, QEventLoop *done)
+{
+    if (left == 0) {
+        done->quit();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        anchor, [anchor, left, done] { passPostedTurns(anchor, left - 1, done); }, Qt::QueuedConnection);
+}
+
+void BM_ResumeUnderSocketFlood(benchmark::State &state)
+{
+    const int64_t turns = state.range(0);
+    const bool posted = state.range(1) == 1;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> perResume;
+    int64_t reads = 0;
+    int gaveUp = 0;
+    for (auto _ : state) {
+        SocketFlood flood;
+        if (!flood.ok()) {
+            state.SkipWithError("no socket pair");
+            return;
+        }
+        const auto t0 = Clock::now();
+        if (posted) {
+            QObject anchor;
+            QEventLoop loop;
+            passPostedTurns(&anchor, 2 * turns, &loop);
+            loop.exec();
+        } else {
+            quorvel::common::Completion<int> a;
+            quorvel::common::Completion<int> b;
+            auto first = passTurns(&a, &b, turns);
+            auto second = passTurns(&b, &a, turns);
+            a.complete(-1);
+            Bench::run(std::move(second));
+        }
+        const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        perResume.push_back(elapsed / static_cast<double>(2 * turns));
+        reads += flood.reads();
+        gaveUp += flood.gaveUp() ? 1 : 0;
+    }
+    state.counters["us_per_resume"] = medianOf(perResume);
+    state.counters["us_per_resume_max"] = *std::max_element(perResume.begin(), perResume.end());
+    // Socket events served per resumption: the flood did run meanwhile.
+    state.counters["reads_per_resume"] = static_cast<double>(reads) / static_cast<double>(2 * turns * static_cast<int64_t>(perResume.size()));
+    // Rounds in which the chain only ended once the writer had stopped at its limit.
+    state.counters["starved_rounds"] = gaveUp;
+    // The dispatcher the figures hold for (GLib's unless QT_NO_GLIB is set).
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        state.SetLabel(dispatcher->metaObject()->className());
+}
+BENCHMARK(BM_ResumeUnderSocketFlood)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same echo with both ends on their Qt event loops.
 int runEchoServer(const QString &name)
