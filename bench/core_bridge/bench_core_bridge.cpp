@@ -23,11 +23,15 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -150,29 +154,52 @@ private:
 // second process.
 constexpr qsizetype kEchoSize = 4 + 80;
 
-// The plainest echo there is: a forked child reading and writing a blocking Unix
-// socket. It does nothing between read(2) and write(2), so what it costs is the
-// kernel's round trip and two context switches.
+// The plainest echo there is: a child reading and writing a blocking Unix socket.
+// It does nothing between read(2) and write(2), so what it costs is the kernel's
+// round trip and two context switches. The child is this program started afresh
+// (not a fork): a forked child shares the parent's pages copy-on-write, and every
+// page the bridge then wrote first took a fault, which burdened the bridge's
+// figure at the start of each run (most in short bursts).
+bool echoTransfer(int fd, char *buffer, bool write)
+{
+    qsizetype done = 0;
+    while (done < kEchoSize) {
+        const ssize_t n = write ? ::write(fd, buffer + done, static_cast<size_t>(kEchoSize - done))
+                                : ::read(fd, buffer + done, static_cast<size_t>(kEchoSize - done));
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The child's side, run by `--plain-echo <fd>`.
+int runPlainEcho(int fd)
+{
+    char buffer[kEchoSize];
+    while (echoTransfer(fd, buffer, false) && echoTransfer(fd, buffer, true)) {
+    }
+    return 0;
+}
+
 class PlainEcho
 {
 public:
     PlainEcho()
     {
         int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             return;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Only async-signal-safe calls in the child of a threaded parent.
-            ::close(fds[0]);
-            char buffer[kEchoSize];
-            for (;;) {
-                if (!transfer(fds[1], buffer, false) || !transfer(fds[1], buffer, true))
-                    ::_exit(0);
-            }
-        }
+        // Only the child's end is inherited.
+        ::fcntl(fds[1], F_SETFD, 0);
+        char self[] = "/proc/self/exe";
+        char flag[] = "--plain-echo";
+        std::string fdArg = std::to_string(fds[1]);
+        char *args[] = {self, flag, fdArg.data(), nullptr};
+        pid_t child = -1;
+        const int spawned = ::posix_spawn(&child, self, nullptr, nullptr, args, environ);
         ::close(fds[1]);
-        if (child < 0) {
+        if (spawned != 0) {
             ::close(fds[0]);
             return;
         }
@@ -190,22 +217,10 @@ public:
     bool roundTrip()
     {
         char buffer[kEchoSize] = {};
-        return transfer(m_fd, buffer, true) && transfer(m_fd, buffer, false);
+        return echoTransfer(m_fd, buffer, true) && echoTransfer(m_fd, buffer, false);
     }
 
 private:
-    static bool transfer(int fd, char *buffer, bool write)
-    {
-        qsizetype done = 0;
-        while (done < kEchoSize) {
-            const ssize_t n = write ? ::write(fd, buffer + done, static_cast<size_t>(kEchoSize - done))
-                                    : ::read(fd, buffer + done, static_cast<size_t>(kEchoSize - done));
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
     int m_fd = -1;
     pid_t m_child = -1;
 };
@@ -238,6 +253,12 @@ void BM_RequestRoundTrip(benchmark::State &state)
         return;
     }
     const auto burst = state.range(0);
+    // Untimed: the first burst of a run pays for the stand-in's first pages and the
+    // caches of both ends, which a short burst cannot average away.
+    if (!Bench::run(requestBurst(*b.controller, burst))) {
+        state.SkipWithError("a request went unanswered");
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     std::vector<double> bridgeUs;
     std::vector<double> echoUs;
@@ -610,6 +631,8 @@ BENCHMARK(BM_DecodeProxiesReply10k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--plain-echo")
+        return runPlainEcho(std::atoi(argv[2]));
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string_view(argv[1]) == "--echo-server")
         return runEchoServer(QString::fromLocal8Bit(argv[2]));
