@@ -4,6 +4,9 @@
 #include "fake_timer_source.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -11,7 +14,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -432,6 +438,58 @@ TEST(Completion, ResumptionTurningItsOwnLoopLetsTheOthersRun)
     outer.complete(1);
     sameBatch.complete(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 10000));
+}
+
+// A socket that stays readable (a peer flooding the loop) must not hold resumptions
+// back: under Qt's GLib dispatcher a timer that has fired may run at idle priority,
+// after every ready socket. The socket is read a byte per event, so it stays readable
+// until long after the chain could have ended; a chain that waited behind it ends
+// only once it is empty.
+TEST(Completion, ResumptionsKeepPaceWithASocketThatStaysReadable)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    const auto closeBoth = qScopeGuard([&] {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    });
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::vector<char> bytes(32 * 1024, 'x');
+    const ssize_t written = ::write(fds[1], bytes.data(), bytes.size());
+    ASSERT_GT(written, 4096);
+    qsizetype left = written;
+    QSocketNotifier notifier(fds[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (::read(fds[0], &byte, 1) == 1)
+            --left;
+        if (left == 0)
+            notifier.setEnabled(false);
+    });
+    constexpr int kTurns = 100;
+    auto pass = [](Completion<int> *mine, Completion<int> *theirs) -> QCoro::Task<> {
+        for (int i = 0; i < kTurns; ++i) {
+            (void)co_await mine->wait();
+            *mine = Completion<int>();
+            theirs->complete(i);
+        }
+    };
+    Completion<int> a;
+    Completion<int> b;
+    QEventLoop loop;
+    qsizetype leftWhenDone = -1;
+    auto first = pass(&a, &b);
+    auto second = [](QCoro::Task<> turns, const qsizetype &socketLeft, qsizetype &record, QEventLoop &waiting) -> QCoro::Task<> {
+        co_await turns;
+        record = socketLeft;
+        waiting.quit();
+    }(pass(&b, &a), left, leftWhenDone, loop);
+    a.complete(-1);
+    // The loop a running program turns (not processEvents, which Qt serves at
+    // normal priority anyway).
+    loop.exec();
+    EXPECT_GT(leftWhenDone, 0) << "the resumptions waited until the socket was drained";
+    EXPECT_LT(leftWhenDone, written) << "the socket was not served meanwhile";
 }
 
 TEST(QtTimerSource, TimersArePreciseAndNeverFireEarly)
