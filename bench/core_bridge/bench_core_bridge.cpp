@@ -1,11 +1,14 @@
 // Request round trips to the stand-in core beside a plain C Unix-socket echo and a
 // Qt local-socket echo of the same size between two processes, and the proxies
-// answer of a large profile with the time it holds the UI thread. Run pinned to
-// one CPU (taskset -c N) for figures that hold on a loaded machine.
+// answer of a large profile with the time it holds the UI thread, and the cost of
+// resuming a waiting coroutine from the loop. Run pinned to one CPU (taskset -c N)
+// for figures that hold on a loaded machine.
 #include "bench_stats.h"
+#include "common/completion.h"
 #include "core/bridge/core_controller.h"
 #include "core/bridge/local_pipe_server.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -13,17 +16,24 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace quorvel::core;
@@ -144,29 +154,52 @@ private:
 // second process.
 constexpr qsizetype kEchoSize = 4 + 80;
 
-// The plainest echo there is: a forked child reading and writing a blocking Unix
-// socket. It does nothing between read(2) and write(2), so what it costs is the
-// kernel's round trip and two context switches.
+// The plainest echo there is: a child reading and writing a blocking Unix socket.
+// It does nothing between read(2) and write(2), so what it costs is the kernel's
+// round trip and two context switches. The child is this program started afresh
+// (not a fork): a forked child shares the parent's pages copy-on-write, and every
+// page the bridge then wrote first took a fault, which burdened the bridge's
+// figure at the start of each run (most in short bursts).
+bool echoTransfer(int fd, char *buffer, bool write)
+{
+    qsizetype done = 0;
+    while (done < kEchoSize) {
+        const ssize_t n = write ? ::write(fd, buffer + done, static_cast<size_t>(kEchoSize - done))
+                                : ::read(fd, buffer + done, static_cast<size_t>(kEchoSize - done));
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The child's side, run by `--plain-echo <fd>`.
+int runPlainEcho(int fd)
+{
+    char buffer[kEchoSize];
+    while (echoTransfer(fd, buffer, false) && echoTransfer(fd, buffer, true)) {
+    }
+    return 0;
+}
+
 class PlainEcho
 {
 public:
     PlainEcho()
     {
         int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             return;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Only async-signal-safe calls in the child of a threaded parent.
-            ::close(fds[0]);
-            char buffer[kEchoSize];
-            for (;;) {
-                if (!transfer(fds[1], buffer, false) || !transfer(fds[1], buffer, true))
-                    ::_exit(0);
-            }
-        }
+        // Only the child's end is inherited.
+        ::fcntl(fds[1], F_SETFD, 0);
+        char self[] = "/proc/self/exe";
+        char flag[] = "--plain-echo";
+        std::string fdArg = std::to_string(fds[1]);
+        char *args[] = {self, flag, fdArg.data(), nullptr};
+        pid_t child = -1;
+        const int spawned = ::posix_spawn(&child, self, nullptr, nullptr, args, environ);
         ::close(fds[1]);
-        if (child < 0) {
+        if (spawned != 0) {
             ::close(fds[0]);
             return;
         }
@@ -184,22 +217,10 @@ public:
     bool roundTrip()
     {
         char buffer[kEchoSize] = {};
-        return transfer(m_fd, buffer, true) && transfer(m_fd, buffer, false);
+        return echoTransfer(m_fd, buffer, true) && echoTransfer(m_fd, buffer, false);
     }
 
 private:
-    static bool transfer(int fd, char *buffer, bool write)
-    {
-        qsizetype done = 0;
-        while (done < kEchoSize) {
-            const ssize_t n = write ? ::write(fd, buffer + done, static_cast<size_t>(kEchoSize - done))
-                                    : ::read(fd, buffer + done, static_cast<size_t>(kEchoSize - done));
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
     int m_fd = -1;
     pid_t m_child = -1;
 };
@@ -232,6 +253,12 @@ void BM_RequestRoundTrip(benchmark::State &state)
         return;
     }
     const auto burst = state.range(0);
+    // Untimed: the first burst of a run pays for the stand-in's first pages and the
+    // caches of both ends, which a short burst cannot average away.
+    if (!Bench::run(requestBurst(*b.controller, burst))) {
+        state.SkipWithError("a request went unanswered");
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     std::vector<double> bridgeUs;
     std::vector<double> echoUs;
@@ -265,6 +292,163 @@ void BM_RequestRoundTrip(benchmark::State &state)
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_RequestRoundTrip)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// What the loop costs to resume a waiting coroutine: two coroutines hand a turn to
+// each other through completions, so that every turn is one settle and one
+// resumption from the event loop, nothing else. Each request's round trip above
+// pays one of these.
+QCoro::Task<> passTurns(quorvel::common::Completion<int> *mine, quorvel::common::Completion<int> *theirs, int64_t turns)
+{
+    for (int64_t i = 0; i < turns; ++i) {
+        (void)co_await mine->wait();
+        *mine = quorvel::common::Completion<int>();
+        theirs->complete(static_cast<int>(i));
+    }
+}
+
+void BM_ResumeFromLoop(benchmark::State &state)
+{
+    const int64_t turns = state.range(0);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> perResume;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        quorvel::common::Completion<int> a;
+        quorvel::common::Completion<int> b;
+        auto first = passTurns(&a, &b, turns);
+        auto second = passTurns(&b, &a, turns);
+        a.complete(-1);
+        Bench::run(std::move(second));
+        const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        perResume.push_back(elapsed / static_cast<double>(2 * turns));
+    }
+    state.counters["us_per_resume"] = medianOf(perResume);
+    state.counters["us_per_resume_min"] = *std::min_element(perResume.begin(), perResume.end());
+}
+BENCHMARK(BM_ResumeFromLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resumptions while a socket floods the loop: a thread keeps a Unix socket full and
+// the loop reads a little of it per event, so that a socket event is ready at
+// every turn.
+// Zero-time timers may run at idle priority under Qt's GLib dispatcher, after any
+// ready socket; this shows whether resumptions then wait behind the flood. The
+// writer gives up after kFloodLimit, so a starved chain still ends. Arg 1 picks
+// the resumption: 0 waits on completions, 1 a chain of posted calls (what each
+// resumption used to be) for comparison.
+constexpr auto kFloodLimit = std::chrono::seconds(5);
+
+class SocketFlood
+{
+public:
+    SocketFlood()
+    {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+            return;
+        m_read = fds[0];
+        m_write = fds[1];
+        m_notifier = std::make_unique<QSocketNotifier>(m_read, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            // Small reads of a full socket: it is still readable at the next turn.
+            char buffer[64];
+            if (::read(m_read, buffer, sizeof buffer) > 0)
+                ++m_reads;
+            else
+                m_notifier->setEnabled(false); // the writer is done: the flood ends
+        });
+        m_writer = std::thread([this] {
+            const char chunk[512] = {};
+            const auto end = std::chrono::steady_clock::now() + kFloodLimit;
+            while (!m_stop.load() && std::chrono::steady_clock::now() < end) {
+                if (::write(m_write, chunk, sizeof chunk) <= 0)
+                    break;
+            }
+            m_gaveUp.store(!m_stop.load());
+            ::shutdown(m_write, SHUT_WR);
+        });
+    }
+    ~SocketFlood()
+    {
+        m_stop.store(true);
+        m_notifier.reset();
+        if (m_read >= 0)
+            ::shutdown(m_read, SHUT_RDWR);
+        if (m_writer.joinable())
+            m_writer.join();
+        if (m_read >= 0)
+            ::close(m_read);
+        if (m_write >= 0)
+            ::close(m_write);
+    }
+    [[nodiscard]] bool ok() const { return m_notifier != nullptr; }
+    [[nodiscard]] int64_t reads() const { return m_reads; }
+    // True when the writer stopped at its limit rather than at the end of the turns.
+    [[nodiscard]] bool gaveUp() const { return m_gaveUp.load(); }
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::thread m_writer;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_gaveUp{false};
+    int64_t m_reads = 0;
+};
+
+void passPostedTurns(QObject *anchor, int64_t left, QEventLoop *done)
+{
+    if (left == 0) {
+        done->quit();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        anchor, [anchor, left, done] { passPostedTurns(anchor, left - 1, done); }, Qt::QueuedConnection);
+}
+
+void BM_ResumeUnderSocketFlood(benchmark::State &state)
+{
+    const int64_t turns = state.range(0);
+    const bool posted = state.range(1) == 1;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> perResume;
+    int64_t reads = 0;
+    int gaveUp = 0;
+    for (auto _ : state) {
+        SocketFlood flood;
+        if (!flood.ok()) {
+            state.SkipWithError("no socket pair");
+            return;
+        }
+        const auto t0 = Clock::now();
+        if (posted) {
+            QObject anchor;
+            QEventLoop loop;
+            passPostedTurns(&anchor, 2 * turns, &loop);
+            loop.exec();
+        } else {
+            quorvel::common::Completion<int> a;
+            quorvel::common::Completion<int> b;
+            auto first = passTurns(&a, &b, turns);
+            auto second = passTurns(&b, &a, turns);
+            a.complete(-1);
+            Bench::run(std::move(second));
+        }
+        const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        perResume.push_back(elapsed / static_cast<double>(2 * turns));
+        reads += flood.reads();
+        gaveUp += flood.gaveUp() ? 1 : 0;
+    }
+    state.counters["us_per_resume"] = medianOf(perResume);
+    state.counters["us_per_resume_max"] = *std::max_element(perResume.begin(), perResume.end());
+    // Socket events served per resumption: the flood did run meanwhile.
+    state.counters["reads_per_resume"] = static_cast<double>(reads) / static_cast<double>(2 * turns * static_cast<int64_t>(perResume.size()));
+    // Rounds in which the chain only ended once the writer had stopped at its limit.
+    state.counters["starved_rounds"] = gaveUp;
+    // The dispatcher the figures hold for (GLib's unless QT_NO_GLIB is set).
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        state.SetLabel(dispatcher->metaObject()->className());
+}
+BENCHMARK(BM_ResumeUnderSocketFlood)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same echo with both ends on their Qt event loops.
 int runEchoServer(const QString &name)
@@ -447,6 +631,8 @@ BENCHMARK(BM_DecodeProxiesReply10k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--plain-echo")
+        return runPlainEcho(std::atoi(argv[2]));
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string_view(argv[1]) == "--echo-server")
         return runEchoServer(QString::fromLocal8Bit(argv[2]));

@@ -8,22 +8,28 @@
 // waiter's code on its own stack (no re-entry into a half-updated object), and a
 // destructor that completes its pending waits only schedules their resumption.
 // A wait on a completion that is already done does not suspend at all.
+// Waits of one thread are resumed in the order they were settled.
 //
 // A wait may be bounded by a time-out (through a TimerSource) and tied to a context
 // object; it then yields no value when the time passes first or when the context is
 // destroyed first, so a caller never hangs on a wait whose owner is gone.
 //
-// Completions and their waits belong to one thread (the one that waits).
+// Completions and their waits belong to one thread (the one that waits); a
+// completion settled on another thread still resumes its waiters on theirs.
 #include "common/timer_source.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <QTimerEvent>
 #include <chrono>
 #include <coroutine>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,18 +37,119 @@
 namespace quorvel::common {
 
 namespace detail {
-// An object living in the current thread, to post resumptions to.
-inline QObject *resumeAnchor()
+
+// The resumptions due on one thread, run in the order they became due.
+//
+// Each used to be a call posted of its own; a posted event wakes the loop through
+// the kernel and costs about three times a zero-time timer, which was a sizeable
+// part of a request's round trip to the core. They are now run by one zero-time
+// timer of the thread, armed while any is due: still from the loop, never on the
+// stack of whoever settled the wait. A settle from another thread posts instead,
+// as timers can only be started by their own thread.
+class ResumeQueue final : public QObject
 {
-    auto *app = QCoreApplication::instance();
-    if (app && app->thread() == QThread::currentThread())
-        return app;
-    thread_local std::unique_ptr<QObject> anchor;
-    if (!anchor)
-        anchor = std::make_unique<QObject>();
-    return anchor.get();
-}
+public:
+    // The queue of the calling thread, made on first use; it lives as long as the
+    // thread does.
+    static const std::shared_ptr<ResumeQueue> &current()
+    {
+        thread_local const std::shared_ptr<ResumeQueue> queue(new ResumeQueue, [](ResumeQueue *q) { delete q; });
+        return queue;
+    }
+
+    // May be called from any thread; `keep` stays alive until `handle` has run.
+    void push(std::coroutine_handle<> handle, std::shared_ptr<void> keep)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_due.push_back(Entry{handle, std::move(keep)});
+        scheduleLocked();
+    }
+
+    // Runs what is due now, as the loop would (for code that turns the loop by
+    // hand, e.g. through posted events only). The queue's own thread only.
+    void runDue() { drain(); }
+
+protected:
+    void timerEvent(QTimerEvent *) override { drain(); }
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        drain();
+        return true;
+    }
+
+private:
+    struct Entry
+    {
+        std::coroutine_handle<> handle;
+        std::shared_ptr<void> keep;
+    };
+
+    ResumeQueue() = default;
+
+    void drain()
+    {
+        std::size_t budget = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            // Qt does not fire a timer again while its event runs, so a resumption
+            // that turns a loop of its own (a dialog, a blocking wait) would never
+            // see the waits settled inside it: a fresh timer serves those.
+            if (m_timer != 0 && m_scheduledUnder == QCoreApplication::instance())
+                killTimer(m_timer);
+            m_timer = 0;
+            m_scheduled = false;
+            budget = m_due.size();
+        }
+        // Only what was due when the loop came here: waits settled meanwhile run on
+        // its next turn, so a chain of resumptions cannot hold the loop.
+        for (; budget > 0; --budget) {
+            Entry entry;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_due.empty())
+                    break;
+                entry = std::move(m_due.front());
+                m_due.pop_front();
+                // Armed before resuming, for a loop started inside the resumption.
+                if (!m_due.empty())
+                    scheduleLocked();
+            }
+            entry.handle.resume();
+        }
+    }
+
+    void scheduleLocked()
+    {
+        auto *app = QCoreApplication::instance();
+        // What was scheduled under an application object that has gone since
+        // never comes (its timer went with it; the id may be someone else's now).
+        if (m_scheduled && m_scheduledUnder == app)
+            return;
+        m_scheduled = true;
+        m_scheduledUnder = app;
+        m_timer = 0;
+        if (app && QThread::currentThread() == thread())
+            m_timer = startTimer(0, Qt::PreciseTimer);
+        if (m_timer == 0)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+    std::mutex m_mutex;
+    std::deque<Entry> m_due;
+    bool m_scheduled = false;
+    const QCoreApplication *m_scheduledUnder = nullptr;
+    int m_timer = 0;
+};
+
 } // namespace detail
+
+// Runs the resumptions due on the calling thread now (see ResumeQueue::runDue).
+inline void runDueResumptions()
+{
+    detail::ResumeQueue::current()->runDue();
+}
 
 template<typename T>
 class Completion
@@ -114,7 +221,7 @@ public:
             auto race = std::make_shared<Race>();
             m_race = race;
             race->handle = handle;
-            race->anchor = detail::resumeAnchor();
+            race->queue = detail::ResumeQueue::current();
             race->timers = m_timers;
             const std::weak_ptr<Race> weak = race;
             std::weak_ptr<State> weakState = m_completion.m_state;
@@ -135,7 +242,7 @@ public:
                 });
             }
             if (m_hasContext) {
-                race->contextGone = QObject::connect(m_context.data(), &QObject::destroyed, race->anchor.data(), [weak] {
+                race->contextGone = QObject::connect(m_context.data(), &QObject::destroyed, [weak] {
                     if (const auto r = weak.lock())
                         settle(r, std::nullopt);
                 });
@@ -155,8 +262,8 @@ public:
             bool settled = false;
             std::optional<T> result;
             std::coroutine_handle<> handle;
-            // Guarded: at exit the application object may go before a late completion.
-            QPointer<QObject> anchor;
+            // The waiting thread's; a settle after that thread has ended resumes nothing.
+            std::weak_ptr<detail::ResumeQueue> queue;
             TimerSource *timers = nullptr;
             TimerSource::TimerId timer = 0;
             QMetaObject::Connection contextGone;
@@ -171,12 +278,9 @@ public:
             if (race->timer && race->timers)
                 race->timers->cancel(std::exchange(race->timer, 0));
             QObject::disconnect(race->contextGone);
-            // The race stays alive in the posted call until the coroutine has run.
-            // Without an event loop left there is nothing to resume from.
-            if (race->anchor) {
-                QMetaObject::invokeMethod(
-                    race->anchor.data(), [race] { race->handle.resume(); }, Qt::QueuedConnection);
-            }
+            // The race stays alive in the queue until the coroutine has run.
+            if (const auto queue = race->queue.lock())
+                queue->push(race->handle, race);
         }
 
         Completion m_completion;

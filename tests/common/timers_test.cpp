@@ -4,12 +4,20 @@
 #include "fake_timer_source.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -307,6 +315,181 @@ TEST(Completion, TimeOutNeverEndsTheWaitEarly)
         ASSERT_TRUE(waiting->done) << c.name;
         EXPECT_EQ(waiting->value, c.expected) << c.name;
     }
+}
+
+// Resumptions run in the order their waits were settled, each after the code that
+// settled it has returned, whatever the order the waits were started in.
+TEST(Completion, ResumptionsKeepTheOrderOfTheirSettles)
+{
+    const std::vector<std::vector<int>> settleOrders{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
+    for (const auto &settleOrder : settleOrders) {
+        std::vector<Completion<int>> completions(3);
+        std::vector<int> resumed;
+        std::vector<QCoro::Task<>> running;
+        for (int i = 0; i < 3; ++i) {
+            running.push_back([](Completion<int> c, std::vector<int> &out) -> QCoro::Task<> {
+                const auto value = co_await c.wait();
+                out.push_back(value.value_or(-1));
+            }(completions[static_cast<std::size_t>(i)], resumed));
+        }
+        for (const int i : settleOrder) {
+            completions[static_cast<std::size_t>(i)].complete(i);
+            EXPECT_TRUE(resumed.empty());
+        }
+        runPostedWork();
+        EXPECT_EQ(resumed, settleOrder);
+    }
+}
+
+// A resumed coroutine that settles the next wait does not run it on its own stack;
+// the real loop (not only posted work) resumes the chain.
+TEST(Completion, AChainOfWaitsResumesOneAfterAnotherFromTheLoop)
+{
+    Completion<int> first;
+    Completion<int> second;
+    std::vector<std::string> steps;
+    auto waitingSecond = [](Completion<int> c, std::vector<std::string> &out) -> QCoro::Task<> {
+        (void)co_await c.wait();
+        out.push_back("second resumed");
+    }(second, steps);
+    auto waitingFirst = [](Completion<int> c, Completion<int> next, std::vector<std::string> &out) -> QCoro::Task<> {
+        (void)co_await c.wait();
+        out.push_back("first resumed");
+        next.complete(2);
+        out.push_back("first settled the second");
+    }(first, second, steps);
+    first.complete(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 3; }, 10000));
+    EXPECT_EQ(steps, (std::vector<std::string>{"first resumed", "first settled the second", "second resumed"}));
+}
+
+// An owner that cancels its waits in its destructor: the waiter resumes without a
+// value once the destructor is over, never inside it.
+TEST(Completion, WaitOnAnOwnerThatGoesResumesAfterItsDestructor)
+{
+    struct Owner
+    {
+        Completion<int> pending;
+        bool &gone;
+        ~Owner()
+        {
+            pending.cancel();
+            gone = true;
+        }
+    };
+    bool gone = false;
+    // Made in place: a copy would share the completion and cancel it when it goes.
+    std::unique_ptr<Owner> owner(new Owner{{}, gone});
+    bool goneWhenResumed = false;
+    bool resumed = false;
+    auto waiting = [](Completion<int> c, bool &goneFlag, bool &sawGone, bool &done) -> QCoro::Task<> {
+        const auto value = co_await c.wait();
+        sawGone = goneFlag && !value;
+        done = true;
+    }(owner->pending, gone, goneWhenResumed, resumed);
+    owner.reset();
+    EXPECT_FALSE(resumed);
+    runPostedWork();
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(goneWhenResumed);
+}
+
+// A completion settled on another thread resumes its waiter on the waiting thread.
+TEST(Completion, SettleOnAnotherThreadResumesOnTheWaitingThread)
+{
+    Completion<int> completion;
+    QThread *resumedOn = nullptr;
+    std::optional<int> value;
+    auto waiting = [](Completion<int> c, QThread *&on, std::optional<int> &out) -> QCoro::Task<> {
+        out = co_await c.wait();
+        on = QThread::currentThread();
+    }(completion, resumedOn, value);
+    std::thread other([completion]() mutable { completion.complete(42); });
+    other.join();
+    EXPECT_EQ(resumedOn, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resumedOn != nullptr; }, 10000));
+    EXPECT_EQ(resumedOn, QThread::currentThread());
+    EXPECT_EQ(value, 42);
+}
+
+// A resumption that turns a loop of its own (a dialog, a blocking wait) still sees
+// the waits settled with it or inside that loop resume.
+TEST(Completion, ResumptionTurningItsOwnLoopLetsTheOthersRun)
+{
+    Completion<int> outer;
+    Completion<int> sameBatch;
+    Completion<int> insideLoop;
+    bool sameBatchResumed = false;
+    bool insideLoopResumed = false;
+    bool loopEnded = false;
+    auto other = [](Completion<int> c, bool &flag) -> QCoro::Task<> {
+        (void)co_await c.wait();
+        flag = true;
+    }(sameBatch, sameBatchResumed);
+    auto nested = [](Completion<int> c, bool &flag) -> QCoro::Task<> {
+        (void)co_await c.wait();
+        flag = true;
+    }(insideLoop, insideLoopResumed);
+    auto looping = [](Completion<int> c, Completion<int> settleInside, bool &a, bool &b, bool &ended) -> QCoro::Task<> {
+        (void)co_await c.wait();
+        settleInside.complete(3);
+        ended = QTest::qWaitFor([&] { return a && b; }, 10000);
+    }(outer, insideLoop, sameBatchResumed, insideLoopResumed, loopEnded);
+    outer.complete(1);
+    sameBatch.complete(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 10000));
+}
+
+// A socket that stays readable (a peer flooding the loop) must not hold resumptions
+// back: under Qt's GLib dispatcher a timer that has fired may run at idle priority,
+// after every ready socket. The socket is read a byte per event, so it stays readable
+// until long after the chain could have ended; a chain that waited behind it ends
+// only once it is empty.
+TEST(Completion, ResumptionsKeepPaceWithASocketThatStaysReadable)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    const auto closeBoth = qScopeGuard([&] {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    });
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::vector<char> bytes(32 * 1024, 'x');
+    const ssize_t written = ::write(fds[1], bytes.data(), bytes.size());
+    ASSERT_GT(written, 4096);
+    qsizetype left = written;
+    QSocketNotifier notifier(fds[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (::read(fds[0], &byte, 1) == 1)
+            --left;
+        if (left == 0)
+            notifier.setEnabled(false);
+    });
+    constexpr int kTurns = 100;
+    auto pass = [](Completion<int> *mine, Completion<int> *theirs) -> QCoro::Task<> {
+        for (int i = 0; i < kTurns; ++i) {
+            (void)co_await mine->wait();
+            *mine = Completion<int>();
+            theirs->complete(i);
+        }
+    };
+    Completion<int> a;
+    Completion<int> b;
+    QEventLoop loop;
+    qsizetype leftWhenDone = -1;
+    auto first = pass(&a, &b);
+    auto second = [](QCoro::Task<> turns, const qsizetype &socketLeft, qsizetype &record, QEventLoop &waiting) -> QCoro::Task<> {
+        co_await turns;
+        record = socketLeft;
+        waiting.quit();
+    }(pass(&b, &a), left, leftWhenDone, loop);
+    a.complete(-1);
+    // The loop a running program turns (not processEvents, which Qt serves at
+    // normal priority anyway).
+    loop.exec();
+    EXPECT_GT(leftWhenDone, 0) << "the resumptions waited until the socket was drained";
+    EXPECT_LT(leftWhenDone, written) << "the socket was not served meanwhile";
 }
 
 TEST(QtTimerSource, TimersArePreciseAndNeverFireEarly)

@@ -1,5 +1,7 @@
 #include "fake_timer_source.h"
 
+#include "common/completion.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -7,9 +9,13 @@ namespace quorvel::testing {
 
 void runPostedWork()
 {
-    // A resumed coroutine may post the next resumption; a few rounds settle chains.
-    for (int round = 0; round < 8; ++round)
+    // A resumed coroutine may settle the next wait or post more; a few rounds
+    // settle chains. Resumptions run from a zero-time timer in the real loop,
+    // which posted events alone do not turn.
+    for (int round = 0; round < 8; ++round) {
         QCoreApplication::sendPostedEvents();
+        common::runDueResumptions();
+    }
 }
 
 common::TimerSource::TimerId FakeTimerSource::startSingleShot(std::chrono::milliseconds delay,

@@ -37,7 +37,8 @@ private:
 };
 
 /// Runs the work posted to the current thread's event loop (not deferred
-/// deletions), including work posted while it runs.
+/// deletions) and the coroutine resumptions due on it, including what becomes
+/// due while it runs.
 void runPostedWork();
 
 } // namespace quorvel::testing

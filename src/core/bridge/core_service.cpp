@@ -67,7 +67,7 @@ CoreService::~CoreService()
     m_transport.setDisconnectCallback(nullptr);
     // Only schedules the resumption of the waiting calls (see Completion); their
     // coroutines check that this object is gone before touching it.
-    // The clean-up timers are left to fire: they hold only a guarded pointer, and
+    // The clean-up sweep is left to fire: it holds only a guarded pointer, and
     // the timer source may already be gone when this is destroyed late at exit.
     for (auto &[id, entry] : m_pending)
         entry.reply.cancel();
@@ -166,21 +166,26 @@ std::string CoreService::makeRequestId(ActionMethod method) const
 
 void CoreService::sendMessage(const QString &text)
 {
+    sendBytes(text.toUtf8());
+}
+
+void CoreService::sendBytes(QByteArray utf8)
+{
     Signal connected = m_transport.connectedSignal();
     if (connected.isCompleted()) {
-        m_transport.send(text);
+        m_transport.send(utf8);
         return;
     }
     QPointer<CoreService> self(this);
-    connected.onComplete([self, text] {
+    connected.onComplete([self, utf8 = std::move(utf8)] {
         if (self)
-            self->m_transport.send(text);
+            self->m_transport.send(utf8);
     });
 }
 
 void CoreService::post(ActionMethod method, std::optional<json> data)
 {
-    const QString text = QString::fromStdString(encodeRequest(method, data.value_or(json()), makeRequestId(method)));
+    const QByteArray text = QByteArray::fromStdString(encodeRequest(method, data.value_or(json()), makeRequestId(method)));
     Signal connected = m_transport.connectedSignal();
     if (connected.isCompleted()) {
         m_transport.send(text);
@@ -202,29 +207,59 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
     const std::string id = makeRequestId(method);
     ReplyCompletion entry = m_pending[id].reply;
     const Millis limit = timeout.value_or(m_options.defaultTimeout);
-    common::TimerSource *timers = m_timers;
-    const Millis cleanupDelay = m_options.cleanupDelay;
-    sendMessage(QString::fromStdString(encodeRequest(method, data.value_or(json()), id)));
-    auto replyWait = entry.wait(*timers, limit, this);
+    sendBytes(QByteArray::fromStdString(encodeRequest(method, data.value_or(json()), id)));
+    // Not tied to this object: its destructor cancels every entry, which ends the
+    // wait as a vanished context would, without a connection made per request.
+    auto replyWait = entry.wait(*m_timers, limit);
     const std::optional<std::shared_ptr<CoreReply>> reply = co_await replyWait;
-    if (self) {
-        // The entry outlives the wait by the clean-up delay, so that a slightly late
-        // (or repeated) reply completes a stale entry instead of being taken for
-        // someone else's. Only then is a timer started: one per request in flight,
-        // not one per request of the last three minutes.
-        timers->startSingleShot(cleanupDelay, [self, id, entry]() mutable {
-            entry.cancel();
-            if (!self)
-                return;
-            const auto it = self->m_pending.find(id);
-            if (it != self->m_pending.end() && it->second.reply.sameAs(entry))
-                self->m_pending.erase(it);
-        });
-    }
+    // The entry outlives the wait by the clean-up delay, so that a slightly late (or
+    // repeated) reply completes a stale entry instead of being taken for someone
+    // else's.
+    if (self)
+        retire(id, entry);
     if (!reply || !*reply)
         co_return std::nullopt;
     // The one waiter of this entry takes the reply; no copy of a large answer.
     co_return std::move(**reply);
+}
+
+void CoreService::retire(const std::string &id, const ReplyCompletion &entry)
+{
+    // A timer per answered request made every request start, and later serve, one
+    // deadline more; retired entries share one running sweep instead. An entry
+    // retired while a sweep runs waits for the next one.
+    m_expiring.push_back(Expiring{m_sweepsStarted + 1, id, entry});
+    if (!m_sweepRunning)
+        startSweep();
+}
+
+void CoreService::startSweep()
+{
+    m_sweepRunning = true;
+    QPointer<CoreService> self(this);
+    const std::uint64_t number = ++m_sweepsStarted;
+    // Left to fire after this object has gone: it holds only a guarded pointer, and
+    // the timer source may already be gone when this is destroyed late at exit.
+    m_timers->startSingleShot(m_options.cleanupDelay, [self, number] {
+        if (self)
+            self->sweep(number);
+    });
+}
+
+void CoreService::sweep(std::uint64_t number)
+{
+    m_sweepRunning = false;
+    while (!m_expiring.empty() && m_expiring.front().sweep <= number) {
+        Expiring gone = std::move(m_expiring.front());
+        m_expiring.pop_front();
+        gone.reply.cancel();
+        const auto it = m_pending.find(gone.id);
+        if (it != m_pending.end() && it->second.reply.sameAs(gone.reply))
+            m_pending.erase(it);
+    }
+    // What was retired while this sweep ran has waited less than the delay.
+    if (!m_expiring.empty())
+        startSweep();
 }
 
 QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod method, std::optional<json> data,

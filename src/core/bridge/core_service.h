@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QFuture>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -125,7 +126,18 @@ private:
         QByteArray bytes;
         std::optional<QFuture<CoreReply>> decoding;
     };
+    // An answered (or timed-out) request's entry, kept until its clean-up sweep.
+    struct Expiring
+    {
+        std::uint64_t sweep;
+        std::string id;
+        ReplyCompletion reply;
+    };
     void initServer();
+    void sendBytes(QByteArray utf8);
+    void retire(const std::string &id, const ReplyCompletion &entry);
+    void startSweep();
+    void sweep(std::uint64_t number);
     void onData(const QByteArray &payload);
     void drainIncoming();
     void sendCrashEvent(const QString &message);
@@ -142,6 +154,13 @@ private:
     std::map<std::string, Pending> m_pending;
     QPointer<QProcess> m_process;
     std::deque<Incoming> m_incoming;
+    // Entries waiting for their sweep, oldest first. One timer serves them all:
+    // the running sweep takes what was retired before it started, the next one
+    // (started when it fires) the rest, so an entry lives between one and two
+    // clean-up delays after its wait ended.
+    std::deque<Expiring> m_expiring;
+    std::uint64_t m_sweepsStarted = 0;
+    bool m_sweepRunning = false;
 };
 
 } // namespace quorvel::core

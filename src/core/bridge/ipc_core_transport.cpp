@@ -65,6 +65,11 @@ void IPCCoreTransport::send(const QString &text)
     m_api->sendIpcMessage(text.toUtf8());
 }
 
+void IPCCoreTransport::send(const QByteArray &utf8)
+{
+    m_api->sendIpcMessage(utf8);
+}
+
 void IPCCoreTransport::disconnected()
 {
     m_connected = Signal();

@@ -32,6 +32,8 @@ public:
     void setDisconnectCallback(std::function<void()> callback) { m_onDisconnect = std::move(callback); }
 
     void send(const QString &text);
+    // The message as UTF-8 already: no round trip through UTF-16.
+    void send(const QByteArray &utf8);
     // Replaces the connected signal with a fresh one.
     void disconnected();
     void close();

@@ -222,6 +222,37 @@ TEST(CoreService, EntryOutlivesAnAnsweredCallByTheCleanUpDelay)
     EXPECT_EQ(f.timers.pending(), 0u);
 }
 
+TEST(CoreService, AnsweredEntriesShareOneSweepAndEachOutlivesTheDelay)
+{
+    ServiceFixture f;
+    f.connect();
+    auto first = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000)));
+    f.replyTo(f.lastRequest(), true);
+    ASSERT_TRUE(first->done);
+    f.timers.advance(Millis(100));
+    // Answered while the first sweep runs: many entries, still one timer.
+    std::vector<decltype(first)> later;
+    for (int i = 0; i < 20; ++i) {
+        later.push_back(launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt, Millis(1000))));
+        f.replyTo(f.lastRequest(), true);
+        ASSERT_TRUE(later.back()->done);
+    }
+    EXPECT_EQ(f.service->pendingCount(), 21u);
+    EXPECT_EQ(f.timers.pending(), 1u);
+    f.timers.advance(Millis(200));
+    // The first sweep takes only what was retired before it started.
+    EXPECT_EQ(f.service->pendingCount(), 20u);
+    EXPECT_EQ(f.timers.pending(), 1u);
+    f.timers.advance(Millis(299));
+    EXPECT_EQ(f.service->pendingCount(), 20u);
+    f.timers.advance(Millis(1));
+    EXPECT_EQ(f.service->pendingCount(), 0u);
+    EXPECT_EQ(f.timers.pending(), 0u);
+    // A late reply to a swept entry reaches nobody and breaks nothing.
+    f.replyTo(f.lastRequest(), true);
+    EXPECT_EQ(f.service->pendingCount(), 0u);
+}
+
 TEST(CoreService, NoConnectionWithinTheWaitSendsNothing)
 {
     ServiceFixture f;
