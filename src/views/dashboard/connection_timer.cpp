@@ -47,6 +47,11 @@ void ConnectionDurationController::resetShared()
     delete std::exchange(sharedSlot(), nullptr);
 }
 
+ConnectionDurationController *ConnectionDurationController::sharedIfMade()
+{
+    return sharedSlot();
+}
+
 bool ConnectionDurationController::matches(ConnectionStatus status, const QString &key) const
 {
     if (status == ConnectionStatus::connected) {

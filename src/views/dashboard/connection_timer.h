@@ -28,6 +28,8 @@ public:
                                                 std::function<qint64()> clock);
     /// Forgets the process-wide controller (tests that bring their own clock).
     static void resetShared();
+    /// The process-wide controller if one was made, without making it.
+    [[nodiscard]] static ConnectionDurationController *sharedIfMade();
 
     /// Whether the timer already agrees with a build of this status and key.
     [[nodiscard]] bool matches(ConnectionStatus status, const QString &key) const;

@@ -1,5 +1,7 @@
 #include "memory_reading.h"
 
+#include "connection_timer.h"
+
 #include "actions/core_api.h"
 #include "common/common_print.h"
 #include "models/traffic_show.h"
@@ -187,8 +189,39 @@ void MemoryReading::collectGarbage()
 
 MemoryCardState::MemoryCardState(QObject *parent) : QObject(parent), m_reading(&MemoryReading::shared())
 {
-    connect(m_reading.data(), &MemoryReading::bytesChanged, this, &MemoryCardState::changed);
+    m_toldBytes = m_reading->bytes();
+    connect(m_reading.data(), &MemoryReading::bytesChanged, this, &MemoryCardState::readingChanged);
     m_reading->addViewer();
+}
+
+void MemoryCardState::readingChanged()
+{
+    // While the connection timer counts, its text redraws the window once a second. The
+    // reading runs on a clock of its own, so telling each new figure at once would draw
+    // a frame of its own between two ticks; it waits for the next tick instead (at most
+    // a second). The first figure, and any while the timer stands, shows at once.
+    ConnectionDurationController *timer = ConnectionDurationController::sharedIfMade();
+    if (m_toldBytes == 0 || !timer || !timer->counting()) {
+        tell();
+        return;
+    }
+    if (m_waiting) {
+        return;
+    }
+    m_waiting = connect(timer, &ConnectionDurationController::elapsedChanged, this, &MemoryCardState::tell);
+    m_waitingTimerGone = connect(timer, &QObject::destroyed, this, &MemoryCardState::tell);
+}
+
+void MemoryCardState::tell()
+{
+    disconnect(std::exchange(m_waiting, {}));
+    disconnect(std::exchange(m_waitingTimerGone, {}));
+    const qint64 bytes = m_reading ? m_reading->bytes() : 0;
+    if (bytes == m_toldBytes) {
+        return;
+    }
+    m_toldBytes = bytes;
+    Q_EMIT changed();
 }
 
 MemoryCardState::~MemoryCardState()
@@ -216,12 +249,12 @@ void MemoryCardState::setShown(bool shown)
 
 QString MemoryCardState::value() const
 {
-    return models::NumExt::traffic(double(m_reading ? m_reading->bytes() : 0)).value;
+    return models::NumExt::traffic(double(m_toldBytes)).value;
 }
 
 QString MemoryCardState::unit() const
 {
-    return models::NumExt::traffic(double(m_reading ? m_reading->bytes() : 0)).unit;
+    return models::NumExt::traffic(double(m_toldBytes)).unit;
 }
 
 void MemoryCardState::collectGarbage()

@@ -91,8 +91,15 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
+    void readingChanged();
+    void tell();
+
     QPointer<MemoryReading> m_reading;
     bool m_shown = true;
+    /// The figure the card shows; a newer reading may wait for the next timer tick.
+    qint64 m_toldBytes = 0;
+    QMetaObject::Connection m_waiting;
+    QMetaObject::Connection m_waitingTimerGone;
 };
 
 } // namespace quorvel::dashboard

@@ -345,6 +345,7 @@ struct MemoryCards : ::testing::Test {
     void TearDown() override
     {
         db::MemoryReading::resetShared();
+        db::ConnectionDurationController::resetShared();
         pv::qml::resetFacade();
     }
 };
@@ -412,6 +413,53 @@ TEST_F(MemoryCards, CardsShareOnePolling)
     h.advance(2000);
     h.turn();
     EXPECT_EQ(core->count(QStringLiteral("getMemory")), 3) << "a card still looks";
+}
+
+// While the connection timer counts, its text redraws the window every second: a new
+// figure waits for that tick instead of drawing a frame of its own. The first figure,
+// and every figure while the timer stands, shows at once.
+TEST_F(MemoryCards, NewFiguresWaitForTheTimerTickWhileItCounts)
+{
+    // Timers of its own that the test never runs: the timer ticks only when told.
+    auto ticks = std::make_shared<quorvel::testing::FakeTimerSource>();
+    auto &timer = db::ConnectionDurationController::shared(ticks, [] { return qint64(1'700'000'000'000); });
+    timer.sync(QStringLiteral("rule|HK"), db::ConnectionStatus::connected);
+    ASSERT_TRUE(timer.counting());
+    core->connected = true;
+    core->coreBytes = 1LL << 20;
+    const db::MemoryCardState card;
+    QSignalSpy told(&card, &db::MemoryCardState::changed);
+    h.advance(0);
+    h.turn();
+    EXPECT_EQ(card.value() + card.unit(), QStringLiteral("101MB")) << "the first figure at once";
+    EXPECT_EQ(told.count(), 1);
+
+    core->coreBytes = 2LL << 20;
+    h.advance(2000);
+    h.turn();
+    EXPECT_EQ(core->count(QStringLiteral("getMemory")), 2);
+    EXPECT_EQ(card.value() + card.unit(), QStringLiteral("101MB")) << "waits for the tick";
+    EXPECT_EQ(told.count(), 1);
+    Q_EMIT timer.elapsedChanged();
+    EXPECT_EQ(card.value() + card.unit(), QStringLiteral("102MB"));
+    EXPECT_EQ(told.count(), 2);
+    Q_EMIT timer.elapsedChanged();
+    EXPECT_EQ(told.count(), 2) << "one tick tells one waiting figure once";
+
+    timer.sync(QString(), db::ConnectionStatus::disconnected);
+    ASSERT_FALSE(timer.counting());
+    core->coreBytes = 3LL << 20;
+    h.advance(2000);
+    h.turn();
+    EXPECT_EQ(card.value() + card.unit(), QStringLiteral("103MB")) << "no tick to wait for";
+
+    core->coreBytes = 4LL << 20;
+    timer.sync(QStringLiteral("rule|HK"), db::ConnectionStatus::connected);
+    h.advance(2000);
+    h.turn();
+    EXPECT_EQ(card.value() + card.unit(), QStringLiteral("103MB"));
+    db::ConnectionDurationController::resetShared();
+    EXPECT_EQ(card.value() + card.unit(), QStringLiteral("104MB")) << "a timer gone tells what waited";
 }
 
 TEST_F(MemoryCards, NoPollingWithoutACard)
