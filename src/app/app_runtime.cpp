@@ -443,6 +443,7 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     // The window, tray, hot keys, system proxy and deep links.
     desktop::DesktopOptions desktopOptions;
     desktopOptions.notify = [ui = p.ui](const QString &text) { ui->showNotifier(text); };
+    desktopOptions.keepMemoryWhileAway = p.options.keepMemoryWhileAway;
     p.desktop = std::make_unique<desktop::DesktopIntegration>(container, *p.managerActions, p.window,
                                                               std::move(desktopOptions));
     p.desktop->initWindow(container.read(pr::windowSettingProvider));

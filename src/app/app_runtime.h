@@ -33,6 +33,9 @@ struct AppRuntimeOptions
     platform::HelperClientOptions helper;
     /// Empty: the platform's service manager for the helper next to the client.
     std::function<std::unique_ptr<platform::HelperServiceManager>()> helperServiceManager;
+    /// True: the window keeps its scene graph and the freed heap while away,
+    /// as the desktop options describe (to measure what giving them back saves).
+    bool keepMemoryWhileAway = false;
 };
 
 class AppRuntime : public QObject

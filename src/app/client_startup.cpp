@@ -15,6 +15,12 @@
 
 namespace quorvel::app {
 
+void prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
+
 void configureApplication(QCoreApplication &app)
 {
     app.setApplicationName(QString::fromUtf8(build::kAppName));

@@ -13,6 +13,13 @@ class AppPath;
 
 namespace quorvel::app {
 
+/// What must be set before the application object exists: the windows' graphics
+/// contexts share their resources with the support chat's web view, drawn with
+/// OpenGL. Setting these here instead of through the web view's own set-up keeps
+/// its engine (a library of over 150 MB, about 18 MB of it resident once loaded and
+/// relocated) out of the process until the chat is first opened.
+void prepareApplication();
+
 /// Names the application (window title, data folders) from the build settings.
 void configureApplication(QCoreApplication &app);
 

@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <memory>
 
@@ -32,7 +31,7 @@ int main(int argc, char *argv[])
 {
     // The support chat's web view shares the window's graphics context, which only
     // works when set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    quorvel::app::prepareApplication();
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);
     quorvel::app::configureApplication(app);

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace quorvel::desktop {
@@ -183,18 +184,45 @@ void DesktopIntegration::copyEnvironmentLine()
 
 void DesktopIntegration::applyRender(bool paused)
 {
-    if (m_options.applyRender) {
+    if (m_options.applyRender)
         m_options.applyRender(paused);
+    else if (m_quickWindow)
+        applyWindowRender(*m_quickWindow, paused);
+    // Most of the client's life is spent away (minimised or in the tray): what
+    // the released scene graph, its graphics context and the collected script
+    // objects leave free in the heap goes back to the system, or it would stay
+    // with the process until it ends.
+    if (paused && !m_options.keepMemoryWhileAway) {
+        if (!m_options.memoryTrim)
+            m_options.memoryTrim = platform::makePlatformMemoryTrim();
+        m_options.memoryTrim->trim();
+    }
+}
+
+void DesktopIntegration::applyWindowRender(QQuickWindow &window, bool paused)
+{
+    if (!paused) {
+        // Back on screen: the scene graph is built again where it went, and
+        // kept from now on across short absences.
+        window.setPersistentSceneGraph(true);
+        window.setPersistentGraphics(true);
+        window.update();
         return;
     }
-    if (!m_quickWindow)
-        return;
-    // A hidden or minimised window renders nothing already; what pausing adds
-    // is giving back the scene graph's caches until it comes back.
-    if (paused)
-        m_quickWindow->releaseResources();
-    else
-        m_quickWindow->update();
+    // A hidden or minimised window renders nothing already. After a while away
+    // the whole scene graph and its graphics context go (where the window is no
+    // longer exposed; a window still on screen gives back the caches only):
+    // they are most of the memory a window holds, and coming back costs one
+    // frame built from scratch.
+    if (!m_options.keepMemoryWhileAway) {
+        window.setPersistentSceneGraph(false);
+        window.setPersistentGraphics(false);
+    }
+    window.releaseResources();
+    if (!m_options.keepMemoryWhileAway) {
+        if (QQmlEngine *engine = qmlEngine(&window))
+            engine->collectGarbage();
+    }
 }
 
 } // namespace quorvel::desktop

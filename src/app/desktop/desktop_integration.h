@@ -10,6 +10,7 @@
 #include "manager/tray_manager.h"
 #include "manager/window_manager.h"
 #include "platform/global_hot_keys.h"
+#include "platform/memory_trim.h"
 #include "platform/system_proxy.h"
 #include "platform/tray.h"
 #include "platform/url_scheme.h"
@@ -58,6 +59,12 @@ struct DesktopOptions
     std::function<void(const QString &text)> copyText;
     /// Stops (true) or restarts frame production; empty: the window's own.
     std::function<void(bool paused)> applyRender;
+    /// Gives freed heap back once frames have paused; null: the platform's.
+    std::shared_ptr<platform::MemoryTrim> memoryTrim;
+    /// True: while away the window keeps its scene graph and graphics context
+    /// and the freed heap stays with the process (only the scene graph's caches
+    /// go), to measure what giving them back saves.
+    bool keepMemoryWhileAway = false;
     /// Null: the container's keyed debouncer.
     common::Debouncer *debouncer = nullptr;
 };
@@ -113,6 +120,7 @@ public:
 private:
     void copyEnvironmentLine();
     void applyRender(bool paused);
+    void applyWindowRender(QQuickWindow &window, bool paused);
 
     state::Container &m_container;
     manager::ManagerActions &m_actions;

@@ -30,6 +30,12 @@ using providers::testing::Harness;
 
 namespace {
 
+struct CountingMemoryTrim final : platform::MemoryTrim
+{
+    void trim() override { ++trims; }
+    int trims = 0;
+};
+
 struct DesktopFixture : ::testing::Test
 {
     Harness h;
@@ -41,18 +47,28 @@ struct DesktopFixture : ::testing::Test
     RecordingActions actions;
     RecordingProxyPlatform *proxyPlatform = new RecordingProxyPlatform;
     platform::Proxy proxy{std::unique_ptr<platform::ProxyPlatform>(proxyPlatform)};
-    FakeHotKeys *keys = new FakeHotKeys;
+    FakeHotKeys *keys = nullptr; // owned by the integration
     QStringList render;
     QStringList copied;
     QList<bool> autoLaunch;
     QQuickWindow window;
+    std::shared_ptr<CountingMemoryTrim> memoryTrim = std::make_shared<CountingMemoryTrim>();
     std::unique_ptr<DesktopIntegration> desktop;
 
     void SetUp() override
     {
         c->notifier(providers::windowSettingProvider)->setState(models::WindowProps{800, 600, 10, 20});
+        makeDesktop(false);
+    }
+
+    void makeDesktop(bool keepMemoryWhileAway)
+    {
+        desktop.reset();
         desktop::DesktopOptions options;
+        keys = new FakeHotKeys;
         options.hotKeys.reset(keys);
+        options.memoryTrim = memoryTrim;
+        options.keepMemoryWhileAway = keepMemoryWhileAway;
         options.proxy = &proxy;
         options.updateAutoLaunchStatus = [this](bool on) { autoLaunch << on; };
         options.copyText = [this](const QString &text) { copied << text; };
@@ -119,6 +135,40 @@ TEST_F(DesktopFixture, WindowEventsReachTheWindowManager)
     h.turn();
     h.advance(600);
     EXPECT_EQ(autoLaunch.size(), 1);
+}
+
+TEST_F(DesktopFixture, AWhileAwayTheFreedHeapGoesBackUnlessKept)
+{
+    struct Case
+    {
+        const char *name;
+        bool keep;
+        int trimsAfterPause;
+    };
+    const Case cases[] = {
+        {"given back", false, 1},
+        {"kept (to measure what giving back saves)", true, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        makeDesktop(k.keep);
+        memoryTrim->trims = 0;
+        render.clear();
+        window.setWindowStates(Qt::WindowMinimized);
+        h.advance(4999);
+        EXPECT_EQ(memoryTrim->trims, 0) << "before frames pause";
+        h.advance(1);
+        EXPECT_EQ(render, QStringList{"pause"});
+        EXPECT_EQ(memoryTrim->trims, k.trimsAfterPause);
+        // Coming back gives nothing back; going away again does, once.
+        window.setWindowStates(Qt::WindowNoState);
+        EXPECT_EQ(memoryTrim->trims, k.trimsAfterPause);
+        window.setWindowStates(Qt::WindowMinimized);
+        h.advance(5000);
+        window.setWindowStates(Qt::WindowNoState);
+        EXPECT_EQ(render, (QStringList{"pause", "resume", "pause", "resume"}));
+        EXPECT_EQ(memoryTrim->trims, 2 * k.trimsAfterPause);
+    }
 }
 
 TEST_F(DesktopFixture, ServicesDriveTheWindowTrayAndProxy)

@@ -1,0 +1,69 @@
+#pragma once
+// An empty home of its own for a client started by a benchmark: every folder the
+// client and the desktop's tools write to lies in a temporary folder, the desktop
+// tools it runs are stubs, and no session bus is reached.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace quorvel::bench {
+
+/// Stubs of the desktop tools the client runs (xdg-mime for its URL schemes,
+/// gsettings for the system proxy), first on PATH: the user's desktop is never
+/// touched and no run waits for a missing tool.
+inline bool installToolStubs(const QString &bin)
+{
+    if (!QDir().mkpath(bin))
+        return false;
+    for (const char *tool : {"xdg-mime", "gsettings"}) {
+        QFile stub(QDir(bin).filePath(QLatin1String(tool)));
+        const QByteArray script = "#!/bin/sh\nexit 0\n";
+        if (!stub.open(QIODevice::WriteOnly) || stub.write(script) != script.size())
+            return false;
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+    return true;
+}
+
+/// Points the process's environment at `home` (a first start). Call before the
+/// application object exists.
+inline bool enterClientHome(const QTemporaryDir &home)
+{
+    if (!home.isValid())
+        return false;
+    // The compiled shaders stay where the other modes (and every later start of
+    // the client) find them: an empty home would otherwise make each run compile
+    // every shader again, which only a user's very first start pays. Two caches
+    // hold them: the driver's and Qt's own store of linked programs, which lives
+    // in the cache folder and so is reached through a link from the empty home.
+    const QByteArray sharedCache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? qgetenv("HOME") + "/.cache"
+                                                                                : qgetenv("XDG_CACHE_HOME");
+    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR"))
+        qputenv("MESA_SHADER_CACHE_DIR", sharedCache + "/mesa_shader_cache");
+    QDir().mkpath(home.filePath(QStringLiteral("cache")));
+    const QDir sharedCacheDir(QString::fromLocal8Bit(sharedCache));
+    for (const QString &programs :
+         sharedCacheDir.entryList({QStringLiteral("qtshadercache-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QFile::link(sharedCacheDir.filePath(programs), home.filePath(QStringLiteral("cache/") + programs));
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/run");
+    QDir().mkpath(home.filePath(QStringLiteral("run")));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("GSETTINGS_BACKEND", "memory");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
+    // The credential store's wallet route answers "no bus" at once.
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    qputenv("KDE_SESSION_VERSION", "5");
+    return installToolStubs(home.filePath(QStringLiteral("bin")));
+}
+
+} // namespace quorvel::bench

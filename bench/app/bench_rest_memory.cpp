@@ -1,0 +1,458 @@
+// Resident memory at rest: the client signed in with the proxy on and its window
+// minimised, against a bare Material ApplicationWindow minimised the same way,
+// each in a fresh child process, the children of a round side by side (so they
+// rest under the same load), rounds one after another. The client runs twice in
+// each round: as it is, and keeping its scene graph and freed heap while away
+// (what it did before it gave them back). The goal is at most 160 MB for the
+// client (a bare Qt Quick window holds about 128 MB here).
+//
+// Without a window manager (Xvfb) a minimised window stays mapped and exposed, so
+// the renderer keeps its scene graph; QUORVEL_BENCH_AWAY=hide sends the windows
+// to the tray instead (the client's own hide, a plain hide for the bare window),
+// which unmaps them as a window manager's minimise does.
+//
+// The client child is the client's own start-up as main() runs it (AppRuntime in
+// an empty temporary home) against loopback stand-ins only: the fake panel (a
+// child process), the stand-in core next to this program (where the client looks
+// for its core), a loopback answer for the public-IP check, and stubs of the
+// desktop tools. It signs in through the sign-in page's state as a user's click
+// would, waits for the home page and the proxy, minimises the window, rests, then
+// reports. Nothing leaves 127.0.0.1.
+//
+// As a parent: `bench_rest_memory [benchmark flags]`; QUORVEL_BENCH_REST_SECONDS
+// sets the rest (60 s by default), QUORVEL_BENCH_CPU the CPU every child runs on.
+// As a child: `bench_rest_memory --child client|client-keeping|bare`, which prints one line
+// "rest <VmRSS> <RssAnon> <RssFile> <RssShmem>" (KiB) after the rest. Under a
+// heap profiler: `heaptrack bench_rest_memory --child client`.
+#include "bench_client_home.h"
+#include "bench_stats.h"
+#include "app/app_runtime.h"
+#include "app/client_startup.h"
+#include "app/global_state.h"
+#include "common/app_path.h"
+#include "common/preferences.h"
+#include "common/request.h"
+#include "common/wait_for_task.h"
+#include "core/bridge/core_controller.h"
+#include "models/config.h"
+#include "platform/single_instance.h"
+#include "actions/platform_services.h"
+#include "providers/derived_state.h"
+#include "qml_plugins.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace pr = quorvel::providers;
+
+/// VmRSS, RssAnon, RssFile and RssShmem of this process, in KiB.
+QList<qint64> residentKib()
+{
+    QList<qint64> values{-1, -1, -1, -1};
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return values;
+    const char *keys[] = {"VmRSS:", "RssAnon:", "RssFile:", "RssShmem:"};
+    for (const QByteArray &line : status.readAll().split('\n'))
+        for (int i = 0; i < 4; ++i)
+            if (line.startsWith(keys[i]))
+                values[i] = line.mid(qstrlen(keys[i])).trimmed().split(' ').value(0).toLongLong();
+    return values;
+}
+
+int restSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("QUORVEL_BENCH_REST_SECONDS", &ok);
+    return ok && seconds >= 0 ? seconds : 60;
+}
+
+/// Runs the event loop until `done` holds or the time is up; the answer is `done`'s last.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+bool awayIsHide()
+{
+    return qgetenv("QUORVEL_BENCH_AWAY") == "hide";
+}
+
+/// Minimises the window as its title bar does (or lets `hide` send it away),
+/// rests, then prints the figures and ends the event loop.
+int restAndReport(QWindow *window, const std::function<void()> &hide)
+{
+    if (awayIsHide())
+        hide();
+    else
+        window->showMinimized();
+    QTimer::singleShot(restSeconds() * 1000, QCoreApplication::instance(), [] {
+        const QList<qint64> kib = residentKib();
+        std::printf("rest %lld %lld %lld %lld\n", static_cast<long long>(kib[0]), static_cast<long long>(kib[1]),
+                    static_cast<long long>(kib[2]), static_cast<long long>(kib[3]));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    return QCoreApplication::exec();
+}
+
+constexpr char kBareQml[] = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+ApplicationWindow {
+    width: 960
+    height: 640
+    visible: true
+    Material.theme: Material.System
+    Material.accent: Material.Indigo
+}
+)";
+
+int runBareChild(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
+    QQmlApplicationEngine engine;
+    engine.loadData(QByteArray(kBareQml));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+    // Minimised once it has drawn, as the client is.
+    bool drawn = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; }, Qt::QueuedConnection);
+    if (!waitUntil([&] { return drawn; }, 60'000))
+        return 1;
+    return restAndReport(window, [window] { window->hide(); });
+}
+
+/// The fake panel as a child process on a free loopback port.
+class PanelProcess
+{
+public:
+    ~PanelProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    bool start()
+    {
+        m_process.setProgram(QStringLiteral(QUORVEL_FAKE_PANEL));
+        m_process.start();
+        if (!m_process.waitForStarted(30'000))
+            return false;
+        QByteArray out;
+        while (m_process.waitForReadyRead(30'000)) {
+            out += m_process.readAllStandardOutput();
+            const auto match = QRegularExpression(QStringLiteral("FAKE_PANEL_PORT (\\d+)")).match(QString::fromUtf8(out));
+            if (match.hasMatch()) {
+                m_port = match.captured(1).toUShort();
+                return true;
+            }
+        }
+        return false;
+    }
+    [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+/// Answers the client's public-IP check on loopback.
+class IpServer
+{
+public:
+    bool listen()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    const QByteArray body(R"({"ip":"127.0.0.9","country_code":"ZZ"})");
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1/json").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+/// What an earlier run of the client leaves behind: the panel address it last
+/// used, a mixed port of its own and the geo data the core reads.
+bool seedHome(const QString &panelUrl, quint16 mixedPort)
+{
+    auto &preferences = quorvel::common::Preferences::instance();
+    quorvel::models::Config config;
+    config.patchClashConfig.mixedPort = mixedPort;
+    if (!quorvel::common::waitForTask(preferences.saveConfig(config)) || !preferences.store())
+        return false;
+    preferences.setVersion();
+    preferences.store()->set("quorvel_api_base_url", panelUrl.toStdString());
+    const QString home = quorvel::common::AppPath::instance().ensureHomeDir();
+    for (const QString &name : quorvel::core::CoreController::geoDataFiles()) {
+        QFile file(QDir(home).filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+qint64 osMajorVersion()
+{
+    bool ok = false;
+    const qint64 major = QSysInfo::kernelVersion().section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+    return ok ? major : 0;
+}
+
+int runClientChild(int argc, char **argv, bool keepMemoryWhileAway)
+{
+    QTemporaryDir home;
+    if (!quorvel::bench::enterClientHome(home))
+        return 1;
+    // As main() starts the client.
+    quorvel::app::prepareApplication();
+    QApplication app(argc, argv);
+    quorvel::app::configureApplication(app);
+    QApplication::setWindowIcon(
+        QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/images/icon.png"))));
+    PanelProcess panel;
+    IpServer ipServer;
+    const quint16 mixedPort = freePort();
+    if (!panel.start() || !ipServer.listen() || mixedPort == 0) {
+        std::fprintf(stderr, "the loopback stand-ins did not start\n");
+        return 1;
+    }
+    quorvel::common::Request::instance().setIpServices(
+        {quorvel::common::IpService{ipServer.url(), QStringLiteral("ip"), QStringLiteral("country_code")}});
+    const auto instance = quorvel::platform::SingleInstance::claim(quorvel::platform::SingleInstancePaths::standard(),
+                                                                  QCoreApplication::arguments().mid(1));
+    if (!instance || !seedHome(panel.url(), mixedPort)) {
+        std::fprintf(stderr, "the home could not be prepared\n");
+        return 1;
+    }
+    quorvel::app::removeInterruptedSaves(quorvel::common::AppPath::instance());
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    quorvel::app::AppRuntimeOptions options;
+    options.keepMemoryWhileAway = keepMemoryWhileAway;
+    auto runtime = std::make_unique<quorvel::app::AppRuntime>(std::move(options));
+    try {
+        quorvel::common::waitForTask(runtime->init(osMajorVersion()));
+        runtime->show(*engine);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    runtime->setSingleInstance(instance.get());
+    auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+    const auto gate = [window]() -> QObject * {
+        QObject *item = window->findChild<QObject *>(QStringLiteral("authGate"));
+        return item ? item->property("gateState").value<QObject *>() : nullptr;
+    };
+    const auto view = [&gate] { return gate() ? gate()->property("view").toString() : QString(); };
+    auto &container = quorvel::app::GlobalState::instance().container();
+    QElapsedTimer signingIn;
+    // The sign-in page once the restore found no session (there is no credential
+    // store here), then a sign-in as the page's button makes it.
+    if (!waitUntil([&] { return view() == QLatin1String("login") && !gate()->property("busy").toBool(); }, 120'000)) {
+        std::fprintf(stderr, "no sign-in page (view \"%s\")\n", qPrintable(view()));
+        return 1;
+    }
+    signingIn.start();
+    gate()->setProperty("email", QStringLiteral("demo@example.com"));
+    gate()->setProperty("password", QStringLiteral("demo-password"));
+    QMetaObject::invokeMethod(gate(), "login");
+    if (!waitUntil([&] { return view() == QLatin1String("home") && container.read(pr::isStartProvider); }, 120'000)) {
+        std::fprintf(stderr, "not signed in with the proxy on (view \"%s\")\n", qPrintable(view()));
+        return 1;
+    }
+    std::fprintf(stderr, "signed in, proxy on after %lld ms\n", static_cast<long long>(signingIn.elapsed()));
+    // To the tray as the client's close button sends it there.
+    const int code = restAndReport(window, [&container] {
+        container.read(quorvel::actions::platformServicesProvider)->hideWindow();
+    });
+    engine.reset();
+    runtime.reset();
+    return code;
+}
+
+struct Rest
+{
+    double rss = 0, anon = 0, file = 0, shmem = 0;
+};
+
+std::string g_self;
+
+/// Starts a child; `finish` waits for it and reads its figures.
+std::unique_ptr<QProcess> startChild(const std::string &mode)
+{
+    auto child = std::make_unique<QProcess>();
+    auto env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")) == QLatin1String("offscreen")
+        && !env.contains(QStringLiteral("QT_QUICK_BACKEND")))
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    child->setProcessEnvironment(env);
+    child->start(QString::fromStdString(g_self), {QStringLiteral("--child"), QString::fromStdString(mode)});
+    return child;
+}
+
+bool finish(QProcess &child, Rest &rest, std::string &error)
+{
+    if (!child.waitForFinished((restSeconds() + 300) * 1000)) {
+        child.kill();
+        child.waitForFinished();
+        error = "child did not finish";
+        return false;
+    }
+    QList<QByteArray> words;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("rest "))
+            words = line.trimmed().split(' ');
+    if (child.exitCode() != 0 || words.size() != 5) {
+        error = "child failed: " + child.readAllStandardError().right(600).toStdString();
+        return false;
+    }
+    rest = {words[1].toDouble(), words[2].toDouble(), words[3].toDouble(), words[4].toDouble()};
+    return true;
+}
+
+std::map<std::string, std::vector<double>> g_figures;
+
+void BM_RestRounds(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer round;
+        round.start();
+        const std::vector<std::string> modes{"client", "client-keeping", "bare"};
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (const auto &mode : modes)
+            children.push_back(startChild(mode));
+        std::map<std::string, Rest> rest;
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            std::string error;
+            if (!finish(*children[i], rest[modes[i]], error)) {
+                state.SkipWithError((modes[i] + ": " + error).c_str());
+                return;
+            }
+        }
+        state.SetIterationTime(double(round.elapsed()) / 1000.0);
+        std::printf("round (MB):");
+        for (const auto &mode : modes) {
+            const Rest &r = rest[mode];
+            std::printf(" %s %.1f (anon %.1f, file %.1f, shmem %.1f);", mode.c_str(), r.rss / 1024, r.anon / 1024,
+                        r.file / 1024, r.shmem / 1024);
+            g_figures[mode + " MB"].push_back(r.rss / 1024);
+            g_figures[mode + " anon MB"].push_back(r.anon / 1024);
+            g_figures[mode + " file MB"].push_back(r.file / 1024);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        g_figures["ratio client/bare"].push_back(rest["client"].rss / rest["bare"].rss);
+        g_figures["ratio keeping/bare"].push_back(rest["client-keeping"].rss / rest["bare"].rss);
+    }
+}
+
+// Every child runs on one CPU, the same for both: the scheduler then cannot give
+// one an idle core and the other a busy one.
+void pinToOneCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) <= 1)
+        return;
+    int chosen = -1;
+    if (const char *wanted = std::getenv("QUORVEL_BENCH_CPU"))
+        chosen = std::atoi(wanted);
+    else
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                chosen = cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(chosen, &one);
+    if (::sched_setaffinity(0, sizeof(one), &one) == 0)
+        std::printf("pinned to CPU %d\n", chosen);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        if (std::strcmp(argv[2], "client") == 0 || std::strcmp(argv[2], "client-keeping") == 0)
+            return runClientChild(argc, argv, std::strcmp(argv[2], "client-keeping") == 0);
+        return runBareChild(argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    g_self = QCoreApplication::applicationFilePath().toStdString();
+    pinToOneCpu();
+    std::printf("rest %d s after %s\n", restSeconds(), awayIsHide() ? "hiding to the tray" : "minimising");
+    benchmark::RegisterBenchmark("RestMemory/client_signed_in_vs_bare_window", BM_RestRounds)
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_figures.empty())
+        return 0;
+    std::printf("\nresident at rest (min / median / max over %zu rounds; goal: client <= 160 MB)\n",
+                g_figures["ratio client/bare"].size());
+    for (auto &[name, values] : g_figures) {
+        std::sort(values.begin(), values.end());
+        std::printf("  %-22s %.2f / %.2f / %.2f\n", name.c_str(), values.front(), quorvel::bench::medianOf(values),
+                    values.back());
+    }
+    return 0;
+}
