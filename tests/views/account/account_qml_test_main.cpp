@@ -16,7 +16,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQuickTest>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QQuickWindow>
 
 #include <memory>
 
@@ -213,9 +213,12 @@ navigator.mediaDevices.getUserMedia({audio: true, video: true})
 
 int main(int argc, char **argv)
 {
-    // The support chat's web view: set up before the application exists, and
-    // without the browser sandbox, which refuses to start for root (CI's user).
-    QtWebEngineQuick::initialize();
+    // The support chat's web view, set up as the client does (no call into the web
+    // engine at start, which would load it before the chat is ever opened: its QML
+    // module loads it with the chat page), and without the browser sandbox, which
+    // refuses to start for root (CI's user).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QTEST_SET_MAIN_SOURCE_PATH
