@@ -51,7 +51,9 @@ Item {
             return d
         }
         function settled(d) {
-            tryVerify(() => d.result.settled)
+            // Settled, or already gone: a closing dialog settles first and is destroyed after
+            // its closing animation, which a loaded machine can finish before the first check.
+            tryVerify(() => !d.result || d.result.settled)
             return d.result.value
         }
 
@@ -96,7 +98,7 @@ Item {
             compare(settled(d), "a")
             const e = open(inputDialog, { title: "Name", value: "a" })
             keyClick(Qt.Key_Escape)
-            tryVerify(() => e.result.settled)
+            tryVerify(() => !e.result || e.result.settled)
             compare(e.result.value, undefined)
         }
 
@@ -111,7 +113,7 @@ Item {
             verify(d.field.input.activeFocus)
             compare(d.field.text, "a")
             keyClick(Qt.Key_Escape)
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
         }
 
         // Only the allowed characters enter the field, up to its length, typed or set.
@@ -146,7 +148,7 @@ Item {
         function test_barrier_tap_gives_none() {
             const d = open(inputDialog, { title: "Name", value: "a" })
             mouseClick(root, 5, 5)
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
             compare(d.result.value, undefined)
         }
 
@@ -214,7 +216,7 @@ Item {
             const d = open(optionsDialog, { title: "Pick", options: ["a", "b"], value: "a" })
             const radio = findChild(d.list.contentItem, "radio0")
             mouseClick(radio)
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
             compare(d.result.value, undefined)
         }
 
@@ -298,7 +300,7 @@ Item {
             d = dialogOf(p.page)
             compare(d.valueInput.text, "b")
             d.confirm()
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
             compare(p.page.model.items, ["a", "b", "c"])
         }
 
@@ -350,7 +352,7 @@ Item {
             list.page.openEditor(0)
             d = dialogOf(list.page)
             d.confirm()
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
             wait(10)
             verify(!list.page.model.changed)
         }

@@ -97,7 +97,9 @@ Item {
                 mouseClick(findChild(d, data.button))
             else
                 BackDispatcher.dispatch()
-            tryVerify(() => d.result.settled)
+            // Settled, or already gone: a closing dialog settles first and is destroyed after
+            // its closing animation, which a loaded machine can finish before the first check.
+            tryVerify(() => !d.result || d.result.settled)
             // The answer reaches the row a turn after the dialog settles.
             tryVerify(() => runs === data.runs && row.busy === (data.runs === 1))
             wait(50)

@@ -89,7 +89,9 @@ Item {
             keys.forEach((k, i) => { field(d, k).text = data.texts[i] })
             mouseClick(findChild(d, "submitButton"))
             if (data.written) {
-                tryVerify(() => d.result.settled)
+                // Settled, or already gone: a closing dialog settles first and is destroyed after
+                // its closing animation, which a loaded machine can finish before the first check.
+                tryVerify(() => !d.result || d.result.settled)
                 compare(ports(), data.written)
             } else {
                 verify(!d.result.settled)
@@ -133,7 +135,7 @@ Item {
             tryVerify(() => question && question.shown)
             mouseClick(answer)
             if (data.confirm) {
-                tryVerify(() => d.result.settled)
+                tryVerify(() => !d.result || d.result.settled)
                 compare(ports(), [7890, 0, 0, 0, 0])
             } else {
                 wait(50)

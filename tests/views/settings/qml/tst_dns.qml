@@ -114,7 +114,9 @@ Item {
                 verify(!d.result.settled)
                 compare(findChild(d, "inputField").errorText, data.error)
             } else {
-                tryVerify(() => d.result.settled)
+                // Settled, or already gone: a closing dialog settles first and is destroyed after
+                // its closing animation, which a loaded machine can finish before the first check.
+                tryVerify(() => !d.result || d.result.settled)
             }
             tryVerify(() => read() === data.keeps)
             compare(read(), data.keeps)
@@ -172,7 +174,7 @@ Item {
             tryVerify(() => field.input.activeFocus)
             field.text = "127.0.0.1:53"
             keyClick(data.key)
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
             tryVerify(() => clash.value.dns.listen === data.stored)
             wait(50)
             compare(clash.value.dns.listen, data.stored)
@@ -234,7 +236,7 @@ Item {
             const m = shown("messageText")
             compare(m.title, "Reset")
             mouseClick(findChild(m, data.confirm ? "confirmButton" : "cancelButton"))
-            tryVerify(() => m.result.settled)
+            tryVerify(() => !m.result || m.result.settled)
             const want = data.confirm ? "0.0.0.0:1053" : "127.0.0.1:53"
             tryVerify(() => clash.value.dns.listen === want)
             wait(50)

@@ -87,7 +87,9 @@ Item {
             if (data.text !== null)
                 findChild(d, "inputField").text = data.text
             mouseClick(findChild(d, "submitButton"))
-            tryVerify(() => d.result.settled)
+            // Settled, or already gone: a closing dialog settles first and is destroyed after
+            // its closing animation, which a loaded machine can finish before the first check.
+            tryVerify(() => !d.result || d.result.settled)
             if (data.message) {
                 const m = shown("messageText")
                 compare(findChild(m, "messageText").text, data.message)
@@ -159,7 +161,7 @@ Item {
             tryVerify(() => field.input.activeFocus)
             field.text = "https://example.com/k.dat"
             keyClick(data.key)
-            tryVerify(() => d.result.settled)
+            tryVerify(() => !d.result || d.result.settled)
             wait(50)
             compare(clash.value.geoXUrl.mmdb, data.stored === "default" ? defaults.mmdb : data.stored)
         }
