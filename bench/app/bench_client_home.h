@@ -10,6 +10,22 @@
 
 namespace quorvel::bench {
 
+/// The baseline both app benchmarks measure the client against: a bare
+/// Material window of the client's size, with nothing of the client in it.
+inline constexpr char kBareQml[] = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+ApplicationWindow {
+    width: 960
+    height: 640
+    visible: true
+    Material.theme: Material.System
+    Material.accent: Material.Indigo
+}
+)";
+
 /// Stubs of the desktop tools the client runs (xdg-mime for its URL schemes,
 /// gsettings for the system proxy), first on PATH: the user's desktop is never
 /// touched and no run waits for a missing tool.

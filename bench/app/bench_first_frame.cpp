@@ -91,20 +91,6 @@ qint64 residentKib()
     return -1;
 }
 
-constexpr char kBareQml[] = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-
-ApplicationWindow {
-    width: 960
-    height: 640
-    visible: true
-    Material.theme: Material.System
-    Material.accent: Material.Indigo
-}
-)";
-
 int reportFirstFrame(QQuickWindow *window)
 {
     if (!window) {
@@ -192,7 +178,7 @@ int runChild(int argc, char **argv, const std::string &mode)
         }
     } else {
         qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
-        engine.loadData(QByteArray(kBareQml));
+        engine.loadData(QByteArray(quorvel::bench::kBareQml));
     }
     const auto roots = engine.rootObjects();
     return reportFirstFrame(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst()));

@@ -133,26 +133,12 @@ int restAndReport(QWindow *window, const std::function<void()> &hide)
     return QCoreApplication::exec();
 }
 
-constexpr char kBareQml[] = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-
-ApplicationWindow {
-    width: 960
-    height: 640
-    visible: true
-    Material.theme: Material.System
-    Material.accent: Material.Indigo
-}
-)";
-
 int runBareChild(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QQmlApplicationEngine engine;
-    engine.loadData(QByteArray(kBareQml));
+    engine.loadData(QByteArray(quorvel::bench::kBareQml));
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
