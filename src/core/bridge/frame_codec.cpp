@@ -1,6 +1,8 @@
 #include "core/bridge/frame_codec.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 namespace quorvel::core {
 
@@ -20,15 +22,36 @@ QByteArray encodeFrame(QByteArrayView payload)
 
 void FrameDecoder::feed(QByteArrayView bytes)
 {
-    if (m_failed || bytes.isEmpty())
+    if (bytes.isEmpty())
         return;
+    if (char *tail = prepare(bytes.size())) {
+        std::memcpy(tail, bytes.data(), static_cast<std::size_t>(bytes.size()));
+        commit(bytes.size());
+    }
+}
+
+char *FrameDecoder::prepare(qsizetype count)
+{
+    dropUncommitted();
+    if (m_failed || count <= 0)
+        return nullptr;
     // Drop what has been consumed before growing, so the buffer stays bounded
     // by one frame plus one read.
     if (m_pos > 0) {
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
-    m_buffer.append(bytes.data(), bytes.size());
+    m_prepared = m_buffer.size();
+    m_buffer.resize(m_prepared + count);
+    return m_buffer.data() + m_prepared;
+}
+
+void FrameDecoder::commit(qsizetype written)
+{
+    if (m_prepared < 0)
+        return;
+    m_buffer.resize(m_prepared + std::clamp<qsizetype>(written, 0, m_buffer.size() - m_prepared));
+    m_prepared = -1;
     // Once a header is in, room for the whole frame is made at once: a large message
     // arrives in many reads and must not be copied at every growth step.
     if (m_buffer.size() >= kFrameHeaderSize) {
@@ -38,8 +61,18 @@ void FrameDecoder::feed(QByteArrayView bytes)
     }
 }
 
+void FrameDecoder::dropUncommitted()
+{
+    if (m_prepared < 0)
+        return;
+    m_buffer.resize(m_prepared);
+    m_prepared = -1;
+}
+
 std::optional<QByteArray> FrameDecoder::next()
 {
+    // Room handed out and not committed holds no bytes of the stream.
+    dropUncommitted();
     if (m_failed || m_buffer.size() - m_pos < kFrameHeaderSize)
         return std::nullopt;
     const auto length = qFromLittleEndian<quint32>(m_buffer.constData() + m_pos);
@@ -73,6 +106,7 @@ void FrameDecoder::reset()
 {
     m_buffer.clear();
     m_pos = 0;
+    m_prepared = -1;
     m_failed = false;
     m_rejected = 0;
 }

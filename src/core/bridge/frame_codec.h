@@ -26,6 +26,11 @@ public:
     explicit FrameDecoder(std::uint32_t maxFrameSize = kMaxFrameSize) : m_max(maxFrameSize) {}
 
     void feed(QByteArrayView bytes);
+    // Room for up to `count` more bytes at the end of the buffer, for a reader that
+    // copies straight into it (no array of its own per read); commit() then says how
+    // many it wrote (room not committed is dropped). Null once the stream has failed.
+    [[nodiscard]] char *prepare(qsizetype count);
+    void commit(qsizetype written);
     // The next whole message, or none when more bytes are needed or the stream failed.
     [[nodiscard]] std::optional<QByteArray> next();
     // True once a header announced a frame over the cap; nothing more is read.
@@ -35,8 +40,11 @@ public:
     void reset();
 
 private:
+    void dropUncommitted();
+
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qsizetype m_prepared = -1; // the buffer's size before prepare(), while a write is open
     std::uint32_t m_max;
     std::uint32_t m_rejected = 0;
     bool m_failed = false;

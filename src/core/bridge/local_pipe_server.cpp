@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <algorithm>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
@@ -270,7 +271,16 @@ void LocalPipeServer::onPeerReadyRead()
         return;
     const auto generation = m_generation;
     QLocalSocket *peer = m_peer;
-    m_decoder.feed(peer->readAll());
+    // Copied from the socket's buffer straight into the decoder's: readAll() would
+    // hand over the socket's whole read chunk (16 KB) and make it allocate a fresh
+    // one for every message.
+    const qint64 available = peer->bytesAvailable();
+    if (available > 0) {
+        if (char *tail = m_decoder.prepare(static_cast<qsizetype>(available)))
+            m_decoder.commit(static_cast<qsizetype>(std::max<qint64>(0, peer->read(tail, available))));
+        else
+            peer->skip(available);
+    }
     // The sink may stop or restart the server; what is left then belongs to nobody.
     while (generation == m_generation && m_peer == peer) {
         auto message = m_decoder.next();

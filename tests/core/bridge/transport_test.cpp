@@ -60,16 +60,37 @@ TEST(FrameDecoder, DecodesChunksAsTheyArrive)
         {"over the cap fails", {encodeFrameHeader(17) + QByteArray(17, 'x')}, {}, true},
         {"frame before an oversized one survives", {encodeFrame("ok") + encodeFrameHeader(1000)}, {"ok"}, true},
     };
-    for (const auto &c : cases) {
-        FrameDecoder decoder(16);
-        std::vector<QByteArray> got;
-        for (const auto &chunk : c.chunks) {
-            decoder.feed(chunk);
-            while (auto m = decoder.next())
-                got.push_back(*m);
+    // Each case fed as whole chunks, and written in place by a reader that is given
+    // more room than it fills (as a socket read that returns less than asked).
+    for (const bool inPlace : {false, true}) {
+        for (const auto &c : cases) {
+            FrameDecoder decoder(16);
+            std::vector<QByteArray> got;
+            for (const auto &chunk : c.chunks) {
+                if (inPlace) {
+                    char *tail = decoder.prepare(chunk.size() + 8);
+                    if (tail) {
+                        std::memcpy(tail, chunk.constData(), static_cast<std::size_t>(chunk.size()));
+                        std::memset(tail + chunk.size(), '#', 8);
+                        decoder.commit(chunk.size());
+                    }
+                } else {
+                    decoder.feed(chunk);
+                }
+                while (auto m = decoder.next())
+                    got.push_back(*m);
+            }
+            EXPECT_EQ(got, c.expected) << c.name << (inPlace ? " (in place)" : "");
+            EXPECT_EQ(decoder.failed(), c.failed) << c.name << (inPlace ? " (in place)" : "");
+            // A failed stream offers no more room; room handed out and left
+            // uncommitted adds nothing to a live one.
+            EXPECT_EQ(decoder.prepare(4) == nullptr, c.failed) << c.name;
+            if (!c.failed) {
+                const qsizetype buffered = decoder.buffered();
+                EXPECT_FALSE(decoder.next().has_value()) << c.name;
+                EXPECT_EQ(decoder.buffered(), buffered - 4) << c.name;
+            }
         }
-        EXPECT_EQ(got, c.expected) << c.name;
-        EXPECT_EQ(decoder.failed(), c.failed) << c.name;
     }
 }
 
