@@ -226,11 +226,16 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
 void CoreService::retire(const std::string &id, const ReplyCompletion &entry)
 {
     // A timer per answered request made every request start, and later serve, one
-    // deadline more; retired entries share one running sweep instead. An entry
-    // retired while a sweep runs waits for the next one.
-    m_expiring.push_back(Expiring{m_sweepsStarted + 1, id, entry});
-    if (!m_sweepRunning)
+    // deadline more; retired entries share one running sweep instead. Sweeps run
+    // every half delay while entries wait, so an entry goes between one and one and
+    // a half delays after its wait ended: one retired as a sweep starts is taken
+    // by the next one, any other by the one after.
+    std::uint64_t due = m_sweepsStarted + 2;
+    if (!m_sweepRunning) {
         startSweep();
+        due = m_sweepsStarted + 1;
+    }
+    m_expiring.push_back(Expiring{due, id, entry});
 }
 
 void CoreService::startSweep()
@@ -238,9 +243,11 @@ void CoreService::startSweep()
     m_sweepRunning = true;
     QPointer<CoreService> self(this);
     const std::uint64_t number = ++m_sweepsStarted;
+    // Rounded up: two sweeps never take less than the delay.
+    const Millis interval = (m_options.cleanupDelay + Millis(1)) / 2;
     // Left to fire after this object has gone: it holds only a guarded pointer, and
     // the timer source may already be gone when this is destroyed late at exit.
-    m_timers->startSingleShot(m_options.cleanupDelay, [self, number] {
+    m_timers->startSingleShot(interval, [self, number] {
         if (self)
             self->sweep(number);
     });
@@ -257,7 +264,8 @@ void CoreService::sweep(std::uint64_t number)
         if (it != m_pending.end() && it->second.reply.sameAs(gone.reply))
             m_pending.erase(it);
     }
-    // What was retired while this sweep ran has waited less than the delay.
+    // What was retired since has waited less than the delay. The next sweep starts
+    // now, so an entry retired from here on waits for the one after it.
     if (!m_expiring.empty())
         startSweep();
 }

@@ -154,10 +154,10 @@ private:
     std::map<std::string, Pending> m_pending;
     QPointer<QProcess> m_process;
     std::deque<Incoming> m_incoming;
-    // Entries waiting for their sweep, oldest first. One timer serves them all:
-    // the running sweep takes what was retired before it started, the next one
-    // (started when it fires) the rest, so an entry lives between one and two
-    // clean-up delays after its wait ended.
+    // Entries waiting for their sweep, oldest first. One timer serves them all,
+    // firing every half clean-up delay while any wait: an entry lives between one
+    // and one and a half delays after its wait ended (it used to be up to two,
+    // which kept half again as many answered entries alive in a busy stretch).
     std::deque<Expiring> m_expiring;
     std::uint64_t m_sweepsStarted = 0;
     bool m_sweepRunning = false;

@@ -239,13 +239,17 @@ TEST(CoreService, AnsweredEntriesShareOneSweepAndEachOutlivesTheDelay)
     }
     EXPECT_EQ(f.service->pendingCount(), 21u);
     EXPECT_EQ(f.timers.pending(), 1u);
-    f.timers.advance(Millis(200));
-    // The first sweep takes only what was retired before it started.
+    f.timers.advance(Millis(199));
+    EXPECT_EQ(f.service->pendingCount(), 21u);
+    f.timers.advance(Millis(1));
+    // At 300 ms only the first has waited the delay.
     EXPECT_EQ(f.service->pendingCount(), 20u);
     EXPECT_EQ(f.timers.pending(), 1u);
-    f.timers.advance(Millis(299));
+    // The others were answered at 100 ms: kept until 400 ms at least, and gone
+    // within one and a half delays.
+    f.timers.advance(Millis(99));
     EXPECT_EQ(f.service->pendingCount(), 20u);
-    f.timers.advance(Millis(1));
+    f.timers.advance(Millis(51));
     EXPECT_EQ(f.service->pendingCount(), 0u);
     EXPECT_EQ(f.timers.pending(), 0u);
     // A late reply to a swept entry reaches nobody and breaks nothing.
