@@ -28,8 +28,12 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <dirent.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <atomic>
@@ -227,6 +231,89 @@ private:
 
 using quorvel::bench::medianOf;
 
+// Per-round figures, printed to stderr when QUORVEL_BENCH_ROUNDS is set: what each
+// side of a round cost in CPU (this process, and its children: the stand-in, the
+// echo), the page faults, the request entries alive and the heap in use. They tell
+// a run's first rounds from its later ones, and the client's share from the core's.
+struct RoundProbe
+{
+    double wallNs = 0;
+    double selfNs = 0;  // run time of every thread of this process
+    double childNs = 0; // of every child process
+    long faults = 0;
+    std::size_t heapInUse = 0;
+
+    static RoundProbe take()
+    {
+        RoundProbe probe;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        probe.wallNs = static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+        probe.selfNs = runTimeNs(::getpid());
+        for (int pid : children())
+            probe.childNs += runTimeNs(pid);
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        probe.faults = usage.ru_minflt;
+        probe.heapInUse = ::mallinfo2().uordblks;
+        return probe;
+    }
+
+private:
+    static double firstNumberOf(const std::string &path)
+    {
+        double value = 0;
+        if (FILE *file = std::fopen(path.c_str(), "r")) {
+            unsigned long long number = 0;
+            if (std::fscanf(file, "%llu", &number) == 1)
+                value = static_cast<double>(number);
+            std::fclose(file);
+        }
+        return value;
+    }
+    static double runTimeNs(int pid)
+    {
+        double total = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        if (DIR *dir = ::opendir(tasks.c_str())) {
+            while (const dirent *entry = ::readdir(dir)) {
+                if (entry->d_name[0] != '.')
+                    total += firstNumberOf(tasks + "/" + entry->d_name + "/schedstat");
+            }
+            ::closedir(dir);
+        }
+        return total;
+    }
+    static std::vector<int> children()
+    {
+        std::vector<int> pids;
+        const std::string path = "/proc/self/task/" + std::to_string(::getpid()) + "/children";
+        if (FILE *file = std::fopen(path.c_str(), "r")) {
+            int pid = 0;
+            while (std::fscanf(file, "%d", &pid) == 1)
+                pids.push_back(pid);
+            std::fclose(file);
+        }
+        return pids;
+    }
+};
+
+const bool kPrintRounds = qEnvironmentVariableIsSet("QUORVEL_BENCH_ROUNDS");
+int roundTripRuns = 0;
+
+// One line per round; round -1 is the untimed first burst. Figures per request.
+void printRound(int run, int round, int64_t burst, const RoundProbe &start, const RoundProbe &bridged, const RoundProbe &echoed,
+                std::size_t entries)
+{
+    const auto per = [burst](double ns) { return ns / 1e3 / static_cast<double>(burst); };
+    std::fprintf(stderr,
+                 "round run=%d round=%d burst=%lld bridge_us=%.2f echo_us=%.2f bridge_self_us=%.2f bridge_children_us=%.2f "
+                 "echo_self_us=%.2f echo_children_us=%.2f faults=%ld entries=%zu heap=%zu\n",
+                 run, round, static_cast<long long>(burst), per(bridged.wallNs - start.wallNs), per(echoed.wallNs - bridged.wallNs),
+                 per(bridged.selfNs - start.selfNs), per(bridged.childNs - start.childNs), per(echoed.selfNs - bridged.selfNs),
+                 per(echoed.childNs - bridged.childNs), bridged.faults - start.faults, entries, bridged.heapInUse);
+}
+
 // `count` requests one after another from one task, as a screen's task sends
 // them; true when every one was answered. The bursts are awaited as a whole,
 // so that no event loop of the benchmark's own is started per request.
@@ -244,6 +331,7 @@ QCoro::Task<bool> requestBurst(CoreController &controller, int64_t count)
 // another as a busy screen sends them, each burst followed by a burst of the same
 // length through the plain echo, so that the ratio holds on a loaded machine. Run
 // it pinned to one CPU (taskset -c N), which the stand-in and the echo inherit.
+// QUORVEL_BENCH_ROUNDS=1 prints each round's figures (see printRound).
 void BM_RequestRoundTrip(benchmark::State &state)
 {
     Bench &b = bench();
@@ -255,18 +343,33 @@ void BM_RequestRoundTrip(benchmark::State &state)
     const auto burst = state.range(0);
     // Untimed: the first burst of a run pays for the stand-in's first pages and the
     // caches of both ends, which a short burst cannot average away.
-    if (!Bench::run(requestBurst(*b.controller, burst))) {
-        state.SkipWithError("a request went unanswered");
-        return;
+    {
+        const RoundProbe start = kPrintRounds ? RoundProbe::take() : RoundProbe{};
+        if (!Bench::run(requestBurst(*b.controller, burst))) {
+            state.SkipWithError("a request went unanswered");
+            return;
+        }
+        if (kPrintRounds) {
+            const RoundProbe end = RoundProbe::take();
+            printRound(roundTripRuns + 1, -1, burst, start, end, end, b.service->pendingCount());
+        }
     }
     using Clock = std::chrono::steady_clock;
     std::vector<double> bridgeUs;
     std::vector<double> echoUs;
     std::vector<double> ratios;
+    const int run = ++roundTripRuns;
+    int round = 0;
     for (auto _ : state) {
+        RoundProbe start;
+        RoundProbe bridged;
+        if (kPrintRounds)
+            start = RoundProbe::take();
         const auto t0 = Clock::now();
         const bool answered = Bench::run(requestBurst(*b.controller, burst));
         const auto t1 = Clock::now();
+        if (kPrintRounds)
+            bridged = RoundProbe::take();
         if (!answered) {
             state.SkipWithError("a request went unanswered");
             return;
@@ -278,6 +381,8 @@ void BM_RequestRoundTrip(benchmark::State &state)
             }
         }
         const auto t2 = Clock::now();
+        if (kPrintRounds)
+            printRound(run, round++, burst, start, bridged, RoundProbe::take(), b.service->pendingCount());
         const double bridge = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(burst);
         const double plain = std::chrono::duration<double, std::micro>(t2 - t1).count() / static_cast<double>(burst);
         bridgeUs.push_back(bridge);
