@@ -392,6 +392,22 @@ struct Rest
 };
 
 std::string g_self;
+/// Each child's own copy of this program, next to it (where the client finds its
+/// core and pictures): a client runs alone from its program file, and only
+/// pages no other process maps can leave, so children sharing one file would
+/// hide what the trim gives back.
+std::map<std::string, QString> g_programs;
+
+QString programFor(const std::string &mode)
+{
+    auto &program = g_programs[mode];
+    if (program.isEmpty()) {
+        const QString copy = QString::fromStdString(g_self) + QStringLiteral(".") + QString::fromStdString(mode);
+        QFile::remove(copy);
+        program = QFile::copy(QString::fromStdString(g_self), copy) ? copy : QString::fromStdString(g_self);
+    }
+    return program;
+}
 
 /// Starts a child; `finish` waits for it and reads its figures. The baseline is
 /// the client of the program QUORVEL_BENCH_BASELINE names.
@@ -404,7 +420,7 @@ std::unique_ptr<QProcess> startChild(const std::string &mode)
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     child->setProcessEnvironment(env);
     const bool baseline = mode == "baseline";
-    child->start(baseline ? env.value(QStringLiteral("QUORVEL_BENCH_BASELINE")) : QString::fromStdString(g_self),
+    child->start(baseline ? env.value(QStringLiteral("QUORVEL_BENCH_BASELINE")) : programFor(mode),
                  {QStringLiteral("--child"), baseline ? QStringLiteral("client") : QString::fromStdString(mode)});
     return child;
 }
@@ -546,6 +562,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto &[mode, program] : g_programs)
+        if (program != QString::fromStdString(g_self))
+            QFile::remove(program);
     if (g_figures.empty())
         return 0;
     std::printf("\nresident at rest (min / median / max over %zu rounds; goal: client <= 160 MB)\n",
