@@ -15,15 +15,16 @@ class LinuxMemoryTrim final : public MemoryTrim
 public:
     void trim() override
     {
+        // What Windows' working-set trim does for the program's files: their
+        // pages leave the process and come back from the file when touched.
+        // First, so the heap its reading of the mappings used goes back below.
+        if (trimFilePages() && m_filePagesSupported)
+            m_filePagesSupported = pageOutPrivateFileMappings().supported;
 #if defined(__GLIBC__)
         // glibc returns only the top of each arena by itself; the free pages
         // inside the arenas (what a released scene graph leaves) need asking.
         ::malloc_trim(0);
 #endif
-        // What Windows' working-set trim does for the program's files: their
-        // pages leave the process and come back from the file when touched.
-        if (trimFilePages() && m_filePagesSupported)
-            m_filePagesSupported = pageOutPrivateFileMappings().supported;
     }
 
 private:
