@@ -1,10 +1,18 @@
 // Resident memory at rest: the client signed in with the proxy on and its window
 // minimised, against a bare Material ApplicationWindow minimised the same way,
 // each in a fresh child process, the children of a round side by side (so they
-// rest under the same load), rounds one after another. The client runs twice in
-// each round: as it is, and keeping its scene graph and freed heap while away
-// (what it did before it gave them back). The goal is at most 160 MB for the
-// client (a bare Qt Quick window holds about 128 MB here).
+// rest under the same load), rounds one after another. The client runs three
+// times in each round: as it is; keeping the pages of its files while away (the
+// trim gives back freed heap only); and keeping its scene graph and freed heap as
+// well (what it did before it gave anything back). QUORVEL_BENCH_BASELINE names
+// another build of this program whose client runs beside them as the baseline
+// (an older commit's). QUORVEL_BENCH_MODES picks the children (comma separated:
+// client, client-file-pages-kept, client-keeping, bare, baseline). The goal is at
+// most 160 MB for the client (a bare Qt Quick window holds about 128 MB here).
+//
+// After the rest, a child sent to the tray shows its window again and reports the
+// time to the first frame ("return"): what giving memory back costs when the user
+// comes back. QUORVEL_BENCH_SMAPS_DIR keeps each child's /proc/self/smaps at rest.
 //
 // Without a window manager (Xvfb) a minimised window stays mapped and exposed, so
 // the renderer keeps its scene graph; QUORVEL_BENCH_AWAY=hide sends the windows
@@ -21,9 +29,10 @@
 //
 // As a parent: `bench_rest_memory [benchmark flags]`; QUORVEL_BENCH_REST_SECONDS
 // sets the rest (60 s by default), QUORVEL_BENCH_CPU the CPU every child runs on.
-// As a child: `bench_rest_memory --child client|client-keeping|bare`, which prints one line
-// "rest <VmRSS> <RssAnon> <RssFile> <RssShmem>" (KiB) after the rest. Under a
-// heap profiler: `heaptrack bench_rest_memory --child client`.
+// As a child: `bench_rest_memory --child client|client-file-pages-kept|client-keeping|bare`,
+// which prints one line "rest <VmRSS> <RssAnon> <RssFile> <RssShmem>" (KiB) after
+// the rest, and after a hide one line "return <ms> <VmRSS> <RssAnon> <RssFile>".
+// Under a heap profiler: `heaptrack bench_rest_memory --child client`.
 #include "bench_client_home.h"
 #include "bench_stats.h"
 #include "app/app_runtime.h"
@@ -35,6 +44,7 @@
 #include "common/wait_for_task.h"
 #include "core/bridge/core_controller.h"
 #include "models/config.h"
+#include "platform/memory_trim.h"
 #include "platform/single_instance.h"
 #include "actions/platform_services.h"
 #include "providers/derived_state.h"
@@ -52,6 +62,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -61,8 +72,13 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,20 +131,72 @@ bool awayIsHide()
     return qgetenv("QUORVEL_BENCH_AWAY") == "hide";
 }
 
+/// Keeps this child's mappings as they are at rest, for reading them later.
+void keepSmaps(const char *mode)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_BENCH_SMAPS_DIR");
+    if (folder.isEmpty())
+        return;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    QSaveFile out(QDir(folder).filePath(QStringLiteral("%1-%2.smaps").arg(QLatin1String(mode)).arg(::getpid())));
+    if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+        out.write(smaps.readAll());
+        out.commit();
+    }
+#if defined(__GLIBC__)
+    // What the allocator holds free (the heap a trim could still give back).
+    const QByteArray heap =
+        QDir(folder).filePath(QStringLiteral("%1-%2.malloc.xml").arg(QLatin1String(mode)).arg(::getpid())).toLocal8Bit();
+    if (std::FILE *file = std::fopen(heap.constData(), "w")) {
+        ::malloc_info(0, file);
+        std::fclose(file);
+    }
+#endif
+}
+
 /// Minimises the window as its title bar does (or lets `hide` send it away),
-/// rests, then prints the figures and ends the event loop.
-int restAndReport(QWindow *window, const std::function<void()> &hide)
+/// rests, then prints the figures. After a hide, `show` brings the window back
+/// and the time to its first frame is printed too; then the event loop ends.
+int restAndReport(const char *mode, QQuickWindow *window, const std::function<void()> &hide,
+                  const std::function<void()> &show)
 {
     if (awayIsHide())
         hide();
     else
         window->showMinimized();
-    QTimer::singleShot(restSeconds() * 1000, QCoreApplication::instance(), [] {
+    // The frame is swapped on the render thread: timed there, read here.
+    QElapsedTimer back;
+    std::atomic<bool> armed{false};
+    std::atomic<qint64> firstFrameNs{-1};
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            qint64 unset = -1;
+            if (armed.load(std::memory_order_acquire))
+                firstFrameNs.compare_exchange_strong(unset, back.nsecsElapsed());
+        },
+        Qt::DirectConnection);
+    QTimer::singleShot(restSeconds() * 1000, QCoreApplication::instance(), [&] {
         const QList<qint64> kib = residentKib();
+        keepSmaps(mode);
         std::printf("rest %lld %lld %lld %lld\n", static_cast<long long>(kib[0]), static_cast<long long>(kib[1]),
                     static_cast<long long>(kib[2]), static_cast<long long>(kib[3]));
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        if (!awayIsHide()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        back.start();
+        armed.store(true, std::memory_order_release);
+        show();
+        const bool drawn = waitUntil([&] { return firstFrameNs.load() >= 0; }, 60'000);
+        const QList<qint64> now = residentKib();
+        if (drawn)
+            std::printf("return %.1f %lld %lld %lld\n", double(firstFrameNs.load()) / 1e6,
+                        static_cast<long long>(now[0]), static_cast<long long>(now[1]),
+                        static_cast<long long>(now[2]));
+        std::fflush(stdout);
+        QCoreApplication::exit(drawn ? 0 : 1);
     });
     return QCoreApplication::exec();
 }
@@ -147,7 +215,7 @@ int runBareChild(int argc, char **argv)
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; }, Qt::QueuedConnection);
     if (!waitUntil([&] { return drawn; }, 60'000))
         return 1;
-    return restAndReport(window, [window] { window->hide(); });
+    return restAndReport("bare", window, [window] { window->hide(); }, [window] { window->show(); });
 }
 
 /// The fake panel as a child process on a free loopback port.
@@ -244,8 +312,10 @@ qint64 osMajorVersion()
     return ok ? major : 0;
 }
 
-int runClientChild(int argc, char **argv, bool keepMemoryWhileAway)
+int runClientChild(int argc, char **argv, const char *mode)
 {
+    const bool keepMemoryWhileAway = std::strcmp(mode, "client-keeping") == 0;
+    quorvel::platform::setTrimFilePages(std::strcmp(mode, "client") == 0);
     QTemporaryDir home;
     if (!quorvel::bench::enterClientHome(home))
         return 1;
@@ -307,9 +377,9 @@ int runClientChild(int argc, char **argv, bool keepMemoryWhileAway)
     }
     std::fprintf(stderr, "signed in, proxy on after %lld ms\n", static_cast<long long>(signingIn.elapsed()));
     // To the tray as the client's close button sends it there.
-    const int code = restAndReport(window, [&container] {
-        container.read(quorvel::actions::platformServicesProvider)->hideWindow();
-    });
+    const auto services = container.read(quorvel::actions::platformServicesProvider);
+    const int code = restAndReport(
+        mode, window, [&services] { services->hideWindow(); }, [&services] { services->showWindow(); });
     engine.reset();
     runtime.reset();
     return code;
@@ -318,11 +388,29 @@ int runClientChild(int argc, char **argv, bool keepMemoryWhileAway)
 struct Rest
 {
     double rss = 0, anon = 0, file = 0, shmem = 0;
+    double returnMs = -1, returnRss = 0;
 };
 
 std::string g_self;
+/// Each child's own copy of this program, next to it (where the client finds its
+/// core and pictures): a client runs alone from its program file, and only
+/// pages no other process maps can leave, so children sharing one file would
+/// hide what the trim gives back.
+std::map<std::string, QString> g_programs;
 
-/// Starts a child; `finish` waits for it and reads its figures.
+QString programFor(const std::string &mode)
+{
+    auto &program = g_programs[mode];
+    if (program.isEmpty()) {
+        const QString copy = QString::fromStdString(g_self) + QStringLiteral(".") + QString::fromStdString(mode);
+        QFile::remove(copy);
+        program = QFile::copy(QString::fromStdString(g_self), copy) ? copy : QString::fromStdString(g_self);
+    }
+    return program;
+}
+
+/// Starts a child; `finish` waits for it and reads its figures. The baseline is
+/// the client of the program QUORVEL_BENCH_BASELINE names.
 std::unique_ptr<QProcess> startChild(const std::string &mode)
 {
     auto child = std::make_unique<QProcess>();
@@ -331,7 +419,9 @@ std::unique_ptr<QProcess> startChild(const std::string &mode)
         && !env.contains(QStringLiteral("QT_QUICK_BACKEND")))
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     child->setProcessEnvironment(env);
-    child->start(QString::fromStdString(g_self), {QStringLiteral("--child"), QString::fromStdString(mode)});
+    const bool baseline = mode == "baseline";
+    child->start(baseline ? env.value(QStringLiteral("QUORVEL_BENCH_BASELINE")) : programFor(mode),
+                 {QStringLiteral("--child"), baseline ? QStringLiteral("client") : QString::fromStdString(mode)});
     return child;
 }
 
@@ -344,15 +434,38 @@ bool finish(QProcess &child, Rest &rest, std::string &error)
         return false;
     }
     QList<QByteArray> words;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+    QList<QByteArray> back;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         if (line.startsWith("rest "))
             words = line.trimmed().split(' ');
+        else if (line.startsWith("return "))
+            back = line.trimmed().split(' ');
+    }
     if (child.exitCode() != 0 || words.size() != 5) {
         error = "child failed: " + child.readAllStandardError().right(600).toStdString();
         return false;
     }
     rest = {words[1].toDouble(), words[2].toDouble(), words[3].toDouble(), words[4].toDouble()};
+    if (back.size() == 5) {
+        rest.returnMs = back[1].toDouble();
+        rest.returnRss = back[2].toDouble();
+    }
     return true;
+}
+
+std::vector<std::string> benchModes()
+{
+    std::vector<std::string> modes;
+    const QString wanted = qEnvironmentVariable("QUORVEL_BENCH_MODES");
+    if (wanted.isEmpty()) {
+        modes = {"client", "client-file-pages-kept", "client-keeping", "bare"};
+        if (!qEnvironmentVariableIsEmpty("QUORVEL_BENCH_BASELINE"))
+            modes.insert(modes.begin(), "baseline");
+        return modes;
+    }
+    for (const QString &mode : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        modes.push_back(mode.trimmed().toStdString());
+    return modes;
 }
 
 std::map<std::string, std::vector<double>> g_figures;
@@ -362,7 +475,7 @@ void BM_RestRounds(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer round;
         round.start();
-        const std::vector<std::string> modes{"client", "client-keeping", "bare"};
+        const std::vector<std::string> modes = benchModes();
         std::vector<std::unique_ptr<QProcess>> children;
         for (const auto &mode : modes)
             children.push_back(startChild(mode));
@@ -378,16 +491,33 @@ void BM_RestRounds(benchmark::State &state)
         std::printf("round (MB):");
         for (const auto &mode : modes) {
             const Rest &r = rest[mode];
-            std::printf(" %s %.1f (anon %.1f, file %.1f, shmem %.1f);", mode.c_str(), r.rss / 1024, r.anon / 1024,
+            std::printf(" %s %.1f (anon %.1f, file %.1f, shmem %.1f", mode.c_str(), r.rss / 1024, r.anon / 1024,
                         r.file / 1024, r.shmem / 1024);
             g_figures[mode + " MB"].push_back(r.rss / 1024);
             g_figures[mode + " anon MB"].push_back(r.anon / 1024);
             g_figures[mode + " file MB"].push_back(r.file / 1024);
+            if (r.returnMs >= 0) {
+                std::printf(", back %.1f ms, %.1f MB", r.returnMs, r.returnRss / 1024);
+                g_figures[mode + " return ms"].push_back(r.returnMs);
+                g_figures[mode + " returned MB"].push_back(r.returnRss / 1024);
+            }
+            std::printf(");");
         }
         std::printf("\n");
         std::fflush(stdout);
-        g_figures["ratio client/bare"].push_back(rest["client"].rss / rest["bare"].rss);
-        g_figures["ratio keeping/bare"].push_back(rest["client-keeping"].rss / rest["bare"].rss);
+        const auto ratio = [&](const std::string &name, const std::string &of, const std::string &to) {
+            if (rest.count(of) && rest.count(to) && rest[to].rss > 0)
+                g_figures[name].push_back(rest[of].rss / rest[to].rss);
+        };
+        ratio("ratio client/bare", "client", "bare");
+        ratio("ratio client/baseline", "client", "baseline");
+        ratio("ratio client/file-pages-kept", "client", "client-file-pages-kept");
+        ratio("ratio keeping/bare", "client-keeping", "bare");
+        ratio("ratio baseline/bare", "baseline", "bare");
+        if (rest.count("client") && rest.count("client-file-pages-kept") && rest["client-file-pages-kept"].returnMs > 0
+            && rest["client"].returnMs >= 0)
+            g_figures["ratio return client/file-pages-kept"].push_back(rest["client"].returnMs
+                                                                       / rest["client-file-pages-kept"].returnMs);
     }
 }
 
@@ -418,8 +548,9 @@ void pinToOneCpu()
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        if (std::strcmp(argv[2], "client") == 0 || std::strcmp(argv[2], "client-keeping") == 0)
-            return runClientChild(argc, argv, std::strcmp(argv[2], "client-keeping") == 0);
+        for (const char *client : {"client", "client-file-pages-kept", "client-keeping"})
+            if (std::strcmp(argv[2], client) == 0)
+                return runClientChild(argc, argv, client);
         return runBareChild(argc, argv);
     }
     QCoreApplication app(argc, argv);
@@ -431,10 +562,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto &[mode, program] : g_programs)
+        if (program != QString::fromStdString(g_self))
+            QFile::remove(program);
     if (g_figures.empty())
         return 0;
     std::printf("\nresident at rest (min / median / max over %zu rounds; goal: client <= 160 MB)\n",
-                g_figures["ratio client/bare"].size());
+                g_figures.begin()->second.size());
     for (auto &[name, values] : g_figures) {
         std::sort(values.begin(), values.end());
         std::printf("  %-22s %.2f / %.2f / %.2f\n", name.c_str(), values.front(), quorvel::bench::medianOf(values),

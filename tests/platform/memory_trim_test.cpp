@@ -1,6 +1,20 @@
 // The platform's memory trim: freed heap inside the allocator's arena goes back
-// to the system, which the allocator would not do by itself.
+// to the system, which the allocator would not do by itself, and the pages of the
+// program's files leave until they are touched again, anonymous pages never.
 #include "platform/memory_trim.h"
+
+#if defined(__linux__)
+#include "platform/linux/memory_trim_file_pages.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#endif
 
 #include <QFile>
 
@@ -76,3 +90,172 @@ TEST(MemoryTrim, FreedHeapInsideTheArenaGoesBackToTheSystem)
 }
 
 } // namespace
+
+#if defined(__linux__)
+
+namespace {
+
+using quorvel::platform::FilePageRange;
+using quorvel::platform::filePageRangesOf;
+
+/// One mapping of an smaps text: its header, then the fields the choice reads.
+std::string smapsEntry(const std::string &header, int rssKib, int anonymousKib = 0, int lockedKib = 0)
+{
+    return header + "\nSize:                132 kB\nRss:            " + std::to_string(rssKib)
+        + " kB\nPss:                 12 kB\nAnonymous:          " + std::to_string(anonymousKib)
+        + " kB\nSwap:                  0 kB\nLocked:         " + std::to_string(lockedKib)
+        + " kB\nTHPeligible:    0\nVmFlags: rd mr mw me sd \n";
+}
+
+TEST(MemoryTrimFilePages, OnlyResidentPrivateReadOnlyFileMappingsWithoutAnonymousPages)
+{
+    struct Case
+    {
+        const char *name;
+        std::string smaps;
+        std::vector<FilePageRange> expected;
+    };
+    const std::string lib = "7f0000001000-7f0000004000 r-xp 00001000 08:01 4242   /usr/lib/libexample.so.1";
+    const Case cases[] = {
+        {"code of a library", smapsEntry(lib, 12), {{0x7f0000001000, 0x7f0000004000}}},
+        {"read-only data", smapsEntry("55d0a000-55d0b000 r--p 00000000 08:01 77 /opt/quorvel/quorvel", 4),
+         {{0x55d0a000, 0x55d0b000}}},
+        {"a path with blanks", smapsEntry("1000-3000 r--p 00000000 08:01 9 /home/a b/Fonts/x y.ttf", 8),
+         {{0x1000, 0x3000}}},
+        {"a deleted file still counts", smapsEntry("1000-2000 r--p 00000000 08:01 9 /tmp/x.so (deleted)", 4),
+         {{0x1000, 0x2000}}},
+        {"nothing resident", smapsEntry(lib, 0), {}},
+        {"relocated (copied-on-write) pages", smapsEntry(lib, 12, 4), {}},
+        {"locked pages", smapsEntry(lib, 12, 0, 12), {}},
+        {"writable data", smapsEntry("1000-2000 rw-p 00000000 08:01 9 /usr/lib/libexample.so.1", 4), {}},
+        {"shared mapping", smapsEntry("1000-2000 r--s 00000000 08:01 9 /var/cache/fontconfig/x.cache", 4), {}},
+        {"heap", smapsEntry("1000-2000 rw-p 00000000 00:00 0    [heap]", 4), {}},
+        {"anonymous read-only", smapsEntry("1000-2000 r--p 00000000 00:00 0 ", 4), {}},
+        {"vdso", smapsEntry("1000-2000 r-xp 00000000 00:00 0    [vdso]", 4), {}},
+        {"device", smapsEntry("1000-2000 r--p 00000000 00:05 12 /dev/dri/renderD128", 4), {}},
+        {"memfd", smapsEntry("1000-2000 r--p 00000000 00:01 12 /memfd:wayland-shm (deleted)", 4), {}},
+        {"System V memory", smapsEntry("1000-2000 r--p 00000000 00:01 12 /SYSV00000000", 4), {}},
+        {"torn header", smapsEntry("1000- r--p 00000000 08:01 9 /usr/lib/x.so", 4), {}},
+        {"fields before any header", "Rss: 4 kB\n" + smapsEntry(lib, 12), {{0x7f0000001000, 0x7f0000004000}}},
+        {"several, in order",
+         smapsEntry("1000-2000 rw-p 00000000 00:00 0    [heap]", 4) + smapsEntry(lib, 12)
+             + smapsEntry("7f0000004000-7f0000005000 r--p 00004000 08:01 4242   /usr/lib/libexample.so.1", 4, 4)
+             + smapsEntry("7f0000009000-7f000000a000 r--p 00000000 08:01 4243   /usr/share/fonts/a.ttf", 4),
+         {{0x7f0000001000, 0x7f0000004000}, {0x7f0000009000, 0x7f000000a000}}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(filePageRangesOf(k.smaps), k.expected);
+    }
+    std::string unreadable = smapsEntry(lib, 12);
+    unreadable.replace(unreadable.find("Anonymous:          0"), 21, "Anonymous:          ?");
+    EXPECT_TRUE(filePageRangesOf(unreadable).empty()) << "an unreadable anonymous count";
+}
+
+/// The resident size in KiB of this process's mapping that starts at `start`.
+long long mappingResidentKib(const void *start)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = QByteArray::number(reinterpret_cast<quintptr>(start), 16) + '-';
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const auto colon = line.indexOf(':');
+        const auto space = line.indexOf(' ');
+        if (colon < 0 || (space >= 0 && space < colon))
+            inside = line.startsWith(header); // a mapping's header
+        else if (inside && line.startsWith("Rss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+TEST(MemoryTrimFilePages, TheTrimLowersTheResidentPagesOfAMappedFile)
+{
+    // A file of our own on the disk the program lies on (a file system in
+    // memory keeps its pages in memory whatever happens), written out, mapped
+    // read-only and read through.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    constexpr std::size_t kSize = 8 << 20;
+    int fd = -1;
+    fs::path path;
+    // Next to the program, or in the temporary folder where that is not ours.
+    for (const fs::path &folder : {fs::read_symlink("/proc/self/exe", error).parent_path(), fs::temp_directory_path(error)}) {
+        struct statfs where {};
+        if (folder.empty() || ::statfs(folder.c_str(), &where) != 0 || where.f_type == 0x01021994 /* tmpfs */)
+            continue;
+        path = folder / ("memory-trim-fixture-" + std::to_string(::getpid()));
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            break;
+    }
+    if (fd < 0)
+        GTEST_SKIP() << "no writable folder on a disk (in memory, file pages cannot leave)";
+    struct Cleanup
+    {
+        int fd;
+        fs::path path;
+        ~Cleanup()
+        {
+            ::close(fd);
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } cleanup{fd, path};
+    const std::vector<char> chunk(1 << 20, 'q');
+    for (std::size_t written = 0; written < kSize; written += chunk.size())
+        ASSERT_EQ(::write(fd, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+    // Dirty pages would wait for writeback rather than leave.
+    ASSERT_EQ(::fsync(fd), 0);
+    void *mapped = ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    struct Unmap
+    {
+        void *at;
+        ~Unmap() { ::munmap(at, kSize); }
+    } unmap{mapped};
+    if (::madvise(mapped, 0, 21 /* MADV_PAGEOUT */) != 0 && errno == EINVAL)
+        GTEST_SKIP() << "the kernel cannot page out (before Linux 5.4)";
+    const auto *bytes = static_cast<const volatile char *>(mapped);
+    long sum = 0;
+    for (std::size_t at = 0; at < kSize; at += 4096)
+        sum += bytes[at];
+    ASSERT_EQ(sum, long('q') * long(kSize / 4096));
+    const long long before = mappingResidentKib(mapped);
+    ASSERT_GE(before, 7 * 1024);
+
+    struct Case
+    {
+        const char *name;
+        bool filePages;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"switched off: the pages stay", false, false},
+        {"on: the pages leave", true, true},
+    };
+    auto trim = quorvel::platform::makePlatformMemoryTrim();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        quorvel::platform::setTrimFilePages(k.filePages);
+        trim->trim();
+        const long long after = mappingResidentKib(mapped);
+        if (k.leaves)
+            EXPECT_LT(after, before / 2) << "before " << before << " KiB, after " << after << " KiB";
+        else
+            EXPECT_EQ(after, before);
+    }
+    quorvel::platform::setTrimFilePages(true);
+    // And they come back when read.
+    sum = 0;
+    for (std::size_t at = 0; at < kSize; at += 4096)
+        sum += bytes[at];
+    EXPECT_EQ(sum, long('q') * long(kSize / 4096));
+    EXPECT_GE(mappingResidentKib(mapped), 7 * 1024);
+}
+
+} // namespace
+
+#endif

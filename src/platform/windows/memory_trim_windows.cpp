@@ -21,7 +21,8 @@ public:
         for (DWORD i = 0; i < got && i < count; ++i)
             ::HeapCompact(heaps[i], 0);
         // (SIZE_T)-1 twice: remove as many pages as possible from the working set.
-        ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+        if (trimFilePages())
+            ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
     }
 };
 
