@@ -47,6 +47,7 @@ void Theme::setTextScale(double scale)
     m_textScale = scale;
     delete m_measure;
     m_measure = new Measure(scale, this);
+    m_styleSpecs.clear();
     emit textScaleChanged();
 }
 
@@ -60,6 +61,28 @@ QVariantMap Theme::typeScaleMap() const
                                      {QStringLiteral("weight"), s.weight},
                                      {QStringLiteral("tracking"), s.tracking}});
     }
+    return map;
+}
+
+QVariantMap Theme::styleSpec(const QString &style, double textScale) const
+{
+    const bool current = qFuzzyCompare(common::NumExt::clampTextScale(textScale), m_textScale);
+    if (current) {
+        if (const auto found = m_styleSpecs.constFind(style); found != m_styleSpecs.cend())
+            return *found;
+    }
+    std::optional<TextStyleSpec> spec = textStyle(style);
+    const QString name = spec ? style : QStringLiteral("bodyMedium");
+    if (!spec)
+        spec = textStyle(name);
+    const Measure other(common::NumExt::clampTextScale(textScale));
+    const Measure &measure = current ? *m_measure : other;
+    QVariantMap map{{QStringLiteral("size"), measure.fontSize(name)},
+                    {QStringLiteral("line"), measure.lineHeight(name)},
+                    {QStringLiteral("weight"), spec->weight},
+                    {QStringLiteral("tracking"), spec->tracking}};
+    if (current)
+        m_styleSpecs.insert(style, map);
     return map;
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/measure.h"
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -52,6 +53,11 @@ public:
     void setTextScale(double scale);
     [[nodiscard]] Measure *measure() const { return m_measure; }
     [[nodiscard]] QVariantMap typeScaleMap() const;
+    /// One style of typeScale (bodyMedium for an unknown name): {size, line, weight, tracking}.
+    /// Bindings pass the text scale so that they re-evaluate when it changes. Unlike the
+    /// whole map, it measures only the style asked for: each style's natural line height
+    /// loads a font of its own, and the first screen uses a few of the fifteen.
+    Q_INVOKABLE [[nodiscard]] QVariantMap styleSpec(const QString &style, double textScale) const;
 
     [[nodiscard]] QColor darken3PrimaryContainer() const;
     [[nodiscard]] QColor darken2SecondaryContainer() const;
@@ -109,6 +115,7 @@ private:
     ColorScheme *m_scheme;
     QPointer<Measure> m_measure;
     double m_textScale = 1.0;
+    mutable QHash<QString, QVariantMap> m_styleSpecs; // of the current scale
     QString m_iconFamily;
 };
 

@@ -7,7 +7,7 @@ Text {
     id: root
     property ColorScheme scheme: Theme.scheme
     property string textStyle: "bodyMedium"
-    readonly property var styleSpec: Theme.typeScale[textStyle] ?? Theme.typeScale.bodyMedium
+    readonly property var styleSpec: Theme.styleSpec(textStyle, Theme.textScale)
     property int fontWeight: styleSpec.weight
     property bool mono: false
 
