@@ -32,7 +32,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -173,11 +176,29 @@ double threadCpuMs()
 }
 
 // Frames as the application shows them: the change, then the window's next swapped
-// frame, with no read-back. Mean and worst wall time, and the GUI thread's CPU.
+// frame, with no read-back. Mean and worst wall time, the GUI thread's CPU and the
+// render thread's (render_cpu_ms: under Xvfb the software rasteriser draws the
+// frame on that thread, so what the wall time has beyond the two CPU times is
+// waiting, for a CPU or for the X server).
 class ShownFrames
 {
 public:
-    explicit ShownFrames(QQuickWindow &window) : m_window(window) {}
+    explicit ShownFrames(QQuickWindow &window) : m_window(window)
+    {
+        m_renderThread = QObject::connect(
+            &window, &QQuickWindow::beforeSynchronizing, &window,
+            [this] {
+                clockid_t clock{};
+                if (!m_renderClockKnown.load() && ::pthread_getcpuclockid(::pthread_self(), &clock) == 0) {
+                    m_renderClock = clock;
+                    m_renderClockKnown.store(true);
+                }
+            },
+            Qt::DirectConnection);
+    }
+    ~ShownFrames() { QObject::disconnect(m_renderThread); }
+    ShownFrames(const ShownFrames &) = delete;
+    ShownFrames &operator=(const ShownFrames &) = delete;
 
     void record(benchmark::State &state, const std::function<void()> &change)
     {
@@ -187,11 +208,16 @@ public:
         QElapsedTimer timer;
         timer.start();
         const double cpu0 = threadCpuMs();
+        const double render0 = renderCpuMs();
         change();
         m_window.update();
         loop.exec();
         const double wallMs = double(timer.nsecsElapsed()) / 1e6;
         m_cpuMs += threadCpuMs() - cpu0;
+        if (render0 > 0) { // the render thread's clock is known from its second frame on
+            m_renderCpuMs += renderCpuMs() - render0;
+            ++m_renderFrames;
+        }
         QObject::disconnect(swapped);
         state.SetIterationTime(wallMs / 1000.0);
         m_wallMs += wallMs;
@@ -204,10 +230,25 @@ public:
         state.counters["mean_ms"] = m_wallMs / n;
         state.counters["worst_ms"] = m_worstMs;
         state.counters["gui_cpu_ms"] = m_cpuMs / n;
+        state.counters["render_cpu_ms"] = m_renderFrames > 0 ? m_renderCpuMs / m_renderFrames : 0;
     }
 
 private:
+    // The render thread's CPU time so far (0 before its first frame).
+    double renderCpuMs() const
+    {
+        timespec now{};
+        if (!m_renderClockKnown.load() || ::clock_gettime(m_renderClock, &now) != 0)
+            return 0;
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     QQuickWindow &m_window;
+    QMetaObject::Connection m_renderThread;
+    std::atomic<bool> m_renderClockKnown{false};
+    clockid_t m_renderClock{};
+    double m_renderCpuMs = 0;
+    int m_renderFrames = 0;
     double m_wallMs = 0;
     double m_worstMs = 0;
     double m_cpuMs = 0;

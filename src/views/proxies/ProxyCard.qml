@@ -49,6 +49,20 @@ CommonCard {
             tapTimer.start()
         }
     }
+    // A card handed from one row to another (a grid keeps its cards for reuse) takes
+    // nothing along: a pending tap, the button's focus and the hover or press tint
+    // end when it leaves, without the tint's fade.
+    function clearState() {
+        tapTimer.stop()
+        delayText.focus = false
+        stateAnimated = false
+        // Disabled for a moment, the card lets go of a press it holds.
+        tappable = false
+        tappable = true
+    }
+    function restoreState() {
+        stateAnimated = true
+    }
     Keys.onReturnPressed: card.choose(card.name, card.pinned, false)
     Keys.onEnterPressed: card.choose(card.name, card.pinned, false)
 

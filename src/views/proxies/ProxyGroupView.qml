@@ -72,6 +72,84 @@ Item {
         scrollAnimation.restart()
     }
 
+    // Qt 6.4's GridView never hands its delegates back for reuse (its reuse pool
+    // stays empty whatever the delegate), so a grid cell is only a light holder of
+    // the model's roles and the cards are kept here: a cell scrolled out gives its
+    // card back, the next cell made takes it and only rebinds it, so scrolling and
+    // a tab switch make no card while the spare ones last.
+    component ProxyCell: Item {
+        id: cell
+        objectName: "proxyCell_" + name
+        required property int index
+        required property string name
+        required property string proxyType
+        required property string desc
+        required property var delay
+        required property bool selected
+        required property bool pinned
+        required property string rate
+        required property var chips
+        property PooledCard card: null
+        width: grid.cellWidth
+        height: grid.cellHeight
+        Component.onCompleted: card = view.takeCard(cell)
+        Component.onDestruction: view.giveCard(card)
+        // A jump of more than a page hands the cells themselves, card and all, to
+        // other rows (without the pooled and reused signals): a cell whose proxy
+        // changes is another row's, and its card starts clean.
+        onNameChanged: if (card) {
+            card.clearState()
+            card.restoreState()
+        }
+    }
+    component PooledCard: ProxyCard {
+        property ProxyCell cell: null
+        // One Tab stop for the whole grid: the arrows move between the cards.
+        focusPolicy: Qt.NoFocus
+        delayTabStop: false
+        keyboardCurrent: cell !== null && grid.activeFocus && cell.index === grid.currentIndex
+        width: grid.cellWidth - 8
+        height: view.itemHeight
+        name: cell ? cell.name : ""
+        proxyType: cell ? cell.proxyType : ""
+        desc: cell ? cell.desc : ""
+        delay: cell ? cell.delay : null
+        selected: cell ? cell.selected : false
+        pinned: cell ? cell.pinned : false
+        rate: cell ? cell.rate : ""
+        chips: cell ? cell.chips : []
+        groupName: view.groupName
+        groupType: proxiesModel.groupType
+        cardType: view.cardType
+        onChoose: (n, p, back) => view.choose(n, p, back)
+        onTestDelay: n => view.testDelay(n)
+    }
+    Component {
+        id: cardComponent
+        PooledCard {}
+    }
+    // The spare cards: out of the window, so none is drawn, hovered or pressed.
+    Item {
+        id: cardPool
+        visible: false
+    }
+    property var spareCards: []
+    function takeCard(cell) {
+        const card = spareCards.length > 0 ? spareCards.pop() : cardComponent.createObject(cardPool)
+        card.cell = cell
+        card.parent = cell
+        card.restoreState()
+        return card
+    }
+    function giveCard(card) {
+        if (!card || !cardPool)
+            return
+        card.clearState()
+        card.parent = cardPool
+        card.cell = null
+        spareCards.push(card)
+    }
+
     GridView {
         id: grid
         objectName: "proxyGrid"
@@ -162,44 +240,7 @@ Item {
         Component.onCompleted: view.showGroup()
         onContentYChanged: view.record(contentY)
         T.ScrollBar.vertical: CommonScrollBar {}
-        delegate: Item {
-            id: cell
-            objectName: "proxyCell_" + name
-            required property int index
-            readonly property alias card: cardItem
-            width: grid.cellWidth
-            height: grid.cellHeight
-            required property string name
-            required property string proxyType
-            required property string desc
-            required property var delay
-            required property bool selected
-            required property bool pinned
-            required property string rate
-            required property var chips
-            ProxyCard {
-                id: cardItem
-                // One Tab stop for the whole grid: the arrows move between the cards.
-                focusPolicy: Qt.NoFocus
-                delayTabStop: false
-                keyboardCurrent: grid.activeFocus && cell.index === grid.currentIndex
-                width: parent.width - 8
-                height: view.itemHeight
-                name: parent.name
-                proxyType: parent.proxyType
-                desc: parent.desc
-                delay: parent.delay
-                selected: parent.selected
-                pinned: parent.pinned
-                rate: parent.rate
-                chips: parent.chips
-                groupName: view.groupName
-                groupType: proxiesModel.groupType
-                cardType: view.cardType
-                onChoose: (n, p, back) => view.choose(n, p, back)
-                onTestDelay: n => view.testDelay(n)
-            }
-        }
+        delegate: ProxyCell {}
         NumberAnimation on contentY { id: scrollAnimation; running: false; duration: 300; easing.type: Easing.InCubic }
     }
 }

@@ -20,6 +20,8 @@ T.AbstractButton {
     property bool flat: false
     property var info: null // { label, icon }
     property Component selectOverlay: null
+    // Off while a recycled card changes hands, so its hover or press tint goes at once.
+    property bool stateAnimated: true
     default property alias content: body.data
 
     readonly property bool filled: type === "filled"
@@ -71,6 +73,7 @@ T.AbstractButton {
             hovered: control.hovered
             pressed: control.pressed
             focused: control.visualFocus
+            animated: control.stateAnimated
         }
         FocusRing {
             scheme: control.scheme

@@ -9,12 +9,14 @@ RoundedBox {
     property bool pressed: false
     property bool focused: false
     property bool dragged: false
+    // Whether a change of state fades (off: the tint follows at once).
+    property bool animated: true
     readonly property real stateOpacity: dragged ? Theme.dragOpacity
                                       : pressed ? Theme.pressedOpacity
                                       : focused ? Theme.focusOpacity
                                       : hovered ? Theme.hoverOpacity : 0
     property real shownOpacity: stateOpacity
-    Behavior on shownOpacity { NumberAnimation { duration: 100 } }
+    Behavior on shownOpacity { enabled: animated; NumberAnimation { duration: 100 } }
     anchors.fill: parent
     color: Theme.withAlpha(stateColor, shownOpacity)
     visible: shownOpacity > 0

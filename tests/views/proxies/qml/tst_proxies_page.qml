@@ -86,6 +86,94 @@ Item {
             compare(grid.contentY, top + 120)
         }
 
+        function stateLayerOf(card) {
+            const children = card.background.children
+            for (let i = 0; i < children.length; ++i) {
+                if (children[i].stateOpacity !== undefined)
+                    return children[i]
+            }
+            return null
+        }
+        function hasShownRing(item) {
+            if (!item || !item.visible)
+                return false
+            if (item.objectName === "focusRing")
+                return true
+            for (let i = 0; i < item.children.length; ++i) {
+                if (hasShownRing(item.children[i]))
+                    return true
+            }
+            return false
+        }
+
+        // The grid hands the cards scrolled out to the cells scrolled in. A card that
+        // changes hands carries nothing of its old row along: no hover or press tint (not
+        // even fading), no pending tap, no ring and no running test.
+        function test_aRecycledCardTakesNothingAlong() {
+            probe.setGroups(1, 400)
+            probe.setDelay("HK 0-2 Netflix", 0)
+            const page = makePage()
+            tryVerify(() => findChild(page, "proxyCard_HK 0-3 Netflix") !== null)
+            const grid = page.tabView.currentView.grid
+            const chosen = []
+            page.tabView.choose.connect((g, t, n, p, back) => chosen.push(n))
+            // The keyboard is on the grid, its current card (the first) shows the ring.
+            grid.forceActiveFocus(Qt.TabFocusReason)
+            const current = findChild(page, "proxyCard_HK 0-0 Netflix")
+            tryVerify(() => hasShownRing(current.background), 2000, "the current card's ring")
+            const tapped = findChild(page, "proxyCard_HK 0-1 Netflix")
+            const testing = findChild(page, "proxyCard_HK 0-2 Netflix")
+            const pressed = findChild(page, "proxyCard_HK 0-3 Netflix")
+            verify(findChild(testing, "delaySpinner") !== null, "the test runs")
+            mouseClick(tapped)
+            const at = pressed.mapToItem(root, 10, 10)
+            mousePress(root, at.x, at.y)
+            tryVerify(() => pressed.pressed)
+            tryVerify(() => stateLayerOf(pressed).shownOpacity > 0, 2000, "the press tints the card")
+
+            // Far down: every card shown before leaves its row.
+            const names = [tapped.name, testing.name, pressed.name]
+            grid.contentY = grid.contentY + grid.height * 4
+            waitForItemPolished(grid)
+            const cards = [tapped, testing, pressed]
+            const reused = cards.filter(c => c.cell !== null)
+            verify(reused.length > 0, "a card scrolled out serves a row scrolled in")
+            for (let i = 0; i < cards.length; ++i) {
+                const card = cards[i]
+                if (card.cell === null)
+                    continue
+                verify(card.name !== names[i], "it shows its new row: " + card.name)
+                compare(card.name, card.cell.name)
+                const p = card.mapFromItem(root, at.x, at.y)
+                const underPointer = p.x >= 0 && p.y >= 0 && p.x < card.width && p.y < card.height
+                if (!underPointer) {
+                    verify(!card.hovered, card.name + " is not hovered")
+                    compare(stateLayerOf(card).shownOpacity, 0, card.name + " has no tint, not even a fading one")
+                }
+                verify(!card.pressed, card.name + " is not pressed")
+                verify(!hasShownRing(card.background), card.name + " shows no ring")
+                verify(!findChild(card, "delayText").activeFocus)
+                tryVerify(() => findChild(card, "delaySpinner") === null, 2000, card.name + " runs no test")
+                verify(findChild(card, "delayBolt").visible, card.name + " is untested")
+            }
+            // No card of the rows now shown carries the press along.
+            const cells = Array.from(grid.contentItem.children).filter(c => c.card !== undefined && c.card !== null)
+            verify(cells.length > 0)
+            for (const cell of cells)
+                verify(!cell.card.pressed, cell.card.name + " is not pressed")
+            mouseRelease(root, at.x, at.y)
+            // The tap made before the scroll never chooses the row its card serves now.
+            wait(400)
+            verify(chosen.every(n => n === names[0]), JSON.stringify(chosen))
+            // Back up, the rows are shown again as they were.
+            grid.contentY = grid.originY - grid.topMargin
+            waitForItemPolished(grid)
+            const again = findChild(page, "proxyCard_HK 0-2 Netflix")
+            verify(again !== null)
+            verify(findChild(again, "delaySpinner") !== null, "the test still shows on its own row")
+            verify(hasShownRing(findChild(page, "proxyCard_HK 0-0 Netflix").background), "the ring on the current card")
+        }
+
         function test_aSearchNarrowsTheTabsAndLeavingThePageClearsIt() {
             probe.setGroups(3, 2)
             probe.setPageLabel(1)
