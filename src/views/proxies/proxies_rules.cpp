@@ -196,17 +196,22 @@ ProxyMeta metaFromName(const QString &name)
         if (!known)
             chips.append({label, type});
     };
-    const auto matches = [&name](const QString &pattern) {
-        return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(name).hasMatch();
-    };
+    // Compiled once: a group's rows are described again on every tab switch, and
+    // compiling three patterns per name was about half of its UI-thread time.
+    static const QRegularExpression netflix(QStringLiteral("(^|[^a-z])nf([^a-z]|$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression disney(QStringLiteral("(^|[^a-z0-9])d\\+([^a-z0-9]|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression gpt(QStringLiteral("(^|[^a-z])gpt([^a-z]|$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto matches = [&name](const QRegularExpression &pattern) { return pattern.match(name).hasMatch(); };
     if (const auto region = detectRegion(cleaned, lower))
         add(*region, ChipType::region);
-    if (matches(QStringLiteral("(^|[^a-z])nf([^a-z]|$)")) || lower.contains(QStringLiteral("netflix")))
+    if (matches(netflix) || lower.contains(QStringLiteral("netflix")))
         add(QStringLiteral("Netflix"), ChipType::media);
-    if (lower.contains(QStringLiteral("disney")) || matches(QStringLiteral("(^|[^a-z0-9])d\\+([^a-z0-9]|$)")))
+    if (lower.contains(QStringLiteral("disney")) || matches(disney))
         add(QStringLiteral("Disney+"), ChipType::media);
-    if (lower.contains(QStringLiteral("chatgpt")) || lower.contains(QStringLiteral("openai"))
-        || matches(QStringLiteral("(^|[^a-z])gpt([^a-z]|$)")))
+    if (lower.contains(QStringLiteral("chatgpt")) || lower.contains(QStringLiteral("openai")) || matches(gpt))
         add(QStringLiteral("ChatGPT"), ChipType::ai);
     if (lower.contains(QStringLiteral("youtube")) || lower.contains(QStringLiteral("yt")))
         add(QStringLiteral("YouTube"), ChipType::media);
