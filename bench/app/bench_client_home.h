@@ -8,7 +8,35 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sched.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace quorvel::bench {
+
+/// Pins the benchmark, and so every child it starts, to one CPU (QUORVEL_BENCH_CPU,
+/// or the last one allowed: the first is where interrupts land). Compared runs then
+/// share that CPU, and the scheduler cannot give one an idle core and another a busy one.
+inline void pinToOneCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) <= 1)
+        return;
+    int chosen = -1;
+    if (const char *wanted = std::getenv("QUORVEL_BENCH_CPU"))
+        chosen = std::atoi(wanted);
+    else
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                chosen = cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(chosen, &one);
+    if (::sched_setaffinity(0, sizeof(one), &one) == 0)
+        std::printf("pinned to CPU %d\n", chosen);
+}
 
 /// The baseline both app benchmarks measure the client against: a bare
 /// Material window of the client's size, with nothing of the client in it.

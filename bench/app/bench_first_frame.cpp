@@ -271,28 +271,6 @@ void BM_Rounds(benchmark::State &state)
     }
 }
 
-// Every child runs on one CPU, the same for all modes: the scheduler then cannot
-// give one mode an idle core and another a busy one.
-void pinToOneCpu()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) <= 1)
-        return;
-    int chosen = -1;
-    if (const char *wanted = std::getenv("QUORVEL_BENCH_CPU"))
-        chosen = std::atoi(wanted);
-    else
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &allowed))
-                chosen = cpu; // the last allowed one: the first is where interrupts land
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(chosen, &one);
-    if (::sched_setaffinity(0, sizeof(one), &one) == 0)
-        std::printf("pinned to CPU %d\n", chosen);
-}
-
 using quorvel::bench::medianOf;
 
 } // namespace
@@ -304,7 +282,7 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath().toStdString();
-    pinToOneCpu();
+    quorvel::bench::pinToOneCpu();
     // Rounds of the three modes, each round in a shuffled order; the figures are
     // medians over the rounds of each client run against the bare run of its round.
     benchmark::RegisterBenchmark("FirstFrame/interleaved_rounds", BM_Rounds)

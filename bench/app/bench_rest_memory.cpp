@@ -521,28 +521,6 @@ void BM_RestRounds(benchmark::State &state)
     }
 }
 
-// Every child runs on one CPU, the same for both: the scheduler then cannot give
-// one an idle core and the other a busy one.
-void pinToOneCpu()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) <= 1)
-        return;
-    int chosen = -1;
-    if (const char *wanted = std::getenv("QUORVEL_BENCH_CPU"))
-        chosen = std::atoi(wanted);
-    else
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &allowed))
-                chosen = cpu;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(chosen, &one);
-    if (::sched_setaffinity(0, sizeof(one), &one) == 0)
-        std::printf("pinned to CPU %d\n", chosen);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -555,7 +533,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath().toStdString();
-    pinToOneCpu();
+    quorvel::bench::pinToOneCpu();
     std::printf("rest %d s after %s\n", restSeconds(), awayIsHide() ? "hiding to the tray" : "minimising");
     benchmark::RegisterBenchmark("RestMemory/client_signed_in_vs_bare_window", BM_RestRounds)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
