@@ -21,6 +21,7 @@
 #include "qml_plugins.h"
 #include "views/frame_timing.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -424,6 +425,50 @@ BENCHMARK(BM_ScreenScroll)
     ->Iterations(400)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The floor under the two goals above, drawn the same way: shown frames of the same
+// window size with none of the page. Arg 0: an empty window whose colour changes
+// each frame; arg 1: a plain grid of 2,000 rounded rectangles with two texts each,
+// no kit and no models, scrolled by 40 px a frame. What the software rasteriser
+// and the X server take for these is under every frame the page can show.
+void BM_FloorScroll(benchmark::State &state)
+{
+    const bool grid = state.range(0) == 1;
+    state.SetLabel(grid ? "plain grid shown" : "empty window shown");
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(kWidth, kHeight);
+    QQmlComponent component(view.engine());
+    component.setData(
+        QByteArray("import QtQuick\n"
+        "Rectangle { property int step: 0; color: step % 2 ? \"#ffffff\" : \"#fefefe\"\n"
+        "  GridView { visible: GRID; anchors.fill: parent; interactive: false; model: 2000\n"
+        "    cellWidth: parent.width / 6; cellHeight: 96; contentY: step * 40\n"
+        "    delegate: Rectangle { width: GridView.view.cellWidth - 8; height: 88; radius: 12; color: \"#eef0f8\"\n"
+        "      Text { x: 12; y: 12; text: \"HK \" + index + \" Netflix\" }\n"
+        "      Text { x: 12; y: 56; text: \"Shadowsocks  \" + (index * 7 % 900) + \" ms\" } } } }")
+            .replace("GRID", grid ? "true" : "false"),
+        QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    if (!item) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    item->setParentItem(view.contentItem());
+    item->setSize(QSizeF(kWidth, kHeight));
+    view.show();
+    ShownFrames shownFrames(view);
+    for (int i = 0; i < 10; ++i) { // the first frames compile the shaders
+        QCoreApplication::processEvents();
+        (void)view.grabWindow();
+    }
+    int step = 0;
+    for (auto _ : state)
+        shownFrames.record(state, [&] { item->setProperty("step", ++step); });
+    shownFrames.report(state);
+}
+BENCHMARK(BM_FloorScroll)->Arg(0)->Arg(1)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
