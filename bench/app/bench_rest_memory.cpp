@@ -74,6 +74,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -237,6 +239,9 @@ public:
     bool start()
     {
         m_process.setProgram(QStringLiteral(QUORVEL_FAKE_PANEL));
+        // Ends with this child however it ends: the heap-profile hook leaves
+        // without running the destructor below.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start();
         if (!m_process.waitForStarted(30'000))
             return false;
