@@ -32,7 +32,9 @@
 // As a child: `bench_rest_memory --child client|client-file-pages-kept|client-keeping|bare`,
 // which prints one line "rest <VmRSS> <RssAnon> <RssFile> <RssShmem>" (KiB) after
 // the rest, and after a hide one line "return <ms> <VmRSS> <RssAnon> <RssFile>".
-// Under a heap profiler: `heaptrack bench_rest_memory --child client`.
+// Under a heap profiler: `QUORVEL_BENCH_EXIT_AT_REST=1 heaptrack bench_rest_memory --child client`
+// (the child ends at rest without tearing anything down, so what it holds at rest
+// is what the profile reports as never freed).
 #include "bench_client_home.h"
 #include "bench_stats.h"
 #include "app/app_runtime.h"
@@ -72,6 +74,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -182,6 +186,11 @@ int restAndReport(const char *mode, QQuickWindow *window, const std::function<vo
         std::printf("rest %lld %lld %lld %lld\n", static_cast<long long>(kib[0]), static_cast<long long>(kib[1]),
                     static_cast<long long>(kib[2]), static_cast<long long>(kib[3]));
         std::fflush(stdout);
+        if (qEnvironmentVariableIsSet("QUORVEL_BENCH_EXIT_AT_REST")) {
+            // Under a heap profiler: ends here, with nothing torn down, so what
+            // the client holds at rest shows as still allocated at the end.
+            std::_Exit(0);
+        }
         if (!awayIsHide()) {
             QCoreApplication::exit(0);
             return;
@@ -230,6 +239,9 @@ public:
     bool start()
     {
         m_process.setProgram(QStringLiteral(QUORVEL_FAKE_PANEL));
+        // Ends with this child however it ends: the heap-profile hook leaves
+        // without running the destructor below.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start();
         if (!m_process.waitForStarted(30'000))
             return false;
@@ -371,7 +383,9 @@ int runClientChild(int argc, char **argv, const char *mode)
     gate()->setProperty("email", QStringLiteral("demo@example.com"));
     gate()->setProperty("password", QStringLiteral("demo-password"));
     QMetaObject::invokeMethod(gate(), "login");
-    if (!waitUntil([&] { return view() == QLatin1String("home") && container.read(pr::isStartProvider); }, 120'000)) {
+    // Signing in takes about a second here; a start the core refused never
+    // turns the proxy on, and the parent starts such a child again.
+    if (!waitUntil([&] { return view() == QLatin1String("home") && container.read(pr::isStartProvider); }, 45'000)) {
         std::fprintf(stderr, "not signed in with the proxy on (view \"%s\")\n", qPrintable(view()));
         return 1;
     }
@@ -469,6 +483,7 @@ std::vector<std::string> benchModes()
 }
 
 std::map<std::string, std::vector<double>> g_figures;
+std::map<std::string, int> g_retries;
 
 void BM_RestRounds(benchmark::State &state)
 {
@@ -480,12 +495,29 @@ void BM_RestRounds(benchmark::State &state)
         for (const auto &mode : modes)
             children.push_back(startChild(mode));
         std::map<std::string, Rest> rest;
-        for (std::size_t i = 0; i < modes.size(); ++i) {
-            std::string error;
-            if (!finish(*children[i], rest[modes[i]], error)) {
-                state.SkipWithError((modes[i] + ": " + error).c_str());
-                return;
+        // A child whose start failed (the core refused the start, which happens
+        // now and then on a loaded machine) rests again on its own: what is
+        // measured is memory at rest, and one such start must not end the run.
+        std::vector<std::size_t> failed;
+        std::string error;
+        for (std::size_t i = 0; i < modes.size(); ++i)
+            if (!finish(*children[i], rest[modes[i]], error))
+                failed.push_back(i);
+        for (int again = 0; again < 2 && !failed.empty(); ++again) {
+            std::vector<std::size_t> still;
+            for (const std::size_t i : failed) {
+                std::printf("%s: started again (%s)\n", modes[i].c_str(), error.substr(0, 200).c_str());
+                g_retries[modes[i]] += 1;
+                children[i] = startChild(modes[i]);
             }
+            for (const std::size_t i : failed)
+                if (!finish(*children[i], rest[modes[i]], error))
+                    still.push_back(i);
+            failed = std::move(still);
+        }
+        if (!failed.empty()) {
+            state.SkipWithError((modes[failed.front()] + ": " + error).c_str());
+            return;
         }
         state.SetIterationTime(double(round.elapsed()) / 1000.0);
         std::printf("round (MB):");
@@ -547,6 +579,8 @@ int main(int argc, char **argv)
         return 0;
     std::printf("\nresident at rest (min / median / max over %zu rounds; goal: client <= 160 MB)\n",
                 g_figures.begin()->second.size());
+    for (const auto &[mode, count] : g_retries)
+        std::printf("  %s started again %d time(s) after a failed start\n", mode.c_str(), count);
     for (auto &[name, values] : g_figures) {
         std::sort(values.begin(), values.end());
         std::printf("  %-22s %.2f / %.2f / %.2f\n", name.c_str(), values.front(), quorvel::bench::medianOf(values),

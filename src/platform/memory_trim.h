@@ -20,7 +20,9 @@ public:
     virtual void trim() = 0;
 };
 
-/// Linux: glibc's malloc_trim (nothing where the C library has none), then the
+/// Linux: glibc's malloc_trim (nothing where the C library has none), with the
+/// trim threshold back at glibc's default from then on (what any thread frees
+/// at the top of its heap goes back as it is freed), then the
 /// pages of the private, read-only file mappings that hold no anonymous page
 /// paged out (MADV_PAGEOUT, Linux 5.4 and later; the kernel keeps pages other
 /// processes map, and those of files this user could not write).

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -86,6 +87,76 @@ TEST(MemoryTrim, FreedHeapInsideTheArenaGoesBackToTheSystem)
     const long long after = residentAnonKib();
     std::free(above);
     EXPECT_LT(after, before - 24 * 1024) << "before " << before << " KiB, after " << after << " KiB";
+#endif
+}
+
+/// The resident anonymous memory of this process in KiB, page by page (the
+/// counters of /proc/self/status lag behind for each thread); -1: unknown.
+long long residentAnonKibExact()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Anonymous:"))
+            return line.mid(10).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+/// Keeps the compiler from leaving out an allocation that is only written.
+char *volatile g_largeBlock = nullptr;
+
+TEST(MemoryTrim, WhatAnotherThreadFreesAfterTheTrimLeavesTheProcess)
+{
+    // The render thread lets its graphics context go on its own heap after the
+    // trim has run. The allocator gives back the top of a thread's heap only
+    // as it is freed, and only above a threshold it raises after each large
+    // block freed; the trim puts it back down for good.
+    auto trim = quorvel::platform::makePlatformMemoryTrim();
+    ASSERT_TRUE(trim);
+#if !defined(__linux__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the resident figure is read from Linux's /proc with glibc's allocator";
+#else
+    if (kSanitizerHeap)
+        GTEST_SKIP() << "the sanitizer's allocator keeps the heap, not the C library's";
+    if (residentAnonKibExact() < 0)
+        GTEST_SKIP() << "no /proc/self/smaps_rollup (before Linux 4.14)";
+    // A large block freed, as the renderer's are: the threshold rises to twice
+    // its size (unless an earlier trim of this process has set it already).
+    std::thread([] {
+        constexpr std::size_t kLarge = 16 * 1024 * 1024;
+        g_largeBlock = static_cast<char *>(std::malloc(kLarge));
+        for (std::size_t at = 0; g_largeBlock && at < kLarge; at += 4096)
+            g_largeBlock[at] = 1;
+        std::free(g_largeBlock);
+    }).join();
+    trim->trim();
+    // Then 24 MB in small blocks on another thread's heap, written so they are
+    // resident, and freed from the last, nothing allocated in between: they
+    // all join the top of that heap, which stays below the raised threshold.
+    long long before = -1;
+    long long after = -1;
+    std::thread([&] {
+        constexpr std::size_t kBlock = 4000;
+        constexpr std::size_t kBlocks = 6'000;
+        std::vector<char *> blocks;
+        blocks.reserve(kBlocks);
+        before = residentAnonKibExact();
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            auto *block = static_cast<char *>(std::malloc(kBlock));
+            if (!block)
+                break;
+            for (std::size_t at = 0; at < kBlock; at += 512)
+                block[at] = char(i);
+            blocks.push_back(block);
+        }
+        for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+            std::free(*block);
+        after = residentAnonKibExact();
+    }).join();
+    ASSERT_GT(before, 0);
+    EXPECT_LT(after, before + 8 * 1024) << "before " << before << " KiB, after " << after << " KiB";
 #endif
 }
 

@@ -25,10 +25,10 @@ void log(const QString &text, models::LogLevel level = models::LogLevel::info)
 
 DesktopIntegration::DesktopIntegration(state::Container &container, manager::ManagerActions &actions,
                                        QQuickWindow *window, DesktopOptions options, QObject *parent)
-    : QObject(parent), m_container(container), m_actions(actions), m_options(std::move(options))
+    : QObject(parent), m_container(container), m_actions(actions), m_options(std::move(options)),
+      m_timers(*container.read(providers::timerSourceProvider))
 {
-    auto &timers = *container.read(providers::timerSourceProvider);
-    m_throttler = std::make_unique<common::Throttler>(timers);
+    m_throttler = std::make_unique<common::Throttler>(m_timers);
     common::Debouncer *debouncer = m_options.debouncer;
     if (!debouncer) {
         m_sharedDebouncer = container.read(providers::debouncerProvider);
@@ -95,6 +95,7 @@ DesktopIntegration::DesktopIntegration(state::Container &container, manager::Man
 
 DesktopIntegration::~DesktopIntegration()
 {
+    cancelLateTrim();
     // The services outlive this object in the container; they must not reach
     // the facilities that go with it.
     if (m_services) {
@@ -120,6 +121,9 @@ void DesktopIntegration::attachWindow(QQuickWindow *window)
     connect(m_window.get(), &platform::Window::closeRequested, wm, &manager::WindowManager::onCloseRequested);
     if (m_services)
         m_services->setWindow(m_window.get());
+    // Emitted on the render thread; the trim belongs to this one.
+    connect(window, &QQuickWindow::sceneGraphInvalidated, this, &DesktopIntegration::onSceneGraphReleased,
+            Qt::QueuedConnection);
 }
 
 void DesktopIntegration::initWindow(const models::WindowProps &props)
@@ -192,10 +196,41 @@ void DesktopIntegration::applyRender(bool paused)
     // the released scene graph, its graphics context and the collected script
     // objects leave free in the heap goes back to the system, or it would stay
     // with the process until it ends.
-    if (paused && !m_options.keepMemoryWhileAway) {
-        if (!m_options.memoryTrim)
-            m_options.memoryTrim = platform::makePlatformMemoryTrim();
-        m_options.memoryTrim->trim();
+    if (!paused)
+        cancelLateTrim();
+    else if (!m_options.keepMemoryWhileAway)
+        trimAway();
+}
+
+void DesktopIntegration::trimAway()
+{
+    if (!m_options.memoryTrim)
+        m_options.memoryTrim = platform::makePlatformMemoryTrim();
+    m_options.memoryTrim->trim();
+}
+
+void DesktopIntegration::onSceneGraphReleased()
+{
+    // The pause only asks the render thread to let the scene graph and its
+    // graphics context go; it does so later, on its own heap, after the trim
+    // above has run. What it frees then (about 4 MB with the software
+    // renderer) would stay with the process for the rest of the absence, so
+    // it is given back once more, shortly after the thread is done.
+    if (!m_render->isPaused() || m_options.keepMemoryWhileAway)
+        return;
+    cancelLateTrim();
+    m_lateTrim = m_timers.startSingleShot(kLateTrimDelay, [this] {
+        m_lateTrim.reset();
+        if (m_render->isPaused())
+            trimAway();
+    });
+}
+
+void DesktopIntegration::cancelLateTrim()
+{
+    if (m_lateTrim) {
+        m_timers.cancel(*m_lateTrim);
+        m_lateTrim.reset();
     }
 }
 

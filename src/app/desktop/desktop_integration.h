@@ -24,8 +24,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
 
@@ -73,6 +75,11 @@ class DesktopIntegration : public QObject
 {
     Q_OBJECT
 public:
+    /// How long after the render thread has let the scene graph go the freed
+    /// heap is given back again: it still frees the graphics context after it
+    /// says so.
+    static constexpr std::chrono::milliseconds kLateTrimDelay{1000};
+
     /// Creates the managers and the facilities. When the container's
     /// platformServicesProvider holds a DesktopPlatformServices, the window,
     /// tray and system proxy are attached to it. `window` may come later
@@ -121,11 +128,16 @@ private:
     void copyEnvironmentLine();
     void applyRender(bool paused);
     void applyWindowRender(QQuickWindow &window, bool paused);
+    void trimAway();
+    void onSceneGraphReleased();
+    void cancelLateTrim();
 
     state::Container &m_container;
     manager::ManagerActions &m_actions;
     DesktopOptions m_options;
     std::shared_ptr<DesktopPlatformServices> m_services;
+    common::TimerSource &m_timers;
+    std::optional<common::TimerSource::TimerId> m_lateTrim;
     std::unique_ptr<common::Throttler> m_throttler;
     std::shared_ptr<common::Debouncer> m_sharedDebouncer;
     std::unique_ptr<platform::Render> m_render;

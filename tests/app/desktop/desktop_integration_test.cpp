@@ -171,6 +171,49 @@ TEST_F(DesktopFixture, AWhileAwayTheFreedHeapGoesBackUnlessKept)
     }
 }
 
+TEST_F(DesktopFixture, WhatTheRenderThreadFreesAfterThePauseGoesBackToo)
+{
+    // The render thread lets the scene graph go after the pause's trim has
+    // run, and says so from its own thread: one more trim follows, a short
+    // while later, only while still away and giving memory back.
+    struct Case
+    {
+        const char *name;
+        bool keep;
+        bool away;          // paused when the scene graph goes
+        bool backInBetween; // the window returns before the late trim is due
+        int lateTrims;
+    };
+    const Case cases[] = {
+        {"away", false, true, false, 1},
+        {"kept while away", true, true, false, 0},
+        {"on screen (the graph went for another reason)", false, false, false, 0},
+        {"back before it was due", false, true, true, 0},
+    };
+    const int delay = int(DesktopIntegration::kLateTrimDelay.count());
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        makeDesktop(k.keep);
+        if (k.away) {
+            window.setWindowStates(Qt::WindowMinimized);
+            h.advance(5000);
+        }
+        const int before = memoryTrim->trims;
+        emit window.sceneGraphInvalidated();
+        h.turn();
+        h.advance(delay - 1);
+        EXPECT_EQ(memoryTrim->trims, before) << "not before its time";
+        if (k.backInBetween)
+            window.setWindowStates(Qt::WindowNoState);
+        h.advance(1);
+        EXPECT_EQ(memoryTrim->trims, before + k.lateTrims);
+        h.advance(10 * delay);
+        EXPECT_EQ(memoryTrim->trims, before + k.lateTrims) << "once";
+        window.setWindowStates(Qt::WindowNoState);
+        h.turn();
+    }
+}
+
 TEST_F(DesktopFixture, ServicesDriveTheWindowTrayAndProxy)
 {
     ASSERT_TRUE(services->hasWindow());
