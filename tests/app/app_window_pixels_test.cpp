@@ -12,12 +12,14 @@
 #include "providers/state/container.h"
 #include "qml_plugins.h"
 #include "widgets/color_scheme.h"
+#include "widgets/nav/pending_result.h"
 
 #include "pixel_scene.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -128,6 +130,59 @@ INSTANTIATE_TEST_SUITE_P(
                       RootCase{"root_mobile_dark_small_text", 400, 800, models::ThemeMode::dark, 0.8},
                       RootCase{"root_mobile_dark_large_text", 400, 800, models::ThemeMode::dark, 1.4}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The window's two dialogs are loaded when first opened: each opens over the window
+// with what it was given, and answers through a pending result.
+TEST(RootWindowDialogs, MessageAndUpdatingMessagesOpenOnDemand)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    struct Case {
+        const char *function;
+        QVariantMap spec;
+        const char *item;
+        const char *property;
+        QVariant expected;
+    };
+    const QVariantList spans{QVariantMap{{QStringLiteral("text"), QStringLiteral("Profile saved")},
+                                         {QStringLiteral("style"), QStringLiteral("bodyMedium")}}};
+    const QVariantList rows{QVariantMap{{QStringLiteral("label"), QStringLiteral("a")},
+                                        {QStringLiteral("message"), QStringLiteral("timed out")}},
+                            QVariantMap{{QStringLiteral("label"), QStringLiteral("b")},
+                                        {QStringLiteral("message"), QStringLiteral("refused")}}};
+    const Case cases[] = {
+        {"openMessage", {{QStringLiteral("title"), QStringLiteral("Tip")}, {QStringLiteral("spans"), spans}},
+         "messageText", "text", QVariant()},
+        {"openUpdatingMessages", {{QStringLiteral("title"), QStringLiteral("Tip")}, {QStringLiteral("messages"), rows}},
+         "updatingMessages", "count", QVariant(2)},
+    };
+    state::Container container({providers::themeSettingProvider.overrideWithValue(models::ThemeProps::defaults())});
+    providers::qml::installContainer(&container);
+    {
+        QQmlApplicationEngine engine;
+        ASSERT_TRUE(app::loadRootModule(engine).isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.function);
+            QVariant returned;
+            ASSERT_TRUE(QMetaObject::invokeMethod(window, c.function, Q_RETURN_ARG(QVariant, returned),
+                                                  Q_ARG(QVariant, QVariant(QVariantList{c.spec}))));
+            EXPECT_NE(qobject_cast<widgets::PendingResult *>(returned.value<QObject *>()), nullptr);
+            QQuickItem *shown = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (shown = window->findChild<QQuickItem *>(QString::fromLatin1(c.item))) != nullptr; }, 5000));
+            if (c.expected.isValid())
+                EXPECT_EQ(shown->property(c.property), c.expected);
+            else
+                EXPECT_TRUE(shown->property(c.property).toString().contains(QStringLiteral("Profile saved")));
+            const QPointer<QQuickItem> open(shown);
+            QMetaObject::invokeMethod(window, "popUntilFirst");
+            EXPECT_TRUE(QTest::qWaitFor([&open] { return !open || !open->isVisible(); }, 5000));
+        }
+    }
+    providers::qml::installContainer(nullptr);
+}
 
 TEST(InitErrorPixels, ErrorColoursTextsAndTheCopyButton)
 {
