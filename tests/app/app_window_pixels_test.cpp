@@ -1,8 +1,9 @@
 // Pixel checks of the client's windows on a real X server: the software renderer of
 // the offscreen platform drops Material backgrounds, so this runs under xvfb-run (xcb).
-// The root window is shown over a container of default providers (light and dark,
-// desktop and mobile width); the start-up failure window with its texts and its copy
-// button. Each case saves its picture as app_<case>.png in the screenshots folder.
+// The root window is shown over a container of default providers (light and dark;
+// desktop, wide and mobile width; text scales 1, 0.8 and 1.4); the start-up failure
+// window with its texts and its copy button. Each case saves its picture as
+// app_<case>.png in the screenshots folder.
 #include "app/app_runtime.h"
 #include "app/client_startup.h"
 #include "models/config.h"
@@ -11,12 +12,14 @@
 #include "providers/state/container.h"
 #include "qml_plugins.h"
 #include "widgets/color_scheme.h"
+#include "widgets/nav/pending_result.h"
 
 #include "pixel_scene.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -34,6 +37,9 @@ QImage grab(QQuickWindow *window, int width, int height, const QString &name)
 {
     quorvel::testing::pixels::PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
     EXPECT_TRUE(scene.adopt(window, QSize(width, height)));
+    // The sign-in logo is decoded off the GUI thread: the window is pictured once it is there.
+    for (const QQuickItem *logo : window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("logoPicture")))
+        EXPECT_TRUE(QTest::qWaitFor([logo] { return logo->property("status").toInt() == 1; }, 5000));
     return scene.grab(QStringLiteral("app_%1").arg(name));
 }
 
@@ -57,6 +63,7 @@ struct RootCase {
     int width;
     int height;
     models::ThemeMode mode;
+    double textScale = 1.0;
 };
 
 void PrintTo(const RootCase &c, std::ostream *os) { *os << c.name; }
@@ -79,6 +86,7 @@ TEST_P(RootWindowPixels, TitleBarOnTheSurfaceAndTheSignInPageBelow)
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->title(), QStringLiteral("Quorvel"));
+        window->setProperty("textScale", param.textScale);
         const QImage image = grab(window, param.width, param.height, QString::fromLatin1(param.name));
         const qreal dpr = image.devicePixelRatio();
         ASSERT_EQ(image.size(), QSize(qRound(param.width * dpr), qRound(param.height * dpr)));
@@ -93,10 +101,10 @@ TEST_P(RootWindowPixels, TitleBarOnTheSurfaceAndTheSignInPageBelow)
         for (const QPoint &p : {QPoint(0, h), QPoint(w, h), QPoint(w / 2, h), QPoint(0, qRound(50 * dpr))})
             EXPECT_EQ(hex(image.pixel(p)), "#ffffff") << "at " << p.x() << "," << p.y();
         EXPECT_NE(window->findChild<QQuickItem *>(QStringLiteral("authGate")), nullptr);
-        // The toast layer is empty and lets everything through.
-        auto *card = window->findChild<QQuickItem *>(QStringLiteral("toastCard"));
-        ASSERT_NE(card, nullptr);
-        EXPECT_FALSE(card->isVisible());
+        // The toast layer is empty (its card is made with the first toast) and lets
+        // everything through.
+        ASSERT_NE(window->findChild<QQuickItem *>(QStringLiteral("toastHost")), nullptr);
+        EXPECT_EQ(window->findChild<QQuickItem *>(QStringLiteral("toastCard")), nullptr);
         // Something other than the surface is drawn in the middle (the home screen).
         int ink = 0;
         for (int y = h / 2 - 20; y < h / 2 + 20; ++y)
@@ -112,8 +120,69 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RootCase{"root_desktop_light", 1000, 700, models::ThemeMode::light},
                       RootCase{"root_desktop_dark", 1000, 700, models::ThemeMode::dark},
                       RootCase{"root_mobile_light", 400, 800, models::ThemeMode::light},
-                      RootCase{"root_mobile_dark", 400, 800, models::ThemeMode::dark}),
+                      RootCase{"root_mobile_dark", 400, 800, models::ThemeMode::dark},
+                      RootCase{"root_wide_light_small_text", 1280, 800, models::ThemeMode::light, 0.8},
+                      RootCase{"root_wide_light_large_text", 1280, 800, models::ThemeMode::light, 1.4},
+                      RootCase{"root_wide_dark_small_text", 1280, 800, models::ThemeMode::dark, 0.8},
+                      RootCase{"root_wide_dark_large_text", 1280, 800, models::ThemeMode::dark, 1.4},
+                      RootCase{"root_mobile_light_small_text", 400, 800, models::ThemeMode::light, 0.8},
+                      RootCase{"root_mobile_light_large_text", 400, 800, models::ThemeMode::light, 1.4},
+                      RootCase{"root_mobile_dark_small_text", 400, 800, models::ThemeMode::dark, 0.8},
+                      RootCase{"root_mobile_dark_large_text", 400, 800, models::ThemeMode::dark, 1.4}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The window's two dialogs are loaded when first opened: each opens over the window
+// with what it was given, and answers through a pending result.
+TEST(RootWindowDialogs, MessageAndUpdatingMessagesOpenOnDemand)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    struct Case {
+        const char *function;
+        QVariantMap spec;
+        const char *item;
+        const char *property;
+        QVariant expected;
+    };
+    const QVariantList spans{QVariantMap{{QStringLiteral("text"), QStringLiteral("Profile saved")},
+                                         {QStringLiteral("style"), QStringLiteral("bodyMedium")}}};
+    const QVariantList rows{QVariantMap{{QStringLiteral("label"), QStringLiteral("a")},
+                                        {QStringLiteral("message"), QStringLiteral("timed out")}},
+                            QVariantMap{{QStringLiteral("label"), QStringLiteral("b")},
+                                        {QStringLiteral("message"), QStringLiteral("refused")}}};
+    const Case cases[] = {
+        {"openMessage", {{QStringLiteral("title"), QStringLiteral("Tip")}, {QStringLiteral("spans"), spans}},
+         "messageText", "text", QVariant()},
+        {"openUpdatingMessages", {{QStringLiteral("title"), QStringLiteral("Tip")}, {QStringLiteral("messages"), rows}},
+         "updatingMessages", "count", QVariant(2)},
+    };
+    state::Container container({providers::themeSettingProvider.overrideWithValue(models::ThemeProps::defaults())});
+    providers::qml::installContainer(&container);
+    {
+        QQmlApplicationEngine engine;
+        ASSERT_TRUE(app::loadRootModule(engine).isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.function);
+            QVariant returned;
+            ASSERT_TRUE(QMetaObject::invokeMethod(window, c.function, Q_RETURN_ARG(QVariant, returned),
+                                                  Q_ARG(QVariant, QVariant(QVariantList{c.spec}))));
+            EXPECT_NE(qobject_cast<widgets::PendingResult *>(returned.value<QObject *>()), nullptr);
+            QQuickItem *shown = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (shown = window->findChild<QQuickItem *>(QString::fromLatin1(c.item))) != nullptr; }, 5000));
+            if (c.expected.isValid())
+                EXPECT_EQ(shown->property(c.property), c.expected);
+            else
+                EXPECT_TRUE(shown->property(c.property).toString().contains(QStringLiteral("Profile saved")));
+            const QPointer<QQuickItem> open(shown);
+            QMetaObject::invokeMethod(window, "popUntilFirst");
+            EXPECT_TRUE(QTest::qWaitFor([&open] { return !open || !open->isVisible(); }, 5000));
+        }
+    }
+    providers::qml::installContainer(nullptr);
+}
 
 TEST(InitErrorPixels, ErrorColoursTextsAndTheCopyButton)
 {

@@ -89,13 +89,20 @@ ApplicationWindow {
     }
 
     // ---- Dialogs the C++ side opens --------------------------------------------------
+    // The dialogs' types are loaded when one is first opened, not with the window.
+    property Component messageDialog: null
+    property Component updatingDialog: null
     function openMessage(args) {
         const spec = args[0]
-        return BaseNavigator.showDialog(navigator, messageDialog, { blur: true, props: { spec: spec } })
+        if (!window.messageDialog)
+            window.messageDialog = Qt.createComponent("MessageDialogContent.qml")
+        return BaseNavigator.showDialog(navigator, window.messageDialog, { blur: true, props: { spec: spec } })
     }
     function openUpdatingMessages(args) {
         const spec = args[0]
-        return BaseNavigator.showDialog(navigator, updatingDialog, { blur: true, props: { spec: spec } })
+        if (!window.updatingDialog)
+            window.updatingDialog = Qt.createComponent("UpdatingMessagesContent.qml")
+        return BaseNavigator.showDialog(navigator, window.updatingDialog, { blur: true, props: { spec: spec } })
     }
     function canPopRoute() {
         return rootRoutes.canPop()
@@ -104,13 +111,4 @@ ApplicationWindow {
         rootRoutes.popUntilFirst()
     }
     RootRoutes { id: rootRoutes; pages: navigator }
-
-    Component {
-        id: messageDialog
-        MessageDialogContent {}
-    }
-    Component {
-        id: updatingDialog
-        UpdatingMessagesContent {}
-    }
 }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
-import Quorvel.Widgets
 
 // The toast layer over the whole window: the status manager's current toast as a card at
 // the top end (at most 500 wide), fading through on each new toast. A horizontal swipe
@@ -12,66 +10,15 @@ Item {
     property real topOffset: 0
     readonly property bool showing: feed !== null && feed.hasToast === true
 
-    Item {
-        id: slot
-        x: 12
-        y: host.topOffset + 8
-        width: host.width - 24
-        height: card.visible ? card.height : 0
-        Behavior on height { NumberAnimation { duration: 100 } }
-
-        RoundedBox {
-            id: card
-            objectName: "toastCard"
-            property string toastId: host.feed ? host.feed.toastId : ""
-            visible: host.showing
-            width: Math.min(slot.width, 500)
-            height: Math.max(54, row.implicitHeight + 16)
-            x: slot.width - width + drag.offset
-            radius: 14
-            exponent: 2
-            color: Theme.scheme.surfaceContainerHigh
-            opacity: visible ? 1 : 0
-            onToastIdChanged: { fade.restart(); drag.offset = 0 }
-            NumberAnimation { id: fade; target: card; property: "opacity"; from: 0; to: 1; duration: 150 }
-
-            RowLayout {
-                id: row
-                anchors.verticalCenter: parent.verticalCenter
-                x: 16
-                width: parent.width - 32
-                spacing: 16
-                M3Text {
-                    objectName: "toastText"
-                    Layout.fillWidth: true
-                    textStyle: "labelLarge"
-                    color: Theme.scheme.onSurfaceVariant
-                    maximumLineCount: 3
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                    text: host.feed ? host.feed.text : ""
-                }
-                FilledTonalButton {
-                    objectName: "toastAction"
-                    visible: host.feed !== null && (host.feed.actionLabel ?? "") !== ""
-                    text: host.feed ? (host.feed.actionLabel ?? "") : ""
-                    onClicked: host.feed.trigger(card.toastId)
-                }
-            }
-            MouseArea {
-                id: drag
-                property real offset: 0
-                property real startX: 0
-                anchors.fill: parent
-                z: -1
-                onPressed: (mouse) => startX = mouse.x
-                onPositionChanged: (mouse) => offset = mouse.x - startX
-                onReleased: {
-                    if (Math.abs(offset) > card.width / 3)
-                        host.feed.cancel(card.toastId)
-                    offset = 0
-                }
-            }
-        }
+    // The card (ToastCard.qml) is loaded with the first toast and kept: a window without
+    // one neither builds it nor loads its types (a button and a layout module), least of
+    // all before the first frame.
+    function makeCard() {
+        if (showing && cardLoader.status === Loader.Null)
+            cardLoader.setSource("ToastCard.qml", { host: host })
     }
+    onShowingChanged: makeCard()
+    Component.onCompleted: makeCard()
+
+    Loader { id: cardLoader }
 }

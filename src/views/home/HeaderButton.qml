@@ -1,5 +1,6 @@
 import QtQuick
 import Quorvel.Widgets
+import Quorvel.Views.Home
 
 // A 40 x 40 button of the window header. The window glyphs are drawn: the icon font
 // shipped with the client carries no pin or window-control symbols.
@@ -71,43 +72,14 @@ Item {
             border.color: button.foreground
         }
     }
-    Canvas {
-        id: pin
+    HeaderPinGlyph {
         objectName: "pinGlyph"
         visible: button.glyph === "pin" || button.glyph === "pinFilled"
         anchors.centerIn: parent
         width: 20
         height: 20
-        property bool filled: button.glyph === "pinFilled"
-        property color ink: button.foreground
-        onFilledChanged: requestPaint()
-        onInkChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.strokeStyle = ink
-            ctx.fillStyle = ink
-            ctx.lineWidth = 1.5
-            ctx.lineJoin = "round"
-            // head, body widening to the collar, and the needle
-            ctx.beginPath()
-            ctx.moveTo(7, 3)
-            ctx.lineTo(13, 3)
-            ctx.lineTo(12, 5)
-            ctx.lineTo(12, 9)
-            ctx.lineTo(15, 12)
-            ctx.lineTo(5, 12)
-            ctx.lineTo(8, 9)
-            ctx.lineTo(8, 5)
-            ctx.closePath()
-            if (filled)
-                ctx.fill()
-            ctx.stroke()
-            ctx.beginPath()
-            ctx.moveTo(10, 12)
-            ctx.lineTo(10, 18)
-            ctx.stroke()
-        }
+        filled: button.glyph === "pinFilled"
+        color: button.foreground
     }
 
     MouseArea {

@@ -7,6 +7,7 @@ Item {
     id: root
     property alias source: picture.source
     property alias sourceSize: picture.sourceSize
+    property alias asynchronous: picture.asynchronous
     readonly property alias status: picture.status
     property real radius: 0
 

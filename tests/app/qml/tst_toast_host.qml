@@ -3,10 +3,10 @@ import QtTest
 import Quorvel.App
 import Quorvel.Widgets
 
-// The toast layer over the real toast queue (a hand-driven clock): nothing without a
-// toast; a toast shows its text in the card at the top end, at most 500 wide; it goes
-// after its 3 s; queued toasts follow one at a time; the button dismisses, then acts;
-// a long swipe dismisses and a short one does not.
+// The toast layer over the real toast queue (a hand-driven clock): nothing is made
+// without a toast; the first one fades in; a toast shows its text in the card at the
+// top end, at most 500 wide; it goes after its 3 s; queued toasts follow one at a
+// time; the button dismisses, then acts; a long swipe dismisses and a short one does not.
 TestCase {
     id: testCase
     name: "ToastHost"
@@ -26,16 +26,32 @@ TestCase {
         toastStage.reset()
         const host = createTemporaryObject(hostComponent, testCase, { feed: toastStage.feed, width: width })
         verify(host !== null)
+        return host
+    }
+    // Shows a first toast (the card is made for it) and finds the card's parts.
+    function showFirst(width, text, actionLabel) {
+        const host = makeHost(width)
+        if (actionLabel === undefined)
+            toastStage.show(text)
+        else
+            toastStage.show(text, actionLabel)
+        tryVerify(() => findChild(host, "toastCard") !== null)
         const card = findChild(host, "toastCard")
-        verify(card !== null)
         return { host: host, card: card, text: findChild(card, "toastText"), action: findChild(card, "toastAction") }
     }
 
-    function test_hiddenWithoutAToast() {
-        const t = makeHost(800)
-        verify(!t.host.showing)
-        verify(!t.card.visible)
-        compare(t.text.text, "")
+    function test_nothingMadeWithoutAToast() {
+        const host = makeHost(800)
+        verify(!host.showing)
+        compare(findChild(host, "toastCard"), null)
+    }
+
+    // The first toast fades in like every later one (the card is made for it).
+    function test_firstToastFadesIn() {
+        const t = showFirst(800, "Saved")
+        verify(t.card.visible)
+        verify(t.card.opacity < 1)
+        tryCompare(t.card, "opacity", 1)
     }
 
     function test_placement_data() {
@@ -45,8 +61,7 @@ TestCase {
         ]
     }
     function test_placement(data) {
-        const t = makeHost(data.width)
-        toastStage.show("Saved")
+        const t = showFirst(data.width, "Saved")
         tryCompare(t.card, "visible", true)
         compare(t.text.text, "Saved")
         compare(t.card.width, data.cardWidth)
@@ -61,8 +76,7 @@ TestCase {
     }
 
     function test_goesAfterItsTime() {
-        const t = makeHost(800)
-        toastStage.show("Profile updated")
+        const t = showFirst(800, "Profile updated")
         tryCompare(t.card, "visible", true)
         toastStage.advance(2999)
         verify(t.card.visible)
@@ -73,8 +87,7 @@ TestCase {
     }
 
     function test_oneAtATime() {
-        const t = makeHost(800)
-        toastStage.show("first")
+        const t = showFirst(800, "first")
         toastStage.show("second")
         tryCompare(t.text, "text", "first")
         compare(toastStage.waiting(), 1)
@@ -86,8 +99,7 @@ TestCase {
     }
 
     function test_actionDismissesThenActs() {
-        const t = makeHost(800)
-        toastStage.show("Profile deleted", "Undo")
+        const t = showFirst(800, "Profile deleted", "Undo")
         tryCompare(t.action, "visible", true)
         compare(t.action.text, "Undo")
         mouseClick(t.action)
@@ -102,8 +114,7 @@ TestCase {
         ]
     }
     function test_swipe(data) {
-        const t = makeHost(800)
-        toastStage.show("Swipe me")
+        const t = showFirst(800, "Swipe me")
         tryCompare(t.card, "visible", true)
         const y = t.card.height / 2
         mousePress(t.card, 20, y)

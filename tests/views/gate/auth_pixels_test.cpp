@@ -29,6 +29,10 @@ bool render(PixelScene &r, const QString &page, const Look &look, QVariantMap ex
     extra.insert(QStringLiteral("page"), page);
     if (!r.load(QUrl::fromLocalFile(QStringLiteral(QUORVEL_PIXEL_SCENE)), look, extra))
         return false;
+    // The logo is decoded off the GUI thread: the page is pictured once it is there.
+    for (const QQuickItem *logo : r.root()->findChildren<QQuickItem *>(QStringLiteral("logoPicture")))
+        EXPECT_TRUE(QTest::qWaitFor([logo] { return logo->property("status").toInt() == 1; }, 5000))
+            << "the logo of " << page.toStdString() << " did not load";
     r.grab(QStringLiteral("%1-%2x%3-%4-%5")
                .arg(page + (emailVerify ? QString() : QStringLiteral("-optional")))
                .arg(look.width)
@@ -240,8 +244,45 @@ TEST(AuthPixels, LogoShowsTheShippedPicture)
     ASSERT_NE(logo, nullptr);
     auto *picture = findItem(logo, QStringLiteral("logoPicture"));
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->property("status").toInt(), 1) << "qrc:/quorvel/images/icon.png did not load";
+    // Decoded off the GUI thread: ready a moment after the page.
+    EXPECT_TRUE(QTest::qWaitFor([picture] { return picture->property("status").toInt() == 1; }, 5000))
+        << "qrc:/quorvel/images/icon.png did not load";
     auto *mark = findItem(logo, QStringLiteral("logoMark"));
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->isVisible());
+}
+
+// A picture that cannot be loaded: the accent mark with its white letter stands in for
+// it, and the place does not stay empty.
+TEST(AuthPixels, LogoMarkStandsInForAMissingPicture)
+{
+    PixelScene scene(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(scene.loadQml(QByteArrayLiteral(R"(
+import QtQuick
+import Quorvel.Views.Gate
+Rectangle {
+    property bool dark
+    property real textScale
+    color: "#00FF00"
+    AuthLogo { objectName: "logo"; x: 50; y: 50; size: 100; source: "qrc:/no/such/picture.png" }
+}
+)"),
+                              Look{200, 200, false, 1.0}));
+    auto *logo = scene.root()->findChild<QQuickItem *>(QStringLiteral("logo"));
+    ASSERT_NE(logo, nullptr);
+    auto *picture = findItem(logo, QStringLiteral("logoPicture"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([picture] { return picture->property("status").toInt() == 3; }, 5000));
+    auto *mark = findItem(logo, QStringLiteral("logoMark"));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([mark] { return mark->isVisible(); }, 5000));
+    scene.grab(QStringLiteral("logo-mark"), 200);
+    expectNear(scene.at(60, 100), kAccent, "mark left of the letter");
+    expectNear(scene.at(51, 51), QColor(0, 255, 0), "rounded corner");
+    // The letter's ink: some white inside the middle of the mark.
+    int white = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 80; x < 120; ++x)
+            white += scene.at(x, y).lightness() > 240;
+    EXPECT_GT(white, 20);
 }
