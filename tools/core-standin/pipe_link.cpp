@@ -1,0 +1,202 @@
+#include "pipe_link.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quorvel::standin {
+
+namespace {
+// Large enough that a burst of small requests is one read, small enough to keep.
+constexpr qsizetype kReadChunk = 64 * 1024;
+} // namespace
+
+PipeLink::PipeLink(QObject *parent) : QObject(parent) {}
+
+PipeLink::~PipeLink()
+{
+    m_onClosed = nullptr;
+    close();
+}
+
+void PipeLink::setHandlers(MessageHandler message, std::function<void()> closed)
+{
+    m_onMessage = std::move(message);
+    m_onClosed = std::move(closed);
+}
+
+bool PipeLink::connectTo(const QString &pipeName)
+{
+    const QByteArray path = QFile::encodeName(pipeName);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    int result = 0;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_chunk.resize(kReadChunk);
+    m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &PipeLink::onReadable);
+    m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &PipeLink::onWritable);
+    return true;
+}
+
+void PipeLink::onReadable()
+{
+    // One read per wake-up; a full chunk means more is likely waiting, and the
+    // notifier fires again anyway while bytes are left.
+    for (;;) {
+        const ssize_t n = ::read(m_fd, m_chunk.data(), static_cast<std::size_t>(m_chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n <= 0) {
+            close();
+            return;
+        }
+        m_decoder.feed(QByteArrayView(m_chunk.constData(), static_cast<qsizetype>(n)));
+        while (m_fd >= 0) {
+            const auto message = m_decoder.next();
+            if (!message)
+                break;
+            if (m_onMessage)
+                m_onMessage(*message);
+        }
+        if (m_fd >= 0 && m_decoder.failed()) {
+            std::fprintf(stderr, "request over the size limit; leaving\n");
+            close();
+        }
+        if (m_fd < 0 || n < m_chunk.size())
+            return;
+    }
+}
+
+void PipeLink::writeFrame(QByteArrayView payload)
+{
+    char header[core::kFrameHeaderSize];
+    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), header);
+    send(QByteArrayView(header, core::kFrameHeaderSize), payload);
+}
+
+void PipeLink::writeRaw(QByteArrayView bytes)
+{
+    send(bytes, {});
+}
+
+void PipeLink::send(QByteArrayView first, QByteArrayView second)
+{
+    if (m_fd < 0)
+        return;
+    if (!m_queued.isEmpty()) {
+        // Behind what waits already: never interleaved with it.
+        m_queued.append(first.data(), first.size());
+        m_queued.append(second.data(), second.size());
+        return;
+    }
+    const qsizetype total = first.size() + second.size();
+    qsizetype sent = 0;
+    while (sent < total) {
+        iovec parts[2];
+        int count = 0;
+        if (sent < first.size())
+            parts[count++] = {const_cast<char *>(first.data() + sent), static_cast<std::size_t>(first.size() - sent)};
+        const qsizetype intoSecond = std::max<qsizetype>(0, sent - first.size());
+        if (second.size() > intoSecond)
+            parts[count++] = {const_cast<char *>(second.data() + intoSecond), static_cast<std::size_t>(second.size() - intoSecond)};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = static_cast<decltype(message.msg_iovlen)>(count);
+        const ssize_t n = ::sendmsg(m_fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            close();
+            return;
+        }
+        if (n < 0)
+            break;
+        sent += static_cast<qsizetype>(n);
+    }
+    if (sent == total)
+        return;
+    // The kernel's buffer is full: the rest goes once there is room.
+    if (sent < first.size()) {
+        m_queued.append(first.data() + sent, first.size() - sent);
+        m_queued.append(second.data(), second.size());
+    } else {
+        const qsizetype intoSecond = sent - first.size();
+        m_queued.append(second.data() + intoSecond, second.size() - intoSecond);
+    }
+    m_writeNotifier->setEnabled(true);
+}
+
+void PipeLink::onWritable()
+{
+    while (!m_queued.isEmpty()) {
+        const ssize_t n = ::send(m_fd, m_queued.constData(), static_cast<std::size_t>(m_queued.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n < 0) {
+            close();
+            return;
+        }
+        m_queued.remove(0, static_cast<qsizetype>(n));
+    }
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(false);
+}
+
+void PipeLink::flushBlocking(int msecs)
+{
+    while (m_fd >= 0 && !m_queued.isEmpty()) {
+        pollfd wait{m_fd, POLLOUT, 0};
+        if (::poll(&wait, 1, msecs) <= 0)
+            return;
+        onWritable();
+    }
+}
+
+void PipeLink::close()
+{
+    if (m_fd < 0)
+        return;
+    for (QSocketNotifier *notifier : {std::exchange(m_readNotifier, nullptr), std::exchange(m_writeNotifier, nullptr)}) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    m_queued.clear();
+    m_decoder.reset();
+    if (m_onClosed)
+        m_onClosed();
+}
+
+} // namespace quorvel::standin
