@@ -97,7 +97,12 @@ json readYamlFile(const QString &path, QString *error)
 
 StandinCore::StandinCore(Faults faults, QObject *parent) : QObject(parent), m_faults(std::move(faults))
 {
-    m_link.setHandlers([this](const QByteArray &message) { onMessage(message); }, [] { QCoreApplication::quit(); });
+    m_link.setHandlers([this](QByteArray message) { onMessage(message); },
+                       [this] {
+                           if (m_link.rejectedLength() > 0)
+                               std::fprintf(stderr, "request over the size limit; leaving\n");
+                           QCoreApplication::quit();
+                       });
     connect(&m_mixedPort, &MixedPort::connectionOpened, this, [this](const json &info) {
         sendEvent("request", info);
         log("info", QStringLiteral("[TCP] 127.0.0.1 --> %1 match Match using DIRECT")

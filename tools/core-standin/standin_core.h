@@ -4,7 +4,8 @@
 // connections of its mixed port.
 #include "faults.h"
 #include "mixed_port.h"
-#include "pipe_link.h"
+
+#include "core/bridge/frame_stream.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -60,7 +61,7 @@ private:
     void sampleTraffic();
 
     Faults m_faults;
-    PipeLink m_link;
+    core::FrameStream m_link;
     int m_answered = 0;
     bool m_initialized = false;
     QString m_homeDir;

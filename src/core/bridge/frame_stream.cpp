@@ -1,4 +1,6 @@
-#include "pipe_link.h"
+#include "core/bridge/frame_stream.h"
+
+#ifndef Q_OS_WIN
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -15,28 +17,27 @@
 #include <unistd.h>
 #include <utility>
 
-namespace quorvel::standin {
+namespace quorvel::core {
 
 namespace {
 // Large enough that a burst of small requests is one read, small enough to keep.
-constexpr qsizetype kReadChunk = 64 * 1024;
+constexpr qsizetype kFrameStreamReadChunk = 64 * 1024;
 } // namespace
 
-PipeLink::PipeLink(QObject *parent) : QObject(parent) {}
+FrameStream::FrameStream(std::uint32_t maxFrameSize, QObject *parent) : QObject(parent), m_decoder(maxFrameSize) {}
 
-PipeLink::~PipeLink()
+FrameStream::~FrameStream()
 {
-    m_onClosed = nullptr;
-    close();
+    close(false);
 }
 
-void PipeLink::setHandlers(MessageHandler message, std::function<void()> closed)
+void FrameStream::setHandlers(MessageHandler message, std::function<void()> closed)
 {
     m_onMessage = std::move(message);
     m_onClosed = std::move(closed);
 }
 
-bool PipeLink::connectTo(const QString &pipeName)
+bool FrameStream::connectTo(const QString &pipeName)
 {
     const QByteArray path = QFile::encodeName(pipeName);
     sockaddr_un address{};
@@ -51,21 +52,29 @@ bool PipeLink::connectTo(const QString &pipeName)
     do {
         result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
     } while (result != 0 && errno == EINTR);
-    if (result != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+    if (result != 0) {
         ::close(fd);
         return false;
     }
-    m_fd = fd;
-    m_chunk.resize(kReadChunk);
-    m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, &PipeLink::onReadable);
-    m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
-    m_writeNotifier->setEnabled(false);
-    connect(m_writeNotifier, &QSocketNotifier::activated, this, &PipeLink::onWritable);
+    adopt(fd);
     return true;
 }
 
-void PipeLink::onReadable()
+void FrameStream::adopt(int fd)
+{
+    close(false);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    m_fd = fd;
+    m_decoder.reset();
+    m_chunk.resize(kFrameStreamReadChunk);
+    m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &FrameStream::onReadable);
+    m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &FrameStream::onWritable);
+}
+
+void FrameStream::onReadable()
 {
     // One read per wake-up; a full chunk means more is likely waiting, and the
     // notifier fires again anyway while bytes are left.
@@ -76,39 +85,39 @@ void PipeLink::onReadable()
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
         if (n <= 0) {
-            close();
+            close(true);
             return;
         }
         m_decoder.feed(QByteArrayView(m_chunk.constData(), static_cast<qsizetype>(n)));
+        // A handler may close the stream (and have it deleted later): nothing of
+        // it is touched then.
         while (m_fd >= 0) {
-            const auto message = m_decoder.next();
+            auto message = m_decoder.next();
             if (!message)
                 break;
             if (m_onMessage)
-                m_onMessage(*message);
+                m_onMessage(std::move(*message));
         }
-        if (m_fd >= 0 && m_decoder.failed()) {
-            std::fprintf(stderr, "request over the size limit; leaving\n");
-            close();
-        }
+        if (m_fd >= 0 && m_decoder.failed())
+            close(true);
         if (m_fd < 0 || n < m_chunk.size())
             return;
     }
 }
 
-void PipeLink::writeFrame(QByteArrayView payload)
+void FrameStream::writeFrame(QByteArrayView payload)
 {
     char header[core::kFrameHeaderSize];
     qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), header);
     send(QByteArrayView(header, core::kFrameHeaderSize), payload);
 }
 
-void PipeLink::writeRaw(QByteArrayView bytes)
+void FrameStream::writeRaw(QByteArrayView bytes)
 {
     send(bytes, {});
 }
 
-void PipeLink::send(QByteArrayView first, QByteArrayView second)
+void FrameStream::send(QByteArrayView first, QByteArrayView second)
 {
     if (m_fd < 0)
         return;
@@ -135,7 +144,7 @@ void PipeLink::send(QByteArrayView first, QByteArrayView second)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            close();
+            close(true);
             return;
         }
         if (n < 0)
@@ -155,7 +164,7 @@ void PipeLink::send(QByteArrayView first, QByteArrayView second)
     m_writeNotifier->setEnabled(true);
 }
 
-void PipeLink::onWritable()
+void FrameStream::onWritable()
 {
     while (!m_queued.isEmpty()) {
         const ssize_t n = ::send(m_fd, m_queued.constData(), static_cast<std::size_t>(m_queued.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -164,7 +173,7 @@ void PipeLink::onWritable()
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
         if (n < 0) {
-            close();
+            close(true);
             return;
         }
         m_queued.remove(0, static_cast<qsizetype>(n));
@@ -173,7 +182,7 @@ void PipeLink::onWritable()
         m_writeNotifier->setEnabled(false);
 }
 
-void PipeLink::flushBlocking(int msecs)
+void FrameStream::flushBlocking(int msecs)
 {
     while (m_fd >= 0 && !m_queued.isEmpty()) {
         pollfd wait{m_fd, POLLOUT, 0};
@@ -183,7 +192,12 @@ void PipeLink::flushBlocking(int msecs)
     }
 }
 
-void PipeLink::close()
+void FrameStream::abort()
+{
+    close(false);
+}
+
+void FrameStream::close(bool notify)
 {
     if (m_fd < 0)
         return;
@@ -194,9 +208,11 @@ void PipeLink::close()
     ::close(m_fd);
     m_fd = -1;
     m_queued.clear();
-    m_decoder.reset();
-    if (m_onClosed)
+    // What the decoder rejected stays readable for the closed handler.
+    if (notify && m_onClosed)
         m_onClosed();
 }
 
-} // namespace quorvel::standin
+} // namespace quorvel::core
+
+#endif
