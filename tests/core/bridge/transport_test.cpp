@@ -351,6 +351,33 @@ TEST(LocalPipeServer, CarriesMessagesBothWaysAndDropsOversizedFrames)
     EXPECT_FALSE(f.server.hasPeer());
 }
 
+// The sink may stop the server from inside a frame: what was read with that frame
+// belongs to nobody, and the peer is let go.
+TEST(LocalPipeServer, SinkThatStopsTheServerHearsNothingMore)
+{
+    LocalPipeServer server;
+    const QString name = testPipeName("stop");
+    std::vector<QByteArray> data;
+    server.restartIpcServer(name, [&](const QByteArray &frame) {
+        if (frame.isEmpty() || frame.at(0) != static_cast<char>(FrameKind::data))
+            return;
+        data.push_back(frame.mid(1));
+        server.stopIpcServer();
+    });
+    server.expectPeerProcess(QCoreApplication::applicationPid());
+    QLocalSocket client;
+    client.connectToServer(name);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(spinUntil([&] { return server.hasPeer(); }));
+
+    // One write: the three frames arrive in one read of the server's.
+    client.write(encodeFrame("one") + encodeFrame("two") + encodeFrame("three"));
+    client.flush();
+    ASSERT_TRUE(spinUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(data, std::vector<QByteArray>{"one"});
+    EXPECT_FALSE(server.hasPeer());
+}
+
 TEST(LocalPipeServer, MessagesLargerThanTheSocketTakesArriveWholeAndInOrder)
 {
     ServerFixture f("order");
