@@ -142,6 +142,9 @@ public:
         }
         if (frame.index)
             frame.index->emplace(name, entries.size());
+        // Room for a reply's four keys at once rather than growing by one, two, four.
+        if (entries.empty())
+            entries.reserve(4);
         entries.emplace_back(std::move(name), json());
         m_target = &entries.back().second;
         return true;
