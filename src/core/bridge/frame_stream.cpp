@@ -2,6 +2,7 @@
 
 #ifndef Q_OS_WIN
 
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QtEndian>
@@ -22,6 +23,9 @@ namespace quorvel::core {
 namespace {
 // Large enough that a burst of small requests is one read, small enough to keep.
 constexpr qsizetype kFrameStreamReadChunk = 64 * 1024;
+// Reads per wake-up at most: a large answer still arriving lets the loop run
+// between megabytes instead of holding it until the whole answer is in.
+constexpr int kFrameStreamReadsPerWake = 16;
 } // namespace
 
 FrameStream::FrameStream(std::uint32_t maxFrameSize, QObject *parent) : QObject(parent), m_decoder(maxFrameSize) {}
@@ -39,7 +43,9 @@ void FrameStream::setHandlers(MessageHandler message, std::function<void()> clos
 
 bool FrameStream::connectTo(const QString &pipeName)
 {
-    const QByteArray path = QFile::encodeName(pipeName);
+    // A bare name lives in the temporary folder, as QLocalServer places it.
+    const QByteArray path = QFile::encodeName(
+        pipeName.startsWith(QLatin1Char('/')) ? pipeName : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + pipeName);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path))
@@ -76,9 +82,9 @@ void FrameStream::adopt(int fd)
 
 void FrameStream::onReadable()
 {
-    // One read per wake-up; a full chunk means more is likely waiting, and the
-    // notifier fires again anyway while bytes are left.
-    for (;;) {
+    // One read per wake-up unless it fills the chunk: then more is likely waiting.
+    // The notifier fires again while bytes are left.
+    for (int reads = 0; reads < kFrameStreamReadsPerWake; ++reads) {
         const ssize_t n = ::read(m_fd, m_chunk.data(), static_cast<std::size_t>(m_chunk.size()));
         if (n < 0 && errno == EINTR)
             continue;

@@ -29,7 +29,8 @@ public:
     explicit FrameStream(std::uint32_t maxFrameSize = kMaxFrameSize, QObject *parent = nullptr);
     ~FrameStream() override;
 
-    // Connects to a socket path; false when nobody listens there.
+    // Connects to a pipe by the name its QLocalServer listens on (a socket path, or
+    // a bare name in the temporary folder); false when nobody listens there.
     bool connectTo(const QString &path);
     // Takes over a connected socket (closed with the stream).
     void adopt(int fd);
