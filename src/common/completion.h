@@ -18,6 +18,7 @@
 // completion settled on another thread still resumes its waiters on theirs.
 #include "common/timer_source.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -46,6 +47,12 @@ namespace detail {
 // timer of the thread, armed while any is due: still from the loop, never on the
 // stack of whoever settled the wait. A settle from another thread posts instead,
 // as timers can only be started by their own thread.
+//
+// The loop also runs what is due just before it would block (the dispatcher's
+// aboutToBlock), which is where it goes straight after the handler that settled a
+// wait. The timer then never fires: a reply's resumption costs no extra turn of
+// the loop (a poll of its own and a pass over every event source), and the timer
+// still serves loops that never block (processEvents without waiting).
 class ResumeQueue final : public QObject
 {
 public:
@@ -71,6 +78,16 @@ public:
 
 protected:
     void timerEvent(QTimerEvent *) override { drain(); }
+    // The dispatcher's aboutToBlock: the loop has finished its handlers and would wait.
+    void drainBeforeBlocking()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_due.empty())
+                return;
+        }
+        drain();
+    }
     bool event(QEvent *event) override
     {
         if (event->type() != QEvent::User)
@@ -130,13 +147,28 @@ private:
         m_scheduled = true;
         m_scheduledUnder = app;
         m_timer = 0;
-        if (app && QThread::currentThread() == thread())
+        if (app && QThread::currentThread() == thread()) {
+            watchDispatcher();
             m_timer = startTimer(0, Qt::PreciseTimer);
+        }
         if (m_timer == 0)
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
 
+    // Its own thread only. A dispatcher that goes (with its application) takes the
+    // connection with it; the next one is watched once something is due again.
+    void watchDispatcher()
+    {
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher || dispatcher == m_dispatcher)
+            return;
+        m_dispatcher = dispatcher;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ResumeQueue::drainBeforeBlocking,
+                         Qt::DirectConnection);
+    }
+
     std::mutex m_mutex;
+    QPointer<QAbstractEventDispatcher> m_dispatcher;
     std::deque<Entry> m_due;
     bool m_scheduled = false;
     const QCoreApplication *m_scheduledUnder = nullptr;

@@ -2,7 +2,6 @@
 
 #include "destination_log.h"
 
-#include "core/bridge/frame_socket.h"
 #include "core/yaml/yaml_reader.h"
 
 #include <QCoreApplication>
@@ -27,6 +26,25 @@ json makeObject(std::initializer_list<std::pair<const char *, json>> items)
 
 std::string str(const QString &text) { return text.toStdString(); }
 QString qstr(const json &value) { return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString(); }
+
+// A reply as the protocol spells it (keys in this order), written straight into one
+// text: building an ordered object first cost an allocation per key and a copy of
+// the data for every reply.
+std::string replyText(const QString &method, const json &data, const std::string &id, int code)
+{
+    std::string text;
+    text.reserve(64 + static_cast<std::size_t>(method.size()) + id.size());
+    text += R"({"method":)";
+    text += json(method.toStdString()).dump();
+    text += R"(,"data":)";
+    text += data.dump();
+    text += R"(,"id":)";
+    text += json(id).dump();
+    text += R"(,"code":)";
+    text += std::to_string(code);
+    text += '}';
+    return text;
+}
 
 QString coreGroupType(const std::string &type)
 {
@@ -79,8 +97,12 @@ json readYamlFile(const QString &path, QString *error)
 
 StandinCore::StandinCore(Faults faults, QObject *parent) : QObject(parent), m_faults(std::move(faults))
 {
-    connect(&m_socket, &QLocalSocket::readyRead, this, &StandinCore::onReadyRead);
-    connect(&m_socket, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit);
+    m_link.setHandlers([this](QByteArray message) { onMessage(message); },
+                       [this] {
+                           if (m_link.rejectedLength() > 0)
+                               std::fprintf(stderr, "request over the size limit; leaving\n");
+                           QCoreApplication::quit();
+                       });
     connect(&m_mixedPort, &MixedPort::connectionOpened, this, [this](const json &info) {
         sendEvent("request", info);
         log("info", QStringLiteral("[TCP] 127.0.0.1 --> %1 match Match using DIRECT")
@@ -94,33 +116,25 @@ StandinCore::StandinCore(Faults faults, QObject *parent) : QObject(parent), m_fa
 
 bool StandinCore::connectTo(const QString &pipeName)
 {
-    m_socket.connectToServer(pipeName);
-    return m_socket.waitForConnected(5000);
+    return m_link.connectTo(pipeName);
 }
 
-void StandinCore::onReadyRead()
+void StandinCore::onMessage(const QByteArray &message)
 {
-    m_decoder.feed(m_socket.readAll());
-    while (auto message = m_decoder.next()) {
-        json request;
-        try {
-            request = json::parse(message->constData(), message->constData() + message->size());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "unreadable request: %s\n", e.what());
-            continue;
-        }
-        handle(request);
+    json request;
+    try {
+        request = json::parse(message.constData(), message.constData() + message.size());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "unreadable request: %s\n", e.what());
+        return;
     }
-    if (m_decoder.failed()) {
-        std::fprintf(stderr, "request over the size limit; leaving\n");
-        m_socket.abort();
-    }
+    handle(request);
 }
 
-void StandinCore::writeMessage(const QByteArray &bytes)
+void StandinCore::writeMessage(QByteArrayView bytes)
 {
     // Out now, not on the next turn of the event loop: a reply costs no extra hop.
-    core::writeFrame(m_socket, bytes);
+    m_link.writeFrame(bytes);
 }
 
 void StandinCore::sendEvent(const char *type, const json &data)
@@ -142,8 +156,11 @@ void StandinCore::handle(const json &request)
         return;
     }
     const QString method = qstr(request["method"]);
-    const std::string id = request.value("id", std::string());
-    const json data = request.value("data", json());
+    const auto idField = request.find("id");
+    const std::string id = idField != request.end() && idField->is_string() ? idField->get<std::string>() : std::string();
+    static const json none;
+    const auto dataField = request.find("data");
+    const json &data = dataField != request.end() ? *dataField : none;
     Reply reply = dispatch(method, data, id);
     if (!reply.deferred)
         sendReply(method, id, reply);
@@ -169,34 +186,23 @@ void StandinCore::sendReply(const QString &method, const std::string &id, const 
     if (m_faults.find(method, FaultKind::crashEvent))
         sendEvent("crash", "stand-in crash requested by a fault");
     if (m_faults.find(method, FaultKind::oversize)) {
-        m_socket.write(core::encodeFrameHeader(core::kMaxFrameSize + 1));
-        m_socket.write(QByteArray(1024, 'x'));
+        m_link.writeRaw(core::encodeFrameHeader(core::kMaxFrameSize + 1));
+        m_link.writeRaw(QByteArray(1024, 'x'));
         return;
     }
-    json message = json::object();
-    message["method"] = str(method);
-    message["data"] = reply.data;
-    message["id"] = id;
-    message["code"] = reply.code;
-    if (m_faults.find(method, FaultKind::badCode))
-        message["code"] = 5;
-    if (m_faults.find(method, FaultKind::wrongType))
-        message["data"] = 42;
-    QByteArray bytes = QByteArray::fromStdString(message.dump());
+    const int code = m_faults.find(method, FaultKind::badCode) ? 5 : reply.code;
     if (m_faults.find(method, FaultKind::badUtf8)) {
-        message["data"] = "BADUTF8";
-        bytes = QByteArray::fromStdString(message.dump());
+        QByteArray bytes = QByteArray::fromStdString(replyText(method, json("BADUTF8"), id, code));
         bytes.replace("BADUTF8", "bad\xff\xfe");
+        writeMessage(bytes);
+    } else {
+        writeMessage(replyText(method, m_faults.find(method, FaultKind::wrongType) ? json(42) : reply.data, id, code));
     }
-    writeMessage(bytes);
-    if (m_faults.find(method, FaultKind::duplicate)) {
-        message["data"] = "duplicate";
-        writeMessage(QByteArray::fromStdString(message.dump()));
-    }
+    if (m_faults.find(method, FaultKind::duplicate))
+        writeMessage(replyText(method, json("duplicate"), id, code));
     ++m_answered;
     if (m_faults.exitAfter && m_answered >= *m_faults.exitAfter) {
-        m_socket.flush();
-        m_socket.waitForBytesWritten(2000);
+        m_link.flushBlocking(2000);
         std::fflush(nullptr);
         ::_exit(0);
     }
@@ -299,8 +305,7 @@ StandinCore::Reply StandinCore::dispatch(const QString &method, const json &data
     }
     if (m == "crash") {
         sendReply(method, id, {true});
-        m_socket.flush();
-        m_socket.waitForBytesWritten(2000);
+        m_link.flushBlocking(2000);
         ::_exit(2);
     }
     if (m == "deleteFile")

@@ -5,11 +5,10 @@
 #include "faults.h"
 #include "mixed_port.h"
 
-#include "core/bridge/frame_codec.h"
+#include "core/bridge/frame_stream.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QLocalSocket>
 #include <QObject>
 #include <QTimer>
 #include <nlohmann/json.hpp>
@@ -31,11 +30,11 @@ private:
         int code = 0;
         bool deferred = false; // answered later through send()
     };
-    void onReadyRead();
+    void onMessage(const QByteArray &message);
     void handle(const json &request);
     Reply dispatch(const QString &method, const json &data, const std::string &id);
     void sendReply(const QString &method, const std::string &id, const Reply &reply);
-    void writeMessage(const QByteArray &bytes);
+    void writeMessage(QByteArrayView bytes);
     void sendEvent(const char *type, const json &data);
     void log(const char *level, const QString &text);
 
@@ -62,8 +61,7 @@ private:
     void sampleTraffic();
 
     Faults m_faults;
-    QLocalSocket m_socket;
-    core::FrameDecoder m_decoder;
+    core::FrameStream m_link;
     int m_answered = 0;
     bool m_initialized = false;
     QString m_homeDir;

@@ -124,24 +124,25 @@ QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::
 
 QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional<json> data)
 {
-    auto answer = call(method, std::move(data));
-    auto value = co_await answer;
-    if (!value)
+    // Straight to the service: a coroutine less on every request's way.
+    auto replied = m_service->callInvoke(method, std::move(data));
+    const auto reply = co_await replied;
+    if (!reply)
         co_return QString();
-    if (!value->is_string())
+    if (!reply->data.is_string())
         wrongType(method, "a text");
-    co_return QString::fromStdString(value->get<std::string>());
+    co_return QString::fromStdString(reply->data.get<std::string>());
 }
 
 QCoro::Task<bool> CoreController::callBool(ActionMethod method, std::optional<json> data)
 {
-    auto answer = call(method, std::move(data));
-    auto value = co_await answer;
-    if (!value)
+    auto replied = m_service->callInvoke(method, std::move(data));
+    const auto reply = co_await replied;
+    if (!reply)
         co_return false;
-    if (!value->is_boolean())
+    if (!reply->data.is_boolean())
         wrongType(method, "a boolean");
-    co_return value->get<bool>();
+    co_return reply->data.get<bool>();
 }
 
 void CoreController::post(ActionMethod method)
@@ -160,8 +161,9 @@ QCoro::Task<bool> CoreController::init(qint64 version)
 
 QCoro::Task<bool> CoreController::isInit()
 {
-    auto isInitialized = callBool(ActionMethod::getIsInit);
-    co_return co_await isInitialized;
+    // The task itself, not a coroutine awaiting it: each level of the chain costs
+    // a frame and the resumption of its caller on every request.
+    return callBool(ActionMethod::getIsInit);
 }
 
 QCoro::Task<QList<Group>> CoreController::getProxiesGroups(QString defaultTestUrl, DelayMap delayMap,

@@ -1,5 +1,7 @@
 #include "core/bridge/core_message.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <unordered_map>
 
@@ -15,13 +17,43 @@ std::optional<ActionMethod> methodFromName(std::string_view name)
     return models::enumFromJson<ActionMethod>(name);
 }
 
+namespace {
+// A JSON string as the serializer writes it; plain ASCII (method names, our ids)
+// is copied as it is, anything else goes through the serializer's escaping.
+void appendJsonString(std::string &out, std::string_view text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += json(std::string(text)).dump();
+        return;
+    }
+    out += '"';
+    out.append(text.data(), text.size());
+    out += '"';
+}
+} // namespace
+
 std::string encodeRequest(ActionMethod method, const json &data, const std::string &id)
 {
-    json request = json::object();
-    request["method"] = methodName(method);
-    request["data"] = data;
-    request["id"] = id;
-    return request.dump();
+    // Written straight into one text: an ordered object built first cost an
+    // allocation per key and a copy of the data on every request.
+    const std::string_view name = models::enumJson(method);
+    std::string text;
+    text.reserve(32 + name.size() + id.size());
+    text += R"({"method":)";
+    appendJsonString(text, name);
+    text += R"(,"data":)";
+    if (data.is_null())
+        text += "null";
+    else
+        text += data.dump();
+    text += R"(,"id":)";
+    appendJsonString(text, id);
+    text += '}';
+    return text;
 }
 
 bool isValidUtf8(QByteArrayView bytes)
@@ -110,6 +142,9 @@ public:
         }
         if (frame.index)
             frame.index->emplace(name, entries.size());
+        // Room for a reply's four keys at once rather than growing by one, two, four.
+        if (entries.empty())
+            entries.reserve(4);
         entries.emplace_back(std::move(name), json());
         m_target = &entries.back().second;
         return true;

@@ -1,6 +1,5 @@
 #include "core/bridge/core_service.h"
 
-#include "common/ids/transient_id.h"
 #include "common/common_print.h"
 #include "core/bridge/local_pipe_server.h"
 
@@ -9,6 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFutureWatcher>
+#include <QRandomGenerator>
+#include <charconv>
+#include <chrono>
+#include <iterator>
 
 namespace quorvel::core {
 
@@ -161,7 +164,23 @@ void CoreService::handleResult(CoreReply result)
 
 std::string CoreService::makeRequestId(ActionMethod method) const
 {
-    return methodName(method) + "#" + common::Utils::id().toStdString();
+    // The form of Utils::id() (microseconds, then eight letters), made without the
+    // round trip through UTF-16 that cost several allocations per request.
+    const std::string_view name = models::enumJson(method);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), micros);
+    std::string id;
+    id.reserve(name.size() + 1 + static_cast<std::size_t>(written.ptr - digits) + 8);
+    id.append(name.data(), name.size());
+    id += '#';
+    id.append(digits, written.ptr);
+    auto *random = QRandomGenerator::global();
+    for (int i = 0; i < 8; ++i)
+        id += static_cast<char>('a' + random->bounded(26));
+    return id;
 }
 
 void CoreService::sendMessage(const QString &text)
@@ -200,30 +219,41 @@ void CoreService::post(ActionMethod method, std::optional<json> data)
     });
 }
 
-QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
-                                                          std::optional<Millis> timeout)
+CoreService::Request CoreService::sendRequest(ActionMethod method, const std::optional<json> &data)
 {
-    QPointer<CoreService> self(this);
-    const std::string id = makeRequestId(method);
-    ReplyCompletion entry = m_pending[id].reply;
-    const Millis limit = timeout.value_or(m_options.defaultTimeout);
-    sendBytes(QByteArray::fromStdString(encodeRequest(method, data.value_or(json()), id)));
-    // Not tied to this object: its destructor cancels every entry, which ends the
-    // wait as a vanished context would, without a connection made per request.
-    auto replyWait = entry.wait(*m_timers, limit);
-    const std::optional<std::shared_ptr<CoreReply>> reply = co_await replyWait;
+    Request request{makeRequestId(method), {}};
+    request.entry = m_pending[request.id].reply;
+    sendBytes(QByteArray::fromStdString(encodeRequest(method, data ? *data : json(), request.id)));
+    return request;
+}
+
+std::optional<CoreReply> CoreService::finishRequest(const QPointer<CoreService> &self, Request request,
+                                                    std::optional<std::shared_ptr<CoreReply>> reply)
+{
     // The entry outlives the wait by the clean-up delay, so that a slightly late (or
     // repeated) reply completes a stale entry instead of being taken for someone
     // else's.
     if (self)
-        retire(id, entry);
+        self->retire(std::move(request.id), request.entry);
     if (!reply || !*reply)
-        co_return std::nullopt;
+        return std::nullopt;
     // The one waiter of this entry takes the reply; no copy of a large answer.
-    co_return std::move(**reply);
+    return std::move(**reply);
 }
 
-void CoreService::retire(const std::string &id, const ReplyCompletion &entry)
+QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
+                                                          std::optional<Millis> timeout)
+{
+    QPointer<CoreService> self(this);
+    Request request = sendRequest(method, data);
+    // Not tied to this object: its destructor cancels every entry, which ends the
+    // wait as a vanished context would, without a connection made per request.
+    auto replyWait = request.entry.wait(*m_timers, timeout.value_or(m_options.defaultTimeout));
+    auto reply = co_await replyWait;
+    co_return finishRequest(self, std::move(request), std::move(reply));
+}
+
+void CoreService::retire(std::string id, const ReplyCompletion &entry)
 {
     // A timer per answered request made every request start, and later serve, one
     // deadline more; retired entries share one running sweep instead. Sweeps run
@@ -235,7 +265,7 @@ void CoreService::retire(const std::string &id, const ReplyCompletion &entry)
         startSweep();
         due = m_sweepsStarted + 1;
     }
-    m_expiring.push_back(Expiring{due, id, entry});
+    m_expiring.push_back(Expiring{due, std::move(id), entry});
 }
 
 void CoreService::startSweep()
@@ -283,8 +313,12 @@ QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod metho
                                   models::LogLevel::error);
         co_return std::nullopt;
     }
-    auto replied = invoke(method, std::move(data), timeout);
-    co_return co_await replied;
+    // invoke()'s steps in this coroutine rather than one more awaited: every level
+    // of the chain costs a frame and a resumption on each request.
+    Request request = sendRequest(method, data);
+    auto replyWait = request.entry.wait(*m_timers, timeout.value_or(m_options.defaultTimeout));
+    auto reply = co_await replyWait;
+    co_return finishRequest(self, std::move(request), std::move(reply));
 }
 
 namespace {

@@ -135,7 +135,19 @@ private:
     };
     void initServer();
     void sendBytes(QByteArray utf8);
-    void retire(const std::string &id, const ReplyCompletion &entry);
+    // A request on its way: its id and the entry its reply completes.
+    struct Request
+    {
+        std::string id;
+        ReplyCompletion entry;
+    };
+    // Registers the entry and sends the request (once connected).
+    Request sendRequest(ActionMethod method, const std::optional<json> &data);
+    // After the wait: retires the entry (if the service is still there) and hands
+    // the reply over.
+    static std::optional<CoreReply> finishRequest(const QPointer<CoreService> &self, Request request,
+                                                  std::optional<std::shared_ptr<CoreReply>> reply);
+    void retire(std::string id, const ReplyCompletion &entry);
     void startSweep();
     void sweep(std::uint64_t number);
     void onData(const QByteArray &payload);

@@ -1,6 +1,7 @@
 #include "core/bridge/local_pipe_server.h"
 
 #include "core/bridge/frame_socket.h"
+#include "core/bridge/frame_stream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,11 @@ bool pipeServerAnswers(const QString &pipeName)
 
 std::optional<PeerIdentity> peerIdentity(const QLocalSocket &socket)
 {
-    const auto descriptor = socket.socketDescriptor();
+    return peerIdentity(socket.socketDescriptor());
+}
+
+std::optional<PeerIdentity> peerIdentity(qintptr descriptor)
+{
     if (descriptor == -1)
         return std::nullopt;
 #ifdef Q_OS_WIN
@@ -124,6 +129,28 @@ static bool runsFrom(qint64 pid, const QString &path)
 }
 #endif
 
+#ifndef Q_OS_WIN
+namespace {
+// Hands each accepted socket over as it is: wrapping it in a QLocalSocket first
+// would put Qt's reads (a size query before every read, a ring buffer) on every
+// message's way.
+class BareSocketListener final : public QLocalServer
+{
+public:
+    BareSocketListener(std::function<void(qintptr)> onIncoming, QObject *parent)
+        : QLocalServer(parent), m_onIncoming(std::move(onIncoming))
+    {
+    }
+
+protected:
+    void incomingConnection(quintptr descriptor) override { m_onIncoming(static_cast<qintptr>(descriptor)); }
+
+private:
+    std::function<void(qintptr)> m_onIncoming;
+};
+} // namespace
+#endif
+
 LocalPipeServer::LocalPipeServer(QObject *parent, std::uint32_t maxFrameSize)
     : QObject(parent), m_decoder(maxFrameSize), m_maxFrameSize(maxFrameSize)
 {
@@ -156,7 +183,11 @@ QString LocalPipeServer::restartIpcServer(const QString &pipeName, FrameSink sin
             throw std::runtime_error("no free pipe name next to " + pipeName.toStdString());
         name = pipeNameFor(static_cast<int>(QRandomGenerator::global()->bounded(10000)));
     }
+#ifdef Q_OS_WIN
     auto *server = new QLocalServer(this);
+#else
+    auto *server = new BareSocketListener([this](qintptr descriptor) { onIncoming(descriptor); }, this);
+#endif
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(name);
     if (!server->listen(name)) {
@@ -182,6 +213,14 @@ QString LocalPipeServer::restartIpcServer(const QString &pipeName, FrameSink sin
 void LocalPipeServer::stopIpcServer()
 {
     ++m_generation;
+#ifndef Q_OS_WIN
+    if (m_stream) {
+        FrameStream *stream = m_stream;
+        m_stream.clear();
+        stream->abort();
+        stream->deleteLater();
+    }
+#endif
     if (m_peer) {
         QLocalSocket *peer = m_peer;
         m_peer.clear();
@@ -219,9 +258,13 @@ void LocalPipeServer::clearExpectedPeers()
     m_helperCorePath.reset();
 }
 
-bool LocalPipeServer::acceptable(const QLocalSocket &socket) const
+bool LocalPipeServer::hasPeer() const
 {
-    const auto peer = peerIdentity(socket);
+    return !m_peer.isNull() || !m_stream.isNull();
+}
+
+bool LocalPipeServer::acceptable(const std::optional<PeerIdentity> &peer) const
+{
     if (!peer)
         return false;
 #ifdef Q_OS_WIN
@@ -246,7 +289,7 @@ void LocalPipeServer::onNewConnection()
         if (!socket)
             break;
         const auto identity = peerIdentity(*socket);
-        if (m_peer || !acceptable(*socket)) {
+        if (hasPeer() || !acceptable(identity)) {
             ++m_rejected;
             deliver(FrameKind::error,
                     QStringLiteral("Rejected pipe client (pid %1)").arg(identity ? identity->pid : -1).toUtf8());
@@ -263,6 +306,54 @@ void LocalPipeServer::onNewConnection()
         if (socket->bytesAvailable() > 0)
             onPeerReadyRead();
     }
+}
+
+void LocalPipeServer::onIncoming(qintptr descriptor)
+{
+#ifdef Q_OS_WIN
+    (void)descriptor;
+#else
+    const auto identity = peerIdentity(descriptor);
+    if (hasPeer() || !acceptable(identity)) {
+        ++m_rejected;
+        ::close(static_cast<int>(descriptor));
+        deliver(FrameKind::error, QStringLiteral("Rejected pipe client (pid %1)").arg(identity ? identity->pid : -1).toUtf8());
+        return;
+    }
+    auto *stream = new FrameStream(m_maxFrameSize, this);
+    stream->adopt(static_cast<int>(descriptor));
+    // The sink may stop or restart the server, which closes this stream: what it
+    // read after that belongs to nobody.
+    stream->setHandlers(
+        [this, stream](QByteArray message) {
+            if (m_stream == stream)
+                deliver(FrameKind::data, std::move(message));
+        },
+        [this, stream] { onStreamClosed(stream); });
+    m_stream = stream;
+    deliver(FrameKind::connected);
+#endif
+}
+
+void LocalPipeServer::onStreamClosed(FrameStream *stream)
+{
+#ifdef Q_OS_WIN
+    (void)stream;
+#else
+    if (stream != m_stream)
+        return;
+    if (const auto rejected = stream->rejectedLength(); rejected > 0) {
+        deliver(FrameKind::error, QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes; connection dropped")
+                                      .arg(rejected)
+                                      .arg(m_maxFrameSize)
+                                      .toUtf8());
+        if (stream != m_stream)
+            return;
+    }
+    m_stream.clear();
+    stream->deleteLater();
+    deliver(FrameKind::disconnected);
+#endif
 }
 
 void LocalPipeServer::onPeerReadyRead()
@@ -310,7 +401,12 @@ void LocalPipeServer::onPeerDisconnected(QLocalSocket *socket)
 
 void LocalPipeServer::sendIpcMessage(const QByteArray &message)
 {
-    if (!m_peer || m_peer->state() != QLocalSocket::ConnectedState) {
+#ifdef Q_OS_WIN
+    const bool streamOpen = false;
+#else
+    const bool streamOpen = m_stream && m_stream->isOpen();
+#endif
+    if (!streamOpen && (!m_peer || m_peer->state() != QLocalSocket::ConnectedState)) {
         deliver(FrameKind::error, QByteArrayLiteral("No core connected; message not sent"));
         return;
     }
@@ -318,6 +414,12 @@ void LocalPipeServer::sendIpcMessage(const QByteArray &message)
         deliver(FrameKind::error, QByteArrayLiteral("Message exceeds the size limit; not sent"));
         return;
     }
+#ifndef Q_OS_WIN
+    if (streamOpen) {
+        m_stream->writeFrame(message);
+        return;
+    }
+#endif
     writeFrame(*m_peer, message);
 }
 

@@ -33,6 +33,9 @@ struct PeerIdentity
 };
 // Credentials of the process at the other end of a connected socket, if known.
 [[nodiscard]] std::optional<PeerIdentity> peerIdentity(const QLocalSocket &socket);
+[[nodiscard]] std::optional<PeerIdentity> peerIdentity(qintptr descriptor);
+
+class FrameStream;
 
 class LocalPipeServer final : public QObject, public CorelinkApi
 {
@@ -50,17 +53,23 @@ public:
     void clearExpectedPeers() override;
 
     [[nodiscard]] bool isListening() const { return m_server && m_server->isListening(); }
-    [[nodiscard]] bool hasPeer() const { return !m_peer.isNull(); }
+    [[nodiscard]] bool hasPeer() const;
     [[nodiscard]] int rejectedPeers() const { return m_rejected; }
 
 private:
     void onNewConnection();
+    // Unix: the listener hands over each accepted socket as it is.
+    void onIncoming(qintptr descriptor);
     void onPeerReadyRead();
     void onPeerDisconnected(QLocalSocket *socket);
-    [[nodiscard]] bool acceptable(const QLocalSocket &socket) const;
+    void onStreamClosed(FrameStream *stream);
+    [[nodiscard]] bool acceptable(const std::optional<PeerIdentity> &peer) const;
     void deliver(FrameKind kind, QByteArray payload = {});
 
     QPointer<QLocalServer> m_server;
+    // The connected core: a bare socket on Unix (see FrameStream), a QLocalSocket
+    // (a named pipe) on Windows.
+    QPointer<FrameStream> m_stream;
     QPointer<QLocalSocket> m_peer;
     FrameSink m_sink;
     FrameDecoder m_decoder;

@@ -3,6 +3,7 @@
 #include "bridge_test_support.h"
 
 #include "core/bridge/frame_codec.h"
+#include "core/bridge/frame_stream.h"
 #include "core/bridge/ipc_core_transport.h"
 #include "core/bridge/local_pipe_server.h"
 
@@ -349,6 +350,72 @@ TEST(LocalPipeServer, CarriesMessagesBothWaysAndDropsOversizedFrames)
     ASSERT_TRUE(spinUntil([&] { return f.sawKind(FrameKind::disconnected); }));
     EXPECT_TRUE(f.sawKind(FrameKind::error));
     EXPECT_FALSE(f.server.hasPeer());
+}
+
+// The sink may stop the server from inside a frame: what was read with that frame
+// belongs to nobody, and the peer is let go.
+TEST(LocalPipeServer, SinkThatStopsTheServerHearsNothingMore)
+{
+    LocalPipeServer server;
+    const QString name = testPipeName("stop");
+    std::vector<QByteArray> data;
+    server.restartIpcServer(name, [&](const QByteArray &frame) {
+        if (frame.isEmpty() || frame.at(0) != static_cast<char>(FrameKind::data))
+            return;
+        data.push_back(frame.mid(1));
+        server.stopIpcServer();
+    });
+    server.expectPeerProcess(QCoreApplication::applicationPid());
+    QLocalSocket client;
+    client.connectToServer(name);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(spinUntil([&] { return server.hasPeer(); }));
+
+    // One write: the three frames arrive in one read of the server's.
+    client.write(encodeFrame("one") + encodeFrame("two") + encodeFrame("three"));
+    client.flush();
+    ASSERT_TRUE(spinUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(data, std::vector<QByteArray>{"one"});
+    EXPECT_FALSE(server.hasPeer());
+}
+
+// The core's end of the pipe: it finds the server by the name the server was given,
+// a socket path or a bare name (which lives in the temporary folder), and carries
+// frames both ways, a large one and those queued behind it included.
+TEST(FrameStream, ReachesTheServerByItsNameAndCarriesFramesBothWays)
+{
+    for (const bool bare : {false, true}) {
+        const QString asked = bare ? QStringLiteral("quorvel_stream_%1").arg(::getpid()) : testPipeName("stream");
+        LocalPipeServer server;
+        std::vector<QByteArray> toServer;
+        const QString name = server.restartIpcServer(asked, [&](const QByteArray &frame) {
+            if (!frame.isEmpty() && frame.at(0) == static_cast<char>(FrameKind::data))
+                toServer.push_back(frame.mid(1));
+        });
+        server.expectPeerProcess(QCoreApplication::applicationPid());
+        FrameStream stream;
+        std::vector<QByteArray> toStream;
+        bool closed = false;
+        stream.setHandlers([&](QByteArray message) { toStream.push_back(std::move(message)); }, [&] { closed = true; });
+        ASSERT_TRUE(stream.connectTo(name)) << bare;
+        ASSERT_TRUE(spinUntil([&] { return server.hasPeer(); })) << bare;
+
+        stream.writeFrame("one");
+        stream.writeFrame("two");
+        ASSERT_TRUE(spinUntil([&] { return toServer.size() == 2; })) << bare;
+        EXPECT_EQ(toServer, (std::vector<QByteArray>{"one", "two"})) << bare;
+
+        const QByteArray large(2 * 1024 * 1024, 'q');
+        const std::vector<QByteArray> sent{large, "after"};
+        for (const auto &message : sent)
+            server.sendIpcMessage(message);
+        ASSERT_TRUE(spinUntil([&] { return toStream.size() == sent.size(); })) << bare;
+        EXPECT_EQ(toStream, sent) << bare;
+
+        server.stopIpcServer();
+        ASSERT_TRUE(spinUntil([&] { return closed; })) << bare;
+        EXPECT_FALSE(stream.isOpen()) << bare;
+    }
 }
 
 TEST(LocalPipeServer, MessagesLargerThanTheSocketTakesArriveWholeAndInOrder)
