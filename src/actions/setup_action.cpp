@@ -24,6 +24,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace quorvel::actions {
 
@@ -225,7 +226,32 @@ void SetupAction::applyProfileDebounce(bool force)
     debouncer().call(models::FunctionTag::applyProfile, [this, alive = aliveToken(), force] {
         if (alive.expired() || !mounted())
             return;
-        auto task = _applyAfterStart(force);
+        m_heldForce = m_heldForce || force;
+        whenStarted([this, alive] {
+            if (!alive.expired() && mounted())
+                auto task = _applyAfterStart(std::exchange(m_heldForce, false));
+        });
+    });
+}
+
+void SetupAction::whenStarted(std::function<void()> apply)
+{
+    auto &c = container();
+    if (c.read(pv::initProvider)) {
+        apply();
+        return;
+    }
+    // The start-up connects and initialises the core, then applies the current
+    // profile itself. A core that is not initialised yet refuses a
+    // configuration, and a refused apply stops a start, so an apply asked for
+    // meanwhile (a subscription download that finished first) waits for the
+    // start-up instead of being sent or dropped.
+    m_heldApply = std::move(apply);
+    if (m_startedWatch)
+        return;
+    m_startedWatch = c.listen<bool>(pv::initProvider, [this](const std::optional<bool> &, const bool &started) {
+        if (started && m_heldApply)
+            std::exchange(m_heldApply, nullptr)();
     });
 }
 
@@ -260,8 +286,12 @@ QCoro::Task<> SetupAction::_applyAfterStart(bool force)
 void SetupAction::autoApplyProfile()
 {
     ui().afterNextFrame([this, alive = aliveToken()] {
-        if (!alive.expired() && mounted())
-            auto task = applyProfile();
+        if (alive.expired() || !mounted())
+            return;
+        whenStarted([this, alive] {
+            if (!alive.expired() && mounted())
+                auto task = applyProfile(std::exchange(m_heldForce, false));
+        });
     });
 }
 

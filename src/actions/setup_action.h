@@ -10,6 +10,7 @@
 #include "models/value_tuples.h"
 #include "models/view_state.h"
 
+#include <functional>
 #include <optional>
 
 namespace quorvel::actions {
@@ -66,11 +67,18 @@ private:
     QCoro::Task<> _handleStart();
     [[nodiscard]] models::SetupParams _setupParams() const;
     void onTick();
+    /// Runs `apply` now, or once the start-up has initialised the core and made
+    /// its own first apply; while it waits, a later call replaces it.
+    void whenStarted(std::function<void()> apply);
 
     std::optional<qint64> m_runStartedAt;
     std::optional<common::TimerSource::TimerId> m_runTicker;
     /// Set by a start whose configuration follows debounced; cleared by a stop.
     bool m_rollbackOnFailure = false;
+    /// The apply waiting for the start-up, and whether one asked to be forced.
+    std::function<void()> m_heldApply;
+    bool m_heldForce = false;
+    std::optional<state::Subscription> m_startedWatch;
 };
 
 extern const st::NotifierProvider<SetupAction> setupActionProvider;

@@ -337,6 +337,34 @@ TEST_F(SetupFixture, ADebouncedApplyRefusedAfterAStartOnAConnectedCoreRollsBackT
     h->pass(3000); // nothing of the apply is left waiting
 }
 
+TEST_F(SetupFixture, AnApplyAskedForBeforeStartUpInitialisedTheCoreWaitsForIt)
+{
+    make(); // start-up has not finished: the core may not be initialised yet
+    h->coreApi->initialised = false;
+    setup()->applyProfileDebounce(true);
+    h->pass(1000);
+    setup()->autoApplyProfile();
+    h->runFrames();
+    h->pass(1000);
+    setup()->applyProfileDebounce();
+    h->pass(1000);
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 0) << "a core not initialised would refuse it";
+
+    h->coreApi->initialised = true;
+    c->notifier(pv::initProvider)->setState(true);
+    h->pass(1000);
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 1) << "held asks become one apply, forced as one of them asked";
+    EXPECT_TRUE(h->ui->notifiers.isEmpty());
+
+    setup()->applyProfileDebounce(true);
+    h->pass(1000);
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 2) << "after start-up an apply goes at once";
+    setup()->autoApplyProfile();
+    h->runFrames();
+    h->pass(1000);
+    EXPECT_EQ(h->coreApi->count("setupConfig"), 2) << "unchanged and not forced: nothing sent";
+}
+
 TEST_F(SetupFixture, TheConfigurationAndTheScriptsFolderAreOwnerOnlyAndAResetRemovesThem)
 {
     constexpr auto fileOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
