@@ -54,6 +54,54 @@ ApplicationWindow {
 }
 )";
 
+/// The least the client's first screen draws, plainly and with no client code: the
+/// bare window plus one full-window rectangle, one line of text in the client's
+/// font, one small picture (the client's logo, decoded off the GUI thread as the
+/// client does) and one rounded bordered rectangle. Under a software renderer each
+/// kind of content costs its own first draw, so this says how much of the client's
+/// ratio the first screen's content alone spends.
+inline constexpr char kFloorQml[] = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+ApplicationWindow {
+    width: 960
+    height: 640
+    visible: true
+    Material.theme: Material.System
+    Material.accent: Material.Indigo
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#fdfcff"
+    }
+    Image {
+        x: 437; y: 160
+        width: 86; height: 86
+        source: "qrc:/quorvel/images/icon.png"
+        sourceSize: Qt.size(172, 172)
+        asynchronous: true
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 290
+        text: "Quorvel"
+        font.family: "Roboto"
+        font.pixelSize: 22
+        color: "#2f8af7"
+    }
+    Rectangle {
+        x: 280; y: 350
+        width: 400; height: 52
+        radius: 12
+        color: "transparent"
+        border.width: 1
+        border.color: "#79747e"
+    }
+}
+)";
+
 /// Stubs of the desktop tools the client runs (xdg-mime for its URL schemes,
 /// gsettings for the system proxy), first on PATH: the user's desktop is never
 /// touched and no run waits for a missing tool.

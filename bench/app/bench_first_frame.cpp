@@ -4,16 +4,21 @@
 // title bar, account gate, home page, toast layer, no container), and the whole
 // start-up as main() runs it (settings, database, container, profiles, language,
 // managers, desktop integration, then that root) in an empty temporary home.
-// The goal is at most 1.3 times the bare window on both.
+// The goal is at most 1.3 times the bare window on both. A fourth mode, the floor,
+// is the bare window with the least the client's first screen draws (one
+// rectangle over the window, a line of text, the logo, a rounded bordered box) and
+// no client code: what that content alone costs the software renderer.
 //
 // As a parent: `bench_first_frame [benchmark flags]`. Each iteration starts a
-// child (this program with --child bare|client|runtime), which prints the
+// child (this program with --child bare|floor|client|runtime), which prints the
 // monotonic clock and VmRSS when its window's first frame has been swapped, then
 // exits. The time is measured from just before the child is started.
 // On a busy machine the time drifts with the load.
-// The main figure comes from rounds of the three modes in a shuffled order on one
+// The main figure comes from rounds of the four modes in a shuffled order on one
 // CPU (the last one allowed, or QUORVEL_BENCH_CPU), each client run compared with
 // the bare run of its own round, so the ratios hold on a loaded machine.
+// QUORVEL_BENCH_FLOOR_QML=<file> replaces the floor's QML, to price one kind of
+// content at a time.
 // QUORVEL_BENCH_PHASES=1 with --child <mode> notes when each step of the child
 // ended (time and VmRSS), to find where the time and the memory go.
 #include "bench_client_home.h"
@@ -178,7 +183,19 @@ int runChild(int argc, char **argv, const std::string &mode)
         }
     } else {
         qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
-        engine.loadData(QByteArray(quorvel::bench::kBareQml));
+        QByteArray qml(mode == "floor" ? quorvel::bench::kFloorQml : quorvel::bench::kBareQml);
+        // A probe: another floor (say, with one kind of content left out) from a file.
+        if (const QString probe = qEnvironmentVariable("QUORVEL_BENCH_FLOOR_QML"); mode == "floor" && !probe.isEmpty()) {
+            QFile file(probe);
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(probe));
+                return 1;
+            }
+            qml = file.readAll();
+            // A probe may import the client's modules, which sit under the resource root.
+            engine.addImportPath(QStringLiteral("qrc:/"));
+        }
+        engine.loadData(qml);
     }
     const auto roots = engine.rootObjects();
     return reportFirstFrame(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst()));
@@ -244,14 +261,14 @@ void BM_FirstFrame(benchmark::State &state, const std::string &mode)
     state.counters["rss_kib"] = all.empty() ? 0 : rss / double(all.size());
 }
 
-// Ratios of one round: the three modes run back to back in a shuffled order, so
-// that each client run is compared with a bare run made under the same load.
+// Ratios of one round: the four modes run back to back in a shuffled order, so
+// that each client (and floor) run is compared with a bare run made under the same load.
 std::map<std::string, std::vector<double>> g_roundRatios;
 
 void BM_Rounds(benchmark::State &state)
 {
     std::mt19937 shuffle(20261215);
-    std::vector<std::string> modes{"bare", "client", "runtime"};
+    std::vector<std::string> modes{"bare", "floor", "client", "runtime"};
     for (auto _ : state) {
         std::shuffle(modes.begin(), modes.end(), shuffle);
         std::map<std::string, Sample> round;
@@ -263,8 +280,9 @@ void BM_Rounds(benchmark::State &state)
             }
             g_samples[mode].push_back(round[mode]);
         }
-        state.SetIterationTime((round["bare"].ms + round["client"].ms + round["runtime"].ms) / 1000.0);
-        for (const std::string mode : {"client", "runtime"}) {
+        state.SetIterationTime((round["bare"].ms + round["floor"].ms + round["client"].ms + round["runtime"].ms)
+                               / 1000.0);
+        for (const std::string mode : {"floor", "client", "runtime"}) {
             g_roundRatios[mode + " time"].push_back(round[mode].ms / round["bare"].ms);
             g_roundRatios[mode + " rss"].push_back(round[mode].rssKib / round["bare"].rssKib);
         }
@@ -283,12 +301,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath().toStdString();
     quorvel::bench::pinToOneCpu();
-    // Rounds of the three modes, each round in a shuffled order; the figures are
+    // Rounds of the four modes, each round in a shuffled order; the figures are
     // medians over the rounds of each client run against the bare run of its round.
     benchmark::RegisterBenchmark("FirstFrame/interleaved_rounds", BM_Rounds)
         ->UseManualTime()->Iterations(24)->Unit(benchmark::kMillisecond);
     // One mode alone, for profiling: --benchmark_filter=FirstFrame/client_root
     benchmark::RegisterBenchmark("FirstFrame/bare_material_window", BM_FirstFrame, std::string("bare"))
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FirstFrame/floor_first_screen_content", BM_FirstFrame, std::string("floor"))
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstFrame/client_root_Quorvel.App", BM_FirstFrame, std::string("client"))
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -309,13 +329,15 @@ int main(int argc, char **argv)
     const double bareMs = stat("bare", false), bareRss = stat("bare", true);
     std::printf("\nmedians (bare Material window: %zu runs)\n", g_samples["bare"].size());
     std::printf("  bare:    first frame %.1f ms, VmRSS %.0f KiB\n", bareMs, bareRss);
-    for (const auto &[mode, label] : {std::pair<std::string, const char *>{"client", "root module Quorvel.App"},
+    for (const auto &[mode, label] : {std::pair<std::string, const char *>{"floor", "first screen's content only"},
+                                      {"client", "root module Quorvel.App"},
                                       {"runtime", "whole start-up (AppRuntime)"}}) {
         if (g_samples[mode].empty())
             continue;
         const double ms = stat(mode, false), rss = stat(mode, true);
-        std::printf("  %-7s first frame %.1f ms (ratio %.2f), VmRSS %.0f KiB (ratio %.2f); %s, %zu runs; goal <= 1.30\n",
-                    (mode + ":").c_str(), ms, ms / bareMs, rss, rss / bareRss, label, g_samples[mode].size());
+        std::printf("  %-8s first frame %.1f ms (ratio %.2f), VmRSS %.0f KiB (ratio %.2f); %s, %zu runs%s\n",
+                    (mode + ":").c_str(), ms, ms / bareMs, rss, rss / bareRss, label, g_samples[mode].size(),
+                    mode == "floor" ? "" : "; goal <= 1.30");
     }
     if (!g_roundRatios.empty()) {
         std::printf("per-round ratios to the bare window (min / median / max over %zu rounds; goal <= 1.30)\n",
