@@ -39,7 +39,8 @@ inline void pinToOneCpu()
 }
 
 /// The baseline both app benchmarks measure the client against: a bare
-/// Material window of the client's size, with nothing of the client in it.
+/// Material window, with nothing of the client in it. It is 960 x 640; the
+/// client's root opens at 1000 x 700 (14 % more pixels for a software renderer).
 inline constexpr char kBareQml[] = R"(
 import QtQuick
 import QtQuick.Controls

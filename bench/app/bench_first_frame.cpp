@@ -185,7 +185,8 @@ int runChild(int argc, char **argv, const std::string &mode)
         qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
         QByteArray qml(mode == "floor" ? quorvel::bench::kFloorQml : quorvel::bench::kBareQml);
         // A probe: another floor (say, with one kind of content left out) from a file.
-        if (const QString probe = qEnvironmentVariable("QUORVEL_BENCH_FLOOR_QML"); mode == "floor" && !probe.isEmpty()) {
+        const QString probe = qEnvironmentVariable("QUORVEL_BENCH_FLOOR_QML");
+        if (mode == "floor" && !probe.isEmpty()) {
             QFile file(probe);
             if (!file.open(QIODevice::ReadOnly)) {
                 std::fprintf(stderr, "cannot read %s\n", qPrintable(probe));
@@ -286,6 +287,8 @@ void BM_Rounds(benchmark::State &state)
             g_roundRatios[mode + " time"].push_back(round[mode].ms / round["bare"].ms);
             g_roundRatios[mode + " rss"].push_back(round[mode].rssKib / round["bare"].rssKib);
         }
+        // What the client's root spends beyond drawing its first screen's content.
+        g_roundRatios["client/floor"].push_back(round["client"].ms / round["floor"].ms);
     }
 }
 
@@ -340,7 +343,8 @@ int main(int argc, char **argv)
                     mode == "floor" ? "" : "; goal <= 1.30");
     }
     if (!g_roundRatios.empty()) {
-        std::printf("per-round ratios to the bare window (min / median / max over %zu rounds; goal <= 1.30)\n",
+        std::printf("per-round ratios to the bare window, client/floor to the floor"
+                    " (min / median / max over %zu rounds; goal <= 1.30)\n",
                     g_roundRatios["client time"].size());
         for (auto &[name, values] : g_roundRatios) {
             std::sort(values.begin(), values.end());
