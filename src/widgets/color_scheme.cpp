@@ -51,10 +51,13 @@ void ColorScheme::setPureBlack(bool pureBlack)
 
 void ColorScheme::regenerate()
 {
-    const m3::DynamicScheme scheme(static_cast<m3::Argb>(m_seed.rgb()) | 0xFF000000u, m_variant, m_dark);
+    const auto seed = static_cast<m3::Argb>(m_seed.rgb()) | 0xFF000000u;
+    const m3::DynamicScheme scheme(seed, m_variant, m_dark);
     const auto all = scheme.all();
     for (std::size_t i = 0; i < all.size(); ++i)
         m_colors[i] = QColor::fromRgb(static_cast<QRgb>(all[i]));
+    m_lightError = m_dark ? QColor::fromRgb(static_cast<QRgb>(m3::DynamicScheme(seed, m_variant, false).argb(m3::Role::error)))
+                          : m_colors[static_cast<std::size_t>(m3::Role::error)];
     if (m_pureBlack) {
         // toPureBlack: an opaque black surface; the container steps down one lightness notch.
         m_colors[static_cast<std::size_t>(m3::Role::surface)] = QColor(0, 0, 0);

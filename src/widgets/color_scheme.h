@@ -35,6 +35,9 @@ class ColorScheme : public QObject {
     Q_PROPERTY(QColor onError READ onError NOTIFY changed)
     Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY changed)
     Q_PROPERTY(QColor onErrorContainer READ onErrorContainer NOTIFY changed)
+    // The error colour of this scheme's light form, for text on pages that stay white in
+    // dark mode: the dark form's error is a pale red that cannot be read on white.
+    Q_PROPERTY(QColor lightError READ lightError NOTIFY changed)
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(QColor onBackground READ onBackground NOTIFY changed)
     Q_PROPERTY(QColor surface READ surface NOTIFY changed)
@@ -87,6 +90,7 @@ public:
     [[nodiscard]] QColor onError() const { return m_colors[13]; }
     [[nodiscard]] QColor errorContainer() const { return m_colors[14]; }
     [[nodiscard]] QColor onErrorContainer() const { return m_colors[15]; }
+    [[nodiscard]] QColor lightError() const { return m_lightError; }
     [[nodiscard]] QColor background() const { return m_colors[16]; }
     [[nodiscard]] QColor onBackground() const { return m_colors[17]; }
     [[nodiscard]] QColor surface() const { return m_colors[18]; }
@@ -122,6 +126,7 @@ private:
     bool m_dark = false;
     bool m_pureBlack = false;
     std::array<QColor, m3::kRoleCount> m_colors{};
+    QColor m_lightError;
 };
 
 } // namespace quorvel::widgets

@@ -23,6 +23,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QQmlError>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,13 @@ TEST(RootWindowDialogs, MessageAndUpdatingMessagesOpenOnDemand)
     providers::qml::installContainer(&container);
     {
         QQmlApplicationEngine engine;
+        // Opening and closing a dialog logs nothing (a closing list's rows once read a
+        // view that was already gone).
+        QStringList warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError> &list) {
+            for (const QQmlError &e : list)
+                warnings << e.toString();
+        });
         ASSERT_TRUE(app::loadRootModule(engine).isEmpty());
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         ASSERT_NE(window, nullptr);
@@ -179,6 +187,10 @@ TEST(RootWindowDialogs, MessageAndUpdatingMessagesOpenOnDemand)
             const QPointer<QQuickItem> open(shown);
             QMetaObject::invokeMethod(window, "popUntilFirst");
             EXPECT_TRUE(QTest::qWaitFor([&open] { return !open || !open->isVisible(); }, 5000));
+            // The closing dialog's rows go with a later loop turn.
+            QTest::qWait(300);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+            warnings.clear();
         }
     }
     providers::qml::installContainer(nullptr);

@@ -43,7 +43,7 @@ FocusScope {
             exponent: 2
             color: AuthRules.page
             borderWidth: input.activeFocus ? 1.4 : 1.2
-            borderColor: field.hasError ? field.scheme.error : (input.activeFocus ? AuthRules.accent : AuthRules.border)
+            borderColor: field.hasError ? field.scheme.lightError : (input.activeFocus ? AuthRules.accent : AuthRules.border)
         }
         T.TextField {
             id: input
@@ -104,7 +104,7 @@ FocusScope {
         width: parent.width - 30
         textStyle: "bodySmall"
         text: field.errorText
-        color: field.scheme.error
+        color: field.scheme.lightError
         wrapMode: Text.Wrap
         elide: Text.ElideNone
     }

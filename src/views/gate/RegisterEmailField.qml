@@ -82,7 +82,7 @@ Item {
             exponent: 2
             color: AuthRules.page
             borderWidth: suffixBox.activeFocus ? 1.4 : 1.2
-            borderColor: root.suffixError.length ? Theme.scheme.error
+            borderColor: root.suffixError.length ? Theme.scheme.lightError
                          : (suffixBox.activeFocus ? AuthRules.accent : AuthRules.border)
         }
         delegate: T.ItemDelegate {
@@ -120,6 +120,6 @@ Item {
         y: suffixBox.height + 6
         textStyle: "bodySmall"
         text: root.suffixError
-        color: Theme.scheme.error
+        color: Theme.scheme.lightError
     }
 }

@@ -48,9 +48,13 @@ enum class CodeForm { registration, reset };
 namespace palette {
 inline const QColor accent{0xFF0C84FF};
 inline const QColor fieldText{0xFF27313E};
-inline const QColor hint{0xFF7C8797};
+// Hints, subtitles, small print and text buttons: a shade darker than the sign-in grey
+// (0xFF7C8797, 3.6:1 on white) so that small text reaches 4.6:1.
+inline const QColor hint{0xFF6D7684};
 inline const QColor border{0xFFE2E7EC};
-inline const QColor success{0xFF17BF8F};
+// The success message: a darker shade of the sign-in green (0xFF17BF8F), which reads at
+// only 2.4:1 on the white page; this one reaches 5.2:1.
+inline const QColor success{0xFF0E7C5C};
 inline const QColor page{0xFFFFFFFF};
 } // namespace palette
 

@@ -10,6 +10,9 @@ Item {
     property real textScale: 1.0
     // Off: the code field shows its long optional hint.
     property bool emailVerify: true
+    // The login page's message: an error, or (with no error) an information line.
+    property string loginError: "邮箱或密码错误"
+    property string loginInfo: ""
     Binding { target: Theme.scheme; property: "dark"; value: root.dark }
     Binding { target: Theme; property: "textScale"; value: root.textScale }
     // Behind the pages: the provider edition's page background, which the sign-in pages cover.
@@ -33,7 +36,8 @@ Item {
             email: "demo@example.com"
             password: "secret"
             remember: true
-            errorText: "邮箱或密码错误"
+            errorText: root.loginError
+            infoText: root.loginInfo
         }
     }
     Component {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "focus_pixels.h"
+#include "pixel_contrast.h"
 
 #include <memory>
 
@@ -231,6 +232,51 @@ TEST(AuthPixels, LoginMessageSits14BelowTheRememberRow)
         ASSERT_GE(firstInk, 0) << "no message text";
         EXPECT_GE(firstInk, rowBottom + 14);
         EXPECT_LT(firstInk, rowBottom + 14 + qRound(message->height()));
+    }
+}
+
+// The page stays white in dark mode, so its message line must read on white in both
+// themes: the error in the light theme's red (not the dark theme's pale one), the success
+// line in a green dark enough for text.
+TEST(AuthPixels, MessageLineReadsOnTheWhitePageInBothThemes)
+{
+    struct Case {
+        const char *what;
+        const char *error;
+        const char *info;
+    };
+    const Case cases[] = {{"error", "邮箱或密码错误", ""}, {"success", "", "密码已重置，请使用新密码登录"}};
+    for (const Case &c : cases) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (dark ? " dark" : " light"));
+            PixelScene r(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+            ASSERT_TRUE(render(r, QStringLiteral("login"), Look{1000, 700, dark, 1.0},
+                               {{QStringLiteral("loginError"), QString::fromUtf8(c.error)},
+                                {QStringLiteral("loginInfo"), QString::fromUtf8(c.info)}}));
+            auto *message = findItem(r.find("loginMessage"), QStringLiteral("messageText"));
+            ASSERT_NE(message, nullptr);
+            const QRect box = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))
+                                  .toAlignedRect();
+            EXPECT_GE(quorvel::testing::strongestContrast(r.image(), box, kWhite), 4.5);
+            // The text's own colour, where a stroke covers a whole pixel: a red or a green.
+            QColor darkest = kWhite;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (r.at(x, y).lightness() < darkest.lightness())
+                        darkest = r.at(x, y);
+            if (*c.error)
+                EXPECT_GT(darkest.red(), darkest.green() + 60) << darkest.name().toStdString();
+            else
+                EXPECT_GT(darkest.green(), darkest.red() + 40) << darkest.name().toStdString();
+            // The small grey text around it reads on white too.
+            auto *subtitle = r.find("loginSubtitle");
+            ASSERT_NE(subtitle, nullptr);
+            EXPECT_GE(quorvel::testing::strongestContrast(
+                          r.image(), subtitle->mapRectToScene(QRectF(0, 0, subtitle->width(), subtitle->height()))
+                                         .toAlignedRect(),
+                          kWhite),
+                      4.5);
+        }
     }
 }
 
