@@ -17,6 +17,7 @@
 #include "pixel_scene.h"
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -26,6 +27,8 @@
 #include <QQmlError>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace quorvel;
 
@@ -221,6 +224,25 @@ TEST(InitErrorPixels, ErrorColoursTextsAndTheCopyButton)
     const QRect eb = sceneBox(errorBox, dpr);
     EXPECT_EQ(hex(image.pixel(eb.center().x(), eb.top())), "#b3261e");
     EXPECT_EQ(hex(image.pixel(eb.left() + 4, eb.center().y())), "#f9dedc");
+
+    // The warning sign is drawn from the symbol font in the error colour, inside its row
+    // above the error box, and so is the copy sign of the button.
+    auto *warning = window->findChild<QQuickItem *>(QStringLiteral("warningIcon"));
+    ASSERT_NE(warning, nullptr);
+    const QRect wb = sceneBox(warning, dpr);
+    EXPECT_LT(wb.bottom(), eb.top());
+    int errorInk = 0;
+    for (int y = wb.top(); y <= wb.bottom(); ++y)
+        for (int x = wb.left(); x <= wb.right(); ++x)
+            errorInk += std::abs(qRed(image.pixel(x, y)) - 0xB3) < 24 && std::abs(qGreen(image.pixel(x, y)) - 0x26) < 24
+                        && std::abs(qBlue(image.pixel(x, y)) - 0x1E) < 24;
+    EXPECT_GE(errorInk, 30) << "no warning sign in its place";
+    for (const char *name : {"warningIcon", "copyIcon"}) {
+        auto *icon = window->findChild<QQuickItem *>(QString::fromLatin1(name));
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_TRUE(icon->property("font").value<QFont>().family().startsWith(QStringLiteral("Material Symbols")))
+            << name;
+    }
 
     // The texts are there.
     QStringList texts;

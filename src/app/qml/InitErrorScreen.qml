@@ -43,6 +43,12 @@ ApplicationWindow {
         copiedNote.visible = true
         copiedTimer.restart()
     }
+    // The icons come from the shipped symbol font itself: the system's fonts may have no
+    // warning or copy sign (Xvfb drew an empty box for the copy sign and placed the warning
+    // sign's fallback glyph outside its row), and the kit that normally installs the font
+    // does not run here.
+    FontLoader { id: symbols; source: "qrc:/quorvel/fonts/MaterialSymbolsOutlined.ttf" }
+
     // QML has no clipboard of its own: a hidden text field copies for us.
     TextEdit { id: clipboardHelper; visible: false }
 
@@ -60,8 +66,13 @@ ApplicationWindow {
                 spacing: 12
                 Label {
                     objectName: "warningIcon"
-                    text: "\u26A0"
+                    Layout.preferredWidth: 32
+                    Layout.preferredHeight: 32
+                    text: "\ue002"
+                    font.family: symbols.name
                     font.pixelSize: 32
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                     color: window.errorColor
                 }
                 Label {
@@ -114,6 +125,7 @@ ApplicationWindow {
     }
 
     RoundButton {
+        id: copyButton
         objectName: "copyDetailsButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -122,7 +134,26 @@ ApplicationWindow {
         width: implicitWidth
         Material.background: window.errorColor
         Material.foreground: window.textOnErrorColor
-        text: "\u2398  Copy Details"
+        text: "Copy Details"
+        leftPadding: 16
+        rightPadding: 20
+        contentItem: Row {
+            spacing: 8
+            Label {
+                objectName: "copyIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\ue14d"
+                font.family: symbols.name
+                font.pixelSize: 18
+                color: window.textOnErrorColor
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: copyButton.text
+                font: copyButton.font
+                color: window.textOnErrorColor
+            }
+        }
         onClicked: window.copyDetails()
     }
 
