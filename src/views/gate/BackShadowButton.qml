@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 import Quorvel.Views.Gate
 
@@ -14,7 +13,8 @@ T.AbstractButton {
     hoverEnabled: true
     opacity: enabled ? 1 : 0.6
     background: Item {
-        RectangularGlow {
+        BoxGlow {
+            objectName: "backGlow"
             anchors.fill: face
             glowRadius: 8
             spread: 0.1

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
 // The frame of content that may be shown as a page, a side sheet or a bottom sheet (it asks
@@ -162,15 +161,10 @@ Item {
         anchors.fill: parent
         visible: root.isBottomSheet
         layer.enabled: root.isBottomSheet
-        layer.effect: OpacityMask {
-            maskSource: RoundedBox {
-                width: sheetFrame.width
-                height: sheetFrame.height
-                topLeftRadius: 28
-                topRightRadius: 28
-                exponent: 2
-                color: "black"
-            }
+        layer.effect: RoundedMask {
+            topLeftRadius: 28
+            topRightRadius: 28
+            exponent: 2
         }
         Rectangle { anchors.fill: parent; color: root.headerColor }
         Item {
@@ -187,13 +181,12 @@ Item {
                 sourceRect: Qt.rect(0, 0, header.width, header.height)
                 visible: false
             }
-            GaussianBlur {
+            GaussianBlurEffect {
                 objectName: "sheetHeaderBlur"
                 anchors.fill: parent
                 visible: root.isBottomSheet && root.sheetTransparentToolBar
                 source: headerBackdrop
                 radius: 36
-                samples: 73
                 deviation: 12
             }
             Rectangle {

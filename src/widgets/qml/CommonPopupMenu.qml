@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
 // The client's action menu card: entries of { label, onPressed, icon, danger, subItems } in
@@ -16,7 +15,8 @@ Item {
     implicitWidth: list.implicitWidth
     implicitHeight: list.implicitHeight
 
-    RectangularGlow {
+    BoxGlow {
+        objectName: "popupMenuGlow"
         anchors.fill: card
         anchors.topMargin: 4
         glowRadius: 10
@@ -34,14 +34,7 @@ Item {
     Item {
         anchors.fill: parent
         layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: RoundedBox {
-                width: root.width
-                height: root.height
-                radius: 14
-                color: "black"
-            }
-        }
+        layer.effect: RoundedMask { radius: 14 }
         PopupMenuItems {
             id: list
             scheme: root.scheme

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
 // A modal dialog centred over a page dimmed by black at 38 % (blurred when `blur`): it fades
@@ -46,15 +45,13 @@ BaseRoute {
         sourceItem: route.blur && route.visible ? route.backdropSource : null
         visible: false
     }
-    GaussianBlur {
+    GaussianBlurEffect {
         objectName: "dialogBlur"
         anchors.fill: parent
         visible: route.blur && route.backdropSource !== null
         source: backdrop
         radius: 15
-        samples: 31
         deviation: 5
-        transparentBorder: false
         opacity: route.t
     }
     Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
 // The standard settings section: an optional header, then the rows on one surface card
@@ -29,14 +28,14 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         implicitHeight: column.implicitHeight
-        DropShadow {
+        BoxShadow {
+            objectName: "sectionShadow"
             anchors.fill: card
-            source: card
             visible: !root.scheme.dark
-            horizontalOffset: 0
+            cornerRadius: card.radius
             verticalOffset: 6
-            radius: 18
-            samples: 37
+            // A blur of radius 18 with its usual deviation, (18 + 1) / 3.3333.
+            deviation: 5.7
             color: "#1A2F8AF7"
         }
         RoundedBox {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvel.Widgets
 
 // A modal side sheet: slides in from the right edge over a dimmed page that is seen through
@@ -32,16 +31,13 @@ BaseRoute {
         hideSource: false
         visible: false
     }
-    GaussianBlur {
+    GaussianBlurEffect {
         objectName: "sideSheetBlur"
         anchors.fill: parent
         visible: sheet.blur && sheet.backdropSource !== null
         source: backdrop
         radius: 15
-        samples: 31
         deviation: 5
-        // Clamped edges: the blurred page does not fade into transparency at the window border.
-        transparentBorder: false
         opacity: Math.min(1, sheet.t / 0.3)
     }
     Rectangle {
