@@ -4,8 +4,11 @@
 # at the end of the top-level CMakeLists), so a folder that adds a library or a
 # test gets them without a line of its own.
 #
-#   libraries of the client  one header set each (a library's own flags differ
-#                            from its neighbours', which a shared header forbids)
+#   libraries of the client  all reuse the one set of quorvel_lib_pch, compiled
+#                            once with the flags every library shares (Qt Core's
+#                            definition, position-independent code); each made
+#                            its own copy of the same headers before, 8-9 CPU
+#                            seconds apiece under the CI flags for 22 libraries
 #   gtest programs           all reuse the one set of quorvel_test_pch, compiled
 #                            once with the flags every gtest program shares
 #   Qt Quick Test programs   likewise reuse quorvel_qml_test_pch: Qt Quick Test's
@@ -135,6 +138,27 @@ function(_quorvel_pch_flags target)
   endif()
 endfunction()
 
+# The holder of the libraries' shared header. Its flags must be a subset of each
+# user's: Clang accepts definitions the header was made without (a library's
+# QT_QML_LIB, ...), but refuses one it was made with that the user lacks, and
+# any other language or code-generation option that differs. Every library that
+# gets it links Qt Core, whose usage requirements give both QT_CORE_LIB and
+# position-independent code.
+function(_quorvel_make_library_holder holder core)
+  set(source "${CMAKE_BINARY_DIR}/${holder}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// Only the holder of the libraries' precompiled header.\n")
+  add_library(${holder} STATIC EXCLUDE_FROM_ALL "${source}")
+  set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${holder} PRIVATE Qt6::Core)
+  find_package(nlohmann_json QUIET)
+  if(TARGET nlohmann_json::nlohmann_json)
+    target_include_directories(${holder} SYSTEM PRIVATE
+                               $<TARGET_PROPERTY:nlohmann_json::nlohmann_json,INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
+  target_precompile_headers(${holder} PRIVATE ${core})
+  _quorvel_pch_flags(${holder})
+endfunction()
+
 # Qt Test defines each program's own source and build folders, and Clang refuses a
 # precompiled header made with other definitions. The gtest programs never look
 # for test data through them, so the shared header and its users go without.
@@ -221,7 +245,10 @@ function(quorvel_precompile_headers)
     elseif(NOT type STREQUAL "EXECUTABLE")
       _quorvel_cxx_source_count(count ${target})
       if(count GREATER_EQUAL QUORVEL_PCH_MIN_SOURCES)
-        target_precompile_headers(${target} PRIVATE ${core})
+        if(NOT TARGET quorvel_lib_pch)
+          _quorvel_make_library_holder(quorvel_lib_pch "${core}")
+        endif()
+        target_precompile_headers(${target} REUSE_FROM quorvel_lib_pch)
         _quorvel_pch_flags(${target})
       endif()
     endif()

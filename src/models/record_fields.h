@@ -91,23 +91,47 @@ concept FieldRecord = requires {
 template <typename R>
 [[nodiscard]] auto fieldValues(const R &record)
 {
-    return std::apply([&](const auto &...f) { return std::tie(record.*(f.member)...); }, R::kFields);
+    return unpackTuple(R::kFields, [&](const auto &...f) { return std::tie(record.*(f.member)...); });
 }
 
 // The field names / JSON keys in list order.
 template <typename Fields>
 [[nodiscard]] constexpr auto fieldNames(const Fields &fields)
 {
-    return std::apply([](const auto &...f) { return std::array<std::string_view, sizeof...(f)>{f.name...}; },
-                      fields);
+    return unpackTuple(fields,
+                       [](const auto &...f) { return std::array<std::string_view, sizeof...(f)>{f.name...}; });
 }
 
 template <typename Fields>
 [[nodiscard]] constexpr auto fieldKeys(const Fields &fields)
 {
-    return std::apply([](const auto &...f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; },
-                      fields);
+    return unpackTuple(fields,
+                       [](const auto &...f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; });
 }
+
+// The field names or JSON keys of a field-list record, computed where they are
+// first read: the record's kJsonKeys and kFieldNames are empty views of these,
+// so a file that includes a record's header without reading them does not
+// evaluate them.
+template <typename R>
+inline constexpr auto kFieldKeysOf = fieldKeys(R::kFields);
+template <typename R>
+inline constexpr auto kFieldNamesOf = fieldNames(R::kFields);
+
+template <typename R, bool Names>
+struct FieldTextView {
+    [[nodiscard]] static constexpr const auto &array()
+    {
+        if constexpr (Names)
+            return kFieldNamesOf<R>;
+        else
+            return kFieldKeysOf<R>;
+    }
+    [[nodiscard]] constexpr auto begin() const { return array().begin(); }
+    [[nodiscard]] constexpr auto end() const { return array().end(); }
+    [[nodiscard]] constexpr std::size_t size() const { return array().size(); }
+    [[nodiscard]] constexpr std::string_view operator[](std::size_t i) const { return array()[i]; }
+};
 
 namespace detail {
 
@@ -171,11 +195,9 @@ M readFieldValue(const Json &object, std::string_view key, const M &fallback)
 template <typename R>
 constexpr bool everyFieldReadable()
 {
-    return std::apply(
-        [](const auto &...f) {
-            return ((ReadableByType<typename std::remove_cvref_t<decltype(f)>::Member> || f.reader != nullptr) && ...);
-        },
-        R::kFields);
+    return unpackTuple(R::kFields, [](const auto &...f) {
+        return ((ReadableByType<typename std::remove_cvref_t<decltype(f)>::Member> || f.reader != nullptr) && ...);
+    });
 }
 
 template <typename R, typename M>
@@ -213,7 +235,7 @@ R readRecord(const Json &object)
     json::toObject(object, R::kJsonName);
     const R defaults{};
     R out{};
-    std::apply([&](const auto &...f) { (detail::readField(object, f, defaults, out), ...); }, R::kFields);
+    unpackTuple(R::kFields, [&](const auto &...f) { (detail::readField(object, f, defaults, out), ...); });
     return out;
 }
 
@@ -222,8 +244,8 @@ template <FieldRecord R>
 Json recordJson(const R &record)
 {
     Json object = Json::object();
-    std::apply([&](const auto &...f) { ((object[std::string(f.key)] = toJsonValue(record.*(f.member))), ...); },
-               R::kFields);
+    unpackTuple(R::kFields,
+                [&](const auto &...f) { ((object[std::string(f.key)] = toJsonValue(record.*(f.member))), ...); });
     return object;
 }
 
@@ -232,19 +254,26 @@ template <FieldRecord R>
 QString recordText(const R &record)
 {
     RecordText text(R::kTypeName);
-    std::apply([&](const auto &...f) { (text.add(f.name, record.*(f.member)), ...); }, R::kFields);
+    unpackTuple(R::kFields, [&](const auto &...f) { (text.add(f.name, record.*(f.member)), ...); });
     return text.str();
 }
 
 } // namespace quorvel::models
 
 // The members every field-list record shares: its type name, fields() (the
-// values in list order), and equality and hash over them.
+// values in list order), and equality and hash over them. fields() is a
+// template so that its tuple of references is only made where it is used
+// (equality, hash, the text form), not for every record of every header a
+// file includes.
 #define QUORVEL_FIELD_RECORD(Type)                                                                   \
     [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;                                             \
-    [[maybe_unused]] static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
-    [[maybe_unused]] static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);   \
-    [[nodiscard]] auto fields() const { return ::quorvel::models::fieldValues(*this); }            \
+    [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, false> kJsonKeys{};                      \
+    [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, true> kFieldNames{};   \
+    template <typename Self = Type>                                                                  \
+    [[nodiscard]] auto fields() const                                                                \
+    {                                                                                                \
+        return ::quorvel::models::fieldValues(static_cast<const Self &>(*this));                     \
+    }                                                                                                \
     QUORVEL_VALUE_RECORD(Type)
 
 // The same members with equality and hash defined once, in the record's .cpp
@@ -255,9 +284,13 @@ QString recordText(const R &record)
 // (recordText(*this)).
 #define QUORVEL_FIELD_RECORD_OUT_OF_LINE(Type)                                                       \
     [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;                                             \
-    [[maybe_unused]] static constexpr auto kJsonKeys = ::quorvel::models::fieldKeys(kFields);                         \
-    [[maybe_unused]] static constexpr auto kFieldNames = ::quorvel::models::fieldNames(kFields);   \
-    [[nodiscard]] auto fields() const { return ::quorvel::models::fieldValues(*this); }            \
+    [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, false> kJsonKeys{};                      \
+    [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, true> kFieldNames{};   \
+    template <typename Self = Type>                                                                  \
+    [[nodiscard]] auto fields() const                                                                \
+    {                                                                                                \
+        return ::quorvel::models::fieldValues(static_cast<const Self &>(*this));                     \
+    }                                                                                                \
     bool operator==(const Type &other) const;                                                        \
     [[nodiscard]] size_t hashValue(size_t seed) const;                                              \
     friend size_t qHash(const Type &record, size_t seed = 0) { return record.hashValue(seed); }

@@ -237,6 +237,27 @@ bool valueEquals(const T &a, const T &b);
 
 namespace detail {
 
+template <typename Tuple, typename F, std::size_t... I>
+constexpr decltype(auto) unpackTupleAt(const Tuple &tuple, F &&f, std::index_sequence<I...>)
+{
+    return std::forward<F>(f)(std::get<I>(tuple)...);
+}
+
+} // namespace detail
+
+// std::apply over a tuple's elements, without std::apply's exception
+// specification: that asks is_nothrow_invocable of the callable with every
+// element type, and the record headers' field lists (tuples of 10-40 fields,
+// unpacked in every file that includes them) spent several CPU seconds per
+// file on those traits alone.
+template <typename Tuple, typename F>
+constexpr decltype(auto) unpackTuple(const Tuple &tuple, F &&f)
+{
+    return detail::unpackTupleAt(tuple, std::forward<F>(f), std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+}
+
+namespace detail {
+
 template <typename Tuple, std::size_t... I>
 bool tupleEquals(const Tuple &a, const Tuple &b, std::index_sequence<I...>)
 {
@@ -579,10 +600,10 @@ QString recordText(std::string_view typeName, const Names &names, const Tuple &f
 {
     static_assert(std::tuple_size_v<Names> == std::tuple_size_v<Tuple>, "one name per field");
     RecordText text(typeName);
-    std::apply([&](const auto &...value) {
+    unpackTuple(fields, [&](const auto &...value) {
         std::size_t i = 0;
         (text.add(names[i++], value), ...);
-    }, fields);
+    });
     return text.str();
 }
 
@@ -591,10 +612,10 @@ Json recordJson(const Keys &keys, const Tuple &fields)
 {
     static_assert(std::tuple_size_v<Keys> == std::tuple_size_v<Tuple>, "one key per field");
     Json object = Json::object();
-    std::apply([&](const auto &...value) {
+    unpackTuple(fields, [&](const auto &...value) {
         std::size_t i = 0;
         ((object[std::string(keys[i++])] = toJsonValue(value)), ...);
-    }, fields);
+    });
     return object;
 }
 

@@ -194,10 +194,11 @@ QVariant toVariant(const T &value, bool idText)
         return QVariantList{toVariant(value.first, idText), toVariant(value.second, idText)};
     } else if constexpr (FieldListRecord<T>) {
         QVariantMap out;
-        std::apply([&](const auto &...f) { ((out.insert(QString::fromUtf8(f.name.data(), qsizetype(f.name.size())),
-                                                        toVariant(value.*(f.member), isIdName(f.name)))),
-                                            ...); },
-                   T::kFields);
+        models::unpackTuple(T::kFields, [&](const auto &...f) {
+            ((out.insert(QString::fromUtf8(f.name.data(), qsizetype(f.name.size())),
+                         toVariant(value.*(f.member), isIdName(f.name)))),
+             ...);
+        });
         return out;
     } else if constexpr (HasToJson<T>) {
         models::Json j;
@@ -326,15 +327,13 @@ void patchRecord(T &record, const QVariantMap &fields, std::string_view path)
         const std::string key = it.key().toStdString();
         bool found = false;
         if constexpr (FieldListRecord<T>) {
-            std::apply(
-                [&](const auto &...f) {
-                    (((f.name == key) ? (record.*(f.member) = fromVariant<std::decay_t<decltype(record.*(f.member))>>(
-                                             it.value(), isIdName(f.name), child(path, key)),
-                                         found = true)
-                                      : false),
-                     ...);
-                },
-                T::kFields);
+            models::unpackTuple(T::kFields, [&](const auto &...f) {
+                (((f.name == key) ? (record.*(f.member) = fromVariant<std::decay_t<decltype(record.*(f.member))>>(
+                                         it.value(), isIdName(f.name), child(path, key)),
+                                     found = true)
+                                  : false),
+                 ...);
+            });
         } else {
             fail(path, "is not a record");
         }
@@ -349,8 +348,9 @@ QStringList recordFieldNames()
     using namespace detail;
     QStringList out;
     if constexpr (FieldListRecord<T>) {
-        std::apply([&](const auto &...f) { (out.append(QString::fromUtf8(f.name.data(), qsizetype(f.name.size()))), ...); },
-                   T::kFields);
+        models::unpackTuple(T::kFields, [&](const auto &...f) {
+            (out.append(QString::fromUtf8(f.name.data(), qsizetype(f.name.size()))), ...);
+        });
     }
     return out;
 }
