@@ -1,8 +1,11 @@
 #include "core/bridge/core_message.h"
 
+#include "core/bridge/plain_message.h"
+
 #include <algorithm>
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace quorvel::core {
@@ -226,6 +229,76 @@ json decodeMessageJson(QByteArrayView bytes)
 CoreReply readReply(const json &object)
 {
     return models::ActionResult::fromJson(object);
+}
+
+namespace {
+// A reply's data: the common small values made at once, the rest parsed.
+std::optional<json> plainData(std::string_view value)
+{
+    if (value == "null")
+        return json();
+    if (value == "true")
+        return json(true);
+    if (value == "false")
+        return json(false);
+    if (const auto text = plainText(value))
+        return json(std::string(*text));
+    try {
+        return parseOrderedJson(value.data(), value.data() + value.size());
+    } catch (const std::exception &) {
+        // Read in full, which reports it as it always has.
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::optional<CoreReply> readPlainReply(QByteArrayView bytes)
+{
+    if (!isValidUtf8(bytes))
+        return std::nullopt;
+    const auto object = splitPlainObject(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    if (!object)
+        return std::nullopt;
+    CoreReply reply;
+    bool hasMethod = false;
+    for (std::size_t i = 0; i < object->count; ++i) {
+        const auto &[key, value] = object->members[i];
+        if (key == "method") {
+            const auto name = plainText(value);
+            const auto method = name ? methodFromName(*name) : std::nullopt;
+            if (!method)
+                return std::nullopt;
+            reply.method = *method;
+            hasMethod = true;
+        } else if (key == "data") {
+            auto data = plainData(value);
+            if (!data)
+                return std::nullopt;
+            reply.data = std::move(*data);
+        } else if (key == "id") {
+            if (const auto id = plainText(value))
+                reply.id = QString::fromLatin1(id->data(), static_cast<qsizetype>(id->size()));
+            else if (value != "null")
+                return std::nullopt;
+        } else if (key == "code") {
+            if (value == "-1")
+                reply.code = ResultType::error;
+            else if (value != "0" && value != "null")
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasMethod)
+        return std::nullopt;
+    return reply;
+}
+
+CoreReply readCoreMessage(QByteArrayView bytes)
+{
+    if (auto reply = readPlainReply(bytes))
+        return std::move(*reply);
+    return readReply(decodeMessageJson(bytes));
 }
 
 CoreEventMessage readEvent(const json &data)

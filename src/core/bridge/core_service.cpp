@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <iterator>
@@ -32,7 +33,7 @@ void discardProcess(QProcess *process)
 // The whole reading of one message: strict JSON, then the protocol's shape.
 CoreReply readMessage(const QByteArray &bytes)
 {
-    return readReply(decodeMessageJson(bytes));
+    return readCoreMessage(bytes);
 }
 
 QString seconds(Millis ms)
@@ -157,7 +158,20 @@ void CoreService::handleResult(CoreReply result)
     }
     if (!result.id)
         return;
-    const auto it = m_pending.find(result.id->toStdString());
+    // Our ids are short ASCII: looked up without making a text of their own.
+    const QString &id = *result.id;
+    char ascii[64];
+    std::string converted;
+    std::string_view key;
+    if (id.size() <= qsizetype(sizeof ascii)
+        && std::all_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        std::transform(id.begin(), id.end(), ascii, [](QChar c) { return static_cast<char>(c.unicode()); });
+        key = std::string_view(ascii, static_cast<std::size_t>(id.size()));
+    } else {
+        converted = id.toStdString();
+        key = converted;
+    }
+    const auto it = m_pending.find(key);
     if (it != m_pending.end()) // a second reply with the same id changes nothing
         it->second.reply.complete(std::make_shared<CoreReply>(std::move(result)));
 }
@@ -241,16 +255,18 @@ std::optional<CoreReply> CoreService::finishRequest(const QPointer<CoreService> 
     return std::move(**reply);
 }
 
+CoreService::ReplyWait CoreService::request(ActionMethod method, const std::optional<json> &data, std::optional<Millis> timeout)
+{
+    // Not tied to this object: its destructor cancels every entry, which ends the
+    // wait as a vanished context would, without a connection made per request.
+    return ReplyWait(this, sendRequest(method, data), timeout.value_or(m_options.defaultTimeout));
+}
+
 QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
                                                           std::optional<Millis> timeout)
 {
-    QPointer<CoreService> self(this);
-    Request request = sendRequest(method, data);
-    // Not tied to this object: its destructor cancels every entry, which ends the
-    // wait as a vanished context would, without a connection made per request.
-    auto replyWait = request.entry.wait(*m_timers, timeout.value_or(m_options.defaultTimeout));
-    auto reply = co_await replyWait;
-    co_return finishRequest(self, std::move(request), std::move(reply));
+    auto replyWait = request(method, data, timeout);
+    co_return co_await replyWait;
 }
 
 void CoreService::retire(std::string id, const ReplyCompletion &entry)
@@ -315,10 +331,8 @@ QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod metho
     }
     // invoke()'s steps in this coroutine rather than one more awaited: every level
     // of the chain costs a frame and a resumption on each request.
-    Request request = sendRequest(method, data);
-    auto replyWait = request.entry.wait(*m_timers, timeout.value_or(m_options.defaultTimeout));
-    auto reply = co_await replyWait;
-    co_return finishRequest(self, std::move(request), std::move(reply));
+    auto replyWait = request(method, data, timeout);
+    co_return co_await replyWait;
 }
 
 namespace {
