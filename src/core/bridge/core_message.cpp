@@ -23,36 +23,35 @@ std::optional<ActionMethod> methodFromName(std::string_view name)
 namespace {
 // A JSON string as the serializer writes it; plain ASCII (method names, our ids)
 // is copied as it is, anything else goes through the serializer's escaping.
-void appendJsonString(std::string &out, std::string_view text)
+void appendJsonString(QByteArray &out, std::string_view text)
 {
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
     });
     if (!plain) {
-        out += json(std::string(text)).dump();
+        out += QByteArray::fromStdString(json(std::string(text)).dump());
         return;
     }
     out += '"';
-    out.append(text.data(), text.size());
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
     out += '"';
 }
 } // namespace
 
-std::string encodeRequest(ActionMethod method, const json &data, const std::string &id)
+QByteArray encodeRequest(ActionMethod method, const json &data, const std::string &id)
 {
-    // Written straight into one text: an ordered object built first cost an
-    // allocation per key and a copy of the data on every request.
+    // Written straight into the bytes that go out, with room for all of it: an
+    // ordered object built first cost an allocation per key and a copy of the data
+    // on every request, and a text made first one copy more.
     const std::string_view name = models::enumJson(method);
-    std::string text;
-    text.reserve(32 + name.size() + id.size());
+    const std::string dataText = data.is_null() ? std::string("null") : data.dump();
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(40 + name.size() + id.size() + dataText.size()));
     text += R"({"method":)";
     appendJsonString(text, name);
     text += R"(,"data":)";
-    if (data.is_null())
-        text += "null";
-    else
-        text += data.dump();
+    text.append(dataText.data(), static_cast<qsizetype>(dataText.size()));
     text += R"(,"id":)";
     appendJsonString(text, id);
     text += '}';

@@ -3,6 +3,7 @@
 // events in. Strict: a message that does not have the protocol's shape is refused.
 #include "models/core_protocol.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,8 @@ using CoreEventMessage = models::CoreEvent;
 [[nodiscard]] std::optional<ActionMethod> methodFromName(std::string_view name);
 
 // {"method", "data", "id"} in this order; absent data is written as null.
-[[nodiscard]] std::string encodeRequest(ActionMethod method, const json &data, const std::string &id);
+// UTF-8, ready to send.
+[[nodiscard]] QByteArray encodeRequest(ActionMethod method, const json &data, const std::string &id);
 
 // Checks UTF-8 strictly (no overlong forms, surrogates or values past U+10FFFF).
 [[nodiscard]] bool isValidUtf8(QByteArrayView bytes);

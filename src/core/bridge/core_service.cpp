@@ -218,7 +218,7 @@ void CoreService::sendBytes(QByteArray utf8)
 
 void CoreService::post(ActionMethod method, std::optional<json> data)
 {
-    const QByteArray text = QByteArray::fromStdString(encodeRequest(method, data.value_or(json()), makeRequestId(method)));
+    const QByteArray text = encodeRequest(method, data.value_or(json()), makeRequestId(method));
     Signal connected = m_transport.connectedSignal();
     if (connected.isCompleted()) {
         m_transport.send(text);
@@ -237,7 +237,7 @@ CoreService::Request CoreService::sendRequest(ActionMethod method, const std::op
 {
     Request request{makeRequestId(method), {}};
     request.entry = m_pending[request.id].reply;
-    sendBytes(QByteArray::fromStdString(encodeRequest(method, data ? *data : json(), request.id)));
+    sendBytes(encodeRequest(method, data ? *data : json(), request.id));
     return request;
 }
 
