@@ -191,9 +191,13 @@ std::string CoreService::makeRequestId(ActionMethod method) const
     id.append(name.data(), name.size());
     id += '#';
     id.append(digits, written.ptr);
-    auto *random = QRandomGenerator::global();
-    for (int i = 0; i < 8; ++i)
-        id += static_cast<char>('a' + random->bounded(26));
+    // Eight letters from one draw of the shared generator (26^8 is far below 2^64),
+    // which takes its lock once rather than once per letter.
+    quint64 bits = QRandomGenerator::global()->generate64();
+    for (int i = 0; i < 8; ++i) {
+        id += static_cast<char>('a' + bits % 26);
+        bits /= 26;
+    }
     return id;
 }
 
