@@ -186,11 +186,30 @@ inline void runDueResumptions()
 template<typename T>
 class Completion
 {
+    struct Race;
+    // Whoever hears of the completion, in the order they came: a waiting coroutine
+    // (its race, held weakly: the wait may end first) or a plain callback.
+    struct Listener
+    {
+        std::weak_ptr<Race> race;
+        std::function<void()> callback;
+    };
     struct State
     {
         bool done = false;
         std::optional<T> value;
-        std::vector<std::function<void()>> callbacks;
+        // Most completions have one listener, a request's reply its one waiter: it
+        // is kept here, so that it costs no list of its own.
+        std::optional<Listener> first;
+        std::vector<Listener> more;
+
+        void add(Listener listener)
+        {
+            if (!first && more.empty())
+                first.emplace(std::move(listener));
+            else
+                more.push_back(std::move(listener));
+        }
     };
 
 public:
@@ -207,11 +226,16 @@ public:
     {
         if (m_state->done)
             return false;
-        m_state->done = true;
-        m_state->value = std::move(value);
-        auto callbacks = std::exchange(m_state->callbacks, {});
-        for (auto &callback : callbacks)
-            callback();
+        // Held here: a listener may destroy this completion object.
+        const std::shared_ptr<State> state = m_state;
+        state->done = true;
+        state->value = std::move(value);
+        std::optional<Listener> first = std::exchange(state->first, std::nullopt);
+        std::vector<Listener> more = std::exchange(state->more, {});
+        if (first)
+            notify(*state, *first);
+        for (auto &listener : more)
+            notify(*state, listener);
         return true;
     }
     // Completes without a value unless already completed.
@@ -223,7 +247,7 @@ public:
         if (m_state->done)
             callback();
         else
-            m_state->callbacks.push_back(std::move(callback));
+            m_state->add(Listener{{}, std::move(callback)});
     }
 
     // Yields the value; none when completed without one or when `context` (if
@@ -256,15 +280,8 @@ public:
             race->queue = detail::ResumeQueue::current();
             race->timers = m_timers;
             const std::weak_ptr<Race> weak = race;
-            std::weak_ptr<State> weakState = m_completion.m_state;
-            m_completion.onComplete([weak, weakState] {
-                if (const auto r = weak.lock()) {
-                    const auto state = weakState.lock();
-                    settle(r, state ? state->value : std::nullopt);
-                }
-            });
-            if (race->settled)
-                return;
+            // Not done (await_ready said so): the race is settled by complete().
+            m_completion.m_state->add(Listener{weak, {}});
             if (m_timers) {
                 race->timer = m_timers->startSingleShot(m_timeout, [weak] {
                     if (const auto r = weak.lock()) {
@@ -289,32 +306,6 @@ public:
         }
 
     private:
-        struct Race
-        {
-            bool settled = false;
-            std::optional<T> result;
-            std::coroutine_handle<> handle;
-            // The waiting thread's; a settle after that thread has ended resumes nothing.
-            std::weak_ptr<detail::ResumeQueue> queue;
-            TimerSource *timers = nullptr;
-            TimerSource::TimerId timer = 0;
-            QMetaObject::Connection contextGone;
-        };
-
-        static void settle(const std::shared_ptr<Race> &race, std::optional<T> result)
-        {
-            if (race->settled)
-                return;
-            race->settled = true;
-            race->result = std::move(result);
-            if (race->timer && race->timers)
-                race->timers->cancel(std::exchange(race->timer, 0));
-            QObject::disconnect(race->contextGone);
-            // The race stays alive in the queue until the coroutine has run.
-            if (const auto queue = race->queue.lock())
-                queue->push(race->handle, race);
-        }
-
         Completion m_completion;
         TimerSource *m_timers;
         std::chrono::milliseconds m_timeout;
@@ -324,6 +315,43 @@ public:
     };
 
 private:
+    // One wait's outcome: the completion, its time-out or its context, whichever
+    // comes first.
+    struct Race
+    {
+        bool settled = false;
+        std::optional<T> result;
+        std::coroutine_handle<> handle;
+        // The waiting thread's; a settle after that thread has ended resumes nothing.
+        std::weak_ptr<detail::ResumeQueue> queue;
+        TimerSource *timers = nullptr;
+        TimerSource::TimerId timer = 0;
+        QMetaObject::Connection contextGone;
+    };
+
+    static void settle(const std::shared_ptr<Race> &race, std::optional<T> result)
+    {
+        if (race->settled)
+            return;
+        race->settled = true;
+        race->result = std::move(result);
+        if (race->timer && race->timers)
+            race->timers->cancel(std::exchange(race->timer, 0));
+        QObject::disconnect(race->contextGone);
+        // The race stays alive in the queue until the coroutine has run.
+        if (const auto queue = race->queue.lock())
+            queue->push(race->handle, race);
+    }
+
+    static void notify(const State &state, Listener &listener)
+    {
+        if (listener.callback) {
+            listener.callback();
+        } else if (const auto race = listener.race.lock()) {
+            settle(race, state.value);
+        }
+    }
+
     std::shared_ptr<State> m_state;
 };
 

@@ -7,7 +7,12 @@ namespace quorvel::standin {
 
 std::optional<int> Faults::find(const QString &method, FaultKind kind) const
 {
-    for (const auto &[k, arg] : byMethod.value(method)) {
+    // Asked several times for every request, mostly with no fault set at all: a
+    // copy of the list (which a range loop then detaches) cost an allocation each.
+    const auto it = byMethod.constFind(method);
+    if (it == byMethod.cend())
+        return std::nullopt;
+    for (const auto &[k, arg] : *it) {
         if (k == kind)
             return arg;
     }

@@ -2,6 +2,7 @@
 
 #include "destination_log.h"
 
+#include "core/bridge/plain_message.h"
 #include "core/yaml/yaml_reader.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,9 @@
 #include <QFileInfo>
 #include <QTcpSocket>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <unistd.h>
 
 namespace quorvel::standin {
@@ -30,16 +33,39 @@ QString qstr(const json &value) { return value.is_string() ? QString::fromStdStr
 // A reply as the protocol spells it (keys in this order), written straight into one
 // text: building an ordered object first cost an allocation per key and a copy of
 // the data for every reply.
+// A JSON text: printable ASCII without quotes or backslashes (methods, the
+// client's ids) as it is, anything else through the serializer's escaping.
+void appendReplyString(std::string &out, std::string_view text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += json(std::string(text)).dump();
+        return;
+    }
+    out += '"';
+    out.append(text.data(), text.size());
+    out += '"';
+}
+
 std::string replyText(const QString &method, const json &data, const std::string &id, int code)
 {
     std::string text;
     text.reserve(64 + static_cast<std::size_t>(method.size()) + id.size());
     text += R"({"method":)";
-    text += json(method.toStdString()).dump();
+    appendReplyString(text, method.toStdString());
     text += R"(,"data":)";
-    text += data.dump();
+    // The literals most replies carry, without a serializer and its text.
+    if (data.is_boolean())
+        text += data.get<bool>() ? "true" : "false";
+    else if (data.is_null())
+        text += "null";
+    else
+        text += data.dump();
     text += R"(,"id":)";
-    text += json(id).dump();
+    appendReplyString(text, id);
     text += R"(,"code":)";
     text += std::to_string(code);
     text += '}';
@@ -121,6 +147,29 @@ bool StandinCore::connectTo(const QString &pipeName)
 
 void StandinCore::onMessage(const QByteArray &message)
 {
+    // The client writes its requests in the plain shape: taken apart without the
+    // general parser, which cost about a dozen allocations per request. Anything
+    // else is read in full below.
+    if (const auto object = core::splitPlainObject(std::string_view(message.constData(), static_cast<std::size_t>(message.size())))) {
+        const auto method = object->find("method");
+        const auto name = method ? core::plainText(*method) : std::nullopt;
+        const auto idValue = object->find("id");
+        const auto id = idValue ? core::plainText(*idValue) : std::nullopt;
+        const auto dataValue = object->find("data");
+        std::optional<json> data;
+        if (!dataValue || *dataValue == "null")
+            data = json();
+        else if (*dataValue == "true" || *dataValue == "false")
+            data = json(*dataValue == "true");
+        else if (const auto text = core::plainText(*dataValue))
+            data = json(std::string(*text));
+        // Any other member goes the full way too, which refuses what is not JSON.
+        const std::size_t known = (method ? 1 : 0) + (idValue ? 1 : 0) + (dataValue ? 1 : 0);
+        if (name && (id || !idValue) && data && known == object->count) {
+            handle(QString::fromLatin1(name->data(), static_cast<qsizetype>(name->size())), id ? std::string(*id) : std::string(), *data);
+            return;
+        }
+    }
     json request;
     try {
         request = json::parse(message.constData(), message.constData() + message.size());
@@ -160,7 +209,11 @@ void StandinCore::handle(const json &request)
     const std::string id = idField != request.end() && idField->is_string() ? idField->get<std::string>() : std::string();
     static const json none;
     const auto dataField = request.find("data");
-    const json &data = dataField != request.end() ? *dataField : none;
+    handle(method, id, dataField != request.end() ? *dataField : none);
+}
+
+void StandinCore::handle(const QString &method, const std::string &id, const json &data)
+{
     Reply reply = dispatch(method, data, id);
     if (!reply.deferred)
         sendReply(method, id, reply);

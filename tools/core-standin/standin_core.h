@@ -32,6 +32,7 @@ private:
     };
     void onMessage(const QByteArray &message);
     void handle(const json &request);
+    void handle(const QString &method, const std::string &id, const json &data);
     Reply dispatch(const QString &method, const json &data, const std::string &id);
     void sendReply(const QString &method, const std::string &id, const Reply &reply);
     void writeMessage(QByteArrayView bytes);

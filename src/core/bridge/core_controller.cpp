@@ -115,8 +115,14 @@ QString CoreController::profilePath(qint64 profileId) const
 
 QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::optional<json> data, std::optional<Millis> timeout)
 {
-    auto replied = m_service->callInvoke(method, std::move(data), timeout);
-    auto reply = co_await replied;
+    std::optional<CoreReply> reply;
+    if (m_service->isConnected()) {
+        auto replyWait = m_service->request(method, data, timeout);
+        reply = co_await replyWait;
+    } else {
+        auto replied = m_service->callInvoke(method, std::move(data), timeout);
+        reply = co_await replied;
+    }
     if (!reply)
         co_return std::nullopt;
     co_return std::move(reply->data);
@@ -125,8 +131,14 @@ QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::
 QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional<json> data)
 {
     // Straight to the service: a coroutine less on every request's way.
-    auto replied = m_service->callInvoke(method, std::move(data));
-    const auto reply = co_await replied;
+    std::optional<CoreReply> reply;
+    if (m_service->isConnected()) {
+        auto replyWait = m_service->request(method, data);
+        reply = co_await replyWait;
+    } else {
+        auto replied = m_service->callInvoke(method, std::move(data));
+        reply = co_await replied;
+    }
     if (!reply)
         co_return QString();
     if (!reply->data.is_string())
@@ -136,8 +148,16 @@ QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional
 
 QCoro::Task<bool> CoreController::callBool(ActionMethod method, std::optional<json> data)
 {
-    auto replied = m_service->callInvoke(method, std::move(data));
-    const auto reply = co_await replied;
+    // Awaited here once connected, not through callInvoke's task: each level of
+    // the chain costs a frame, its list of waiters and a resumption per request.
+    std::optional<CoreReply> reply;
+    if (m_service->isConnected()) {
+        auto replyWait = m_service->request(method, data);
+        reply = co_await replyWait;
+    } else {
+        auto replied = m_service->callInvoke(method, std::move(data));
+        reply = co_await replied;
+    }
     if (!reply)
         co_return false;
     if (!reply->data.is_boolean())

@@ -1,8 +1,11 @@
 #include "core/bridge/core_message.h"
 
+#include "core/bridge/plain_message.h"
+
 #include <algorithm>
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace quorvel::core {
@@ -20,36 +23,35 @@ std::optional<ActionMethod> methodFromName(std::string_view name)
 namespace {
 // A JSON string as the serializer writes it; plain ASCII (method names, our ids)
 // is copied as it is, anything else goes through the serializer's escaping.
-void appendJsonString(std::string &out, std::string_view text)
+void appendJsonString(QByteArray &out, std::string_view text)
 {
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
     });
     if (!plain) {
-        out += json(std::string(text)).dump();
+        out += QByteArray::fromStdString(json(std::string(text)).dump());
         return;
     }
     out += '"';
-    out.append(text.data(), text.size());
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
     out += '"';
 }
 } // namespace
 
-std::string encodeRequest(ActionMethod method, const json &data, const std::string &id)
+QByteArray encodeRequest(ActionMethod method, const json &data, const std::string &id)
 {
-    // Written straight into one text: an ordered object built first cost an
-    // allocation per key and a copy of the data on every request.
+    // Written straight into the bytes that go out, with room for all of it: an
+    // ordered object built first cost an allocation per key and a copy of the data
+    // on every request, and a text made first one copy more.
     const std::string_view name = models::enumJson(method);
-    std::string text;
-    text.reserve(32 + name.size() + id.size());
+    const std::string dataText = data.is_null() ? std::string("null") : data.dump();
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(40 + name.size() + id.size() + dataText.size()));
     text += R"({"method":)";
     appendJsonString(text, name);
     text += R"(,"data":)";
-    if (data.is_null())
-        text += "null";
-    else
-        text += data.dump();
+    text.append(dataText.data(), static_cast<qsizetype>(dataText.size()));
     text += R"(,"id":)";
     appendJsonString(text, id);
     text += '}';
@@ -226,6 +228,76 @@ json decodeMessageJson(QByteArrayView bytes)
 CoreReply readReply(const json &object)
 {
     return models::ActionResult::fromJson(object);
+}
+
+namespace {
+// A reply's data: the common small values made at once, the rest parsed.
+std::optional<json> plainData(std::string_view value)
+{
+    if (value == "null")
+        return json();
+    if (value == "true")
+        return json(true);
+    if (value == "false")
+        return json(false);
+    if (const auto text = plainText(value))
+        return json(std::string(*text));
+    try {
+        return parseOrderedJson(value.data(), value.data() + value.size());
+    } catch (const std::exception &) {
+        // Read in full, which reports it as it always has.
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::optional<CoreReply> readPlainReply(QByteArrayView bytes)
+{
+    if (!isValidUtf8(bytes))
+        return std::nullopt;
+    const auto object = splitPlainObject(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    if (!object)
+        return std::nullopt;
+    CoreReply reply;
+    bool hasMethod = false;
+    for (std::size_t i = 0; i < object->count; ++i) {
+        const auto &[key, value] = object->members[i];
+        if (key == "method") {
+            const auto name = plainText(value);
+            const auto method = name ? methodFromName(*name) : std::nullopt;
+            if (!method)
+                return std::nullopt;
+            reply.method = *method;
+            hasMethod = true;
+        } else if (key == "data") {
+            auto data = plainData(value);
+            if (!data)
+                return std::nullopt;
+            reply.data = std::move(*data);
+        } else if (key == "id") {
+            if (const auto id = plainText(value))
+                reply.id = QString::fromLatin1(id->data(), static_cast<qsizetype>(id->size()));
+            else if (value != "null")
+                return std::nullopt;
+        } else if (key == "code") {
+            if (value == "-1")
+                reply.code = ResultType::error;
+            else if (value != "0" && value != "null")
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasMethod)
+        return std::nullopt;
+    return reply;
+}
+
+CoreReply readCoreMessage(QByteArrayView bytes)
+{
+    if (auto reply = readPlainReply(bytes))
+        return std::move(*reply);
+    return readReply(decodeMessageJson(bytes));
 }
 
 CoreEventMessage readEvent(const json &data)

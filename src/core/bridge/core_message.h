@@ -3,6 +3,7 @@
 // events in. Strict: a message that does not have the protocol's shape is refused.
 #include "models/core_protocol.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,8 @@ using CoreEventMessage = models::CoreEvent;
 [[nodiscard]] std::optional<ActionMethod> methodFromName(std::string_view name);
 
 // {"method", "data", "id"} in this order; absent data is written as null.
-[[nodiscard]] std::string encodeRequest(ActionMethod method, const json &data, const std::string &id);
+// UTF-8, ready to send.
+[[nodiscard]] QByteArray encodeRequest(ActionMethod method, const json &data, const std::string &id);
 
 // Checks UTF-8 strictly (no overlong forms, surrogates or values past U+10FFFF).
 [[nodiscard]] bool isValidUtf8(QByteArrayView bytes);
@@ -41,6 +43,15 @@ using CoreEventMessage = models::CoreEvent;
 [[nodiscard]] json decodeMessageJson(QByteArrayView bytes);
 // Throws models::ReadError when the object is not a reply of the protocol.
 [[nodiscard]] CoreReply readReply(const json &object);
+// The reply or event in a message of the plain shape the core writes: one object
+// of the keys "method", "data", "id" and "code" (each at most once, in any order),
+// keys and texts without escapes or bytes past ASCII, a code of 0 or -1. None for
+// anything else, which readCoreMessage then reads in full; where it gives a value,
+// the full reading gives the same.
+[[nodiscard]] std::optional<CoreReply> readPlainReply(QByteArrayView bytes);
+// One message, read as decodeMessageJson and readReply do (and throwing as they
+// do), through readPlainReply where it can.
+[[nodiscard]] CoreReply readCoreMessage(QByteArrayView bytes);
 // Throws models::ReadError when the event's type or data is not of the protocol.
 [[nodiscard]] CoreEventMessage readEvent(const json &data);
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <iterator>
@@ -32,7 +33,7 @@ void discardProcess(QProcess *process)
 // The whole reading of one message: strict JSON, then the protocol's shape.
 CoreReply readMessage(const QByteArray &bytes)
 {
-    return readReply(decodeMessageJson(bytes));
+    return readCoreMessage(bytes);
 }
 
 QString seconds(Millis ms)
@@ -157,7 +158,20 @@ void CoreService::handleResult(CoreReply result)
     }
     if (!result.id)
         return;
-    const auto it = m_pending.find(result.id->toStdString());
+    // Our ids are short ASCII: looked up without making a text of their own.
+    const QString &id = *result.id;
+    char ascii[64];
+    std::string converted;
+    std::string_view key;
+    if (id.size() <= qsizetype(sizeof ascii)
+        && std::all_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        std::transform(id.begin(), id.end(), ascii, [](QChar c) { return static_cast<char>(c.unicode()); });
+        key = std::string_view(ascii, static_cast<std::size_t>(id.size()));
+    } else {
+        converted = id.toStdString();
+        key = converted;
+    }
+    const auto it = m_pending.find(key);
     if (it != m_pending.end()) // a second reply with the same id changes nothing
         it->second.reply.complete(std::make_shared<CoreReply>(std::move(result)));
 }
@@ -177,9 +191,13 @@ std::string CoreService::makeRequestId(ActionMethod method) const
     id.append(name.data(), name.size());
     id += '#';
     id.append(digits, written.ptr);
-    auto *random = QRandomGenerator::global();
-    for (int i = 0; i < 8; ++i)
-        id += static_cast<char>('a' + random->bounded(26));
+    // Eight letters from one draw of the shared generator (26^8 is far below 2^64),
+    // which takes its lock once rather than once per letter.
+    quint64 bits = QRandomGenerator::global()->generate64();
+    for (int i = 0; i < 8; ++i) {
+        id += static_cast<char>('a' + bits % 26);
+        bits /= 26;
+    }
     return id;
 }
 
@@ -204,7 +222,7 @@ void CoreService::sendBytes(QByteArray utf8)
 
 void CoreService::post(ActionMethod method, std::optional<json> data)
 {
-    const QByteArray text = QByteArray::fromStdString(encodeRequest(method, data.value_or(json()), makeRequestId(method)));
+    const QByteArray text = encodeRequest(method, data.value_or(json()), makeRequestId(method));
     Signal connected = m_transport.connectedSignal();
     if (connected.isCompleted()) {
         m_transport.send(text);
@@ -223,7 +241,7 @@ CoreService::Request CoreService::sendRequest(ActionMethod method, const std::op
 {
     Request request{makeRequestId(method), {}};
     request.entry = m_pending[request.id].reply;
-    sendBytes(QByteArray::fromStdString(encodeRequest(method, data ? *data : json(), request.id)));
+    sendBytes(encodeRequest(method, data ? *data : json(), request.id));
     return request;
 }
 
@@ -241,16 +259,18 @@ std::optional<CoreReply> CoreService::finishRequest(const QPointer<CoreService> 
     return std::move(**reply);
 }
 
+CoreService::ReplyWait CoreService::request(ActionMethod method, const std::optional<json> &data, std::optional<Millis> timeout)
+{
+    // Not tied to this object: its destructor cancels every entry, which ends the
+    // wait as a vanished context would, without a connection made per request.
+    return ReplyWait(this, sendRequest(method, data), timeout.value_or(m_options.defaultTimeout));
+}
+
 QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, std::optional<json> data,
                                                           std::optional<Millis> timeout)
 {
-    QPointer<CoreService> self(this);
-    Request request = sendRequest(method, data);
-    // Not tied to this object: its destructor cancels every entry, which ends the
-    // wait as a vanished context would, without a connection made per request.
-    auto replyWait = request.entry.wait(*m_timers, timeout.value_or(m_options.defaultTimeout));
-    auto reply = co_await replyWait;
-    co_return finishRequest(self, std::move(request), std::move(reply));
+    auto replyWait = request(method, data, timeout);
+    co_return co_await replyWait;
 }
 
 void CoreService::retire(std::string id, const ReplyCompletion &entry)
@@ -315,10 +335,8 @@ QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod metho
     }
     // invoke()'s steps in this coroutine rather than one more awaited: every level
     // of the chain costs a frame and a resumption on each request.
-    Request request = sendRequest(method, data);
-    auto replyWait = request.entry.wait(*m_timers, timeout.value_or(m_options.defaultTimeout));
-    auto reply = co_await replyWait;
-    co_return finishRequest(self, std::move(request), std::move(reply));
+    auto replyWait = request(method, data, timeout);
+    co_return co_await replyWait;
 }
 
 namespace {

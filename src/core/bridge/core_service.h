@@ -95,6 +95,13 @@ public:
     // (no value and nothing sent when it does not come), then invoke().
     QCoro::Task<std::optional<CoreReply>> callInvoke(ActionMethod method, std::optional<json> data,
                                                      std::optional<Millis> timeout = std::nullopt);
+    // The reply to one request on a connected core, awaited in the caller's own
+    // coroutine: what callInvoke() does once connected, without a task and a
+    // resumption of its own on every request. Made by request().
+    class ReplyWait;
+    // Sends the request now; the core must be connected (isConnected()).
+    [[nodiscard]] ReplyWait request(ActionMethod method, const std::optional<json> &data,
+                                    std::optional<Millis> timeout = std::nullopt);
     // Sends the text once the core is connected.
     void sendMessage(const QString &text);
     // A request whose reply nobody waits for; dropped when no connection comes
@@ -157,13 +164,37 @@ private:
     [[nodiscard]] std::string makeRequestId(ActionMethod method) const;
     QCoro::Task<void> startChild(Signal connected);
 
+public:
+    class ReplyWait
+    {
+    public:
+        bool await_ready() const noexcept { return m_wait.await_ready(); }
+        void await_suspend(std::coroutine_handle<> handle) { m_wait.await_suspend(handle); }
+        std::optional<CoreReply> await_resume()
+        {
+            return finishRequest(m_service, std::move(m_request), m_wait.await_resume());
+        }
+
+    private:
+        friend class CoreService;
+        ReplyWait(CoreService *service, Request request, Millis timeout)
+            : m_service(service), m_request(std::move(request)), m_wait(m_request.entry.wait(*service->m_timers, timeout))
+        {
+        }
+        QPointer<CoreService> m_service;
+        Request m_request;
+        ReplyCompletion::Wait m_wait;
+    };
+
+private:
+
     CoreServiceOptions m_options;
     common::TimerSource *m_timers;
     CoreEventManager *m_events;
     IPCCoreTransport m_transport;
     CoreHelperClient *m_helper = nullptr;
     Signal m_shutdownWaiter;
-    std::map<std::string, Pending> m_pending;
+    std::map<std::string, Pending, std::less<>> m_pending;
     QPointer<QProcess> m_process;
     std::deque<Incoming> m_incoming;
     // Entries waiting for their sweep, oldest first. One timer serves them all,

@@ -597,4 +597,75 @@ TEST(ParseOrderedJson, MatchesTheStandardParserAndKeepsKeyOrder)
         EXPECT_THROW((void)parseOrderedJson(bad.data(), bad.data() + bad.size()), std::exception) << bad;
 }
 
+// The plain reading of a message must agree with the full one wherever it gives a
+// value, and give one for the messages both ends really write.
+TEST(CoreMessage, PlainReadingAgreesWithTheFullReading)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        bool plain; // read without the full parser
+    };
+    const std::string id = R"("id":"getIsInit#1734382311000123abcdefgh")";
+    const std::vector<Case> cases{
+        {"boolean reply", R"({"method":"getIsInit","data":true,)" + id + R"(,"code":0})", true},
+        {"false, error code", R"({"method":"getIsInit","data":false,)" + id + R"(,"code":-1})", true},
+        {"null data, no code", R"({"method":"getIsInit","data":null,)" + id + "}", true},
+        {"plain text data", R"({"method":"getMemory","data":"1024",)" + id + "}", true},
+        {"numbers", R"({"method":"getMemory","data":-1.5e3,)" + id + "}", true},
+        {"nested data with escapes and brackets in texts",
+         R"({"method":"getProxies","data":{"a":[1,{"b":"c\"d]}"}],"z":"\u00e9"},)" + id + "}", true},
+        {"array data", R"({"method":"getProxies","data":[1,"two",[]],)" + id + "}", true},
+        {"keys in another order, white space", " {\n \"code\" : 0 ,\"id\":\"x#1\",\t\"data\" : [ ] , \"method\":\"getIsInit\" }\r\n", true},
+        {"event (empty id)", R"({"method":"message","data":{"type":"loaded","data":"p"},"id":"","code":0})", true},
+        {"null id, no data", R"({"method":"getIsInit","id":null})", true},
+        {"id with an escape", R"({"method":"getIsInit","data":true,"id":"a\u0041"})", false},
+        {"id past ASCII", "{\"method\":\"getIsInit\",\"data\":true,\"id\":\"\xc3\xa9\"}", false},
+        {"numeric id", R"({"method":"getIsInit","data":true,"id":7})", false},
+        {"repeated key", R"({"method":"getIsInit","data":true,"data":false,"id":"a"})", false},
+        {"other key", R"({"method":"getIsInit","data":true,"id":"a","extra":1})", false},
+        {"code 5", R"({"method":"getIsInit","data":true,"id":"a","code":5})", false},
+        {"code 0.0", R"({"method":"getIsInit","data":true,"id":"a","code":0.0})", false},
+        {"unknown method", R"({"method":"GetIsInit","data":true,"id":"a"})", false},
+        {"no method", R"({"data":true,"id":"a"})", false},
+        {"broken literal", R"({"method":"getIsInit","data":tru,"id":"a"})", false},
+        {"two values", R"({"method":"getIsInit","data":"a" "b","id":"a"})", false},
+        {"unclosed data", R"({"method":"getIsInit","data":{"a":1,"id":"a"})", false},
+        {"trailing comma", R"({"method":"getIsInit","data":true,})", false},
+        {"trailing bytes", R"({"method":"getIsInit","data":true} x)", false},
+        {"form feed around", "\f{\"method\":\"getIsInit\",\"data\":true}", false},
+        {"invalid UTF-8 in data", "{\"method\":\"getIsInit\",\"data\":\"\xc3\x28\"}", false},
+        {"empty object", "{}", false},
+        {"a list", "[1]", false},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = QByteArray::fromStdString(c.text);
+        std::optional<CoreReply> full;
+        try {
+            full = readReply(decodeMessageJson(bytes));
+        } catch (const std::exception &) {
+        }
+        const auto plain = readPlainReply(bytes);
+        EXPECT_EQ(plain.has_value(), c.plain) << c.name;
+        if (plain) {
+            ASSERT_TRUE(full.has_value()) << c.name;
+            EXPECT_EQ(plain->method, full->method) << c.name;
+            EXPECT_EQ(plain->data.dump(), full->data.dump()) << c.name;
+            EXPECT_EQ(plain->id, full->id) << c.name;
+            EXPECT_EQ(plain->code, full->code) << c.name;
+        }
+        // The reading the service uses: the same outcome either way.
+        std::optional<CoreReply> used;
+        try {
+            used = readCoreMessage(bytes);
+        } catch (const std::exception &) {
+        }
+        ASSERT_EQ(used.has_value(), full.has_value()) << c.name;
+        if (used) {
+            EXPECT_EQ(used->data.dump(), full->data.dump()) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -228,4 +228,43 @@ TEST(StandinProtocol, AnswersEveryMethodWithItsType)
     timers.advance(Millis(400'000));
 }
 
+// The stand-in takes requests of the plain shape apart without the general parser
+// and reads every other one in full: each is answered or refused as before.
+TEST(StandinProtocol, ReadsRequestsOfEveryShape)
+{
+    FakeTimerSource timers;
+    StandinFixture f(timers, QString());
+    ASSERT_TRUE(f.startCore());
+    struct Case
+    {
+        const char *text;
+        bool answered;
+    };
+    const std::vector<Case> cases{
+        {R"({"method":"getIsInit","data":null,"id":"raw#1"})", true},
+        {R"( {"id" : "raw#2", "method":"forceGc"} )", true},
+        {R"({"method":"getTraffic","data":false,"id":"raw#3"})", true},
+        {R"({"method":"closeConnection","data":"none","id":"raw#4"})", true},
+        {R"({"method":"closeConnection","data":"n\u006fne","id":"raw#5"})", true},
+        {R"({"method":"getIsInit","data":{"a":[1]},"id":"raw#6"})", true},
+        {R"({"method":"getIsInit","data":null,"id":7})", true},
+        {R"({"method":"getIsInit","data":null,"id":"raw#8","extra":true})", true},
+        {R"({"method":"getIsInit","data":null,"id":"raw#9","extra":tru})", false},
+        {R"({"data":null,"id":"raw#10"})", false},
+        {R"({"method":"getIsInit","data":null,"id":"raw#11"} x)", false},
+        {R"({"method":"getIsInit","method":7,"id":"raw#12"})", false},
+    };
+    for (const auto &c : cases) {
+        const int before = f.handled;
+        f.service->sendMessage(QString::fromUtf8(c.text));
+        // Replies come in order: once this one is in, the raw request's is too.
+        auto call = launch(f.service->callInvoke(ActionMethod::getIsInit, std::nullopt));
+        ASSERT_TRUE(spinUntil([&] { return call->done; })) << c.text;
+        ASSERT_TRUE(call->value && call->value->has_value()) << c.text;
+        EXPECT_EQ(f.handled - before, c.answered ? 2 : 1) << c.text;
+    }
+    auto stop = launch(f.service->shutdown(false));
+    timers.advance(Millis(400'000));
+}
+
 } // namespace
