@@ -6,25 +6,53 @@
 #include "fuzz_support.h"
 #include "models/core_protocol.h"
 
+#include <optional>
+
 using namespace quorvel;
 
 namespace {
 
+// The service's own reading (a lean one for the plain shape both ends write, else the
+// full one) must come to what the full reading does: the same reply, or a refusal.
+void checkServiceReading(const QByteArray &bytes, const std::optional<core::CoreReply> &full)
+{
+    const std::string shown = bytes.left(200).toStdString();
+    const std::optional<core::CoreReply> plain = core::readPlainReply(bytes);
+    if (plain) {
+        fuzz::check(full.has_value(), "the lean reading took a message the full one refuses", shown);
+        if (full) {
+            fuzz::check(plain->method == full->method && plain->id == full->id && plain->code == full->code
+                            && plain->data == full->data,
+                        "the lean reading differs from the full one", shown);
+        }
+    }
+    std::optional<core::CoreReply> used;
+    try {
+        used = core::readCoreMessage(bytes);
+    } catch (const std::exception &) {
+    }
+    fuzz::check(used.has_value() == full.has_value(), "the service's reading and the full one disagree", shown);
+}
+
 void readMessage(const QByteArray &bytes)
 {
+    std::optional<core::CoreReply> full;
     core::json message;
     try {
         message = core::decodeMessageJson(bytes);
     } catch (const std::exception &) {
+        checkServiceReading(bytes, full);
         return;
     }
     fuzz::check(message.is_object(), "a decoded message is not an object", message.dump());
     try {
         const core::CoreReply reply = core::readReply(message);
+        full = reply;
         if (models::ActionResultExt::isEvent(reply))
             (void)core::readEvent(reply.data);
     } catch (const models::ReadError &) {
     }
+    checkServiceReading(bytes, full);
 }
 
 } // namespace

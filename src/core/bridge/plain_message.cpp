@@ -62,7 +62,8 @@ public:
             const char c = *m_p;
             if (c == '"') {
                 for (++m_p; m_p < m_end && *m_p != '"'; ++m_p) {
-                    if (*m_p == '\\')
+                    // An escape takes the next character with it, never one past the end.
+                    if (*m_p == '\\' && m_end - m_p > 1)
                         ++m_p;
                 }
                 if (m_p >= m_end)
