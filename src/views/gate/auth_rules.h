@@ -46,7 +46,9 @@ enum class CodeForm { registration, reset };
 
 /// The fixed sign-in palette; it follows neither the theme nor dark mode.
 namespace palette {
-inline const QColor accent{0xFF0C84FF};
+// A shade deeper than the sign-in blue (0xFF0C84FF): that one gives white labels on the
+// primary button and the small links on white only 3.6:1; this one gives 4.9:1.
+inline const QColor accent{0xFF0A70D8};
 inline const QColor fieldText{0xFF27313E};
 // Hints, subtitles, small print and text buttons: a shade darker than the sign-in grey
 // (0xFF7C8797, 3.6:1 on white) so that small text reaches 4.6:1.

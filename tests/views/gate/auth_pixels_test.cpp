@@ -43,7 +43,7 @@ bool render(PixelScene &r, const QString &page, const Look &look, QVariantMap ex
     return true;
 }
 
-const QColor kAccent(0xFF0C84FF);
+const QColor kAccent(0xFF0A70D8);
 const QColor kWhite(Qt::white);
 
 } // namespace
@@ -268,6 +268,14 @@ TEST(AuthPixels, MessageLineReadsOnTheWhitePageInBothThemes)
                 EXPECT_GT(darkest.red(), darkest.green() + 60) << darkest.name().toStdString();
             else
                 EXPECT_GT(darkest.green(), darkest.red() + 40) << darkest.name().toStdString();
+            // The primary button's white label reads on its fill.
+            auto *button = r.find("loginButton");
+            ASSERT_NE(button, nullptr);
+            const QRect buttonBox = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))
+                                        .toAlignedRect()
+                                        .adjusted(12, 6, -12, -6);
+            EXPECT_GE(quorvel::testing::strongestContrast(r.image(), buttonBox, r.at(button, {8, button->height() / 2})),
+                      4.5);
             // The small grey text around it reads on white too.
             auto *subtitle = r.find("loginSubtitle");
             ASSERT_NE(subtitle, nullptr);
