@@ -2,8 +2,14 @@
 #   unit         headless, QT_QPA_PLATFORM=offscreen
 #   integration  real processes on 127.0.0.1 (stand-in core, fake panel, helper), offscreen
 #   ui           Qt Quick Test offscreen; with PIXELS, a virtual X server of its own (xvfb-run) and xcb
+# intercept_tls_get_addr=0: the sanitizers' record of each thread's dynamic TLS (from
+# intercepting __tls_get_addr) is sometimes garbage with this glibc, and the leak
+# check at exit then crashed while scanning it ("Tracer caught signal 11", "DTLS 9
+# at 0x4646-0x800005748"): about one run in ten of common_test under load, on old
+# and new code alike. Without the interception no dynamic TLS is recorded; a
+# passing run had none recorded at exit anyway, so the leak check sees the same.
 set(QUORVEL_SANITIZER_ENV
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 
