@@ -245,8 +245,8 @@ constexpr decltype(auto) unpackTupleAt(const Tuple &tuple, F &&f, std::index_seq
 
 } // namespace detail
 
-// std::apply over a tuple's elements, without std::apply's exception
-// specification: that asks is_nothrow_invocable of the callable with every
+// std::apply over a tuple's elements, without std::apply's noexcept clause:
+// that asks is_nothrow_invocable of the callable with every
 // element type, and the record headers' field lists (tuples of 10-40 fields,
 // unpacked in every file that includes them) spent several CPU seconds per
 // file on those traits alone.
