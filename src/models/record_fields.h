@@ -260,12 +260,11 @@ QString recordText(const R &record)
 
 } // namespace quorvel::models
 
-// The members every field-list record shares: its type name, fields() (the
-// values in list order), and equality and hash over them. fields() is a
-// template so that its tuple of references is only made where it is used
-// (equality, hash, the text form), not for every record of every header a
-// file includes.
-#define QUORVEL_FIELD_RECORD(Type)                                                                   \
+// The members every field-list record shares: its type name, its keys and field
+// names, and fields() (the values in list order). fields() is a template so that
+// its tuple of references is only made where it is used (equality, hash, the text
+// form), not for every record of every header a file includes.
+#define QUORVEL_FIELD_RECORD_MEMBERS(Type)                                                           \
     [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;                                             \
     [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, false> kJsonKeys{};                      \
     [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, true> kFieldNames{};   \
@@ -273,7 +272,11 @@ QString recordText(const R &record)
     [[nodiscard]] auto fields() const                                                                \
     {                                                                                                \
         return ::quorvel::models::fieldValues(static_cast<const Self &>(*this));                     \
-    }                                                                                                \
+    }
+
+// Those members, with equality and hash over the fields.
+#define QUORVEL_FIELD_RECORD(Type)                                                                   \
+    QUORVEL_FIELD_RECORD_MEMBERS(Type)                                                               \
     QUORVEL_VALUE_RECORD(Type)
 
 // The same members with equality and hash defined once, in the record's .cpp
@@ -283,14 +286,7 @@ QString recordText(const R &record)
 // text form is then declared in the header and defined in the .cpp file too
 // (recordText(*this)).
 #define QUORVEL_FIELD_RECORD_OUT_OF_LINE(Type)                                                       \
-    [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;                                             \
-    [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, false> kJsonKeys{};                      \
-    [[maybe_unused]] static constexpr ::quorvel::models::FieldTextView<Type, true> kFieldNames{};   \
-    template <typename Self = Type>                                                                  \
-    [[nodiscard]] auto fields() const                                                                \
-    {                                                                                                \
-        return ::quorvel::models::fieldValues(static_cast<const Self &>(*this));                     \
-    }                                                                                                \
+    QUORVEL_FIELD_RECORD_MEMBERS(Type)                                                               \
     bool operator==(const Type &other) const;                                                        \
     [[nodiscard]] size_t hashValue(size_t seed) const;                                              \
     friend size_t qHash(const Type &record, size_t seed = 0) { return record.hashValue(seed); }
