@@ -107,12 +107,25 @@ bool waitForFrames(QQuickWindow *window, int count, int timeoutMs)
     auto swapped = std::make_shared<std::atomic<int>>(0);
     const auto connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [swapped] { ++*swapped; }, Qt::DirectConnection);
-    window->update();
+    // One frame is asked for at a time. Asking on every turn of the wait queued
+    // another frame behind the one being drawn, and each is a whole software render:
+    // a wait for 2 drew 4 or 5. A request not answered in kAskAgainMs is made again,
+    // in case it came before the window could take it.
+    constexpr qint64 kAskAgainMs = 250;
     QElapsedTimer timer;
     timer.start();
+    qint64 askedAt = 0;
+    int seen = 0;
+    window->update();
     while (*swapped < count && timer.elapsed() < timeoutMs) {
-        window->update();
         QTest::qWait(10);
+        const int now = *swapped;
+        if (now != seen || timer.elapsed() - askedAt >= kAskAgainMs) {
+            seen = now;
+            askedAt = timer.elapsed();
+            if (now < count)
+                window->update();
+        }
     }
     QObject::disconnect(connection);
     return *swapped >= count;
