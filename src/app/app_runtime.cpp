@@ -357,6 +357,9 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
                 effects->openUrl(url);
             return;
         }
+        // The chat's window shares its graphics with the web view: the shared
+        // context is made before the web engine is loaded and the window is made.
+        shareGraphicsWithWebViews();
         account::openSupportChatWindow(*engine, url, QString::fromUtf8(build::kSupportChatHost),
                                        account::supportChatDataFolder(qEnvironmentVariable("LOCALAPPDATA"),
                                                                       common::AppPath::instance().cacheDirPath()));

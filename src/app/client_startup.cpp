@@ -7,18 +7,57 @@
 #include <quorvel/build_settings.h>
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSurfaceFormat>
 #include <QUrl>
+
+// QtGui's setter of the process-wide share context. It has no public header;
+// QGuiApplication and QtWebEngine install theirs through it.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace quorvel::app {
 
+namespace {
+
+void deleteWebViewShareContext()
+{
+    QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    qt_gl_set_global_share_context(nullptr);
+    delete context;
+}
+
+} // namespace
+
 void prepareApplication()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
+
+void shareGraphicsWithWebViews()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // Made as QGuiApplication makes it for Qt::AA_ShareOpenGLContexts, but only
+    // when the chat is first opened: with that attribute the application made it
+    // on every start, before anything else (loading the driver there), and kept
+    // it for the whole run.
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        common::commonPrint().log(QStringLiteral("no OpenGL context for the web view to share"),
+                                  models::LogLevel::warning);
+    qt_gl_set_global_share_context(context);
+    // Post routines run last added first: the web engine's own clean-up, added
+    // when its first view is made, runs before this one, while the platform
+    // that made the context is still there.
+    qAddPostRoutine(&deleteWebViewShareContext);
+    // Qt::AA_ShareOpenGLContexts itself stays unset: Qt warns when it is set after
+    // the application object exists. Qt Quick and the web engine look at the
+    // context itself.
 }
 
 void configureApplication(QCoreApplication &app)

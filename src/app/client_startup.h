@@ -13,12 +13,18 @@ class AppPath;
 
 namespace quorvel::app {
 
-/// What must be set before the application object exists: the windows' graphics
-/// contexts share their resources with the support chat's web view, drawn with
-/// OpenGL. Setting these here instead of through the web view's own set-up keeps
-/// its engine (a library of over 150 MB, about 18 MB of it resident once loaded and
-/// relocated) out of the process until the chat is first opened.
+/// What must be set before the application object exists: the windows draw with
+/// OpenGL, which the support chat's web view needs. Setting it here instead of
+/// through the web view's own set-up keeps its engine (a library of over 150 MB,
+/// about 18 MB of it resident once loaded and relocated) out of the process until
+/// the chat is first opened.
 void prepareApplication();
+
+/// Makes the process-wide OpenGL context that the support chat's web view and
+/// the window showing it share their resources through, once, on the GUI thread.
+/// Call before the web engine is loaded: only windows made after it share with it,
+/// and only the chat's own window needs to. Kept until the application ends.
+void shareGraphicsWithWebViews();
 
 /// Names the application (window title, data folders) from the build settings.
 void configureApplication(QCoreApplication &app);

@@ -29,8 +29,8 @@ qint64 osMajorVersion()
 
 int main(int argc, char *argv[])
 {
-    // The support chat's web view shares the window's graphics context, which only
-    // works when set up before the application object exists.
+    // The windows draw with OpenGL, as the support chat's web view needs; this is
+    // fixed before the application object exists.
     quorvel::app::prepareApplication();
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -35,6 +36,23 @@ using namespace quorvel;
 namespace {
 
 std::string hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
+
+// A window of the given colour, shown until its first frame is drawn; its OpenGL
+// context (none when it draws without OpenGL).
+QOpenGLContext *showUntilDrawn(QQuickWindow &window, const QColor &colour)
+{
+    bool drawn = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&drawn] { drawn = true; },
+                     Qt::QueuedConnection);
+    window.setColor(colour);
+    window.resize(200, 120);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn; }, 10000));
+    QSGRendererInterface *renderer = window.rendererInterface();
+    return renderer ? static_cast<QOpenGLContext *>(
+                          renderer->getResource(&window, QSGRendererInterface::OpenGLContextResource))
+                    : nullptr;
+}
 
 // The window at the given size once the dialog and theme animations have settled.
 QImage grab(QQuickWindow *window, int width, int height, const QString &name)
@@ -274,6 +292,33 @@ TEST(InitErrorPixels, ErrorColoursTextsAndTheCopyButton)
     EXPECT_TRUE(note->isVisible());
     grab(window, 1000, 700, QStringLiteral("init_failed_copied"));
     QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 3000);
+}
+
+// The OpenGL context through which the support chat's web view shares its pictures
+// with the chat's window is made on demand, not at start-up: a window shown after it
+// shares its render context with it, a window already on screen keeps its own, and
+// asking again keeps the one made.
+TEST(WebViewSharing, MadeOnDemandAndSharedByTheWindowsShownAfter)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "made before it was asked for";
+    QQuickWindow before;
+    QOpenGLContext *const beforeContext = showUntilDrawn(before, Qt::white);
+    ASSERT_NE(beforeContext, nullptr) << "the window draws without OpenGL";
+
+    app::shareGraphicsWithWebViews();
+    QOpenGLContext *const shared = QOpenGLContext::globalShareContext();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->isValid());
+    EXPECT_EQ(shared->thread(), QCoreApplication::instance()->thread());
+    app::shareGraphicsWithWebViews();
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), shared);
+
+    QQuickWindow after;
+    QOpenGLContext *const afterContext = showUntilDrawn(after, Qt::black);
+    ASSERT_NE(afterContext, nullptr);
+    EXPECT_TRUE(QOpenGLContext::areSharing(afterContext, shared));
+    EXPECT_FALSE(QOpenGLContext::areSharing(beforeContext, shared));
 }
 
 } // namespace
