@@ -455,8 +455,6 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     p.desktop->deliverArguments(QCoreApplication::arguments());
     if (p.instance)
         p.desktop->attachSingleInstance(p.instance);
-    auto schemes = registerUrlSchemes(p.desktop.get());
-    Q_UNUSED(schemes);
     // The title bar asks for the corners that suit the window's state; the
     // window channel that draws them belongs to the desktop integration.
     if (QObject *header = p.window->findChild<QObject *>(QStringLiteral("windowHeader")))
@@ -505,6 +503,11 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         p.window, &QQuickWindow::frameSwapped, this,
         [this] {
             Parts &p = *d;
+            // The URL schemes are registered once the first frame is on screen: on
+            // Linux that writes a desktop entry and starts xdg-mime (a shell script)
+            // once per scheme, and the first screen needs none of it.
+            auto schemes = registerUrlSchemes(p.desktop.get());
+            Q_UNUSED(schemes);
             // The platform's network watch is set up once the first frame is on
             // screen: loading its backends (on Linux also asking a network service
             // that may not be there) took about 90 ms and 3 MB before the window
