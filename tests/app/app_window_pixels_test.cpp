@@ -29,7 +29,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 using namespace quorvel;
 
@@ -37,21 +39,28 @@ namespace {
 
 std::string hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
 
-// A window of the given colour, shown until its first frame is drawn; its OpenGL
-// context (none when it draws without OpenGL).
+// A window of the given colour, shown until its first frame is drawn; the OpenGL
+// context current on its render thread while it drew (none without OpenGL).
 QOpenGLContext *showUntilDrawn(QQuickWindow &window, const QColor &colour)
 {
-    bool drawn = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&drawn] { drawn = true; },
-                     Qt::QueuedConnection);
+    // Shared with the render thread, which may still be in the handler after this returns.
+    struct Drawn {
+        std::atomic<QOpenGLContext *> context{nullptr};
+        std::atomic<bool> done{false};
+    };
+    const auto drawn = std::make_shared<Drawn>();
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, &window,
+        [drawn] {
+            drawn->context = QOpenGLContext::currentContext();
+            drawn->done = true;
+        },
+        Qt::DirectConnection);
     window.setColor(colour);
     window.resize(200, 120);
     window.show();
-    EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn; }, 10000));
-    QSGRendererInterface *renderer = window.rendererInterface();
-    return renderer ? static_cast<QOpenGLContext *>(
-                          renderer->getResource(&window, QSGRendererInterface::OpenGLContextResource))
-                    : nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn->done.load(); }, 10000));
+    return drawn->context;
 }
 
 // The window at the given size once the dialog and theme animations have settled.
