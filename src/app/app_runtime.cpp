@@ -404,7 +404,7 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     loadLocale(config.appSettingProps.locale);
 }
 
-void AppRuntime::show(QQmlApplicationEngine &engine)
+void AppRuntime::show(QQmlApplicationEngine &engine, const std::function<void()> &beforeWindow)
 {
     Parts &p = *d;
     GlobalState &global = GlobalState::instance();
@@ -433,7 +433,7 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     // bar, then lose the bar, change size and move while the user looks at it.
     engine.setInitialProperties({{QStringLiteral("toastFeed"), QVariant::fromValue<QObject *>(p.toastFeed.get())},
                                  {QStringLiteral("visible"), false}});
-    if (const QString error = loadRootModule(engine); !error.isEmpty())
+    if (const QString error = loadRootModule(engine, beforeWindow); !error.isEmpty())
         throw std::runtime_error(error.toStdString());
     p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     p.ui->setRoot(p.window);

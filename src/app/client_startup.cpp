@@ -7,13 +7,18 @@
 #include <quorvel/build_settings.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QUrl>
+
+#include <optional>
 
 // QtGui's setter of the process-wide share context. It has no public header;
 // QGuiApplication and QtWebEngine install theirs through it.
@@ -60,6 +65,34 @@ void shareGraphicsWithWebViews()
     // context itself.
 }
 
+GraphicsDriverPreload::GraphicsDriverPreload()
+{
+    // Only where the first window will draw with OpenGL through GLX, where Qt
+    // itself makes contexts off the GUI thread (on its render threads).
+    if (QGuiApplication::platformName() != QLatin1String("xcb")
+        || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL
+        || !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        return;
+    // The question the first window asks first: answering it sets up the
+    // platform's OpenGL and makes (and drops) a context, which loads the driver.
+    m_thread.reset(QThread::create([] { (void)QOpenGLContext::supportsThreadedOpenGL(); }));
+    m_thread->setObjectName(QStringLiteral("graphics driver preload"));
+    m_thread->start();
+}
+
+GraphicsDriverPreload::~GraphicsDriverPreload()
+{
+    finish();
+}
+
+void GraphicsDriverPreload::finish()
+{
+    if (m_thread) {
+        m_thread->wait();
+        m_thread.reset();
+    }
+}
+
 void configureApplication(QCoreApplication &app)
 {
     app.setApplicationName(QString::fromUtf8(build::kAppName));
@@ -95,7 +128,7 @@ int removeInterruptedSaves(const common::AppPath &paths, std::chrono::seconds mi
     return removed;
 }
 
-QString loadRootModule(QQmlApplicationEngine &engine)
+QString loadRootModule(QQmlApplicationEngine &engine, const std::function<void()> &beforeWindow)
 {
     // The style is fixed for the process before the first control is created.
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -112,7 +145,15 @@ QString loadRootModule(QQmlApplicationEngine &engine)
                 warnings << e.toString();
         });
     const auto stopCollecting = qScopeGuard([&collector] { QObject::disconnect(collector); });
-    engine.load(QUrl(QStringLiteral("qrc:/Quorvel/App/Main.qml")));
+    const QUrl root(QStringLiteral("qrc:/Quorvel/App/Main.qml"));
+    // The root's types are loaded first, without making anything: the engine
+    // keeps them for the load below, which then only makes the window.
+    std::optional<QQmlComponent> loaded;
+    if (beforeWindow) {
+        loaded.emplace(&engine, root);
+        beforeWindow();
+    }
+    engine.load(root);
     const auto roots = engine.rootObjects();
     if (roots.isEmpty() || qobject_cast<QQuickWindow *>(roots.constFirst()) == nullptr) {
         warnings.prepend(QStringLiteral("The main window could not be created."));

@@ -3,9 +3,12 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 class QCoreApplication;
 class QQmlApplicationEngine;
+class QThread;
 
 namespace quorvel::common {
 class AppPath;
@@ -26,6 +29,27 @@ void prepareApplication();
 /// and only the chat's own window needs to. Kept until the application ends.
 void shareGraphicsWithWebViews();
 
+/// Loads the OpenGL driver on a thread of its own while start-up reads its data.
+/// Otherwise the first window loads it on the GUI thread when it is made: with
+/// Mesa's software rasteriser about 100 ms of linking its libraries, which only
+/// other cores can take off the start-up. Made once the application object exists
+/// (on X11 with OpenGL only; elsewhere it does nothing), finished before the first
+/// window is made: the platform's OpenGL set-up must not run on two threads at once.
+class GraphicsDriverPreload
+{
+public:
+    GraphicsDriverPreload();
+    ~GraphicsDriverPreload();
+    GraphicsDriverPreload(const GraphicsDriverPreload &) = delete;
+    GraphicsDriverPreload &operator=(const GraphicsDriverPreload &) = delete;
+
+    /// Waits until the driver is loaded. Call before any window is made.
+    void finish();
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
+
 /// Names the application (window title, data folders) from the build settings.
 void configureApplication(QCoreApplication &app);
 
@@ -40,7 +64,9 @@ inline constexpr std::chrono::seconds kStaleSaveAge{60};
 int removeInterruptedSaves(const common::AppPath &paths, std::chrono::seconds minimumAge = kStaleSaveAge);
 
 /// Selects the Material style and loads the root QML module into the engine.
-/// Returns an error text when the root window could not be created, empty on success.
-[[nodiscard]] QString loadRootModule(QQmlApplicationEngine &engine);
+/// `beforeWindow` runs once the root's types are loaded, right before the window
+/// is made. Returns an error text when the root window could not be created,
+/// empty on success.
+[[nodiscard]] QString loadRootModule(QQmlApplicationEngine &engine, const std::function<void()> &beforeWindow = {});
 
 } // namespace quorvel::app
