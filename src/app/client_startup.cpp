@@ -20,6 +20,10 @@
 
 #include <optional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // QtGui's setter of the process-wide share context. It has no public header;
 // QGuiApplication and QtWebEngine install theirs through it.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
@@ -75,7 +79,15 @@ GraphicsDriverPreload::GraphicsDriverPreload()
         return;
     // The question the first window asks first: answering it sets up the
     // platform's OpenGL and makes (and drops) a context, which loads the driver.
-    m_thread.reset(QThread::create([] { (void)QOpenGLContext::supportsThreadedOpenGL(); }));
+    m_thread.reset(QThread::create([] {
+        (void)QOpenGLContext::supportsThreadedOpenGL();
+#if defined(__GLIBC__)
+        // What the dropped context freed stays in the heap this thread used
+        // (about 1.5 MB), which the main thread does not allocate from: given
+        // back before the thread ends.
+        ::malloc_trim(0);
+#endif
+    }));
     m_thread->setObjectName(QStringLiteral("graphics driver preload"));
     m_thread->start();
 }
