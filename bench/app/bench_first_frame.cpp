@@ -149,13 +149,18 @@ int runRuntimeChild(int argc, char **argv)
         std::fprintf(stderr, "the single-instance lock is held\n");
         return 1;
     }
+    quorvel::app::GraphicsDriverPreload driver;
     quorvel::app::removeInterruptedSaves(quorvel::common::AppPath::instance());
     auto engine = std::make_unique<QQmlApplicationEngine>();
     auto runtime = std::make_unique<quorvel::app::AppRuntime>();
     try {
         quorvel::common::waitForTask(runtime->init(osMajorVersion()));
         phase("init");
-        runtime->show(*engine);
+        runtime->show(*engine, [&driver] {
+            phase("types");
+            driver.finish();
+            phase("driver");
+        });
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -357,6 +357,9 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
                 effects->openUrl(url);
             return;
         }
+        // The chat's window shares its graphics with the web view: the shared
+        // context is made before the web engine is loaded and the window is made.
+        shareGraphicsWithWebViews();
         account::openSupportChatWindow(*engine, url, QString::fromUtf8(build::kSupportChatHost),
                                        account::supportChatDataFolder(qEnvironmentVariable("LOCALAPPDATA"),
                                                                       common::AppPath::instance().cacheDirPath()));
@@ -401,7 +404,7 @@ QCoro::Task<> AppRuntime::init(qint64 osVersion)
     loadLocale(config.appSettingProps.locale);
 }
 
-void AppRuntime::show(QQmlApplicationEngine &engine)
+void AppRuntime::show(QQmlApplicationEngine &engine, const std::function<void()> &beforeWindow)
 {
     Parts &p = *d;
     GlobalState &global = GlobalState::instance();
@@ -430,7 +433,7 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     // bar, then lose the bar, change size and move while the user looks at it.
     engine.setInitialProperties({{QStringLiteral("toastFeed"), QVariant::fromValue<QObject *>(p.toastFeed.get())},
                                  {QStringLiteral("visible"), false}});
-    if (const QString error = loadRootModule(engine); !error.isEmpty())
+    if (const QString error = loadRootModule(engine, beforeWindow); !error.isEmpty())
         throw std::runtime_error(error.toStdString());
     p.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     p.ui->setRoot(p.window);
@@ -452,8 +455,6 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
     p.desktop->deliverArguments(QCoreApplication::arguments());
     if (p.instance)
         p.desktop->attachSingleInstance(p.instance);
-    auto schemes = registerUrlSchemes(p.desktop.get());
-    Q_UNUSED(schemes);
     // The title bar asks for the corners that suit the window's state; the
     // window channel that draws them belongs to the desktop integration.
     if (QObject *header = p.window->findChild<QObject *>(QStringLiteral("windowHeader")))
@@ -502,6 +503,11 @@ void AppRuntime::show(QQmlApplicationEngine &engine)
         p.window, &QQuickWindow::frameSwapped, this,
         [this] {
             Parts &p = *d;
+            // The URL schemes are registered once the first frame is on screen: on
+            // Linux that writes a desktop entry and starts xdg-mime (a shell script)
+            // once per scheme, and the first screen needs none of it.
+            auto schemes = registerUrlSchemes(p.desktop.get());
+            Q_UNUSED(schemes);
             // The platform's network watch is set up once the first frame is on
             // screen: loading its backends (on Linux also asking a network service
             // that may not be there) took about 90 ms and 3 MB before the window

@@ -49,9 +49,10 @@ public:
     /// container (the global state's init). Throws what fails.
     QCoro::Task<> init(qint64 osVersion);
     /// Registers the actions with the QML module and shows the root window;
-    /// the after-first-frame start-up follows by itself. Throws when the
-    /// window cannot be made.
-    void show(QQmlApplicationEngine &engine);
+    /// the after-first-frame start-up follows by itself. `beforeWindow` runs
+    /// once the root's types are loaded, right before the window is made.
+    /// Throws when the window cannot be made.
+    void show(QQmlApplicationEngine &engine, const std::function<void()> &beforeWindow = {});
     /// Later starts of the client: their links are delivered and the window
     /// is shown (the instance must outlive the runtime).
     void setSingleInstance(platform::SingleInstance *instance);

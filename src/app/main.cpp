@@ -29,8 +29,8 @@ qint64 osMajorVersion()
 
 int main(int argc, char *argv[])
 {
-    // The support chat's web view shares the window's graphics context, which only
-    // works when set up before the application object exists.
+    // The windows draw with OpenGL, as the support chat's web view needs; this is
+    // fixed before the application object exists.
     quorvel::app::prepareApplication();
     // A QApplication (not a QGuiApplication): the tray and the charts need widgets.
     QApplication app(argc, argv);
@@ -51,6 +51,9 @@ int main(int argc, char *argv[])
     const auto instance = quorvel::platform::SingleInstance::claim(instancePaths, QCoreApplication::arguments().mid(1));
     if (!instance)
         return 0;
+    // The graphics driver loads while the stored data is read (a second start
+    // ended above without it).
+    quorvel::app::GraphicsDriverPreload driver;
     // Before anything reads or writes the stored data.
     quorvel::app::removeInterruptedSaves(quorvel::common::AppPath::instance());
 
@@ -58,8 +61,9 @@ int main(int argc, char *argv[])
     auto runtime = std::make_unique<quorvel::app::AppRuntime>();
     try {
         quorvel::common::waitForTask(runtime->init(osMajorVersion()));
-        runtime->show(*engine);
+        runtime->show(*engine, [&driver] { driver.finish(); });
     } catch (const std::exception &e) {
+        driver.finish();
         // Nothing else of the client runs: the bare failure window only.
         const QString error = QString::fromUtf8(e.what());
         quorvel::common::commonPrint().log(QStringLiteral("init failed: %1").arg(error),

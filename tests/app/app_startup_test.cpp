@@ -136,6 +136,29 @@ TEST(ClientStartup, WarningsAfterTheLoadReachNoHandlerOfTheLoadingFrame)
     EXPECT_TRUE(seen.constFirst().contains(QStringLiteral("notDefinedAnywhere"))) << seen.join('\n').toStdString();
 }
 
+// What must come before the first window (the graphics driver's preload ends
+// there) runs once, after the root's types are loaded and before any window of
+// the root exists; the load then makes the window as without it.
+TEST(ClientStartup, RunsTheStepBeforeTheWindowOnceTheTypesAreLoaded)
+{
+    InstalledContainer installed;
+    QQmlApplicationEngine engine;
+    const qsizetype windowsBefore = QGuiApplication::allWindows().size();
+    int runs = 0;
+    bool windowMadeBefore = true;
+    const QString error = quorvel::app::loadRootModule(engine, [&] {
+        ++runs;
+        windowMadeBefore = !engine.rootObjects().isEmpty() || QGuiApplication::allWindows().size() != windowsBefore;
+    });
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(windowMadeBefore);
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->findChild<QQuickItem *>(QStringLiteral("rootNavigator")), nullptr);
+}
+
 // The window's picture and the tray's file are deployed next to the client.
 TEST(ClientStartup, ShipsTheApplicationPicture)
 {

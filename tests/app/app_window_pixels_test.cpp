@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -28,13 +29,39 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 using namespace quorvel;
 
 namespace {
 
 std::string hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
+
+// A window of the given colour, shown until its first frame is drawn; the OpenGL
+// context current on its render thread while it drew (none without OpenGL).
+QOpenGLContext *showUntilDrawn(QQuickWindow &window, const QColor &colour)
+{
+    // Shared with the render thread, which may still be in the handler after this returns.
+    struct Drawn {
+        std::atomic<QOpenGLContext *> context{nullptr};
+        std::atomic<bool> done{false};
+    };
+    const auto drawn = std::make_shared<Drawn>();
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, &window,
+        [drawn] {
+            drawn->context = QOpenGLContext::currentContext();
+            drawn->done = true;
+        },
+        Qt::DirectConnection);
+    window.setColor(colour);
+    window.resize(200, 120);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn->done.load(); }, 10000));
+    return drawn->context;
+}
 
 // The window at the given size once the dialog and theme animations have settled.
 QImage grab(QQuickWindow *window, int width, int height, const QString &name)
@@ -274,6 +301,33 @@ TEST(InitErrorPixels, ErrorColoursTextsAndTheCopyButton)
     EXPECT_TRUE(note->isVisible());
     grab(window, 1000, 700, QStringLiteral("init_failed_copied"));
     QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 3000);
+}
+
+// The OpenGL context through which the support chat's web view shares its pictures
+// with the chat's window is made on demand, not at start-up: a window shown after it
+// shares its render context with it, a window already on screen keeps its own, and
+// asking again keeps the one made.
+TEST(WebViewSharing, MadeOnDemandAndSharedByTheWindowsShownAfter)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "made before it was asked for";
+    QQuickWindow before;
+    QOpenGLContext *const beforeContext = showUntilDrawn(before, Qt::white);
+    ASSERT_NE(beforeContext, nullptr) << "the window draws without OpenGL";
+
+    app::shareGraphicsWithWebViews();
+    QOpenGLContext *const shared = QOpenGLContext::globalShareContext();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->isValid());
+    EXPECT_EQ(shared->thread(), QCoreApplication::instance()->thread());
+    app::shareGraphicsWithWebViews();
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), shared);
+
+    QQuickWindow after;
+    QOpenGLContext *const afterContext = showUntilDrawn(after, Qt::black);
+    ASSERT_NE(afterContext, nullptr);
+    EXPECT_TRUE(QOpenGLContext::areSharing(afterContext, shared));
+    EXPECT_FALSE(QOpenGLContext::areSharing(beforeContext, shared));
 }
 
 } // namespace
