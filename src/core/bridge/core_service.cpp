@@ -270,7 +270,7 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
                                                           std::optional<Millis> timeout)
 {
     auto replyWait = request(method, data, timeout);
-    co_return co_await replyWait;
+    co_return co_await std::move(replyWait);
 }
 
 void CoreService::retire(std::string id, const ReplyCompletion &entry)
@@ -336,7 +336,7 @@ QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod metho
     // invoke()'s steps in this coroutine rather than one more awaited: every level
     // of the chain costs a frame and a resumption on each request.
     auto replyWait = request(method, data, timeout);
-    co_return co_await replyWait;
+    co_return co_await std::move(replyWait);
 }
 
 namespace {

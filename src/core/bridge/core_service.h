@@ -168,6 +168,14 @@ public:
     class ReplyWait
     {
     public:
+        // Moved, never copied: a copy cost an allocation (the id) per request, and
+        // GCC 12 copies an awaiter awaited as an lvalue, so it is awaited as
+        // `co_await std::move(wait)`.
+        ReplyWait(ReplyWait &&) noexcept = default;
+        ReplyWait(const ReplyWait &) = delete;
+        ReplyWait &operator=(const ReplyWait &) = delete;
+        ReplyWait &operator=(ReplyWait &&) = delete;
+
         bool await_ready() const noexcept { return m_wait.await_ready(); }
         void await_suspend(std::coroutine_handle<> handle) { m_wait.await_suspend(handle); }
         std::optional<CoreReply> await_resume()
