@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 class QTimerEvent;
 
@@ -38,6 +38,12 @@ public:
 /// The deadlines are kept in one ordered structure instead, served by one Qt
 /// timer armed for the earliest of them: starting and cancelling are
 /// logarithmic, whatever the number alive.
+///
+/// Every request starts one deadline and cancels it when its reply comes, so the
+/// records are pooled: a slab of plain records reused through a free list and a
+/// binary heap of their indices, ordered by deadline and then by start. Once the
+/// slab has grown to the most deadlines alive at once, starting and cancelling
+/// allocate nothing but what the callback itself needs.
 class QtTimerSource final : public QObject, public TimerSource
 {
 public:
@@ -51,27 +57,38 @@ public:
     void cancel(TimerId id) override;
 
     /// Deadlines started and not yet fired or cancelled.
-    [[nodiscard]] std::size_t pendingCount() const { return m_byId.size(); }
+    [[nodiscard]] std::size_t pendingCount() const { return m_heap.size(); }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
     using Clock = std::chrono::steady_clock;
-    // Equal deadlines keep the order they were started in (multimap insertion).
-    using Queue = std::multimap<Clock::time_point, TimerId>;
-    struct Pending
+    struct Slot
     {
-        Queue::iterator slot;
+        Clock::time_point deadline{};
+        // The id of the deadline in this slot; 0 while the slot is free. Ids grow
+        // with every start, so equal deadlines fire in the order they were started.
+        TimerId id = 0;
+        std::size_t heapIndex = 0;
         std::function<void()> callback;
     };
 
+    [[nodiscard]] bool earlier(std::uint32_t a, std::uint32_t b) const;
+    void place(std::size_t heapIndex, std::uint32_t slot);
+    void siftUp(std::size_t heapIndex);
+    void siftDown(std::size_t heapIndex);
+    // Takes the slot out of the heap and frees it; returns its callback.
+    std::function<void()> remove(std::uint32_t slot);
     void arm();
 
-    Queue m_queue;
-    // Ours, never reused, so that a late cancel never stops someone else's timer.
-    std::unordered_map<TimerId, Pending> m_byId;
-    TimerId m_next = 1;
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+    // Slot indices; the earliest deadline first.
+    std::vector<std::uint32_t> m_heap;
+    // Ids are ours and never reused, so that a late cancel never stops someone
+    // else's timer: the start number above the slot index.
+    quint64 m_started = 0;
     int m_qtTimer = 0;
     Clock::time_point m_armedFor{};
 };

@@ -3,6 +3,7 @@
 #include "common/wait_for_task.h"
 #include "fake_timer_source.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -14,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <thread>
@@ -490,6 +492,111 @@ TEST(Completion, ResumptionsKeepPaceWithASocketThatStaysReadable)
     loop.exec();
     EXPECT_GT(leftWhenDone, 0) << "the resumptions waited until the socket was drained";
     EXPECT_LT(leftWhenDone, written) << "the socket was not served meanwhile";
+}
+
+// Under Qt's GLib dispatcher the resumptions are a GLib source of their own: a wait
+// settled costs no Qt timer, on the UI thread and on a worker thread alike, and
+// without GLib a zero-time timer serves them.
+TEST(ResumeSource, ServesEveryThreadOfAGlibDispatcherWithoutAQtTimer)
+{
+    using quorvel::common::detail::ResumeQueue;
+    const auto servedHere = [] {
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        return std::string(dispatcher && dispatcher->inherits("QEventDispatcherGlib") ? "glib" : "timer");
+    };
+    EXPECT_EQ(ResumeQueue::current()->servedBy(), servedHere());
+    if (servedHere() == "glib") {
+        Completion<int> completion;
+        auto waiting = startWaiting(completion.wait());
+        completion.complete(1);
+        EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(ResumeQueue::current().get()).isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return waiting->done; }, 10000));
+    }
+    // A worker thread with a loop of its own: the same source in its own context,
+    // the waits resumed there in the order they were settled.
+    QThread worker;
+    QObject onWorker;
+    onWorker.moveToThread(&worker);
+    worker.start();
+    std::string workerServedBy;
+    std::string workerExpected;
+    std::vector<int> resumed;
+    std::vector<QThread *> resumedOn;
+    std::atomic<int> left{3};
+    QMetaObject::invokeMethod(
+        &onWorker,
+        [&] {
+            workerServedBy = ResumeQueue::current()->servedBy();
+            workerExpected = servedHere();
+            auto completions = std::make_shared<std::vector<Completion<int>>>(3);
+            for (int i = 0; i < 3; ++i) {
+                [](Completion<int> c, std::vector<int> &out, std::vector<QThread *> &on, std::atomic<int> &count) -> QCoro::Task<> {
+                    out.push_back((co_await c.wait()).value_or(-1));
+                    on.push_back(QThread::currentThread());
+                    --count;
+                }((*completions)[static_cast<std::size_t>(i)], resumed, resumedOn, left);
+            }
+            for (const int i : {2, 0, 1})
+                (*completions)[static_cast<std::size_t>(i)].complete(i);
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left.load() == 0; }, 10000));
+    worker.quit();
+    worker.wait();
+    EXPECT_EQ(workerServedBy, workerExpected);
+    EXPECT_EQ(resumed, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(resumedOn, (std::vector<QThread *>(3, &worker)));
+}
+
+// A resumption that turns a loop of its own, as a modal dialog does: Qt's nested
+// loop, or a native dialog's loop that turns the GLib context without Qt (no
+// aboutToBlock there). Waits settled inside it resume inside it, in the order they
+// were settled, and each only after the code that settled it has returned.
+TEST(ResumeSource, WaitsSettledInsideANestedLoopResumeThereInOrder)
+{
+    const bool glib = QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib");
+    for (const bool native : {false, true}) {
+        if (native && !glib)
+            continue;
+        Completion<int> outer;
+        std::vector<Completion<int>> inner(3);
+        std::vector<std::string> steps;
+        std::vector<QCoro::Task<>> running;
+        for (int i = 0; i < 3; ++i) {
+            running.push_back([](Completion<int> c, std::vector<std::string> &out) -> QCoro::Task<> {
+                const auto value = co_await c.wait();
+                out.push_back("resumed " + std::to_string(value.value_or(-1)));
+            }(inner[static_cast<std::size_t>(i)], steps));
+        }
+        bool loopEnded = false;
+        running.push_back([](Completion<int> c, std::vector<Completion<int>> &settle, std::vector<std::string> &out, bool turnGlib,
+                             bool &ended) -> QCoro::Task<> {
+            (void)co_await c.wait();
+            for (const int i : {1, 2, 0})
+                settle[static_cast<std::size_t>(i)].complete(i);
+            out.push_back("settled");
+            QElapsedTimer clock;
+            clock.start();
+            if (turnGlib) {
+                while (out.size() < 4 && clock.elapsed() < 10000)
+                    quorvel::common::detail::turnGlibContextOnce(false);
+            } else {
+                QEventLoop nested;
+                QTimer::singleShot(10000, &nested, &QEventLoop::quit);
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &nested, [&] {
+                    if (out.size() >= 4)
+                        nested.quit();
+                });
+                poll.start(1);
+                nested.exec();
+            }
+            ended = out.size() == 4;
+        }(outer, inner, steps, native, loopEnded));
+        outer.complete(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loopEnded; }, 20000)) << native;
+        EXPECT_EQ(steps, (std::vector<std::string>{"settled", "resumed 1", "resumed 2", "resumed 0"})) << native;
+    }
 }
 
 TEST(QtTimerSource, TimersArePreciseAndNeverFireEarly)

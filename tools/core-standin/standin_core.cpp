@@ -27,7 +27,17 @@ json makeObject(std::initializer_list<std::pair<const char *, json>> items)
     return out;
 }
 
-std::string str(const QString &text) { return text.toStdString(); }
+// Method names and most texts are short ASCII: made straight into the string
+// (within its own storage when short), without the byte array that
+// QString::toStdString() makes first. The bytes are the same UTF-8.
+std::string str(const QString &text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toStdString();
+    std::string out(static_cast<std::size_t>(text.size()), '\0');
+    std::transform(text.begin(), text.end(), out.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
+    return out;
+}
 QString qstr(const json &value) { return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString(); }
 
 // A reply as the protocol spells it (keys in this order), written straight into one
@@ -50,12 +60,12 @@ void appendReplyString(std::string &out, std::string_view text)
     out += '"';
 }
 
-std::string replyText(const QString &method, const json &data, const std::string &id, int code)
+// Appends to `text`, so that the reply of every request can reuse one buffer.
+void appendReplyText(std::string &text, const QString &method, const json &data, const std::string &id, int code)
 {
-    std::string text;
-    text.reserve(64 + static_cast<std::size_t>(method.size()) + id.size());
+    text.reserve(text.size() + 64 + static_cast<std::size_t>(method.size()) + id.size());
     text += R"({"method":)";
-    appendReplyString(text, method.toStdString());
+    appendReplyString(text, str(method));
     text += R"(,"data":)";
     // The literals most replies carry, without a serializer and its text.
     if (data.is_boolean())
@@ -69,6 +79,12 @@ std::string replyText(const QString &method, const json &data, const std::string
     text += R"(,"code":)";
     text += std::to_string(code);
     text += '}';
+}
+
+std::string replyText(const QString &method, const json &data, const std::string &id, int code)
+{
+    std::string text;
+    appendReplyText(text, method, data, id, code);
     return text;
 }
 
@@ -249,7 +265,9 @@ void StandinCore::sendReply(const QString &method, const std::string &id, const 
         bytes.replace("BADUTF8", "bad\xff\xfe");
         writeMessage(bytes);
     } else {
-        writeMessage(replyText(method, m_faults.find(method, FaultKind::wrongType) ? json(42) : reply.data, id, code));
+        m_replyText.clear();
+        appendReplyText(m_replyText, method, m_faults.find(method, FaultKind::wrongType) ? json(42) : reply.data, id, code);
+        writeMessage(m_replyText);
     }
     if (m_faults.find(method, FaultKind::duplicate))
         writeMessage(replyText(method, json("duplicate"), id, code));

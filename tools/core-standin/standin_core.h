@@ -63,6 +63,8 @@ private:
 
     Faults m_faults;
     core::FrameStream m_link;
+    // The reply being written, kept for the next one (written out at once).
+    std::string m_replyText;
     int m_answered = 0;
     bool m_initialized = false;
     QString m_homeDir;

@@ -118,7 +118,7 @@ QCoro::Task<std::optional<json>> CoreController::call(ActionMethod method, std::
     std::optional<CoreReply> reply;
     if (m_service->isConnected()) {
         auto replyWait = m_service->request(method, data, timeout);
-        reply = co_await replyWait;
+        reply = co_await std::move(replyWait);
     } else {
         auto replied = m_service->callInvoke(method, std::move(data), timeout);
         reply = co_await replied;
@@ -134,7 +134,7 @@ QCoro::Task<QString> CoreController::callText(ActionMethod method, std::optional
     std::optional<CoreReply> reply;
     if (m_service->isConnected()) {
         auto replyWait = m_service->request(method, data);
-        reply = co_await replyWait;
+        reply = co_await std::move(replyWait);
     } else {
         auto replied = m_service->callInvoke(method, std::move(data));
         reply = co_await replied;
@@ -153,7 +153,7 @@ QCoro::Task<bool> CoreController::callBool(ActionMethod method, std::optional<js
     std::optional<CoreReply> reply;
     if (m_service->isConnected()) {
         auto replyWait = m_service->request(method, data);
-        reply = co_await replyWait;
+        reply = co_await std::move(replyWait);
     } else {
         auto replied = m_service->callInvoke(method, std::move(data));
         reply = co_await replied;

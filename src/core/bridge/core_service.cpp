@@ -13,6 +13,7 @@
 #include <charconv>
 #include <chrono>
 #include <iterator>
+#include <tuple>
 
 namespace quorvel::core {
 
@@ -239,10 +240,14 @@ void CoreService::post(ActionMethod method, std::optional<json> data)
 
 CoreService::Request CoreService::sendRequest(ActionMethod method, const std::optional<json> &data)
 {
-    Request request{makeRequestId(method), {}};
-    request.entry = m_pending[request.id].reply;
-    sendBytes(encodeRequest(method, data ? *data : json(), request.id));
-    return request;
+    // An id already waiting (the same microsecond and the same eight letters) is
+    // never shared: each entry has one request and one clean-up.
+    std::string id = makeRequestId(method);
+    auto [slot, fresh] = m_pending.try_emplace(std::move(id));
+    while (!fresh)
+        std::tie(slot, fresh) = m_pending.try_emplace(makeRequestId(method));
+    sendBytes(encodeRequest(method, data ? *data : json(), slot->first));
+    return Request{slot, slot->second.reply};
 }
 
 std::optional<CoreReply> CoreService::finishRequest(const QPointer<CoreService> &self, Request request,
@@ -252,7 +257,7 @@ std::optional<CoreReply> CoreService::finishRequest(const QPointer<CoreService> 
     // repeated) reply completes a stale entry instead of being taken for someone
     // else's.
     if (self)
-        self->retire(std::move(request.id), request.entry);
+        self->retire(request.slot);
     if (!reply || !*reply)
         return std::nullopt;
     // The one waiter of this entry takes the reply; no copy of a large answer.
@@ -270,10 +275,10 @@ QCoro::Task<std::optional<CoreReply>> CoreService::invoke(ActionMethod method, s
                                                           std::optional<Millis> timeout)
 {
     auto replyWait = request(method, data, timeout);
-    co_return co_await replyWait;
+    co_return co_await std::move(replyWait);
 }
 
-void CoreService::retire(std::string id, const ReplyCompletion &entry)
+void CoreService::retire(PendingMap::iterator slot)
 {
     // A timer per answered request made every request start, and later serve, one
     // deadline more; retired entries share one running sweep instead. Sweeps run
@@ -285,7 +290,7 @@ void CoreService::retire(std::string id, const ReplyCompletion &entry)
         startSweep();
         due = m_sweepsStarted + 1;
     }
-    m_expiring.push_back(Expiring{due, std::move(id), entry});
+    m_expiring.push_back(Expiring{due, slot});
 }
 
 void CoreService::startSweep()
@@ -307,12 +312,12 @@ void CoreService::sweep(std::uint64_t number)
 {
     m_sweepRunning = false;
     while (!m_expiring.empty() && m_expiring.front().sweep <= number) {
-        Expiring gone = std::move(m_expiring.front());
+        const Expiring gone = m_expiring.front();
         m_expiring.pop_front();
-        gone.reply.cancel();
-        const auto it = m_pending.find(gone.id);
-        if (it != m_pending.end() && it->second.reply.sameAs(gone.reply))
-            m_pending.erase(it);
+        // Cancelled before it goes: a wait still on it (none, normally) ends.
+        ReplyCompletion reply = gone.slot->second.reply;
+        reply.cancel();
+        m_pending.erase(gone.slot);
     }
     // What was retired since has waited less than the delay. The next sweep starts
     // now, so an entry retired from here on waits for the one after it.
@@ -336,7 +341,7 @@ QCoro::Task<std::optional<CoreReply>> CoreService::callInvoke(ActionMethod metho
     // invoke()'s steps in this coroutine rather than one more awaited: every level
     // of the chain costs a frame and a resumption on each request.
     auto replyWait = request(method, data, timeout);
-    co_return co_await replyWait;
+    co_return co_await std::move(replyWait);
 }
 
 namespace {

@@ -128,6 +128,11 @@ private:
     {
         ReplyCompletion reply;
     };
+    // Ordered by id: shutdown cancels the waits in that order. A request and its
+    // clean-up keep their entry's place rather than its id (a map's places stay
+    // valid until erased), so that retiring one needs no copy of the id and no
+    // second search among the thousands alive in a busy stretch.
+    using PendingMap = std::map<std::string, Pending, std::less<>>;
     struct Incoming
     {
         QByteArray bytes;
@@ -137,15 +142,15 @@ private:
     struct Expiring
     {
         std::uint64_t sweep;
-        std::string id;
-        ReplyCompletion reply;
+        PendingMap::iterator slot;
     };
     void initServer();
     void sendBytes(QByteArray utf8);
-    // A request on its way: its id and the entry its reply completes.
+    // A request on its way: its entry (whose key is its id) and the completion its
+    // reply settles.
     struct Request
     {
-        std::string id;
+        PendingMap::iterator slot;
         ReplyCompletion entry;
     };
     // Registers the entry and sends the request (once connected).
@@ -154,7 +159,7 @@ private:
     // the reply over.
     static std::optional<CoreReply> finishRequest(const QPointer<CoreService> &self, Request request,
                                                   std::optional<std::shared_ptr<CoreReply>> reply);
-    void retire(std::string id, const ReplyCompletion &entry);
+    void retire(PendingMap::iterator slot);
     void startSweep();
     void sweep(std::uint64_t number);
     void onData(const QByteArray &payload);
@@ -168,6 +173,14 @@ public:
     class ReplyWait
     {
     public:
+        // Moved, never copied: a copy cost an allocation (the id) per request, and
+        // GCC 12 copies an awaiter awaited as an lvalue, so it is awaited as
+        // `co_await std::move(wait)`.
+        ReplyWait(ReplyWait &&) noexcept = default;
+        ReplyWait(const ReplyWait &) = delete;
+        ReplyWait &operator=(const ReplyWait &) = delete;
+        ReplyWait &operator=(ReplyWait &&) = delete;
+
         bool await_ready() const noexcept { return m_wait.await_ready(); }
         void await_suspend(std::coroutine_handle<> handle) { m_wait.await_suspend(handle); }
         std::optional<CoreReply> await_resume()
@@ -194,7 +207,7 @@ private:
     IPCCoreTransport m_transport;
     CoreHelperClient *m_helper = nullptr;
     Signal m_shutdownWaiter;
-    std::map<std::string, Pending, std::less<>> m_pending;
+    PendingMap m_pending;
     QPointer<QProcess> m_process;
     std::deque<Incoming> m_incoming;
     // Entries waiting for their sweep, oldest first. One timer serves them all,
