@@ -6,8 +6,13 @@
 #include <QThread>
 #include <QTimerEvent>
 
-#include <dlfcn.h>
 #include <type_traits>
+
+// GLib only ever turns Qt's loop on Unix-like systems; Windows has its own
+// dispatcher and no dlsym.
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#endif
 
 namespace quorvel::common::detail {
 
@@ -51,7 +56,12 @@ struct GlibApi
         static const GlibApi api = [] {
             GlibApi a;
             const auto find = [](auto &fn, const char *name) {
+#ifndef Q_OS_WIN
                 fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(RTLD_DEFAULT, name));
+#else
+                Q_UNUSED(name);
+                fn = nullptr;
+#endif
                 return fn != nullptr;
             };
             a.complete = find(a.refThreadDefault, "g_main_context_ref_thread_default")
