@@ -4,10 +4,13 @@
 # at the end of the top-level CMakeLists), so a folder that adds a library or a
 # test gets them without a line of its own.
 #
-#   libraries of the client  all reuse the one set of quorvel_lib_pch, compiled
-#                            once with the flags every library shares (Qt Core's
-#                            definition, position-independent code); each made
-#                            its own copy of the same headers before, 8-9 CPU
+#   libraries of the client  reuse one of two sets, each compiled once with the
+#                            flags every library shares (Qt Core's definition,
+#                            position-independent code): quorvel_lib_records_pch
+#                            (with the records, the state container and the
+#                            providers) for those that use the records,
+#                            quorvel_lib_pch for those below them; each made its
+#                            own copy of the same headers before, 8-9 CPU
 #                            seconds apiece under the CI flags for 22 libraries
 #   gtest programs           all reuse the one set of quorvel_test_pch, compiled
 #                            once with the flags every gtest program shares
@@ -39,11 +42,22 @@ set(QUORVEL_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
 # instantiated once, where each heavy test file spent 10-20 CPU seconds on them
 # (40-50 % of its time). They are made with the gtest programs' common flags only;
 # the extra definitions a program has (QT_QML_LIB, ...) do not change them.
+# The logger and the awaitable helpers are among them: about half of the files
+# of both the libraries and the tests include them (the logger brings <thread>).
 set(QUORVEL_PCH_TEST_PROJECT_HEADERS
+  common/common_print.h common/completion.h common/debouncer.h
   providers/services.h providers/runtime_providers.h providers/derived_state.h
   providers/navigation_providers.h providers/state/container.h
   models/view_state.h models/runtime.h models/core_protocol.h models/config.h
   models/patch_clash_config.h core/bridge/runtime_records.h)
+# The libraries that use the records (those linking quorvel_models, and it
+# itself) share a second header that holds those same client headers: each of
+# their heavy files parsed them and instantiated the records' field lists anew, about
+# a third of its compile time (the providers' batches and registry files 30-40
+# CPU seconds, of which 7-12 went there). A library below the records (none has
+# enough files for a header of its own today) gets the plain one: it would only
+# load what it never uses, about a CPU second per file.
+set(QUORVEL_PCH_LIB_PROJECT_HEADERS ${QUORVEL_PCH_TEST_PROJECT_HEADERS})
 # The Qt Quick Test mains parse Qt's whole Quick, QML and Test headers and the
 # state set-up of the QML tests: 10-15 of their 20-25 CPU seconds.
 set(QUORVEL_PCH_QML_TEST_HEADERS <QtQuickTest> <QQmlEngine> <QQmlContext>)
@@ -138,12 +152,34 @@ function(_quorvel_pch_flags target)
   endif()
 endfunction()
 
-# The holder of the libraries' shared header. Its flags must be a subset of each
-# user's: Clang accepts definitions the header was made without (a library's
-# QT_QML_LIB, ...), but refuses one it was made with that the user lacks, and
-# any other language or code-generation option that differs. Every library that
-# gets it links Qt Core, whose usage requirements give both QT_CORE_LIB and
-# position-independent code.
+# The include folders of the Qt modules and libraries the client headers of a
+# shared precompiled header include (their definitions would have to be in
+# every user).
+function(_quorvel_pch_project_includes holder)
+  find_package(QCoro6 QUIET COMPONENTS Core Network)
+  target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
+  foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
+    if(NOT TARGET ${library})
+      message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
+    endif()
+    target_include_directories(${holder} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endfunction()
+
+# The <header> generator expressions of client headers below src/.
+function(_quorvel_pch_project_headers out)
+  list(TRANSFORM ARGN PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE project)
+  list(TRANSFORM project APPEND ">")
+  set(${out} "${project}" PARENT_SCOPE)
+endfunction()
+
+# A holder of a header the libraries share (the client headers given after
+# `core` are added). Its flags must be a subset of each user's: Clang accepts
+# definitions the header was made without (a library's QT_QML_LIB, ...), but
+# refuses one it was made with that the user lacks, and any other language or
+# code-generation option that differs. Every library that gets it links Qt
+# Core, whose usage requirements give both QT_CORE_LIB and position-independent
+# code.
 function(_quorvel_make_library_holder holder core)
   set(source "${CMAKE_BINARY_DIR}/${holder}.cpp")
   file(CONFIGURE OUTPUT "${source}" CONTENT "// Only the holder of the libraries' precompiled header.\n")
@@ -155,7 +191,12 @@ function(_quorvel_make_library_holder holder core)
     target_include_directories(${holder} SYSTEM PRIVATE
                                $<TARGET_PROPERTY:nlohmann_json::nlohmann_json,INTERFACE_INCLUDE_DIRECTORIES>)
   endif()
-  target_precompile_headers(${holder} PRIVATE ${core})
+  set(project "")
+  if(ARGN)
+    _quorvel_pch_project_headers(project ${ARGN})
+    _quorvel_pch_project_includes(${holder})
+  endif()
+  target_precompile_headers(${holder} PRIVATE ${core} ${project})
   _quorvel_pch_flags(${holder})
 endfunction()
 
@@ -188,16 +229,8 @@ function(_quorvel_make_test_holder holder gtest core tests)
     list(APPEND extra ${support})
     target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   endif()
-  list(TRANSFORM project_headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE project)
-  list(TRANSFORM project APPEND ">")
-  find_package(QCoro6 QUIET COMPONENTS Core Network)
-  target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
-  foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
-    if(NOT TARGET ${library})
-      message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
-    endif()
-    target_include_directories(${holder} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
-  endforeach()
+  _quorvel_pch_project_headers(project ${project_headers})
+  _quorvel_pch_project_includes(${holder})
   target_precompile_headers(${holder} PRIVATE ${core} ${extra} ${project})
   _quorvel_pch_flags(${holder})
   _quorvel_pch_shared_test_flags(${holder})
@@ -245,10 +278,18 @@ function(quorvel_precompile_headers)
     elseif(NOT type STREQUAL "EXECUTABLE")
       _quorvel_cxx_source_count(count ${target})
       if(count GREATER_EQUAL QUORVEL_PCH_MIN_SOURCES)
-        if(NOT TARGET quorvel_lib_pch)
-          _quorvel_make_library_holder(quorvel_lib_pch "${core}")
+        _quorvel_links(has_records ${target} quorvel_models)
+        if(has_records OR target STREQUAL "quorvel_models")
+          set(holder quorvel_lib_records_pch)
+          set(project_headers ${QUORVEL_PCH_LIB_PROJECT_HEADERS})
+        else()
+          set(holder quorvel_lib_pch)
+          set(project_headers "")
         endif()
-        target_precompile_headers(${target} REUSE_FROM quorvel_lib_pch)
+        if(NOT TARGET ${holder})
+          _quorvel_make_library_holder(${holder} "${core}" ${project_headers})
+        endif()
+        target_precompile_headers(${target} REUSE_FROM ${holder})
         _quorvel_pch_flags(${target})
       endif()
     endif()
