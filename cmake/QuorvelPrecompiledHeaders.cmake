@@ -54,9 +54,8 @@ set(QUORVEL_PCH_TEST_PROJECT_HEADERS
 # itself) share a second header that holds those same client headers: each of
 # their heavy files parsed them and instantiated the records' field lists anew, about
 # a third of its compile time (the providers' batches and registry files 30-40
-# CPU seconds, of which 7-12 went there). A library below the records (none has
-# enough files for a header of its own today) gets the plain one: it would only
-# load what it never uses, about a CPU second per file.
+# CPU seconds, of which 7-12 went there). A library below the records gets the
+# plain one: it would only load what it never uses, about a CPU second per file.
 set(QUORVEL_PCH_LIB_PROJECT_HEADERS ${QUORVEL_PCH_TEST_PROJECT_HEADERS})
 # The Qt Quick Test mains parse Qt's whole Quick, QML and Test headers and the
 # state set-up of the QML tests: 10-15 of their 20-25 CPU seconds.
@@ -70,11 +69,13 @@ set(QUORVEL_PCH_QML_TEST_SUPPORT_HEADERS qml_test_setup.h state_qml_test_setup.h
 set(QUORVEL_PCH_TEST_PROJECT_INCLUDES
   Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick Qt6::Network Qt6::Concurrent
   QCoro6::Core QCoro6::Network)
-# GCC's precompiled header of these is 170-200 MB: making it costs about as much
-# as two heavy files, and loading it costs a light file more than it saves (a
-# moc collection went from 0.2 to several CPU seconds). So a library gets its
-# own only when it has many files, and the moc collections are left without.
-set(QUORVEL_PCH_MIN_SOURCES 8 CACHE STRING "Fewest C++ files for a library to get its own precompiled header")
+# GCC's precompiled header of these is 170-200 MB, and loading it costs a light
+# file more than it saves (a moc collection went from 0.2 to several CPU
+# seconds), so the moc collections are left without. Every library reuses a
+# shared header, however few files it has: no library makes its own any more,
+# and the libraries of one or two heavy files (the application's run-time and
+# state, the account service, the desktop wiring, the configuration build, the
+# actions' QML facade) are among the heaviest steps of the build.
 
 if(QUORVEL_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
   # Set before any target exists: each target copies the launcher when it is made.
@@ -127,17 +128,6 @@ function(_quorvel_links out target wanted)
     endif()
   endwhile()
   set(${out} OFF PARENT_SCOPE)
-endfunction()
-
-function(_quorvel_cxx_source_count out target)
-  get_target_property(sources ${target} SOURCES)
-  set(count 0)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "\\.(cpp|cc|cxx)$")
-      math(EXPR count "${count} + 1")
-    endif()
-  endforeach()
-  set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
 function(_quorvel_pch_flags target)
@@ -276,22 +266,19 @@ function(quorvel_precompile_headers)
       _quorvel_pch_flags(${target})
       _quorvel_pch_shared_test_flags(${target})
     elseif(NOT type STREQUAL "EXECUTABLE")
-      _quorvel_cxx_source_count(count ${target})
-      if(count GREATER_EQUAL QUORVEL_PCH_MIN_SOURCES)
-        _quorvel_links(has_records ${target} quorvel_models)
-        if(has_records OR target STREQUAL "quorvel_models")
-          set(holder quorvel_lib_records_pch)
-          set(project_headers ${QUORVEL_PCH_LIB_PROJECT_HEADERS})
-        else()
-          set(holder quorvel_lib_pch)
-          set(project_headers "")
-        endif()
-        if(NOT TARGET ${holder})
-          _quorvel_make_library_holder(${holder} "${core}" ${project_headers})
-        endif()
-        target_precompile_headers(${target} REUSE_FROM ${holder})
-        _quorvel_pch_flags(${target})
+      _quorvel_links(has_records ${target} quorvel_models)
+      if(has_records OR target STREQUAL "quorvel_models")
+        set(holder quorvel_lib_records_pch)
+        set(project_headers ${QUORVEL_PCH_LIB_PROJECT_HEADERS})
+      else()
+        set(holder quorvel_lib_pch)
+        set(project_headers "")
       endif()
+      if(NOT TARGET ${holder})
+        _quorvel_make_library_holder(${holder} "${core}" ${project_headers})
+      endif()
+      target_precompile_headers(${target} REUSE_FROM ${holder})
+      _quorvel_pch_flags(${target})
     endif()
   endforeach()
 endfunction()
