@@ -42,21 +42,24 @@ set(QUORVEL_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
 # instantiated once, where each heavy test file spent 10-20 CPU seconds on them
 # (40-50 % of its time). They are made with the gtest programs' common flags only;
 # the extra definitions a program has (QT_QML_LIB, ...) do not change them.
-# The logger and the awaitable helpers are among them: about half of the files
-# of both the libraries and the tests include them (the logger brings <thread>).
 set(QUORVEL_PCH_TEST_PROJECT_HEADERS
-  common/common_print.h common/completion.h common/debouncer.h
   providers/services.h providers/runtime_providers.h providers/derived_state.h
   providers/navigation_providers.h providers/state/container.h
   models/view_state.h models/runtime.h models/core_protocol.h models/config.h
   models/patch_clash_config.h core/bridge/runtime_records.h)
 # The libraries that use the records (those linking quorvel_models, and it
-# itself) share a second header that holds those same client headers: each of
-# their heavy files parsed them and instantiated the records' field lists anew, about
-# a third of its compile time (the providers' batches and registry files 30-40
-# CPU seconds, of which 7-12 went there). A library below the records gets the
-# plain one: it would only load what it never uses, about a CPU second per file.
-set(QUORVEL_PCH_LIB_PROJECT_HEADERS ${QUORVEL_PCH_TEST_PROJECT_HEADERS})
+# itself) share a second header that holds those same client headers, and the
+# logger (which brings <thread>) and the awaitable helpers that about half of
+# their files include: each of their heavy files parsed them and instantiated
+# the records' field lists anew, about a third of its compile time (the
+# providers' batches and registry files 30-40 CPU seconds, of which 7-12 went
+# there). A library below the records gets the plain one: it would only load
+# what it never uses, about a CPU second per file. The tests' headers go without
+# the logger and the helpers: measured side by side, their files compiled no
+# faster with them.
+set(QUORVEL_PCH_LIB_PROJECT_HEADERS
+  common/common_print.h common/completion.h common/debouncer.h
+  ${QUORVEL_PCH_TEST_PROJECT_HEADERS})
 # The Qt Quick Test mains parse Qt's whole Quick, QML and Test headers and the
 # state set-up of the QML tests: 10-15 of their 20-25 CPU seconds.
 set(QUORVEL_PCH_QML_TEST_HEADERS <QtQuickTest> <QQmlEngine> <QQmlContext>)
