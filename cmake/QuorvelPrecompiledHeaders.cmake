@@ -4,10 +4,13 @@
 # at the end of the top-level CMakeLists), so a folder that adds a library or a
 # test gets them without a line of its own.
 #
-#   libraries of the client  all reuse the one set of quorvel_lib_pch, compiled
-#                            once with the flags every library shares (Qt Core's
-#                            definition, position-independent code); each made
-#                            its own copy of the same headers before, 8-9 CPU
+#   libraries of the client  reuse one of two sets, each compiled once with the
+#                            flags every library shares (Qt Core's definition,
+#                            position-independent code): quorvel_lib_records_pch
+#                            (with the records, the state container and the
+#                            providers) for those that use the records,
+#                            quorvel_lib_pch for those below them; each made its
+#                            own copy of the same headers before, 8-9 CPU
 #                            seconds apiece under the CI flags for 22 libraries
 #   gtest programs           all reuse the one set of quorvel_test_pch, compiled
 #                            once with the flags every gtest program shares
@@ -44,6 +47,19 @@ set(QUORVEL_PCH_TEST_PROJECT_HEADERS
   providers/navigation_providers.h providers/state/container.h
   models/view_state.h models/runtime.h models/core_protocol.h models/config.h
   models/patch_clash_config.h core/bridge/runtime_records.h)
+# The libraries that use the records (those linking quorvel_models, and it
+# itself) share a second header that holds those same client headers, and the
+# logger (which brings <thread>) and the awaitable helpers that about half of
+# their files include: each of their heavy files parsed them and instantiated
+# the records' field lists anew, about a third of its compile time (the
+# providers' batches and registry files 30-40 CPU seconds, of which 7-12 went
+# there). A library below the records gets the plain one: it would only load
+# what it never uses, about a CPU second per file. The tests' headers go without
+# the logger and the helpers: measured side by side, their files compiled no
+# faster with them.
+set(QUORVEL_PCH_LIB_PROJECT_HEADERS
+  common/common_print.h common/completion.h common/debouncer.h
+  ${QUORVEL_PCH_TEST_PROJECT_HEADERS})
 # The Qt Quick Test mains parse Qt's whole Quick, QML and Test headers and the
 # state set-up of the QML tests: 10-15 of their 20-25 CPU seconds.
 set(QUORVEL_PCH_QML_TEST_HEADERS <QtQuickTest> <QQmlEngine> <QQmlContext>)
@@ -56,11 +72,13 @@ set(QUORVEL_PCH_QML_TEST_SUPPORT_HEADERS qml_test_setup.h state_qml_test_setup.h
 set(QUORVEL_PCH_TEST_PROJECT_INCLUDES
   Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick Qt6::Network Qt6::Concurrent
   QCoro6::Core QCoro6::Network)
-# GCC's precompiled header of these is 170-200 MB: making it costs about as much
-# as two heavy files, and loading it costs a light file more than it saves (a
-# moc collection went from 0.2 to several CPU seconds). So a library gets its
-# own only when it has many files, and the moc collections are left without.
-set(QUORVEL_PCH_MIN_SOURCES 8 CACHE STRING "Fewest C++ files for a library to get its own precompiled header")
+# GCC's precompiled header of these is 170-200 MB, and loading it costs a light
+# file more than it saves (a moc collection went from 0.2 to several CPU
+# seconds), so the moc collections are left without. Every library reuses a
+# shared header, however few files it has: no library makes its own any more,
+# and the libraries of one or two heavy files (the application's run-time and
+# state, the account service, the desktop wiring, the configuration build, the
+# actions' QML facade) are among the heaviest steps of the build.
 
 if(QUORVEL_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
   # Set before any target exists: each target copies the launcher when it is made.
@@ -115,17 +133,6 @@ function(_quorvel_links out target wanted)
   set(${out} OFF PARENT_SCOPE)
 endfunction()
 
-function(_quorvel_cxx_source_count out target)
-  get_target_property(sources ${target} SOURCES)
-  set(count 0)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "\\.(cpp|cc|cxx)$")
-      math(EXPR count "${count} + 1")
-    endif()
-  endforeach()
-  set(${out} ${count} PARENT_SCOPE)
-endfunction()
-
 function(_quorvel_pch_flags target)
   get_target_property(automoc ${target} AUTOMOC)
   if(automoc)
@@ -138,12 +145,34 @@ function(_quorvel_pch_flags target)
   endif()
 endfunction()
 
-# The holder of the libraries' shared header. Its flags must be a subset of each
-# user's: Clang accepts definitions the header was made without (a library's
-# QT_QML_LIB, ...), but refuses one it was made with that the user lacks, and
-# any other language or code-generation option that differs. Every library that
-# gets it links Qt Core, whose usage requirements give both QT_CORE_LIB and
-# position-independent code.
+# The include folders of the Qt modules and libraries the client headers of a
+# shared precompiled header include (their definitions would have to be in
+# every user).
+function(_quorvel_pch_project_includes holder)
+  find_package(QCoro6 QUIET COMPONENTS Core Network)
+  target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
+  foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
+    if(NOT TARGET ${library})
+      message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
+    endif()
+    target_include_directories(${holder} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endfunction()
+
+# The <header> generator expressions of client headers below src/.
+function(_quorvel_pch_project_headers out)
+  list(TRANSFORM ARGN PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE project)
+  list(TRANSFORM project APPEND ">")
+  set(${out} "${project}" PARENT_SCOPE)
+endfunction()
+
+# A holder of a header the libraries share (the client headers given after
+# `core` are added). Its flags must be a subset of each user's: Clang accepts
+# definitions the header was made without (a library's QT_QML_LIB, ...), but
+# refuses one it was made with that the user lacks, and any other language or
+# code-generation option that differs. Every library that gets it links Qt
+# Core, whose usage requirements give both QT_CORE_LIB and position-independent
+# code.
 function(_quorvel_make_library_holder holder core)
   set(source "${CMAKE_BINARY_DIR}/${holder}.cpp")
   file(CONFIGURE OUTPUT "${source}" CONTENT "// Only the holder of the libraries' precompiled header.\n")
@@ -155,7 +184,12 @@ function(_quorvel_make_library_holder holder core)
     target_include_directories(${holder} SYSTEM PRIVATE
                                $<TARGET_PROPERTY:nlohmann_json::nlohmann_json,INTERFACE_INCLUDE_DIRECTORIES>)
   endif()
-  target_precompile_headers(${holder} PRIVATE ${core})
+  set(project "")
+  if(ARGN)
+    _quorvel_pch_project_headers(project ${ARGN})
+    _quorvel_pch_project_includes(${holder})
+  endif()
+  target_precompile_headers(${holder} PRIVATE ${core} ${project})
   _quorvel_pch_flags(${holder})
 endfunction()
 
@@ -188,16 +222,8 @@ function(_quorvel_make_test_holder holder gtest core tests)
     list(APPEND extra ${support})
     target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   endif()
-  list(TRANSFORM project_headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE project)
-  list(TRANSFORM project APPEND ">")
-  find_package(QCoro6 QUIET COMPONENTS Core Network)
-  target_include_directories(${holder} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${QUORVEL_GENERATED_DIR}")
-  foreach(library IN LISTS QUORVEL_PCH_TEST_PROJECT_INCLUDES)
-    if(NOT TARGET ${library})
-      message(FATAL_ERROR "quorvel_precompile_headers: ${library} is not found")
-    endif()
-    target_include_directories(${holder} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
-  endforeach()
+  _quorvel_pch_project_headers(project ${project_headers})
+  _quorvel_pch_project_includes(${holder})
   target_precompile_headers(${holder} PRIVATE ${core} ${extra} ${project})
   _quorvel_pch_flags(${holder})
   _quorvel_pch_shared_test_flags(${holder})
@@ -243,14 +269,19 @@ function(quorvel_precompile_headers)
       _quorvel_pch_flags(${target})
       _quorvel_pch_shared_test_flags(${target})
     elseif(NOT type STREQUAL "EXECUTABLE")
-      _quorvel_cxx_source_count(count ${target})
-      if(count GREATER_EQUAL QUORVEL_PCH_MIN_SOURCES)
-        if(NOT TARGET quorvel_lib_pch)
-          _quorvel_make_library_holder(quorvel_lib_pch "${core}")
-        endif()
-        target_precompile_headers(${target} REUSE_FROM quorvel_lib_pch)
-        _quorvel_pch_flags(${target})
+      _quorvel_links(has_records ${target} quorvel_models)
+      if(has_records OR target STREQUAL "quorvel_models")
+        set(holder quorvel_lib_records_pch)
+        set(project_headers ${QUORVEL_PCH_LIB_PROJECT_HEADERS})
+      else()
+        set(holder quorvel_lib_pch)
+        set(project_headers "")
       endif()
+      if(NOT TARGET ${holder})
+        _quorvel_make_library_holder(${holder} "${core}" ${project_headers})
+      endif()
+      target_precompile_headers(${target} REUSE_FROM ${holder})
+      _quorvel_pch_flags(${target})
     endif()
   endforeach()
 endfunction()
