@@ -213,10 +213,12 @@ navigator.mediaDevices.getUserMedia({audio: true, video: true})
 
 int main(int argc, char **argv)
 {
-    // The support chat's web view, set up as the client does (no call into the web
-    // engine at start, which would load it before the chat is ever opened: its QML
-    // module loads it with the chat page), and without the browser sandbox, which
-    // refuses to start for root (CI's user).
+    // The support chat's web view needs a shared OpenGL context before the web
+    // engine loads. The client makes it when the chat is first opened (checked by
+    // the app's window tests); the test files here load the web engine's module
+    // with themselves, so the context comes from Qt at start instead. Like the
+    // client, nothing calls into the web engine at start (its QML module loads it),
+    // and the browser sandbox is off: it refuses to start for root (CI's user).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
