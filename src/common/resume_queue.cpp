@@ -1,108 +1,41 @@
 #include "common/resume_queue.h"
 
+#include "common/glib_runtime.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
 #include <QTimerEvent>
 
-#include <type_traits>
-
-// GLib only ever turns Qt's loop on Unix-like systems; Windows has its own
-// dispatcher and no dlsym.
-#ifndef Q_OS_WIN
-#include <dlfcn.h>
-#endif
-
 namespace quorvel::common::detail {
 
 namespace {
-
-// GLib's event-source interface, as far as the resume queue uses it. Qt's core
-// library brings GLib into the process when its GLib dispatcher is built in, but
-// the build has no GLib headers, so the few calls are looked up at run time and
-// their stable C interface is declared here. Without them (a Qt built without
-// GLib) the queue falls back to a zero-time timer.
-extern "C" {
-struct GlibMainContext;
-struct GlibSourceRecord;
-using GlibBoolean = int;
-using GlibSourceFunc = GlibBoolean (*)(void *);
-struct GlibSourceFuncs
-{
-    GlibBoolean (*prepare)(GlibSourceRecord *source, int *timeout);
-    GlibBoolean (*check)(GlibSourceRecord *source);
-    GlibBoolean (*dispatch)(GlibSourceRecord *source, GlibSourceFunc callback, void *data);
-    void (*finalize)(GlibSourceRecord *source);
-    GlibSourceFunc closureCallback;
-    void (*closureMarshal)();
-};
-}
-
-struct GlibApi
-{
-    GlibMainContext *(*refThreadDefault)() = nullptr;
-    void (*unrefContext)(GlibMainContext *) = nullptr;
-    GlibSourceRecord *(*newSource)(GlibSourceFuncs *, unsigned) = nullptr;
-    void (*setCanRecurse)(GlibSourceRecord *, GlibBoolean) = nullptr;
-    unsigned (*attach)(GlibSourceRecord *, GlibMainContext *) = nullptr;
-    void (*destroy)(GlibSourceRecord *) = nullptr;
-    void (*unrefSource)(GlibSourceRecord *) = nullptr;
-    GlibBoolean (*iteration)(GlibMainContext *, GlibBoolean) = nullptr;
-    bool complete = false;
-
-    static const GlibApi &get()
-    {
-        static const GlibApi api = [] {
-            GlibApi a;
-            const auto find = [](auto &fn, const char *name) {
-#ifndef Q_OS_WIN
-                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(RTLD_DEFAULT, name));
-#else
-                Q_UNUSED(name);
-                fn = nullptr;
-#endif
-                return fn != nullptr;
-            };
-            a.complete = find(a.refThreadDefault, "g_main_context_ref_thread_default")
-                         && find(a.unrefContext, "g_main_context_unref") && find(a.newSource, "g_source_new")
-                         && find(a.setCanRecurse, "g_source_set_can_recurse") && find(a.attach, "g_source_attach")
-                         && find(a.destroy, "g_source_destroy") && find(a.unrefSource, "g_source_unref")
-                         && find(a.iteration, "g_main_context_iteration");
-            return a;
-        }();
-        return api;
-    }
-};
-
-// GLib only asks that a source record be at least as large as its own header
-// (under 100 bytes on 64-bit systems); the queue keeps nothing in it.
-constexpr unsigned kGlibSourceSize = 256;
 
 // The queue the source of this thread serves. A source only ever runs on the
 // thread that turns its context, which is the queue's own thread; another thread
 // turning that context by mistake finds none here and runs nothing.
 thread_local ResumeQueue *resumeQueueOfThisThread = nullptr;
 
-GlibBoolean resumeSourcePrepare(GlibSourceRecord *, int *timeout)
+glib::Boolean resumeSourcePrepare(glib::SourceRecord *, int *timeout)
 {
     *timeout = -1;
     return resumeQueueOfThisThread && resumeQueueOfThisThread->hasDue() ? 1 : 0;
 }
 
-GlibBoolean resumeSourceCheck(GlibSourceRecord *)
+glib::Boolean resumeSourceCheck(glib::SourceRecord *)
 {
     return resumeQueueOfThisThread && resumeQueueOfThisThread->hasDue() ? 1 : 0;
 }
 
-GlibBoolean resumeSourceDispatch(GlibSourceRecord *, GlibSourceFunc, void *)
+glib::Boolean resumeSourceDispatch(glib::SourceRecord *, glib::SourceFunc, void *)
 {
     if (resumeQueueOfThisThread)
         resumeQueueOfThisThread->drainFromSource();
     return 1; // stays attached
 }
 
-GlibSourceFuncs resumeSourceFuncs{resumeSourcePrepare, resumeSourceCheck, resumeSourceDispatch, nullptr, nullptr, nullptr};
+glib::SourceFuncs resumeSourceFuncs{resumeSourcePrepare, resumeSourceCheck, resumeSourceDispatch, nullptr, nullptr, nullptr};
 
 } // namespace
 
@@ -110,18 +43,18 @@ GlibSourceFuncs resumeSourceFuncs{resumeSourcePrepare, resumeSourceCheck, resume
 // the one Qt's GLib dispatcher turns on that thread).
 struct ResumeQueue::GlibSource
 {
-    GlibMainContext *context = nullptr;
-    GlibSourceRecord *source = nullptr;
+    glib::MainContext *context = nullptr;
+    glib::SourceRecord *source = nullptr;
 
     static std::unique_ptr<GlibSource> attach()
     {
-        const GlibApi &api = GlibApi::get();
+        const glib::Api &api = glib::Api::get();
         if (!api.complete)
             return nullptr;
         auto made = std::make_unique<GlibSource>();
         // Held, so that the context stays the same object while the source is in it.
         made->context = api.refThreadDefault();
-        made->source = api.newSource(&resumeSourceFuncs, kGlibSourceSize);
+        made->source = api.newSource(&resumeSourceFuncs, glib::kSourceRecordSize);
         if (!made->context || !made->source)
             return nullptr;
         // A resumption may turn a loop of its own (a dialog, a blocking wait): the
@@ -132,7 +65,7 @@ struct ResumeQueue::GlibSource
     }
     ~GlibSource()
     {
-        const GlibApi &api = GlibApi::get();
+        const glib::Api &api = glib::Api::get();
         if (source) {
             api.destroy(source);
             api.unrefSource(source);
@@ -144,10 +77,10 @@ struct ResumeQueue::GlibSource
 
 bool turnGlibContextOnce(bool mayBlock)
 {
-    const GlibApi &api = GlibApi::get();
+    const glib::Api &api = glib::Api::get();
     if (!api.complete)
         return false;
-    GlibMainContext *context = api.refThreadDefault();
+    glib::MainContext *context = api.refThreadDefault();
     const bool dispatched = api.iteration(context, mayBlock ? 1 : 0) != 0;
     api.unrefContext(context);
     return dispatched;

@@ -3,6 +3,8 @@
 #include "core/bridge/plain_message.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <memory>
 #include <string_view>
@@ -64,6 +66,16 @@ bool isValidUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Eight bytes at a time while they are ASCII, which nearly all of a message is.
+        while (n - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;

@@ -2,9 +2,12 @@
 
 #ifndef Q_OS_WIN
 
+#include "common/glib_runtime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +29,15 @@ constexpr qsizetype kFrameStreamReadChunk = 64 * 1024;
 // Reads per wake-up at most: a large answer still arriving lets the loop run
 // between megabytes instead of holding it until the whole answer is in.
 constexpr int kFrameStreamReadsPerWake = 16;
+
+// Ready when its descriptor is (GLib checks the descriptors of a source without a
+// check of its own); the dispatch calls the stream's reader.
+common::glib::Boolean frameStreamSourceDispatch(common::glib::SourceRecord *, common::glib::SourceFunc callback, void *data)
+{
+    return callback ? callback(data) : 0;
+}
+
+common::glib::SourceFuncs frameStreamSourceFuncs{nullptr, nullptr, frameStreamSourceDispatch, nullptr, nullptr, nullptr};
 } // namespace
 
 FrameStream::FrameStream(std::uint32_t maxFrameSize, QObject *parent) : QObject(parent), m_decoder(maxFrameSize) {}
@@ -73,11 +85,42 @@ void FrameStream::adopt(int fd)
     m_fd = fd;
     m_decoder.reset();
     m_chunk.resize(kFrameStreamReadChunk);
-    m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, &FrameStream::onReadable);
+    if (!attachReadSource()) {
+        m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_readNotifier, &QSocketNotifier::activated, this, &FrameStream::onReadable);
+    }
     m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &FrameStream::onWritable);
+}
+
+bool FrameStream::attachReadSource()
+{
+    // The source serves the loop of the thread that attaches it: only the
+    // stream's own.
+    if (QThread::currentThread() != thread() || !common::glib::drivesCurrentThread())
+        return false;
+    const auto &api = common::glib::Api::get();
+    common::glib::MainContext *context = api.refThreadDefault();
+    if (!context)
+        return false;
+    m_readSource = api.newSource(&frameStreamSourceFuncs, common::glib::kSourceRecordSize);
+    if (m_readSource) {
+        api.addUnixFd(m_readSource, m_fd, common::glib::kConditionIn | common::glib::kConditionHup | common::glib::kConditionErr);
+        api.setCallback(m_readSource, &FrameStream::readSourceReady, this, nullptr);
+        // As Qt's own sources: a handler that turns a loop of its own (a blocking
+        // wait) still hears the pipe inside it.
+        api.setCanRecurse(m_readSource, 1);
+        api.attach(m_readSource, context);
+    }
+    api.unrefContext(context);
+    return m_readSource != nullptr;
+}
+
+int FrameStream::readSourceReady(void *stream)
+{
+    static_cast<FrameStream *>(stream)->onReadable();
+    return 1; // stays attached until the stream closes
 }
 
 void FrameStream::onReadable()
@@ -207,7 +250,16 @@ void FrameStream::close(bool notify)
 {
     if (m_fd < 0)
         return;
+    // The source leaves the loop before its descriptor is closed; closing from
+    // inside its own dispatch is allowed (GLib holds it until the dispatch returns).
+    if (auto *source = std::exchange(m_readSource, nullptr)) {
+        const auto &api = common::glib::Api::get();
+        api.destroy(source);
+        api.unrefSource(source);
+    }
     for (QSocketNotifier *notifier : {std::exchange(m_readNotifier, nullptr), std::exchange(m_writeNotifier, nullptr)}) {
+        if (!notifier)
+            continue;
         notifier->setEnabled(false);
         notifier->deleteLater();
     }

@@ -8,6 +8,12 @@
 // copies. Here a readable socket is one read(2) into a buffer kept for the
 // connection, and a frame goes out in one sendmsg(2) unless the kernel's buffer is
 // full (the rest then waits for room, behind which later frames queue).
+//
+// Under Qt's GLib dispatcher a readable socket is a GLib source of the stream's
+// own, whose dispatch calls the reader directly: a socket notifier went through
+// Qt's notifier source, an event sent to the notifier and its signal on every
+// message, about a microsecond of each side's share of a request's round trip.
+// Without GLib the socket notifier serves.
 #include "core/bridge/frame_codec.h"
 
 #include <QByteArray>
@@ -17,6 +23,10 @@
 #include <functional>
 
 class QSocketNotifier;
+
+namespace quorvel::common::glib {
+struct SourceRecord;
+}
 
 namespace quorvel::core {
 
@@ -54,6 +64,10 @@ public:
 
 private:
     void onReadable();
+    // The stream's GLib source for readable bytes; false where GLib does not turn
+    // this thread's loop.
+    bool attachReadSource();
+    static int readSourceReady(void *stream);
     void onWritable();
     // Sends `first` then `second` after what is queued; keeps what the kernel refuses.
     void send(QByteArrayView first, QByteArrayView second);
@@ -63,6 +77,8 @@ private:
     // Children of the stream, let go with deleteLater(): the stream may close from
     // inside their own signal.
     QSocketNotifier *m_readNotifier = nullptr;
+    // Or, under GLib, the source that serves reads instead of m_readNotifier.
+    common::glib::SourceRecord *m_readSource = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     FrameDecoder m_decoder;
     QByteArray m_chunk;  // one read's worth, kept for the connection

@@ -597,6 +597,38 @@ TEST(ParseOrderedJson, MatchesTheStandardParserAndKeepsKeyOrder)
         EXPECT_THROW((void)parseOrderedJson(bad.data(), bad.data() + bad.size()), std::exception) << bad;
 }
 
+// The UTF-8 check reads runs of ASCII a word at a time: a bad or cut sequence is
+// found wherever it sits against those words, and a good one passes anywhere.
+TEST(CoreMessage, Utf8CheckFindsABadSequenceAtEveryPosition)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray sequence;
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {"two-byte letter", "\xc3\xa9", true},
+        {"four-byte symbol", "\xf0\x9f\x98\x80", true},
+        {"stray continuation", "\x80", false},
+        {"byte never used", "\xff", false},
+        {"overlong slash", "\xc0\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"lead without its continuation", "\xc3\x28", false},
+    };
+    for (const auto &c : cases) {
+        for (qsizetype at = 0; at <= 24; ++at) {
+            const QByteArray text = QByteArray(at, 'a') + c.sequence + QByteArray(24 - at, 'b');
+            EXPECT_EQ(isValidUtf8(text), c.valid) << c.name << " at " << at;
+        }
+        // Cut at the very end of the message.
+        if (c.valid) {
+            const QByteArray cut = QByteArray(16, 'a') + c.sequence.left(c.sequence.size() - 1);
+            EXPECT_FALSE(isValidUtf8(cut)) << c.name << " cut";
+        }
+    }
+}
+
 // The plain reading of a message must agree with the full one wherever it gives a
 // value, and give one for the messages both ends really write.
 TEST(CoreMessage, PlainReadingAgreesWithTheFullReading)

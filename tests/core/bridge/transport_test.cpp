@@ -7,12 +7,16 @@
 #include "core/bridge/ipc_core_transport.h"
 #include "core/bridge/local_pipe_server.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTest>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <QLocalServer>
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -416,6 +420,55 @@ TEST(FrameStream, ReachesTheServerByItsNameAndCarriesFramesBothWays)
         ASSERT_TRUE(spinUntil([&] { return closed; })) << bare;
         EXPECT_FALSE(stream.isOpen()) << bare;
     }
+}
+
+// Under Qt's GLib dispatcher the stream reads through a GLib source of its own,
+// otherwise through a socket notifier. Either way a handler that turns a loop of
+// its own (a blocking wait) hears the pipe inside it, and a handler may close the
+// stream, after which nothing more is delivered.
+TEST(FrameStream, AHandlerHearsThePipeInsideItsOwnLoopAndMayCloseTheStream)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    const int peer = fds[1];
+    const auto send = [peer](QByteArrayView payload) {
+        const QByteArray frame = encodeFrame(payload);
+        return ::send(peer, frame.constData(), static_cast<std::size_t>(frame.size()), MSG_NOSIGNAL) == frame.size();
+    };
+    FrameStream stream;
+    stream.adopt(fds[0]);
+    const bool glib = QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib");
+    const auto notifiers = stream.findChildren<QSocketNotifier *>();
+    const auto readNotifiers = std::count_if(notifiers.begin(), notifiers.end(),
+                                             [](const QSocketNotifier *n) { return n->type() == QSocketNotifier::Read; });
+    EXPECT_EQ(readNotifiers, glib ? 0 : 1);
+
+    std::vector<QByteArray> received;
+    bool heardInside = false;
+    bool closedHandlerRan = false;
+    stream.setHandlers(
+        [&](QByteArray message) {
+            received.push_back(message);
+            if (message == "wait") {
+                ASSERT_TRUE(send("inside"));
+                heardInside = spinUntil([&] { return received.size() >= 2; }, 5000);
+            } else if (message == "close") {
+                stream.abort();
+            }
+        },
+        [&] { closedHandlerRan = true; });
+
+    ASSERT_TRUE(send("wait"));
+    ASSERT_TRUE(spinUntil([&] { return received.size() >= 2; }));
+    EXPECT_TRUE(heardInside);
+    // Both in one read: the second is not delivered once the first closed the stream.
+    const QByteArray both = encodeFrame("close") + encodeFrame("after");
+    ASSERT_EQ(::send(peer, both.constData(), static_cast<std::size_t>(both.size()), MSG_NOSIGNAL), both.size());
+    ASSERT_TRUE(spinUntil([&] { return !stream.isOpen(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(received, (std::vector<QByteArray>{"wait", "inside", "close"}));
+    EXPECT_FALSE(closedHandlerRan);
+    ::close(peer);
 }
 
 TEST(LocalPipeServer, MessagesLargerThanTheSocketTakesArriveWholeAndInOrder)
