@@ -7,9 +7,11 @@
 #include "common/extensions.h"
 #include "l10n/app_localizations.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -23,11 +25,24 @@ QString installFonts()
         // Chinese captions fall back to a CJK face after Roboto.
         QFont::insertSubstitutions(QStringLiteral("Roboto"),
                                    {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Color Emoji")});
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/quorvel/fonts/MaterialSymbolsOutlined.ttf"));
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
-        return families.isEmpty() ? QStringLiteral("Material Symbols Outlined") : families.first();
+        const QString shipped = addIconFont();
+        return shipped.isEmpty() ? QStringLiteral("Material Symbols Outlined") : shipped;
     }();
     return family;
+}
+
+QString addIconFont()
+{
+    // Quietly: the application announces a changed font database, and every window
+    // that exists answers at its next scene-graph sync, with the GUI thread blocked, by
+    // dropping the process's font caches and laying out all of its text again. The
+    // client's root window is made just before its bindings first read Theme, so its
+    // first frame paid for that, and for nothing: those bindings run before any of its
+    // text is laid out, and no text can name the icon family before this returns it.
+    const QSignalBlocker quiet(QCoreApplication::instance());
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/quorvel/fonts/MaterialSymbolsOutlined.ttf"));
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+    return families.value(0);
 }
 
 Theme::Theme(QObject *parent)

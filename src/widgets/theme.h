@@ -18,6 +18,10 @@ namespace quorvel::widgets {
 /// Registers the text faces and the icon font once per process: "Twemoji" resolves to
 /// Noto Color Emoji and "JetBrainsMono" to JetBrains Mono. Returns the icon family.
 QString installFonts();
+/// Adds the shipped icon font to the font database without announcing the change to
+/// the windows (see theme.cpp). Returns its family, or an empty text when it cannot be
+/// read. installFonts() calls it once; each further call adds the font again.
+QString addIconFont();
 
 class Theme : public QObject {
     Q_OBJECT

@@ -13,10 +13,14 @@
 #include "widgets/themed_svg.h"
 
 #include <QDateTime>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,6 +127,21 @@ TEST(MotionCurves, NamedValues)
     EXPECT_DOUBLE_EQ(Motion::spring(0), 0.0);
     EXPECT_NEAR(Motion::spring(0.1), 1.0 - (1.0 + 2.244) * std::exp(-2.244), 1e-12);
     EXPECT_GT(Motion::spring(0.5), 0.999);
+}
+
+// The icon font arrives without the announcement that makes every window drop its
+// font caches and lay out all of its text again at its next frame: the root window
+// exists when Theme first installs it, and its first frame paid for that.
+TEST(ThemeFonts, IconFontArrivesUsableWithoutMakingWindowsLayOutAgain)
+{
+    ASSERT_NE(qGuiApp, nullptr);
+    QSignalSpy announced(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    const QString family = addIconFont();
+    EXPECT_EQ(announced.count(), 0);
+    ASSERT_FALSE(family.isEmpty());
+    EXPECT_TRUE(QFontDatabase::families().contains(family));
+    EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+    EXPECT_EQ(installFonts(), family);
 }
 
 TEST(ThemeScaling, ApMapAndWidgetHeight)
