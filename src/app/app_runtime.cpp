@@ -38,6 +38,7 @@
 #include "common/preferences.h"
 #include "common/profile_service.h"
 #include "common/request.h"
+#include "common/worker_task.h"
 #include "core/bridge/core_controller.h"
 #include "core/bridge/core_event_manager.h"
 #include "core/bridge/core_service.h"
@@ -254,6 +255,13 @@ AppRuntime::~AppRuntime()
 QCoro::Task<> AppRuntime::init(qint64 osVersion)
 {
     Parts &p = *d;
+    // Two waits of the first screen start now and run while the settings are read:
+    // the database file is opened (on a first start made, with its tables and
+    // their syncs to disk) on its own thread, where the restore and the profiles
+    // query below queue behind it; and the desktop's text scale, which the window
+    // needs before it is shown, is asked of the platform's tool on a worker.
+    (void)p.database.open();
+    (void)common::runInWorker([] { return platform::platformTextScaleFactor(); });
     auto runtimeOverrides = pr::buildAppStateOverrides(startSeed(osVersion));
 
     // The stored settings, converted from older data when needed.

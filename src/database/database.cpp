@@ -126,6 +126,12 @@ QFuture<void> Database::setProfileCustomData(std::int64_t profileId, const QList
     return this->batch(std::move(batch));
 }
 
+QFuture<void> Database::open()
+{
+    // The worker opens the file before any task it runs: an empty task only opens it.
+    return worker_->submit<void>([](Session &) {});
+}
+
 QFuture<void> Database::close()
 {
     return worker_->close();

@@ -70,6 +70,12 @@ public:
     /// Replaces a profile's custom groups and custom rules in one batch.
     QFuture<void> setProfileCustomData(std::int64_t profileId, std::vector<Companion> proxyGroups,
                                        std::vector<Companion> rules);
+    /// Opens the file on the worker now, creating or converting its tables, instead
+    /// of with the first statement: start-up asks for it first, so that the new
+    /// file of a first start is made while the settings are read. Statements
+    /// submitted later run after it, in order. A failure to open is kept and
+    /// thrown by this future and by every later statement.
+    QFuture<void> open();
     /// Ends the connection; every later statement fails.
     QFuture<void> close();
 

@@ -102,6 +102,38 @@ TEST(DatabaseRestore, WritesWholeDataSetsInOneBatch)
     EXPECT_EQ(order, (QList<std::int64_t>{6, 5}));
 }
 
+// Start-up opens the database first and then queues the restore of converted
+// data and the profiles query behind it: the query must see the restored rows.
+TEST(DatabaseOpen, AnEarlyOpenMakesTheFileAndWhatIsQueuedAfterItRunsInOrder)
+{
+    TempDatabase t;
+    Database &db = t.open();
+    EXPECT_FALSE(QFile::exists(t.path())) << "made before it was asked for";
+    QFuture<void> opened = db.open();
+    QFuture<void> restored = db.restore({profile(10, "Home"), profile(11, "Work")}, {}, {}, {}, {});
+    QFuture<QList<models::Profile>> queried = db.profilesDao().query().get();
+    QStringList labels;
+    for (const auto &p : wait(queried))
+        labels << p.label;
+    EXPECT_EQ(labels, (QStringList{"Home", "Work"}));
+    EXPECT_TRUE(opened.isFinished());
+    EXPECT_TRUE(restored.isFinished());
+    EXPECT_NO_THROW(wait(opened));
+    EXPECT_EQ(t.raw("PRAGMA user_version").front().at(0).integer(), Database::schemaVersion);
+    // Opening again changes nothing.
+    EXPECT_NO_THROW(wait(db.open()));
+    EXPECT_EQ(count(t, "profiles"), 2);
+}
+
+TEST(DatabaseOpen, AFailedOpenIsThrownByItAndByEveryLaterStatement)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Database db(QtFuture::makeReadyFuture(dir.filePath(QStringLiteral("missing/database.sqlite"))));
+    EXPECT_THROW(wait(db.open()), SqlError);
+    EXPECT_THROW(wait(db.profilesDao().query().get()), SqlError);
+}
+
 TEST(DatabaseRestore, FailingBatchLeavesEverythingAsItWas)
 {
     TempDatabase t;
