@@ -187,8 +187,8 @@ bool ResumeQueue::followDispatcher()
         return false;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ResumeQueue::drainBeforeBlocking,
                      Qt::DirectConnection);
-    // Set by the QT_NO_GLIB environment variable, or by a Qt built without GLib.
-    if (dispatcher->inherits("QEventDispatcherGlib")) {
+    // Not so under QT_NO_GLIB, or with a Qt built without GLib.
+    if (glib::drivesCurrentThread()) {
         resumeQueueOfThisThread = this;
         m_source = GlibSource::attach();
     }
