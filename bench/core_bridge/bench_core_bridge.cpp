@@ -1,11 +1,13 @@
-// Request round trips to the stand-in core beside a plain C Unix-socket echo and a
-// Qt local-socket echo of the same size between two processes, and the proxies
+// Request round trips to the stand-in core beside a plain C Unix-socket echo, an
+// echo between two event loops (the floor of the bridge's design) and a Qt
+// local-socket echo of the same size between two processes, and the proxies
 // answer of a large profile with the time it holds the UI thread, and the cost of
 // resuming a waiting coroutine from the loop. Run pinned to one CPU (taskset -c N)
 // for figures that hold on a loaded machine.
 #include "bench_stats.h"
 #include "common/completion.h"
 #include "core/bridge/core_controller.h"
+#include "core/bridge/frame_stream.h"
 #include "core/bridge/local_pipe_server.h"
 
 #include <QAbstractEventDispatcher>
@@ -229,6 +231,69 @@ private:
     pid_t m_child = -1;
 };
 
+// The floor of a design whose two ends each turn an event loop: the same message
+// framed and echoed by a child whose Qt loop (here GLib's, as in the stand-in)
+// hears the socket through the stream both the client and the stand-in use, and
+// awaited by a coroutine resumed from this process's loop as a request's is. No
+// JSON, no ids, no time-outs: what the bridge cannot go below while both ends wait
+// in their loops (a poll before every read) rather than in read(2).
+int runLoopEcho(int fd)
+{
+    FrameStream stream;
+    stream.setHandlers([&stream](QByteArray message) { stream.writeFrame(message); },
+                       [] { QCoreApplication::quit(); });
+    stream.adopt(fd);
+    return QCoreApplication::exec();
+}
+
+class LoopEcho
+{
+public:
+    LoopEcho()
+    {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+            return;
+        ::fcntl(fds[1], F_SETFD, 0);
+        char self[] = "/proc/self/exe";
+        char flag[] = "--loop-echo";
+        std::string fdArg = std::to_string(fds[1]);
+        char *args[] = {self, flag, fdArg.data(), nullptr};
+        const int spawned = ::posix_spawn(&m_child, self, nullptr, nullptr, args, environ);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            ::close(fds[0]);
+            m_child = -1;
+            return;
+        }
+        m_stream.setHandlers([this](QByteArray) { m_reply.complete(0); }, [this] { m_reply.complete(-1); });
+        m_stream.adopt(fds[0]);
+    }
+    ~LoopEcho()
+    {
+        m_stream.abort();
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    [[nodiscard]] bool ok() const { return m_stream.isOpen(); }
+    QCoro::Task<bool> burst(int64_t count)
+    {
+        const QByteArray message(kEchoSize - 4, 'x');
+        for (int64_t i = 0; i < count; ++i) {
+            m_reply = quorvel::common::Completion<int>();
+            m_stream.writeFrame(message);
+            if ((co_await m_reply.wait()).value_or(-1) != 0)
+                co_return false;
+        }
+        co_return true;
+    }
+
+private:
+    FrameStream m_stream;
+    quorvel::common::Completion<int> m_reply;
+    pid_t m_child = -1;
+};
+
 using quorvel::bench::medianOf;
 
 // Per-round figures, printed to stderr when QUORVEL_BENCH_ROUNDS is set: what each
@@ -397,6 +462,52 @@ void BM_RequestRoundTrip(benchmark::State &state)
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_RequestRoundTrip)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The loop echo above in bursts, each followed by a burst of the plain echo, as the
+// round trips are measured: the ratio is the part of the bridge's ratio that the
+// two event loops cost before any request is made or read.
+void BM_LoopEchoFloor(benchmark::State &state)
+{
+    PlainEcho plain;
+    LoopEcho loop;
+    if (!plain.ok() || !loop.ok()) {
+        state.SkipWithError("echo not started");
+        return;
+    }
+    const auto burst = state.range(0);
+    if (!Bench::run(loop.burst(burst))) {
+        state.SkipWithError("the loop echo broke");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> loopUs;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool echoed = Bench::run(loop.burst(burst));
+        const auto t1 = Clock::now();
+        for (int64_t i = 0; echoed && i < burst; ++i) {
+            if (!plain.roundTrip()) {
+                state.SkipWithError("plain echo failed");
+                return;
+            }
+        }
+        const auto t2 = Clock::now();
+        if (!echoed) {
+            state.SkipWithError("the loop echo broke");
+            return;
+        }
+        const double looped = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(burst);
+        const double direct = std::chrono::duration<double, std::micro>(t2 - t1).count() / static_cast<double>(burst);
+        loopUs.push_back(looped);
+        ratios.push_back(looped / direct);
+    }
+    state.counters["loop_echo_us"] = medianOf(loopUs);
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(BM_LoopEchoFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // What the loop costs to resume a waiting coroutine: two coroutines hand a turn to
 // each other through completions, so that every turn is one settle and one
@@ -739,6 +850,8 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string_view(argv[1]) == "--plain-echo")
         return runPlainEcho(std::atoi(argv[2]));
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == "--loop-echo")
+        return runLoopEcho(std::atoi(argv[2]));
     if (argc == 3 && std::string_view(argv[1]) == "--echo-server")
         return runEchoServer(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
