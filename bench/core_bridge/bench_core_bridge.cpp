@@ -188,30 +188,33 @@ int runPlainEcho(int fd)
     return 0;
 }
 
+// Starts this program afresh with `flag <fd>` over one end of a socket pair; the
+// other end, or -1.
+int spawnEchoChild(const char *flagText, pid_t &child)
+{
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return -1;
+    // Only the child's end is inherited.
+    ::fcntl(fds[1], F_SETFD, 0);
+    char self[] = "/proc/self/exe";
+    std::string flag = flagText;
+    std::string fdArg = std::to_string(fds[1]);
+    char *args[] = {self, flag.data(), fdArg.data(), nullptr};
+    const int spawned = ::posix_spawn(&child, self, nullptr, nullptr, args, environ);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        child = -1;
+        return -1;
+    }
+    return fds[0];
+}
+
 class PlainEcho
 {
 public:
-    PlainEcho()
-    {
-        int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-            return;
-        // Only the child's end is inherited.
-        ::fcntl(fds[1], F_SETFD, 0);
-        char self[] = "/proc/self/exe";
-        char flag[] = "--plain-echo";
-        std::string fdArg = std::to_string(fds[1]);
-        char *args[] = {self, flag, fdArg.data(), nullptr};
-        pid_t child = -1;
-        const int spawned = ::posix_spawn(&child, self, nullptr, nullptr, args, environ);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            ::close(fds[0]);
-            return;
-        }
-        m_fd = fds[0];
-        m_child = child;
-    }
+    PlainEcho() : m_fd(spawnEchoChild("--plain-echo", m_child)) {}
     ~PlainEcho()
     {
         if (m_fd >= 0)
@@ -227,8 +230,8 @@ public:
     }
 
 private:
-    int m_fd = -1;
     pid_t m_child = -1;
+    int m_fd = -1;
 };
 
 // The floor of a design whose two ends each turn an event loop: the same message
@@ -251,23 +254,11 @@ class LoopEcho
 public:
     LoopEcho()
     {
-        int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        const int fd = spawnEchoChild("--loop-echo", m_child);
+        if (fd < 0)
             return;
-        ::fcntl(fds[1], F_SETFD, 0);
-        char self[] = "/proc/self/exe";
-        char flag[] = "--loop-echo";
-        std::string fdArg = std::to_string(fds[1]);
-        char *args[] = {self, flag, fdArg.data(), nullptr};
-        const int spawned = ::posix_spawn(&m_child, self, nullptr, nullptr, args, environ);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            ::close(fds[0]);
-            m_child = -1;
-            return;
-        }
         m_stream.setHandlers([this](QByteArray) { m_reply.complete(0); }, [this] { m_reply.complete(-1); });
-        m_stream.adopt(fds[0]);
+        m_stream.adopt(fd);
     }
     ~LoopEcho()
     {
