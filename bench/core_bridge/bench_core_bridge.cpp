@@ -228,6 +228,14 @@ public:
         char buffer[kEchoSize] = {};
         return echoTransfer(m_fd, buffer, true) && echoTransfer(m_fd, buffer, false);
     }
+    bool burst(int64_t count)
+    {
+        for (int64_t i = 0; i < count; ++i) {
+            if (!roundTrip())
+                return false;
+        }
+        return true;
+    }
 
 private:
     pid_t m_child = -1;
@@ -286,6 +294,15 @@ private:
 };
 
 using quorvel::bench::medianOf;
+
+// The median ratio of the rounds, with their spread, so that a figure is read with
+// its noise.
+void setRatioCounters(benchmark::State &state, const std::vector<double> &ratios)
+{
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
 
 // Per-round figures, printed to stderr when QUORVEL_BENCH_ROUNDS is set: what each
 // side of a round cost in CPU (this process, and its children: the stand-in, the
@@ -430,11 +447,9 @@ void BM_RequestRoundTrip(benchmark::State &state)
             state.SkipWithError("a request went unanswered");
             return;
         }
-        for (int64_t i = 0; i < burst; ++i) {
-            if (!echo.roundTrip()) {
-                state.SkipWithError("plain echo failed");
-                return;
-            }
+        if (!echo.burst(burst)) {
+            state.SkipWithError("plain echo failed");
+            return;
         }
         const auto t2 = Clock::now();
         if (kPrintRounds)
@@ -447,10 +462,7 @@ void BM_RequestRoundTrip(benchmark::State &state)
     }
     state.counters["bridge_us"] = medianOf(bridgeUs);
     state.counters["plain_echo_us"] = medianOf(echoUs);
-    state.counters["ratio"] = medianOf(ratios);
-    // The spread of the rounds, so that a figure is read with its noise.
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    setRatioCounters(state, ratios);
 }
 BENCHMARK(BM_RequestRoundTrip)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
@@ -475,28 +487,23 @@ void BM_LoopEchoFloor(benchmark::State &state)
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool echoed = Bench::run(loop.burst(burst));
-        const auto t1 = Clock::now();
-        for (int64_t i = 0; echoed && i < burst; ++i) {
-            if (!plain.roundTrip()) {
-                state.SkipWithError("plain echo failed");
-                return;
-            }
-        }
-        const auto t2 = Clock::now();
-        if (!echoed) {
+        if (!Bench::run(loop.burst(burst))) {
             state.SkipWithError("the loop echo broke");
             return;
         }
+        const auto t1 = Clock::now();
+        if (!plain.burst(burst)) {
+            state.SkipWithError("plain echo failed");
+            return;
+        }
+        const auto t2 = Clock::now();
         const double looped = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(burst);
         const double direct = std::chrono::duration<double, std::micro>(t2 - t1).count() / static_cast<double>(burst);
         loopUs.push_back(looped);
         ratios.push_back(looped / direct);
     }
     state.counters["loop_echo_us"] = medianOf(loopUs);
-    state.counters["ratio"] = medianOf(ratios);
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    setRatioCounters(state, ratios);
 }
 BENCHMARK(BM_LoopEchoFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
